@@ -1,0 +1,19 @@
+#include <cstdlib>
+
+#include <QApplication>
+#include <QFont>
+
+#include <gtest/gtest.h>
+
+// One QApplication for the whole executable, made before any test runs and shown offscreen
+// unless the caller chose a platform.
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", /*overwrite=*/0);
+    ::testing::InitGoogleTest(&argc, argv);
+    QApplication app(argc, argv);
+    // The screens' texts are Chinese; this family has the glyphs wherever the packages are installed.
+    QFont font(QStringLiteral("WenQuanYi Micro Hei"));
+    font.setPixelSize(14);
+    QApplication::setFont(font);
+    return RUN_ALL_TESTS();
+}

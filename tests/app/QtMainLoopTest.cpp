@@ -1,0 +1,125 @@
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "Platform/Qt/QtMainLoop.h"
+
+namespace briarton {
+namespace {
+
+// Records when a plain posted Qt event arrives, to compare with the loop's own deliveries.
+class EventProbe : public QObject {
+public:
+    explicit EventProbe(std::vector<std::string>& log) : log_(log) {}
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::User) {
+            log_.push_back("event");
+            return true;
+        }
+        return QObject::event(event);
+    }
+
+private:
+    std::vector<std::string>& log_;
+};
+
+bool pumpUntil(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 5000); }
+
+TEST(QtMainLoop, RunsDeferredTasksInPostingOrderAcrossThreadsAndNeverInsideTheCaller) {
+    QtMainLoop loop;
+    std::vector<std::string> log;
+    loop.post([&] { log.push_back("main-1"); });
+    EXPECT_TRUE(log.empty());
+    std::thread worker([&] {
+        EXPECT_FALSE(loop.isMainThread());
+        loop.post([&] {
+            log.push_back("worker");
+            loop.post([&] { log.push_back("posted-by-task"); });
+        });
+    });
+    worker.join();
+    loop.post([&] { log.push_back("main-2"); });
+    ASSERT_TRUE(pumpUntil([&] { return log.size() == 4; }));
+    EXPECT_EQ(log, (std::vector<std::string>{"main-1", "worker", "main-2", "posted-by-task"}));
+    EXPECT_TRUE(loop.isMainThread());
+}
+
+TEST(QtMainLoop, KeepsEachThreadsOrderUnderConcurrentPosting) {
+    QtMainLoop loop;
+    constexpr int kThreads = 4;
+    constexpr int kTasks = 500;
+    std::vector<std::vector<int>> seen(kThreads);
+    std::atomic<int> done = 0;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kTasks; ++i) {
+                loop.post([&, t, i] {
+                    seen[t].push_back(i);
+                    ++done;
+                });
+            }
+        });
+    }
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    ASSERT_TRUE(pumpUntil([&] { return done == kThreads * kTasks; }));
+    for (int t = 0; t < kThreads; ++t) {
+        ASSERT_EQ(seen[t].size(), size_t(kTasks));
+        EXPECT_TRUE(std::is_sorted(seen[t].begin(), seen[t].end())) << "thread " << t;
+    }
+}
+
+TEST(QtMainLoop, RunsIdleTasksOnlyAfterDeferredTasksAndPendingEvents) {
+    QtMainLoop loop;
+    std::vector<std::string> log;
+    EventProbe probe(log);
+    loop.postWhenIdle([&] { log.push_back("idle"); });
+    loop.post([&] {
+        log.push_back("deferred");
+        loop.post([&] { log.push_back("deferred-again"); });
+    });
+    QCoreApplication::postEvent(&probe, new QEvent(QEvent::User));
+    ASSERT_TRUE(pumpUntil([&] { return log.size() == 4; }));
+    EXPECT_EQ(log, (std::vector<std::string>{"deferred", "event", "deferred-again", "idle"}));
+}
+
+TEST(QtMainLoop, IdleTaskPostedByAnIdleTaskWaitsForTheNextIdlePoint) {
+    QtMainLoop loop;
+    std::vector<std::string> log;
+    loop.postWhenIdle([&] {
+        log.push_back("idle-1");
+        loop.postWhenIdle([&] { log.push_back("idle-2"); });
+        loop.post([&] { log.push_back("deferred"); });
+    });
+    ASSERT_TRUE(pumpUntil([&] { return log.size() == 3; }));
+    EXPECT_EQ(log, (std::vector<std::string>{"idle-1", "deferred", "idle-2"}));
+}
+
+TEST(QtMainLoop, TrackingHoldsIdleTasksButNotDeferredOnes) {
+    QtMainLoop loop;
+    std::vector<std::string> log;
+    EventProbe probe(log);
+    loop.setTracking(true);
+    loop.postWhenIdle([&] { log.push_back("idle"); });
+    loop.post([&] { log.push_back("deferred"); });
+    // A low-priority event posted after the idle check is delivered after it.
+    QCoreApplication::postEvent(&probe, new QEvent(QEvent::User), Qt::LowEventPriority);
+    ASSERT_TRUE(pumpUntil([&] { return log.size() == 2; }));
+    EXPECT_EQ(log, (std::vector<std::string>{"deferred", "event"}));
+
+    loop.setTracking(false);
+    ASSERT_TRUE(pumpUntil([&] { return log.size() == 3; }));
+    EXPECT_EQ(log.back(), "idle");
+}
+
+}  // namespace
+}  // namespace briarton
