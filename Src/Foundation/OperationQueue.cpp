@@ -2,14 +2,16 @@
 
 namespace briarton {
 
-OperationQueue::OperationQueue(std::size_t width) {
+OperationQueue::OperationQueue(std::size_t width) : width_(width) {
     workers_.reserve(width);
     for (std::size_t i = 0; i < width; ++i) {
         workers_.emplace_back([this] { work(); });
     }
 }
 
-OperationQueue::~OperationQueue() {
+OperationQueue::~OperationQueue() { shutdown(); }
+
+void OperationQueue::shutdown() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
@@ -17,7 +19,9 @@ OperationQueue::~OperationQueue() {
     }
     wake_.notify_all();
     for (auto& worker : workers_) {
-        worker.join();
+        if (worker.joinable()) {
+            worker.join();
+        }
     }
 }
 

@@ -17,14 +17,19 @@ public:
     using Operation = std::function<void()>;
 
     explicit OperationQueue(std::size_t width);
-    // Drops the operations that have not started and waits for the running ones.
+    // Calls shutdown().
     ~OperationQueue();
     OperationQueue(const OperationQueue&) = delete;
     OperationQueue& operator=(const OperationQueue&) = delete;
 
+    // Ignored once the queue is shut down.
     void addOperation(Operation operation);
 
-    std::size_t width() const { return workers_.size(); }
+    // Drops the operations that have not started, waits for the running ones and stops the
+    // workers. Owners call it before destroying what the operations use.
+    void shutdown();
+
+    std::size_t width() const { return width_; }
 
     // Blocks until no operation waits or runs. Not to be called from a worker.
     void waitUntilAllOperationsAreFinished();
@@ -38,6 +43,7 @@ private:
     std::deque<Operation> waiting_;
     std::size_t running_ = 0;
     bool stopping_ = false;
+    const std::size_t width_;
     std::vector<std::thread> workers_;
 };
 

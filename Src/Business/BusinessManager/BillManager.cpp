@@ -1,0 +1,7 @@
+#include "Business/BusinessManager/BillManager.h"
+
+namespace briarton {
+
+BillManager::BillManager(BusinessContext& context) : AbstractManager(context) {}
+
+}  // namespace briarton

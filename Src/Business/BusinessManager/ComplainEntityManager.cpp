@@ -1,0 +1,7 @@
+#include "Business/BusinessManager/ComplainEntityManager.h"
+
+namespace briarton {
+
+ComplainEntityManager::ComplainEntityManager(BusinessContext& context) : AbstractManager(context) {}
+
+}  // namespace briarton

@@ -1,0 +1,7 @@
+#include "Business/BusinessManager/HouseRentalManager.h"
+
+namespace briarton {
+
+HouseRentalManager::HouseRentalManager(BusinessContext& context) : AbstractManager(context) {}
+
+}  // namespace briarton

@@ -1,0 +1,7 @@
+#include "Business/BusinessManager/NewsEntityManager.h"
+
+namespace briarton {
+
+NewsEntityManager::NewsEntityManager(BusinessContext& context) : AbstractManager(context) {}
+
+}  // namespace briarton

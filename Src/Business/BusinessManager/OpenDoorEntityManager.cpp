@@ -1,0 +1,7 @@
+#include "Business/BusinessManager/OpenDoorEntityManager.h"
+
+namespace briarton {
+
+OpenDoorEntityManager::OpenDoorEntityManager(BusinessContext& context) : AbstractManager(context) {}
+
+}  // namespace briarton

@@ -1,0 +1,7 @@
+#include "Business/BusinessManager/ReportEntityManager.h"
+
+namespace briarton {
+
+ReportEntityManager::ReportEntityManager(BusinessContext& context) : AbstractManager(context) {}
+
+}  // namespace briarton

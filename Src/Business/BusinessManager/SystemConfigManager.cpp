@@ -1,0 +1,7 @@
+#include "Business/BusinessManager/SystemConfigManager.h"
+
+namespace briarton {
+
+SystemConfigManager::SystemConfigManager(BusinessContext& context) : AbstractManager(context) {}
+
+}  // namespace briarton

@@ -1,0 +1,7 @@
+#include "Business/BusinessManager/VersionUpdateManager.h"
+
+namespace briarton {
+
+VersionUpdateManager::VersionUpdateManager(BusinessContext& context) : AbstractManager(context) {}
+
+}  // namespace briarton

@@ -1,0 +1,39 @@
+#include "Foundation/Log.h"
+
+#include <system_error>
+
+#include <spdlog/sinks/daily_file_sink.h>
+#include <spdlog/sinks/stdout_color_sinks.h>
+
+namespace briarton::Log {
+
+namespace {
+constexpr int kKeptFiles = 30;
+
+void install(std::vector<spdlog::sink_ptr> sinks) {
+    auto logger = std::make_shared<spdlog::logger>("briarton", sinks.begin(), sinks.end());
+    logger->set_level(spdlog::level::trace);
+    logger->flush_on(spdlog::level::info);
+    spdlog::set_default_logger(std::move(logger));
+}
+}  // namespace
+
+void setupConsole() { install({std::make_shared<spdlog::sinks::stderr_color_sink_mt>()}); }
+
+bool setup(const std::filesystem::path& folder) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    std::vector<spdlog::sink_ptr> sinks{std::make_shared<spdlog::sinks::stderr_color_sink_mt>()};
+    try {
+        sinks.push_back(std::make_shared<spdlog::sinks::daily_file_sink_mt>(
+            (folder / "briarton.log").string(), 0, 0, false, kKeptFiles));
+    } catch (const spdlog::spdlog_ex& e) {
+        install(std::move(sinks));
+        spdlog::error("Log: cannot write log files in {}: {}", folder.string(), e.what());
+        return false;
+    }
+    install(std::move(sinks));
+    return true;
+}
+
+}  // namespace briarton::Log

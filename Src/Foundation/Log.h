@@ -1,0 +1,25 @@
+#pragma once
+
+#include <filesystem>
+
+#include <spdlog/spdlog.h>
+
+namespace briarton {
+
+// The levelled logger: a console sink and a file sink that starts a new file every day and keeps
+// the last 30. Verbose is spdlog's trace level.
+namespace Log {
+
+// Console only; what tests and tools get unless they set up files.
+void setupConsole();
+
+// Console and daily files "briarton_<date>.log" in the folder, which is created when missing.
+// Returns false when the folder cannot be used; the console logger works either way.
+bool setup(const std::filesystem::path& folder);
+
+}  // namespace Log
+
+}  // namespace briarton
+
+// Verbose logging of a source file and a method, as the managers and requests log their calls.
+#define BRIARTON_LOG_VERBOSE(...) SPDLOG_TRACE(__VA_ARGS__)

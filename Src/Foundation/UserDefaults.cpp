@@ -1,0 +1,82 @@
+#include "Foundation/UserDefaults.h"
+
+#include <fstream>
+#include <system_error>
+
+#include <spdlog/spdlog.h>
+
+namespace briarton {
+
+UserDefaults::UserDefaults(std::filesystem::path file) : file_(std::move(file)) {
+    std::ifstream in(file_);
+    if (!in) {
+        return;
+    }
+    Dict stored = Dict::parse(in, nullptr, /*allow_exceptions=*/false);
+    if (stored.is_object()) {
+        values_ = std::move(stored);
+    } else {
+        spdlog::warn("UserDefaults: {} is not a JSON object; starting with no values", file_.string());
+    }
+}
+
+std::optional<Dict> UserDefaults::objectForKey(const std::string& key) const {
+    std::lock_guard lock(mutex_);
+    auto it = values_.find(key);
+    if (it == values_.end()) {
+        return std::nullopt;
+    }
+    return *it;
+}
+
+std::optional<bool> UserDefaults::boolForKey(const std::string& key) const {
+    auto value = objectForKey(key);
+    if (!value || !value->is_boolean()) {
+        return std::nullopt;
+    }
+    return value->get<bool>();
+}
+
+std::optional<std::string> UserDefaults::stringForKey(const std::string& key) const {
+    auto value = objectForKey(key);
+    if (!value || !value->is_string()) {
+        return std::nullopt;
+    }
+    return value->get<std::string>();
+}
+
+bool UserDefaults::setObject(const std::string& key, Dict value) {
+    std::lock_guard lock(mutex_);
+    values_[key] = std::move(value);
+    return writeLocked();
+}
+
+bool UserDefaults::removeObjectForKey(const std::string& key) {
+    std::lock_guard lock(mutex_);
+    values_.erase(key);
+    return writeLocked();
+}
+
+bool UserDefaults::writeLocked() const {
+    std::error_code error;
+    std::filesystem::create_directories(file_.parent_path(), error);
+    auto temporary = file_;
+    temporary += ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::trunc);
+        out << values_.dump(2);
+        out.flush();
+        if (!out) {
+            spdlog::error("UserDefaults: cannot write {}", temporary.string());
+            return false;
+        }
+    }
+    std::filesystem::rename(temporary, file_, error);
+    if (error) {
+        spdlog::error("UserDefaults: cannot replace {}: {}", file_.string(), error.message());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace briarton

@@ -1,0 +1,92 @@
+#include <set>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Business/BusinessManager.h"
+#include "Business/BusinessRuntime.h"
+#include "Business/BusinessManager/OpenDoorHistoryEntityManager.h"
+#include "Business/BusinessManager/SystemAccountManager.h"
+#include "Foundation/ManualMainLoop.h"
+#include "support/EchoManager.h"
+
+namespace briarton {
+namespace {
+
+class RequestRoad : public ::testing::Test {
+protected:
+    ~RequestRoad() override { runtime.shutdown(); }
+
+    ManualMainLoop loop;
+    NotificationCenter center;
+    BusinessRuntime runtime{loop, center};
+    test::EchoManager manager{runtime.context()};
+};
+
+TEST_F(RequestRoad, ResultReachesTheScreenOnTheMainThreadOnlyWhenTheLoopRuns) {
+    std::vector<std::string> seen;
+    std::thread::id deliveredOn;
+    auto screen = center.addObserver("REQUEST_ECHO_RESPONSE_UI", [&](const Notification& n) {
+        deliveredOn = std::this_thread::get_id();
+        seen.push_back(n.userInfo->at("page").get<std::string>() + "/" + n.userInfo->at("ResultCode").get<std::string>());
+    });
+    manager.requestEcho({{"page", "1"}});
+    runtime.context().operationQueue.waitUntilAllOperationsAreFinished();
+    EXPECT_TRUE(seen.empty()) << "the worker only hands the result over; the main loop delivers it";
+
+    ASSERT_TRUE(loop.runUntil([&] { return !seen.empty(); }));
+    EXPECT_EQ(seen, std::vector<std::string>{"1/0"});
+    EXPECT_EQ(deliveredOn, std::this_thread::get_id());
+}
+
+TEST_F(RequestRoad, ARequestWithoutArgumentsReachesTheProcessorAsNil) {
+    int delivered = 0;
+    bool nilInfo = false;
+    auto screen = center.addObserver("REQUEST_NOTHING_RESPONSE_UI", [&](const Notification& n) {
+        ++delivered;
+        nilInfo = n.userInfo == nullptr;
+    });
+    manager.requestNothing();
+    ASSERT_TRUE(loop.runUntil([&] { return delivered == 1; }));
+    EXPECT_TRUE(nilInfo);
+}
+
+TEST_F(RequestRoad, EveryResultWithDataArrivesExactlyOnce) {
+    std::multiset<std::string> pages;
+    auto screen = center.addObserver("REQUEST_ECHO_RESPONSE_UI", [&](const Notification& n) {
+        pages.insert(n.userInfo->at("page").get<std::string>());
+    });
+    std::multiset<std::string> expected;
+    for (int i = 0; i < 20; ++i) {
+        manager.requestEcho({{"page", std::to_string(i)}});
+        expected.insert(std::to_string(i));
+    }
+    ASSERT_TRUE(loop.runUntil([&] { return pages.size() == 20; }));
+    EXPECT_EQ(pages, expected);
+}
+
+TEST_F(RequestRoad, AnnouncingFromTheMainThreadNeverRunsObserversInsideTheCall) {
+    int delivered = 0;
+    auto screen = center.addObserver("REQUEST_ECHO_RESPONSE_UI", [&](const Notification&) { ++delivered; });
+    manager.postNotificationOnMainThreadName("REQUEST_ECHO_RESPONSE_UI", makeUserInfo({{"a", "b"}}));
+    EXPECT_EQ(delivered, 0);
+    loop.runUntilIdle();
+    EXPECT_EQ(delivered, 1);
+}
+
+TEST(BusinessManager, CreatesEveryManagerOnceAndTheSharedInstanceStaysTheSame) {
+    ManualMainLoop loop;
+    NotificationCenter center;
+    BusinessRuntime runtime(loop, center);
+    BusinessManager registry(runtime.context());
+    BusinessManager::setSharedManager(&registry);
+
+    EXPECT_EQ(&BusinessManager::sharedManager(), &registry);
+    EXPECT_EQ(&BusinessManager::sharedManager().systemAccountManager(), &registry.systemAccountManager());
+    EXPECT_EQ(&registry.openDoorHistoryEntityManager(), &registry.openDoorHistoryEntityManager());
+    runtime.shutdown();
+}
+
+}  // namespace
+}  // namespace briarton

@@ -1,0 +1,181 @@
+#include <cstdlib>
+#include <fstream>
+#include <ctime>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Foundation/DictionaryExtra.h"
+#include "Foundation/StringExtra.h"
+#include "Foundation/SystemUtils.h"
+#include "Foundation/UserDefaults.h"
+#include "support/TestSupport.h"
+
+namespace briarton {
+namespace {
+
+// Runs the test in a time zone with a daylight-saving change, so local and UTC differ.
+class LocalTimeZone : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("TZ", "Europe/Berlin", 1);
+        tzset();
+    }
+    void TearDown() override {
+        unsetenv("TZ");
+        tzset();
+    }
+};
+
+Date utc(int y, int mo, int d, int h, int mi, int s) {
+    using namespace std::chrono;
+    return time_point_cast<microseconds>(sys_days{year{y} / mo / d} + hours{h} + minutes{mi} + seconds{s});
+}
+
+TEST_F(LocalTimeZone, DateTextsRoundTripInLocalTime) {
+    const auto date = StringExtra::dateValue("2015-06-01 08:30:00");
+    ASSERT_TRUE(date);
+    EXPECT_EQ(*date, utc(2015, 6, 1, 6, 30, 0)) << "summer time in Berlin is UTC+2";
+    EXPECT_EQ(SystemUtils::stringNoUTCDateByFormatString(std::string(kDateTimeFormat), date), "2015-06-01 08:30:00");
+    EXPECT_EQ(SystemUtils::stringDateByFormatString(std::string(kDateTimeFormat), date), "2015-06-01 06:30:00");
+    EXPECT_EQ(SystemUtils::stringNoUTCDateByFormatString(std::string("yyyy-MM"), date), "2015-06");
+}
+
+TEST_F(LocalTimeZone, FormatterKeepsTheLastFormatWhenNoneIsGiven) {
+    const auto date = utc(2015, 1, 2, 3, 4, 5);
+    EXPECT_EQ(SystemUtils::stringNoUTCDateByFormatString(std::string("dd/MM"), date), "02/01");
+    EXPECT_EQ(SystemUtils::stringNoUTCDateByFormatString(std::nullopt, date), "02/01");
+    EXPECT_EQ(SystemUtils::stringNoUTCDateByFormatString(std::string(kDayFormat), std::nullopt), "");
+}
+
+TEST_F(LocalTimeZone, TextThatDoesNotMatchGivesNoDate) {
+    for (const char* text : {"2015-06-01", "", "2015-06-01 08:30", "2015-06-01 08:30:00 ", "2015-13-01 08:30:00",
+                             "2015-06-31 08:30:00", "2015-06-01 25:00:00", "abcd-06-01 08:30:00",
+                             "2015-06-01T08:30:00"}) {
+        EXPECT_FALSE(StringExtra::dateValue(text)) << text;
+    }
+    EXPECT_TRUE(StringExtra::dateValueForDate("2015-06-01"));
+}
+
+TEST_F(LocalTimeZone, CompareOneDayGoesByLocalCalendarDay) {
+    const auto morning = *StringExtra::dateValue("2015-06-01 00:00:01");
+    const auto night = *StringExtra::dateValue("2015-06-01 23:59:59");
+    const auto nextDay = *StringExtra::dateValue("2015-06-02 00:00:00");
+    EXPECT_EQ(SystemUtils::compareOneDay(morning, night), 0);
+    EXPECT_EQ(SystemUtils::compareOneDay(night, morning), 0);
+    EXPECT_EQ(SystemUtils::compareOneDay(nextDay, night), 1);
+    EXPECT_EQ(SystemUtils::compareOneDay(night, nextDay), -1);
+}
+
+TEST_F(LocalTimeZone, SharedFormattersKeepEachCallersFormatAcrossThreads) {
+    const auto date = *StringExtra::dateValue("2015-06-01 08:30:00");
+    std::vector<std::thread> threads;
+    std::atomic<int> wrong{0};
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            const std::string format = t % 2 ? kDayFormat : kDateTimeFormat;
+            const std::string expected = t % 2 ? "2015-06-01" : "2015-06-01 08:30:00";
+            for (int i = 0; i < 500; ++i) {
+                if (SystemUtils::stringNoUTCDateByFormatString(format, date) != expected ||
+                    SystemUtils::dateFromString(expected, format) == std::nullopt) {
+                    ++wrong;
+                }
+            }
+        });
+    }
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(wrong.load(), 0);
+}
+
+TEST(SystemUtils, PercentEscapesDecodeAsUtf8OrGiveNothing) {
+    struct Case {
+        const char* text;
+        std::optional<std::string> decoded;
+    };
+    for (const auto& c : std::vector<Case>{
+             {"invokeCode%3A1004%2Cid%3A7", std::string("invokeCode:1004,id:7")},
+             {"%E9%97%A8", std::string("门")},
+             {"plain", std::string("plain")},
+             {"", std::string("")},
+             {"100%", std::nullopt},
+             {"%4", std::nullopt},
+             {"%G1", std::nullopt},
+             {"%E9%97", std::nullopt},
+             {"%FF", std::nullopt},
+             {"%C0%AF", std::nullopt},
+         }) {
+        EXPECT_EQ(SystemUtils::decodeFromPercentEscapeString(c.text), c.decoded) << c.text;
+    }
+}
+
+TEST(SystemUtils, ColourFromHexText) {
+    EXPECT_EQ(SystemUtils::colorWithHexColor("0xe75519"), (Rgba{231 / 255.0f, 85 / 255.0f, 25 / 255.0f, 1}));
+    EXPECT_EQ(SystemUtils::colorWithHexColor("0xffffff", 0.5f), (Rgba{1, 1, 1, 0.5f}));
+    EXPECT_EQ(SystemUtils::colorWithHexColor("0x12"), (Rgba{0x12 / 255.0f, 0, 0, 1}));
+}
+
+TEST(SystemUtils, SetObjectExtraStoresOnlyPresentValuesUnderPresentKeys) {
+    Dict form = Dict::object();
+    setObjectExtra(form, std::optional<std::string>{}, std::string("absent"));
+    setObjectExtra(form, Dict(nullptr), std::string("null"));
+    setObjectExtra(form, std::string("value"), std::nullopt);
+    setObjectExtra(form, static_cast<const char*>(nullptr), std::string("nullPointer"));
+    setObjectExtra(form, std::string(""), std::string("empty"));
+    setObjectExtra(form, std::string("13800000000"), std::string("tel"));
+    EXPECT_EQ(form, (Dict{{"empty", ""}, {"tel", "13800000000"}}));
+}
+
+TEST(SystemUtils, MediaFolderIsCreatedInsideTheDocumentsFolder) {
+    test::TemporaryDirectory documents;
+    SystemUtils::setDocumentPath(documents.path());
+    const auto folder = SystemUtils::createMediaFile();
+    ASSERT_TRUE(folder);
+    EXPECT_EQ(*folder, documents.path() / "midea");
+    EXPECT_TRUE(std::filesystem::is_directory(*folder));
+    EXPECT_EQ(SystemUtils::createMediaFile(), folder);
+    EXPECT_FALSE(SystemUtils::mideaFilePathForFileName(std::string("../escape")));
+    EXPECT_EQ(SystemUtils::mideaFilePathForFileName(std::string("a.png")), documents.path() / "midea" / "a.png");
+}
+
+TEST(FirstRunTest, FirstRunAnswersYesForTheWholeRunAndNoInLaterRuns) {
+    test::TemporaryDirectory folder;
+    const auto file = folder / "defaults.json";
+    {
+        UserDefaults defaults(file);
+        FirstRunTest firstRun;
+        EXPECT_TRUE(firstRun.applicationIsFirstNewSetupRun(defaults));
+        EXPECT_TRUE(firstRun.applicationIsFirstNewSetupRun(defaults));
+    }
+    UserDefaults reopened(file);
+    FirstRunTest secondRun;
+    EXPECT_FALSE(secondRun.applicationIsFirstNewSetupRun(reopened));
+}
+
+TEST(UserDefaults, ValuesSurviveARestartAndNoTemporaryFileRemains) {
+    test::TemporaryDirectory folder;
+    const auto file = folder / "prefs" / "defaults.json";
+    {
+        UserDefaults defaults(file);
+        ASSERT_TRUE(defaults.setObject("APNS_Token", "abc"));
+        ASSERT_TRUE(defaults.setObject("gone", 1));
+        ASSERT_TRUE(defaults.removeObjectForKey("gone"));
+    }
+    UserDefaults reopened(file);
+    EXPECT_EQ(reopened.stringForKey("APNS_Token"), "abc");
+    EXPECT_FALSE(reopened.objectForKey("gone"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "prefs" / "defaults.json.tmp"));
+}
+
+TEST(UserDefaults, AFileThatIsNotJsonStartsEmpty) {
+    test::TemporaryDirectory folder;
+    const auto file = folder / "defaults.json";
+    { std::ofstream(file) << "{ not json"; }
+    UserDefaults defaults(file);
+    EXPECT_FALSE(defaults.objectForKey("anything"));
+}
+
+}  // namespace
+}  // namespace briarton
