@@ -1,0 +1,301 @@
+#include "ViewController/Home/device/DHBle.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include <spdlog/spdlog.h>
+
+namespace briarton {
+
+namespace {
+
+constexpr std::chrono::milliseconds kSecondBlockDelay{300};
+
+}  // namespace
+
+DHBle::DHBle(std::unique_ptr<BleCentral> central, TimerSource& timers, const Clock& clock, const DoorKey& key)
+    : central_(std::move(central)), timers_(timers), clock_(clock), key_(key), reader_(key) {
+    central_->setDelegate(this);
+}
+
+DHBle::~DHBle() { central_->setDelegate(nullptr); }
+
+int DHBle::scanDevice(double seconds) {
+    if (central_->state() != BleAdapterState::PoweredOn) {
+        spdlog::warn("CoreBluetooth is not correctly initialized !");
+        return -1;
+    }
+    const auto length = std::chrono::round<std::chrono::milliseconds>(std::chrono::duration<double>(seconds));
+    scanTimer_ = TimerHandle(timers_, length, [this] {
+        central_->stopScan();
+        if (delegate_) {
+            delegate_->scanDeviceEndCallBack();
+        }
+    });
+    central_->startScan(kDoorServiceUuid);
+    return 0;
+}
+
+void DHBle::stopScanDevice() {
+    scanTimer_.cancel();
+    central_->stopScan();
+    if (delegate_) {
+        delegate_->scanDeviceEndCallBack();
+    }
+}
+
+void DHBle::setActivePeripheral(std::optional<std::string> id) {
+    if (link_ && link_->id != id) {
+        endActiveLink();
+    }
+    active_ = std::move(id);
+}
+
+void DHBle::connectDevice(const std::string& id) {
+    if (central_->linkState(id) == BleLinkState::Disconnected) {
+        central_->connect(id);
+    }
+}
+
+void DHBle::disconnectDevice(const std::string& id) { central_->disconnect(id); }
+
+bool DHBle::readDeviceInfo(const std::string& id, std::uint32_t password) {
+    return send(id, DoorCommands::readDeviceInfo(password));
+}
+
+bool DHBle::configDevice(const std::string& id, std::uint32_t deviceNum, std::uint32_t password, std::uint16_t advInt,
+                         std::uint16_t connectInt, std::uint8_t txPower, std::uint16_t activeTime) {
+    return send(id, DoorCommands::configDevice(deviceNum, password, advInt, connectInt, txPower, activeTime));
+}
+
+bool DHBle::readConfig(const std::string& id, std::uint32_t deviceNum, std::uint32_t password) {
+    return send(id, DoorCommands::readConfig(deviceNum, password));
+}
+
+bool DHBle::modifyPassword(const std::string& id, std::uint32_t deviceNum, std::uint32_t oldPassword,
+                           std::uint32_t newPassword) {
+    return send(id, DoorCommands::modifyPassword(deviceNum, oldPassword, newPassword));
+}
+
+bool DHBle::modifyDeviceName(const std::string& id, std::uint32_t deviceNum, std::uint32_t password,
+                             std::span<const std::uint8_t> name) {
+    return send(id, DoorCommands::modifyName(deviceNum, password, name));
+}
+
+bool DHBle::readInput(const std::string& id, std::uint32_t deviceNum, std::uint32_t password) {
+    return send(id, DoorCommands::readInput(deviceNum, password));
+}
+
+bool DHBle::openDevice(const std::string& id, std::uint32_t deviceNum, std::uint32_t password) {
+    return send(id, DoorCommands::open(deviceNum, password, getDahaoTime()));
+}
+
+bool DHBle::closeDevice(const std::string& id, std::uint32_t deviceNum, std::uint32_t password) {
+    return send(id, DoorCommands::close(deviceNum, password, getDahaoTime()));
+}
+
+bool DHBle::send(const std::string& id, const DoorPayload& plain) {
+    // Replies are read only from the active link, so commands go only there.
+    if (!link_ || link_->id != id || !link_->ready) {
+        spdlog::warn("door command 0x{:02X} not sent: no ready link to {}", plain.command(), id);
+        return false;
+    }
+    const auto frame = encodeDoorFrame(DoorFrameDirection::Command, plain, key_);
+    if (!frame) {
+        return false;
+    }
+    const std::size_t first = std::min(frame->size(), kDoorWriteBlock);
+    writeBlock(id, {frame->data(), first});
+    if (frame->size() > first) {
+        // The controllers take 20 bytes at a time; the rest follows after a pause. A new long frame
+        // replaces a block still waiting.
+        secondBlock_ = TimerHandle(timers_, kSecondBlockDelay,
+                                   [this, id, rest = DoorFrame(frame->begin() + first, frame->end())] {
+                                       if (link_ && link_->id == id) {
+                                           writeBlock(id, rest);
+                                       }
+                                   });
+    }
+    link_->awaiting = static_cast<DoorCommand>(plain.command());
+    return true;
+}
+
+void DHBle::writeBlock(const std::string& id, std::span<const std::uint8_t> block) {
+    const bool withResponse = !link_->writeWithoutResponse;
+    if (!central_->write(id, kDoorServiceUuid, kDoorCharacteristicUuid, block, withResponse)) {
+        spdlog::warn("Could not find characteristic with UUID FFE6 on service with UUID FFE0 on peripheral {}", id);
+    }
+}
+
+void DHBle::centralStateChanged(BleAdapterState state) {
+    if (delegate_) {
+        delegate_->initializeStausCallBack(state);
+    }
+}
+
+void DHBle::peripheralDiscovered(const BleAdvertisement& advertisement) {
+    // A report without a name does not use up the controller's one report: its name often comes
+    // only with the scan response.
+    if (advertisement.id.empty() || !advertisement.name || advertisement.name->empty()) {
+        return;
+    }
+    const auto listed = std::find_if(peripherals_.begin(), peripherals_.end(),
+                                     [&](const DoorPeripheral& p) { return p.identifier == advertisement.id; });
+    DoorPeripheral peripheral{advertisement.id, *advertisement.name};
+    if (listed != peripherals_.end()) {
+        *listed = std::move(peripheral);
+        return;
+    }
+    spdlog::debug("New peripheral is found... {}", advertisement.id);
+    peripherals_.push_back(peripheral);
+    if (delegate_) {
+        delegate_->scanDeviceCallBack(peripheral, advertisement.rssi);
+    }
+}
+
+void DHBle::peripheralConnected(const std::string& id) {
+    if (active_ && *active_ != id) {
+        // A link the owner has moved away from while it was being made.
+        central_->disconnect(id);
+        return;
+    }
+    active_ = id;
+    link_.emplace();
+    link_->id = id;
+    central_->discoverServices(id);
+    central_->stopScan();
+}
+
+void DHBle::peripheralConnectFailed(const std::string& id, const std::string& error) {
+    spdlog::warn("failed to connect to peripheral {}: {}", id, error);
+    if (active_ == id && delegate_) {
+        delegate_->connectDeviceCallBack(1);
+    }
+}
+
+void DHBle::peripheralDisconnected(const std::string& id) {
+    spdlog::info("disconnected to the active peripheral");
+    // The end of a link the owner has moved away from says nothing about the active one.
+    if (active_ != id) {
+        return;
+    }
+    endActiveLink();
+    active_.reset();
+    if (delegate_) {
+        delegate_->disconnectDeviceCallBack();
+    }
+}
+
+void DHBle::endActiveLink() {
+    link_.reset();
+    secondBlock_.cancel();
+    reader_.reset();
+}
+
+void DHBle::servicesDiscovered(const std::string& id, const std::vector<std::uint16_t>& services,
+                               const BleError& error) {
+    if (!link_ || link_->id != id) {
+        return;
+    }
+    if (error) {
+        spdlog::warn("Service discovery was unsuccessfull ! {}", *error);
+        return;
+    }
+    if (std::find(services.begin(), services.end(), kDoorServiceUuid) == services.end()) {
+        spdlog::warn("Could not find service with UUID FFE0 on peripheral with UUID {}", id);
+        return;
+    }
+    central_->discoverCharacteristics(id, kDoorServiceUuid);
+}
+
+void DHBle::characteristicsDiscovered(const std::string& id, std::uint16_t service,
+                                      const std::vector<BleCharacteristic>& characteristics, const BleError& error) {
+    if (!link_ || link_->id != id || service != kDoorServiceUuid) {
+        return;
+    }
+    if (error) {
+        spdlog::warn("Characteristic discorvery unsuccessfull ! {}", *error);
+        return;
+    }
+    const auto found = std::find_if(characteristics.begin(), characteristics.end(),
+                                    [](const BleCharacteristic& c) { return c.uuid == kDoorCharacteristicUuid; });
+    if (found == characteristics.end()) {
+        spdlog::warn("Could not find characteristic with UUID FFE6 on service with UUID FFE0 on peripheral {}", id);
+        return;
+    }
+    link_->writeWithoutResponse = found->writeWithoutResponse;
+    spdlog::debug("Try to open notify");
+    central_->setNotify(id, kDoorServiceUuid, kDoorCharacteristicUuid, true);
+}
+
+void DHBle::notificationStateChanged(const std::string& id, std::uint16_t service, std::uint16_t characteristic,
+                                     bool enabled, const BleError& error) {
+    if (!link_ || link_->id != id || service != kDoorServiceUuid || characteristic != kDoorCharacteristicUuid) {
+        return;
+    }
+    if (error || !enabled) {
+        spdlog::warn("Error in setting notification state for characteristic FFE6 of service FFE0 of {}. Error code was {}",
+                     id, error.value_or("notifications off"));
+        return;
+    }
+    link_->ready = true;
+    reader_.reset();
+    if (delegate_) {
+        delegate_->connectDeviceCallBack(0);
+    }
+}
+
+void DHBle::valueUpdated(const std::string& id, std::uint16_t service, std::uint16_t characteristic,
+                         std::span<const std::uint8_t> value) {
+    if (!link_ || link_->id != id || !link_->ready || service != kDoorServiceUuid ||
+        characteristic != kDoorCharacteristicUuid) {
+        return;
+    }
+    const auto payload = reader_.feed(value);
+    if (!payload) {
+        return;
+    }
+    const auto reply = decodeDoorReply(*payload);
+    if (!reply) {
+        return;
+    }
+    if (link_->awaiting != reply->command) {
+        spdlog::warn("door reply 0x{:02X} from {} answers no command sent there; dropped",
+                     static_cast<int>(reply->command), id);
+        return;
+    }
+    link_->awaiting.reset();
+    dispatch(*reply);
+}
+
+void DHBle::dispatch(const DoorReply& r) {
+    if (!delegate_) {
+        return;
+    }
+    switch (r.command) {
+    case DoorCommand::ReadDeviceInfo:
+        delegate_->readDeviceInfoCallBack(r.status, r.device, r.configStatus);
+        break;
+    case DoorCommand::ConfigDevice:
+        delegate_->configDeviceCallBack(r.status);
+        break;
+    case DoorCommand::ReadConfig:
+        delegate_->readConfigCallBack(r.status, r.advInt, r.connectInt, r.txPower, r.activeTime);
+        break;
+    case DoorCommand::ModifyPassword:
+        delegate_->modifyPasswordCallBack(r.status);
+        break;
+    case DoorCommand::ModifyName:
+        delegate_->modifyNameCallBack(r.status);
+        break;
+    case DoorCommand::ReadInput:
+        // Accepted; which byte carries the input state is not known, so nothing is reported.
+        break;
+    case DoorCommand::Open:
+    case DoorCommand::Close:
+        delegate_->openCloseDeviceCallBack(r.status, r.battery);
+        break;
+    }
+}
+
+}  // namespace briarton

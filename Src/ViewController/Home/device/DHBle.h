@@ -1,0 +1,136 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "ViewController/Home/device/BleCentral.h"
+#include "ViewController/Home/device/Clock.h"
+#include "ViewController/Home/device/DoorProtocol.h"
+#include "ViewController/Home/device/DoorReplyReader.h"
+#include "ViewController/Home/device/TimerSource.h"
+
+namespace briarton {
+
+// A door controller as the driver reports it: its platform id and its advertised name.
+struct DoorPeripheral {
+    std::string identifier;
+    std::string name;
+};
+
+// What the driver reports; every method is optional. Calls arrive on the main thread.
+class DHBleDelegate {
+public:
+    virtual ~DHBleDelegate() = default;
+    virtual void initializeStausCallBack(BleAdapterState state) {}
+    // 0: the link is ready for commands; 1: the connection failed.
+    virtual void connectDeviceCallBack(std::int64_t status) {}
+    // The link to the active controller ended.
+    virtual void disconnectDeviceCallBack() {}
+    // A controller seen for the first time since the list of peripherals was last cleared.
+    virtual void scanDeviceCallBack(const DoorPeripheral& peripheral, std::optional<int> rssi) {}
+    virtual void scanDeviceEndCallBack() {}
+    virtual void readDeviceInfoCallBack(std::int64_t status, std::uint32_t device, std::uint8_t configStatus) {}
+    virtual void configDeviceCallBack(std::int64_t status) {}
+    virtual void readConfigCallBack(std::int64_t status, std::uint16_t advInt, std::uint16_t connectInt,
+                                    std::uint8_t txPower, std::uint16_t activeTime) {}
+    virtual void modifyPasswordCallBack(std::int64_t status) {}
+    virtual void modifyNameCallBack(std::int64_t status) {}
+    virtual void openCloseDeviceCallBack(std::int64_t status, std::uint8_t battery) {}
+};
+
+// The door controllers' driver: finds controllers that advertise FFE0, reports each once, connects
+// one, prepares its link (FFE0, FFE6, notifications on), writes encrypted command frames in blocks
+// of 20 bytes and turns reply frames into delegate calls. All of its state belongs to this
+// instance, so overlapping attempts never share a reader, a pending block or a scan timer.
+// A reply is reported only when it comes from the active link's FFE6 and answers the command last
+// written there; a stray, stale or replayed reply is dropped with a log line.
+class DHBle final : private BleCentralDelegate {
+public:
+    DHBle(std::unique_ptr<BleCentral> central, TimerSource& timers, const Clock& clock, const DoorKey& key);
+    ~DHBle() override;
+
+    void setDelegate(DHBleDelegate* delegate) { delegate_ = delegate; }
+    BleAdapterState state() const { return central_->state(); }
+
+    // Scans for FFE0 for the given time, then reports the end. −1 when Bluetooth is not powered on:
+    // then nothing is scanned and no end follows. A new scan replaces a running one's timer.
+    int scanDevice(double seconds);
+    // Ends a running scan now, with its end callback.
+    void stopScanDevice();
+
+    const std::vector<DoorPeripheral>& peripherals() const { return peripherals_; }
+    // Every controller is reported again after this.
+    void clearPeripherals() { peripherals_.clear(); }
+
+    const std::optional<std::string>& activePeripheral() const { return active_; }
+    // Moving away from a link stops reading it at once, before its end is reported.
+    void setActivePeripheral(std::optional<std::string> id);
+    BleLinkState linkState(const std::string& id) const { return central_->linkState(id); }
+
+    void connectDevice(const std::string& id);
+    void disconnectDevice(const std::string& id);
+
+    // The commands. Each builds, encrypts and writes one frame to the ready link of `id`; false
+    // when nothing was written.
+    [[nodiscard]] bool readDeviceInfo(const std::string& id, std::uint32_t password);
+    [[nodiscard]] bool configDevice(const std::string& id, std::uint32_t deviceNum, std::uint32_t password,
+                                    std::uint16_t advInt, std::uint16_t connectInt, std::uint8_t txPower,
+                                    std::uint16_t activeTime);
+    [[nodiscard]] bool readConfig(const std::string& id, std::uint32_t deviceNum, std::uint32_t password);
+    [[nodiscard]] bool modifyPassword(const std::string& id, std::uint32_t deviceNum, std::uint32_t oldPassword,
+                                      std::uint32_t newPassword);
+    [[nodiscard]] bool modifyDeviceName(const std::string& id, std::uint32_t deviceNum, std::uint32_t password,
+                                        std::span<const std::uint8_t> name);
+    [[nodiscard]] bool readInput(const std::string& id, std::uint32_t deviceNum, std::uint32_t password);
+    [[nodiscard]] bool openDevice(const std::string& id, std::uint32_t deviceNum, std::uint32_t password);
+    [[nodiscard]] bool closeDevice(const std::string& id, std::uint32_t deviceNum, std::uint32_t password);
+
+    // The current local time as the open and close commands carry it.
+    std::uint32_t getDahaoTime() const { return packDoorTime(clock_.toLocal(clock_.now())); }
+
+private:
+    struct Link {
+        std::string id;
+        bool writeWithoutResponse = false;
+        bool ready = false;
+        std::optional<DoorCommand> awaiting;  // the command whose reply is expected
+    };
+
+    bool send(const std::string& id, const DoorPayload& plain);
+    void writeBlock(const std::string& id, std::span<const std::uint8_t> block);
+    void endActiveLink();
+    void dispatch(const DoorReply& reply);
+
+    void centralStateChanged(BleAdapterState state) override;
+    void peripheralDiscovered(const BleAdvertisement& advertisement) override;
+    void peripheralConnected(const std::string& id) override;
+    void peripheralConnectFailed(const std::string& id, const std::string& error) override;
+    void peripheralDisconnected(const std::string& id) override;
+    void servicesDiscovered(const std::string& id, const std::vector<std::uint16_t>& services,
+                            const BleError& error) override;
+    void characteristicsDiscovered(const std::string& id, std::uint16_t service,
+                                   const std::vector<BleCharacteristic>& characteristics,
+                                   const BleError& error) override;
+    void notificationStateChanged(const std::string& id, std::uint16_t service, std::uint16_t characteristic,
+                                  bool enabled, const BleError& error) override;
+    void valueUpdated(const std::string& id, std::uint16_t service, std::uint16_t characteristic,
+                      std::span<const std::uint8_t> value) override;
+
+    std::unique_ptr<BleCentral> central_;
+    TimerSource& timers_;
+    const Clock& clock_;
+    DoorKey key_;
+    DHBleDelegate* delegate_ = nullptr;
+    DoorReplyReader reader_;
+    std::vector<DoorPeripheral> peripherals_;
+    std::optional<std::string> active_;
+    std::optional<Link> link_;
+    TimerHandle scanTimer_;
+    TimerHandle secondBlock_;
+};
+
+}  // namespace briarton

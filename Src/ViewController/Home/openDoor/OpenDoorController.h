@@ -1,0 +1,115 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Foundation/Dict.h"
+#include "ViewController/Home/device/BleCentral.h"
+#include "ViewController/Home/device/Clock.h"
+#include "ViewController/Home/device/DHBle.h"
+#include "ViewController/Home/device/DoorSettings.h"
+#include "ViewController/Home/device/TimerSource.h"
+#include "ViewController/Home/openDoor/DoorAccessSource.h"
+#include "ViewController/Home/openDoor/DoorFeedback.h"
+#include "ViewController/Home/openDoor/OpenDoorRecorder.h"
+
+namespace briarton {
+
+// The receiver of an attempt's outcome; both methods are optional.
+class OpenDoorDelegate {
+public:
+    virtual ~OpenDoorDelegate() = default;
+    // {code: "0" opened or "-1" failed, value: the text for the user}; exactly once per attempt.
+    virtual void openDoorResult(const Dict& result) {}
+    // The door link ended (for an automatic attempt at every link end).
+    virtual void disconnectDevice() {}
+};
+
+struct OpenDoorTimings {
+    // From creation to the result at the latest: Bluetooth that stays off, a connection that
+    // hangs or a lost reply still end the attempt.
+    std::chrono::milliseconds deadline{30'000};
+    // An open command unanswered this long counts as refused.
+    std::chrono::milliseconds replyTimeout{2'000};
+};
+
+// One attempt to open a community door: checks the door key's term, scans in three passes of
+// 0.5, 2 and 10 seconds for controllers whose name carries a device number of the account's door
+// list, connects the strongest, sends the open command, resends it after refusals, and on success
+// vibrates and hands the opening to the recorder. An attempt reports exactly one result and never
+// starts again once it has; its creator makes a new one for every attempt and destroys it after
+// the result (not from inside a delegate call).
+class OpenDoorController final : private DHBleDelegate {
+public:
+    struct Services {
+        TimerSource& timers;
+        const Clock& clock;
+        const DoorAccessSource& access;
+        OpenDoorRecorder& recorder;
+        DoorFeedback& feedback;
+    };
+
+    static constexpr const char* kOpened = "开门成功";
+    static constexpr const char* kKeyExpired = "你的钥匙已过期，请重新登陆!";
+    static constexpr const char* kNoDoorFound = "没有发现门禁设备！";
+    static constexpr const char* kConnectFailed = "连接设备_error";
+
+    // The attempt starts with the central's first state report, later; set the delegate and
+    // isAuto right after construction.
+    OpenDoorController(std::unique_ptr<BleCentral> central, Services services, const DoorSettings& settings,
+                       OpenDoorTimings timings = {});
+    ~OpenDoorController() override;
+
+    void setOpenDoorDelegate(OpenDoorDelegate* delegate) { openDoorDelegate_ = delegate; }
+    void setIsAuto(bool isAuto) { isAuto_ = isAuto; }
+    bool isAuto() const { return isAuto_; }
+    bool finished() const { return finished_; }
+
+private:
+    struct Candidate {
+        DoorPeripheral peripheral;
+        std::optional<int> rssi;
+    };
+
+    void scanDevice();
+    void startScan();
+    static const Candidate& getMaxRSSI(const std::vector<Candidate>& matches);
+    bool keyExpired() const;
+    bool permitted(const std::string& deviceText) const;
+    bool linkInProgress() const;
+    void makeActive(const std::string& id);
+    void sendOpen();
+    void refused();
+    void finish(const std::string& code, const std::string& value);
+
+    void initializeStausCallBack(BleAdapterState state) override;
+    void connectDeviceCallBack(std::int64_t status) override;
+    void disconnectDeviceCallBack() override;
+    void scanDeviceCallBack(const DoorPeripheral& peripheral, std::optional<int> rssi) override;
+    void scanDeviceEndCallBack() override;
+    void openCloseDeviceCallBack(std::int64_t status, std::uint8_t battery) override;
+
+    Services services_;
+    OpenDoorTimings timings_;
+    std::uint32_t devicePassword_ = 0;
+    std::unique_ptr<DHBle> sensor_;  // none when the settings hold no usable key
+    std::vector<Candidate> peripheralViewControllerArray_;
+    std::uint32_t deviceId_ = 0;
+    OpenDoorDelegate* openDoorDelegate_ = nullptr;
+    bool isAuto_ = false;
+
+    float scanTimeOutSecond_ = 0.5f;
+    std::int64_t scanTimes_ = 0;
+    std::int64_t errorOpenDoorTimes_ = 0;
+    bool successOpenDoor_ = false;
+    bool passRunning_ = false;
+    bool finished_ = false;
+    TimerHandle deadline_;
+    TimerHandle replyTimer_;
+};
+
+}  // namespace briarton

@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include "ViewController/Home/device/DHBle.h"
+#include "core/door/DoorScene.h"
+
+namespace briarton {
+namespace {
+
+using namespace std::chrono_literals;
+using test::DoorScene;
+
+struct RecordingDriverDelegate final : DHBleDelegate {
+    std::vector<std::string> seen;
+    std::vector<std::int64_t> connectStatus;
+    std::vector<std::int64_t> openStatus;
+    int scanEnds = 0;
+    int linkEnds = 0;
+    void scanDeviceCallBack(const DoorPeripheral& p, std::optional<int>) override { seen.push_back(p.name); }
+    void scanDeviceEndCallBack() override { ++scanEnds; }
+    void connectDeviceCallBack(std::int64_t status) override { connectStatus.push_back(status); }
+    void disconnectDeviceCallBack() override { ++linkEnds; }
+    void openCloseDeviceCallBack(std::int64_t status, std::uint8_t) override { openStatus.push_back(status); }
+};
+
+class DHBleTest : public ::testing::Test {
+protected:
+    DHBle& makeDriver(BleAdapterState adapter = BleAdapterState::PoweredOn) {
+        auto central = std::make_unique<SimulatedBleCentral>(scene.clock, scene.clock, scene.doors, adapter);
+        central_ = central.get();
+        driver_ = std::make_unique<DHBle>(std::move(central), scene.clock, scene.clock, test::kTestDoorKey);
+        driver_->setDelegate(&events);
+        scene.clock.advance(0ms);
+        return *driver_;
+    }
+
+    // Connects the door and waits until its link is ready.
+    DHBle& ready(const std::string& id) {
+        auto& driver = makeDriver();
+        driver.setActivePeripheral(id);
+        driver.connectDevice(id);
+        scene.clock.advance(1s);
+        EXPECT_EQ(events.connectStatus, std::vector<std::int64_t>{0});
+        return driver;
+    }
+
+    DoorScene scene;
+    RecordingDriverDelegate events;
+    SimulatedBleCentral* central_ = nullptr;
+    std::unique_ptr<DHBle> driver_;
+};
+
+TEST_F(DHBleTest, ReportsEachControllerOnceAndNamelessSightingsDoNotCount) {
+    SimulatedDoorController::Behaviour late;
+    late.namelessAdverts = 3;
+    scene.addDoor("ZQ00A1B2C3", -60, late);
+    scene.addDoor("ZQ11111111");
+    auto& driver = makeDriver();
+    ASSERT_EQ(driver.scanDevice(5.0), 0);
+    scene.clock.advance(6s);  // about 50 advertisements each
+    EXPECT_EQ(events.seen, (std::vector<std::string>{"ZQ11111111", "ZQ00A1B2C3"}));
+    EXPECT_EQ(events.scanEnds, 1);
+
+    driver.clearPeripherals();
+    ASSERT_EQ(driver.scanDevice(0.5), 0);
+    scene.clock.advance(1s);
+    EXPECT_EQ(events.seen.size(), 4u) << "cleared list: both are reported again";
+}
+
+TEST_F(DHBleTest, ScanWithBluetoothOffStartsNothing) {
+    scene.addDoor("ZQ00A1B2C3");
+    auto& driver = makeDriver(BleAdapterState::PoweredOff);
+    EXPECT_EQ(driver.scanDevice(0.5), -1);
+    scene.clock.advance(5s);
+    EXPECT_EQ(events.scanEnds, 0);
+    EXPECT_TRUE(events.seen.empty());
+}
+
+TEST_F(DHBleTest, ANewScanReplacesTheRunningScansTimer) {
+    auto& driver = makeDriver();
+    ASSERT_EQ(driver.scanDevice(0.5), 0);
+    scene.clock.advance(200ms);
+    ASSERT_EQ(driver.scanDevice(2.0), 0);
+    scene.clock.advance(1s);
+    EXPECT_EQ(events.scanEnds, 0) << "the first scan's timer must not end the second scan";
+    scene.clock.advance(2s);
+    EXPECT_EQ(events.scanEnds, 1);
+}
+
+TEST_F(DHBleTest, LinkPreparationFailuresNeverReportReady) {
+    struct Case {
+        const char* name;
+        void (*set)(SimulatedDoorController::Behaviour&);
+        std::vector<std::int64_t> status;
+    };
+    const Case cases[] = {
+        {"connection fails", [](auto& b) { b.failConnect = true; }, {1}},
+        {"service discovery fails", [](auto& b) { b.failServiceDiscovery = true; }, {}},
+        {"no FFE6", [](auto& b) { b.hideCharacteristic = true; }, {}},
+        {"notifications refused", [](auto& b) { b.failNotify = true; }, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene.doors.clear();
+        events = {};
+        SimulatedDoorController::Behaviour behaviour;
+        c.set(behaviour);
+        const auto door = scene.addDoor("ZQ00A1B2C3", -60, behaviour);
+        auto& driver = makeDriver();
+        driver.setActivePeripheral(door->identity().id);
+        driver.connectDevice(door->identity().id);
+        scene.clock.advance(1s);
+        EXPECT_EQ(events.connectStatus, c.status);
+        EXPECT_FALSE(driver.openDevice(door->identity().id, test::kTestDevice, test::kTestPassword));
+        EXPECT_TRUE(door->writes().empty());
+    }
+}
+
+TEST_F(DHBleTest, LongFramesGoAsTwentyBytesThenTheRestAfterAPause) {
+    const auto door = scene.addDoor("ZQ00A1B2C3");
+    auto& driver = ready(door->identity().id);
+    const Date t0 = scene.clock.now();
+    const std::uint8_t three[] = {'a', 'b', 'c'};
+    const std::uint8_t four[] = {'a', 'b', 'c', 'd'};
+    ASSERT_TRUE(driver.modifyDeviceName(door->identity().id, test::kTestDevice, test::kTestPassword, three));
+    scene.clock.advance(1s);
+    const Date t1 = scene.clock.now();
+    ASSERT_TRUE(driver.modifyDeviceName(door->identity().id, test::kTestDevice, test::kTestPassword, four));
+    scene.clock.advance(1s);
+
+    const auto& writes = door->writes();
+    ASSERT_EQ(writes.size(), 3u);
+    EXPECT_EQ(writes[0].size, 19u);
+    EXPECT_EQ(writes[0].at, t0);
+    EXPECT_EQ(writes[1].size, 20u);
+    EXPECT_EQ(writes[1].at, t1);
+    EXPECT_EQ(writes[2].size, 15u);
+    EXPECT_EQ(writes[2].at, t1 + 300ms);
+    ASSERT_EQ(door->commands().size(), 2u) << "the controller reassembled both frames";
+    EXPECT_EQ(door->commands()[1].command, 0x19);
+}
+
+TEST_F(DHBleTest, AReplyIsTakenOnceForTheCommandThatWasSent) {
+    SimulatedDoorController::Behaviour replays;
+    replays.repeatReplies = true;
+    const auto door = scene.addDoor("ZQ00A1B2C3", -60, replays);
+    auto& driver = ready(door->identity().id);
+    ASSERT_TRUE(driver.openDevice(door->identity().id, test::kTestDevice, test::kTestPassword));
+    scene.clock.advance(1s);
+    EXPECT_EQ(events.openStatus, std::vector<std::int64_t>{0}) << "the replayed reply is not a second opening";
+
+    ASSERT_TRUE(driver.readDeviceInfo(door->identity().id, test::kTestPassword));
+    scene.clock.advance(1s);
+    EXPECT_EQ(events.openStatus.size(), 1u);
+}
+
+TEST_F(DHBleTest, TheEndOfALinkMovedAwayFromIsNotReported) {
+    const auto a = scene.addDoor("ZQ00A1B2C3");
+    const auto b = scene.addDoor("ZQ11111111");
+    auto& driver = ready(a->identity().id);
+    driver.disconnectDevice(a->identity().id);
+    driver.setActivePeripheral(b->identity().id);
+    driver.connectDevice(b->identity().id);
+    scene.clock.advance(1s);
+    EXPECT_EQ(events.linkEnds, 0);
+    EXPECT_EQ(events.connectStatus, (std::vector<std::int64_t>{0, 0}));
+    driver.disconnectDevice(b->identity().id);
+    scene.clock.advance(1s);
+    EXPECT_EQ(events.linkEnds, 1);
+    EXPECT_FALSE(driver.activePeripheral());
+}
+
+}  // namespace
+}  // namespace briarton
