@@ -1,0 +1,71 @@
+#include <string>
+#include <vector>
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "Platform/Qt/QtBleCentral.h"
+#include "Platform/Qt/QtTimerSource.h"
+#include "ViewController/Home/device/SystemClock.h"
+#include "ViewController/Home/openDoor/OpenDoorController.h"
+
+namespace briarton {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(QtTimerSource, FiresByDueTimeFromTheLoopAndNotWhenCancelled) {
+    QtTimerSource timers;
+    std::vector<std::string> fired;
+    timers.schedule(20ms, [&] { fired.push_back("20"); });
+    timers.schedule(0ms, [&] { fired.push_back("0"); });
+    const TimerId cancelled = timers.schedule(5ms, [&] { fired.push_back("cancelled"); });
+    {
+        TimerHandle dropped(timers, 1ms, [&] { fired.push_back("dropped"); });
+    }
+    timers.cancel(cancelled);
+    EXPECT_TRUE(fired.empty()) << "nothing fires inside schedule";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fired.size() == 2; }, 5000));
+    QTest::qWait(30);
+    EXPECT_EQ(fired, (std::vector<std::string>{"0", "20"}));
+}
+
+struct ResultProbe final : OpenDoorDelegate {
+    std::vector<std::string> values;
+    void openDoorResult(const Dict& result) override { values.push_back(result.at("value").get<std::string>()); }
+};
+
+struct NoDoors final : DoorAccessSource {
+    std::vector<PermittedDoor> OpenDoorEntitys() const override { return {{"00A1B2C3", "test"}}; }
+    std::optional<Date> canAccessTime() const override { return std::nullopt; }
+};
+
+struct Ignore final : OpenDoorRecorder, DoorFeedback {
+    void saveOpenDoorList(const std::string&, const std::string&) override {}
+    void vibrate() override {}
+    void showAlert(const std::string&, const std::string&, const std::string&) override {}
+};
+
+// On a machine without an adapter (CI) or without our doors, an attempt over the real central still
+// ends with one result by its deadline.
+TEST(QtBleCentral, AnAttemptOverTheRealCentralEndsWithOneResult) {
+    QtTimerSource timers;
+    SystemClock clock;
+    NoDoors access;
+    Ignore ignore;
+    ResultProbe probe;
+    DoorSettings settings;
+    settings.key.assign(16, 0x11);
+    auto central = std::make_unique<QtBleCentral>();
+    OpenDoorTimings timings;
+    timings.deadline = 300ms;
+    OpenDoorController attempt(std::move(central), {timers, clock, access, ignore, ignore}, settings, timings);
+    attempt.setOpenDoorDelegate(&probe);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !probe.values.empty(); }, 5000));
+    QTest::qWait(50);
+    EXPECT_EQ(probe.values, std::vector<std::string>{OpenDoorController::kNoDoorFound});
+}
+
+}  // namespace
+}  // namespace briarton
