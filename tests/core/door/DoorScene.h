@@ -65,7 +65,8 @@ public:
     struct Attempt {
         explicit Attempt(const Clock& clock) : delegate(clock) {}
         RecordingDelegate delegate;
-        SimulatedBleCentral* central = nullptr;  // owned by the controller
+        // Owned by the controller; gone at once when the settings hold no usable key.
+        SimulatedBleCentral* central = nullptr;
         std::unique_ptr<OpenDoorController> controller;
     };
 

@@ -380,7 +380,7 @@ TEST_F(OpenDoorTest, AKeyThatIsNotSixteenBytesRefusesOpening) {
         scene.runAttempt();
         EXPECT_EQ(onlyResult(*attempt).value, kNoDoor);
         EXPECT_EQ(door->connections(), 0);
-        EXPECT_FALSE(attempt->central->scanning());
+        EXPECT_EQ(scene.clock.pendingTimers(), 0u) << "nothing scans: the central was never used";
     }
 }
 
