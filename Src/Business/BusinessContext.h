@@ -6,6 +6,8 @@ class MainLoop;
 class NotificationCenter;
 class CustomNotificationQueue;
 class CustomOperationQueue;
+class ServiceInterface;
+class Session;
 
 // What every manager runs on. The application (or a test) owns these parts and hands them to
 // BusinessManager, which passes them to each manager it creates.
@@ -14,6 +16,10 @@ struct BusinessContext {
     NotificationCenter& center;
     CustomNotificationQueue& notifyQueue;
     CustomOperationQueue& operationQueue;
+    // The community server; only processors call it. Its settings are the server settings.
+    ServiceInterface& service;
+    // The logged-in session; the account manager writes it, everyone may read it.
+    Session& session;
 };
 
 }  // namespace briarton

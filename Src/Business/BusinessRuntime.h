@@ -1,24 +1,43 @@
 #pragma once
 
+#include <memory>
+
 #include "Business/BusinessContext.h"
 #include "Business/CustomNotificationQueue.h"
 #include "Business/CustomOperationQueue.h"
+#include "Communication/CurlHttpTransport.h"
+#include "Communication/ReloginGate.h"
+#include "Communication/ServiceInterface.h"
+#include "Communication/ServiceSettings.h"
+#include "Communication/Session.h"
 
 namespace briarton {
 
-// Owns the two shared queues on a given main loop and notification center, and offers them as the
-// context of the managers. Whoever owns the managers too calls shutdown() before destroying them,
-// so that no worker runs a handler of a manager that is gone.
+// Owns the two shared queues on a given main loop and notification center, the session and the
+// server interface, and offers them as the context of the managers. Whoever owns the managers too
+// calls shutdown() before destroying them, so that no worker runs a handler of a manager that is
+// gone.
 class BusinessRuntime {
 public:
-    BusinessRuntime(MainLoop& mainLoop, NotificationCenter& center)
-        : notifyQueue_(mainLoop, center), context_{mainLoop, center, notifyQueue_, operationQueue_} {}
+    BusinessRuntime(MainLoop& mainLoop, NotificationCenter& center, ServiceSettings settings = {},
+                    std::unique_ptr<HttpTransport> transport = std::make_unique<CurlHttpTransport>())
+        : notifyQueue_(mainLoop, center),
+          transport_(std::move(transport)),
+          service_(*transport_, std::move(settings), session_, relogin_),
+          context_{mainLoop, center, notifyQueue_, operationQueue_, service_, session_} {}
+
+    ~BusinessRuntime() { shutdown(); }
 
     BusinessContext& context() { return context_; }
     void shutdown() { operationQueue_.shutdown(); }
 
 private:
     CustomNotificationQueue notifyQueue_;
+    Session session_;
+    ReloginGate relogin_;
+    std::unique_ptr<HttpTransport> transport_;
+    ServiceInterface service_;
+    // Last: its workers may still be using the parts above until shutdown() returns.
     CustomOperationQueue operationQueue_;
     BusinessContext context_;
 };

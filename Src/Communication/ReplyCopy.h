@@ -1,0 +1,30 @@
+#pragma once
+
+#include <initializer_list>
+#include <string>
+
+#include "Foundation/Dict.h"
+
+namespace briarton {
+
+// The copy rules by which a request turns the reply's data into its result dictionary. Whatever the
+// rule, a null is never stored under ResultDesc: screens show that key as text.
+namespace ReplyCopy {
+
+inline constexpr const char* kResultDesc = "ResultDesc";
+
+// Copies the member when present and not null, under its own name or "as".
+void copyPresent(const Dict& from, Dict& to, const std::string& key, const std::string& as = {});
+// Copies the member whenever present, a null included (operation results and their descriptions).
+void copyWhenHasKey(const Dict& from, Dict& to, const std::string& key, const std::string& as = {});
+
+enum class ItemNulls { Skip, Keep };
+
+// A new list built from the member "key" of "from": one dictionary per element that is an object,
+// holding only the item keys (nulls copied or skipped as asked). An empty list when there is none.
+Dict listOf(const Dict& from, const std::string& key, std::initializer_list<const char*> itemKeys,
+            ItemNulls nulls = ItemNulls::Skip);
+
+}  // namespace ReplyCopy
+
+}  // namespace briarton

@@ -1,0 +1,67 @@
+#include "Communication/ServiceSettings.h"
+
+#include <fstream>
+
+#include <spdlog/spdlog.h>
+
+namespace briarton {
+
+namespace {
+
+template <class Apply>
+void applyKey(const Dict& values, const char* key, Dict::value_t type, Apply apply) {
+    const auto it = values.find(key);
+    if (it == values.end()) {
+        return;
+    }
+    const bool typeMatches = it->type() == type ||
+                             (type == Dict::value_t::number_unsigned && it->is_number_integer() && *it >= 0);
+    if (!typeMatches) {
+        spdlog::warn("ServiceSettings: ignoring \"{}\": wrong type", key);
+        return;
+    }
+    apply(*it);
+}
+
+}  // namespace
+
+void ServiceSettings::apply(const Dict& values) {
+    if (!values.is_object()) {
+        spdlog::warn("ServiceSettings: settings are not a JSON object");
+        return;
+    }
+    const auto text = [&](const char* key, std::string& target) {
+        applyKey(values, key, Dict::value_t::string, [&](const Dict& v) { target = v.get<std::string>(); });
+    };
+    const auto millis = [&](const char* key, std::chrono::milliseconds& target) {
+        applyKey(values, key, Dict::value_t::number_unsigned,
+                 [&](const Dict& v) { target = std::chrono::milliseconds(v.get<long long>()); });
+    };
+    text("serverBase", serverBase);
+    text("shopTokenBase", shopTokenBase);
+    text("webBase", webBase);
+    millis("requestTimeoutMs", requestTimeout);
+    millis("uploadTimeoutMs", uploadTimeout);
+    applyKey(values, "caFile", Dict::value_t::string, [&](const Dict& v) { caFile = v.get<std::string>(); });
+    text("shopGrantPassword", shopGrantPassword);
+    text("shopClientId", shopClientId);
+    text("shopClientSecret", shopClientSecret);
+}
+
+std::optional<ServiceSettings> ServiceSettings::fromFile(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    if (!in) {
+        spdlog::error("ServiceSettings: cannot read {}", file.string());
+        return std::nullopt;
+    }
+    const Dict values = Dict::parse(in, nullptr, false);
+    if (values.is_discarded() || !values.is_object()) {
+        spdlog::error("ServiceSettings: {} is not a JSON object", file.string());
+        return std::nullopt;
+    }
+    ServiceSettings settings;
+    settings.apply(values);
+    return settings;
+}
+
+}  // namespace briarton

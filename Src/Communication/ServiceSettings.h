@@ -1,0 +1,43 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "Foundation/Dict.h"
+
+namespace briarton {
+
+// Everything about the community server that would otherwise be compiled in. The defaults are the
+// shipped values; a deployment or a test replaces them from a JSON file or in code.
+struct ServiceSettings {
+    // "http://<host>:8080/backend": every action path is appended to it as it stands.
+    std::string serverBase = "http://127.0.0.1:8080/backend";
+    // The shop-token grant and the shop and activity pages live on the same host, other ports.
+    std::string shopTokenBase = "https://127.0.0.1:7778";
+    std::string webBase = "http://127.0.0.1:7777";
+
+    std::chrono::milliseconds requestTimeout{10'000};
+    std::chrono::milliseconds uploadTimeout{60'000};
+
+    // A CA bundle to trust instead of the system's, e.g. for a server with a private certificate.
+    // Certificates are verified either way.
+    std::optional<std::filesystem::path> caFile;
+
+    // The fixed credentials of the shop-token grant.
+    std::string shopGrantPassword = "pelk7";
+    std::string shopClientId = "qzv";
+    std::string shopClientSecret = "qzv";
+
+    // Keys of the JSON object: "serverBase", "shopTokenBase", "webBase", "requestTimeoutMs",
+    // "uploadTimeoutMs", "caFile", "shopGrantPassword", "shopClientId", "shopClientSecret".
+    // Absent keys keep their current value; a key of the wrong type is logged and ignored.
+    void apply(const Dict& values);
+
+    // The defaults overridden by the file; nothing (and a log line) when it cannot be read as a
+    // JSON object.
+    static std::optional<ServiceSettings> fromFile(const std::filesystem::path& file);
+};
+
+}  // namespace briarton

@@ -1,0 +1,28 @@
+#pragma once
+
+namespace briarton::test {
+
+class CommunityServer;
+
+// Each family of server actions registers its handlers from its own file.
+void registerAccountActions(CommunityServer& server);
+void registerHouseActions(CommunityServer& server);
+void registerUploadActions(CommunityServer& server);
+void registerConfigActions(CommunityServer& server);
+void registerNewsActions(CommunityServer& server);
+void registerReportActions(CommunityServer& server);
+void registerVisitorActions(CommunityServer& server);
+void registerRentalActions(CommunityServer& server);
+
+inline void registerActionFamilies(CommunityServer& server) {
+    registerAccountActions(server);
+    registerHouseActions(server);
+    registerUploadActions(server);
+    registerConfigActions(server);
+    registerNewsActions(server);
+    registerReportActions(server);
+    registerVisitorActions(server);
+    registerRentalActions(server);
+}
+
+}  // namespace briarton::test

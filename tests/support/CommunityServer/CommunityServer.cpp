@@ -1,0 +1,312 @@
+#include "support/CommunityServer/CommunityServer.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <random>
+#include <stdexcept>
+
+#include <httplib.h>
+
+#include "support/CommunityServer/ActionFamilies.h"
+
+namespace briarton::test {
+
+namespace {
+
+constexpr const char* kBase = "/backend";
+constexpr auto kLongestHold = std::chrono::seconds(10);
+
+std::string lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Strict form decoding: only "%XX" escapes are decoded, so a client that sends "+" for a space is
+// seen doing so.
+std::string decode(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 && hexValue(text[i + 2]) >= 0) {
+            out.push_back(static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2])));
+            i += 2;
+        } else {
+            out.push_back(text[i]);
+        }
+    }
+    return out;
+}
+
+std::vector<std::pair<std::string, std::string>> parseForm(const std::string& body) {
+    std::vector<std::pair<std::string, std::string>> fields;
+    std::size_t start = 0;
+    while (start < body.size()) {
+        std::size_t end = body.find('&', start);
+        if (end == std::string::npos) {
+            end = body.size();
+        }
+        const std::string pair = body.substr(start, end - start);
+        const std::size_t equals = pair.find('=');
+        if (!pair.empty()) {
+            fields.emplace_back(decode(pair.substr(0, equals)),
+                                equals == std::string::npos ? "" : decode(pair.substr(equals + 1)));
+        }
+        start = end + 1;
+    }
+    return fields;
+}
+
+}  // namespace
+
+std::optional<std::string> RecordedRequest::header(const std::string& name) const {
+    const auto it = headers.find(lower(name));
+    if (it == headers.end()) {
+        return std::nullopt;
+    }
+    return it->second;
+}
+
+std::optional<std::string> RecordedRequest::field(const std::string& name) const {
+    for (const auto& [key, value] : fields) {
+        if (key == name) {
+            return value;
+        }
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string> RecordedRequest::fieldNames() const {
+    std::vector<std::string> names;
+    for (const auto& field : fields) {
+        names.push_back(field.first);
+    }
+    return names;
+}
+
+namespace Envelope {
+
+ActionReply success(Dict data) { return failure("0", "", std::move(data)); }
+
+ActionReply failure(const std::string& code, const std::string& message, Dict data) {
+    Dict envelope = Dict::object();
+    envelope["error"] = code;
+    envelope["errorMessage"] = message;
+    envelope["data"] = std::move(data);
+    return ActionReply{200, envelope.dump()};
+}
+
+}  // namespace Envelope
+
+std::string CommunityState::issueToken(const std::string& account) {
+    for (auto it = tokens_.begin(); it != tokens_.end();) {
+        it = it->second == account ? tokens_.erase(it) : std::next(it);
+    }
+    static thread_local std::mt19937_64 random{std::random_device{}()};
+    char text[33];
+    std::snprintf(text, sizeof text, "%016llx%016llx", static_cast<unsigned long long>(random()),
+                  static_cast<unsigned long long>(random()));
+    tokens_[text] = account;
+    return text;
+}
+
+std::optional<std::string> CommunityState::accountOfToken(const std::string& token) const {
+    const auto it = tokens_.find(token);
+    if (it == tokens_.end()) {
+        return std::nullopt;
+    }
+    return it->second;
+}
+
+Dict* CommunityState::find(const std::string& list, const std::string& key, const std::string& value) {
+    auto it = data.find(list);
+    if (it == data.end() || !it->is_array()) {
+        return nullptr;
+    }
+    for (Dict& element : *it) {
+        if (element.is_object() && element.value(key, Dict()) == Dict(value)) {
+            return &element;
+        }
+    }
+    return nullptr;
+}
+
+std::string CommunityState::nextId(const std::string& prefix) { return prefix + std::to_string(++serial_); }
+
+CommunityServer::CommunityServer(Dict seed, int port) : server_(std::make_unique<httplib::Server>()), state_(std::move(seed)) {
+    registerActionFamilies(*this);
+
+    server_->set_tcp_nodelay(true);
+    server_->set_keep_alive_max_count(100000);
+    // An idle connection is closed after about 10 ms: back-to-back requests still share one, and
+    // stopping the server does not wait for a client's idle connection to time out.
+    server_->set_keep_alive_timeout(0);
+    server_->Post(R"(/backend(/.*))", [this](const httplib::Request& req, httplib::Response& res) {
+        RecordedRequest request;
+        request.method = req.method;
+        request.path = req.matches[1];
+        for (const auto& [name, value] : req.headers) {
+            request.headers.emplace(lower(name), value);
+        }
+        request.body = req.body;
+        request.fields = parseForm(req.body);
+        const ActionReply reply = dispatch(request);
+        res.status = reply.status;
+        if (!reply.body.empty()) {
+            res.set_content(reply.body, reply.contentType.c_str());
+        }
+    });
+
+    port_ = port == 0 ? server_->bind_to_any_port("127.0.0.1") : (server_->bind_to_port("127.0.0.1", port) ? port : -1);
+    if (port_ <= 0) {
+        throw std::runtime_error("community server: cannot bind 127.0.0.1:" + std::to_string(port));
+    }
+    listener_ = std::thread([this] { server_->listen_after_bind(); });
+    while (!server_->is_running()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+CommunityServer::~CommunityServer() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    server_->stop();
+    listener_.join();
+}
+
+Dict CommunityServer::loadSeed(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    Dict seed = Dict::parse(in, nullptr, false);
+    if (!in.good() && !in.eof()) {
+        throw std::runtime_error("community server: cannot read " + file.string());
+    }
+    if (seed.is_discarded() || !seed.is_object()) {
+        throw std::runtime_error("community server: " + file.string() + " is not a JSON object");
+    }
+    return seed;
+}
+
+std::filesystem::path CommunityServer::demoSeedPath() {
+    return std::filesystem::path(BRIARTON_TEST_DATA_DIR) / "demo-community.json";
+}
+
+std::string CommunityServer::baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_) + kBase; }
+
+void CommunityServer::addAction(const std::string& action, Token token, Handler handler) {
+    std::lock_guard lock(mutex_);
+    actions_["/ws/" + action] = Action{token, std::move(handler)};
+}
+
+ActionReply CommunityServer::dispatch(RecordedRequest& request) {
+    std::optional<ScriptedReply> scripted;
+    {
+        std::lock_guard lock(mutex_);
+        received_.push_back(request);
+        if (auto it = scripted_.find(request.path); it != scripted_.end() && !it->second.empty()) {
+            scripted = it->second.front();
+            it->second.erase(it->second.begin());
+        }
+    }
+    changed_.notify_all();
+    waitWhileHeld(request.path);
+    if (scripted) {
+        std::unique_lock lock(mutex_);
+        changed_.wait_for(lock, scripted->delay, [this] { return stopping_; });
+        return ActionReply{scripted->status, scripted->body};
+    }
+
+    std::lock_guard lock(mutex_);
+    const auto action = actions_.find(request.path);
+    if (action == actions_.end()) {
+        return ActionReply{404, "", "text/plain"};
+    }
+    ActionRequest actionRequest{request, std::nullopt};
+    if (action->second.token == Token::Required) {
+        actionRequest.account = state_.accountOfToken(request.header("token").value_or(""));
+        if (!actionRequest.account) {
+            return Envelope::failure("10004", kStaleTokenMessage);
+        }
+    }
+    return action->second.handler(actionRequest, state_);
+}
+
+void CommunityServer::waitWhileHeld(const std::string& path) {
+    std::unique_lock lock(mutex_);
+    changed_.wait_for(lock, kLongestHold, [&] { return stopping_ || !held_.contains(path); });
+}
+
+std::vector<RecordedRequest> CommunityServer::requests() const {
+    std::lock_guard lock(mutex_);
+    return received_;
+}
+
+std::vector<RecordedRequest> CommunityServer::requestsTo(const std::string& path) const {
+    std::lock_guard lock(mutex_);
+    std::vector<RecordedRequest> matching;
+    std::copy_if(received_.begin(), received_.end(), std::back_inserter(matching),
+                 [&](const RecordedRequest& r) { return r.path == path; });
+    return matching;
+}
+
+std::size_t CommunityServer::countOf(const std::string& path) const {
+    std::lock_guard lock(mutex_);
+    return static_cast<std::size_t>(std::count_if(received_.begin(), received_.end(),
+                                                  [&](const RecordedRequest& r) { return r.path == path; }));
+}
+
+void CommunityServer::clearRequests() {
+    std::lock_guard lock(mutex_);
+    received_.clear();
+}
+
+bool CommunityServer::waitForRequests(const std::string& path, std::size_t count, std::chrono::milliseconds timeout) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, timeout, [&] {
+        return std::count_if(received_.begin(), received_.end(), [&](const RecordedRequest& r) { return r.path == path; }) >=
+               static_cast<std::ptrdiff_t>(count);
+    });
+}
+
+void CommunityServer::scriptReply(const std::string& path, ScriptedReply reply) {
+    std::lock_guard lock(mutex_);
+    scripted_[path].push_back(std::move(reply));
+}
+
+void CommunityServer::holdReplies(const std::string& path) {
+    std::lock_guard lock(mutex_);
+    held_.insert(path);
+}
+
+void CommunityServer::releaseReplies(const std::string& path) {
+    {
+        std::lock_guard lock(mutex_);
+        held_.erase(path);
+    }
+    changed_.notify_all();
+}
+
+void CommunityServer::withState(const std::function<void(CommunityState&)>& use) {
+    std::lock_guard lock(mutex_);
+    use(state_);
+}
+
+Dict CommunityServer::data() const {
+    std::lock_guard lock(mutex_);
+    return state_.data;
+}
+
+void CommunityServer::expireTokens() {
+    std::lock_guard lock(mutex_);
+    state_.expireTokens();
+}
+
+}  // namespace briarton::test

@@ -1,0 +1,8 @@
+#include "support/CommunityServer/ActionFamilies.h"
+#include "support/CommunityServer/CommunityServer.h"
+
+namespace briarton::test {
+
+void registerConfigActions(CommunityServer& server) {}
+
+}  // namespace briarton::test
