@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "Platform/Qt/UIKit/ChoiceOverlay.h"
+
+namespace briarton::uikit {
+
+class ActionSheet;
+
+class ActionSheetDelegate {
+public:
+    virtual ~ActionSheetDelegate() = default;
+    virtual void actionSheetClickedButtonAtIndex(ActionSheet* actionSheet, int buttonIndex) {}
+    virtual void actionSheetDidDismissWithButtonIndex(ActionSheet* actionSheet, int buttonIndex) {}
+};
+
+// A sheet of choices that rises from the bottom of the window, over a dimmed backdrop. Button
+// indexes follow the phone: the destructive button first, then the other buttons in order, the
+// cancel button last. A touch outside the sheet counts as the cancel button, when there is one.
+// Like the alert, it never blocks.
+class ActionSheet : public ChoiceOverlay {
+    Q_OBJECT
+public:
+    ActionSheet(const QString& title, ActionSheetDelegate* delegate, const QString& cancelButtonTitle,
+                const QString& destructiveButtonTitle, const QStringList& otherButtonTitles);
+
+    int destructiveButtonIndex() const { return destructiveButtonIndex_; }
+    void showInView(QWidget* view);
+
+protected:
+    void tellDelegateClicked(int buttonIndex) override;
+    void tellDelegateDismissed(int buttonIndex) override;
+
+private:
+    QWidget* buildSheet(QWidget* overlay);
+
+    QString title_;
+    int destructiveButtonIndex_ = -1;
+    ActionSheetDelegate* delegate_;
+};
+
+}  // namespace briarton::uikit

@@ -1,0 +1,130 @@
+#include "Platform/Qt/UIKit/AlertView.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "Platform/Qt/UIKit/Label.h"
+#include "Platform/Qt/UIKit/OverlayBackdrop.h"
+#include "Platform/Qt/UIKit/Window.h"
+
+namespace briarton::uikit {
+
+namespace {
+
+constexpr int kBoxWidth = 270;
+constexpr int kButtonHeight = 44;
+
+QPushButton* makeButton(const QString& title, bool bold, QWidget* parent) {
+    auto* button = new QPushButton(title, parent);
+    button->setFixedHeight(kButtonHeight);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setFlat(true);
+    button->setStyleSheet(QStringLiteral("QPushButton { color: rgb(0,122,255); background: transparent;"
+                                         " border: none; border-top: 1px solid rgb(219,219,223); font-size: 17px; %1 }"
+                                         "QPushButton:pressed { background: rgb(225,225,230); }")
+                              .arg(bold ? QStringLiteral("font-weight: bold;") : QString()));
+    return button;
+}
+
+}  // namespace
+
+AlertView::AlertView(const QString& title, const QString& message, AlertViewDelegate* delegate,
+                     const QString& cancelButtonTitle, const QStringList& otherButtonTitles)
+    : title_(title), message_(message) {
+    setDelegate(delegate);
+    if (!cancelButtonTitle.isEmpty()) {
+        cancelButtonIndex_ = 0;
+        buttonTitles_.append(cancelButtonTitle);
+    }
+    buttonTitles_.append(otherButtonTitles);
+}
+
+void AlertView::setDelegate(AlertViewDelegate* delegate) {
+    delegate_ = delegate;
+    rememberDelegate(delegate, dynamic_cast<QObject*>(delegate));
+}
+
+void AlertView::tellDelegateClicked(int buttonIndex) { delegate_->alertViewClickedButtonAtIndex(this, buttonIndex); }
+
+void AlertView::tellDelegateDismissed(int buttonIndex) {
+    delegate_->alertViewDidDismissWithButtonIndex(this, buttonIndex);
+}
+
+int AlertView::addButtonWithTitle(const QString& title) {
+    buttonTitles_.append(title);
+    return int(buttonTitles_.size()) - 1;
+}
+
+int AlertView::firstOtherButtonIndex() const {
+    const int first = cancelButtonIndex_ == 0 ? 1 : 0;
+    return first < buttonTitles_.size() ? first : -1;
+}
+
+void AlertView::show() { showIn(Window::keyWindow()); }
+
+void AlertView::showIn(QWidget* host) {
+    if (!canShow()) {
+        return;
+    }
+    Window* window = host ? Window::windowOf(host) : nullptr;
+    auto* overlay = new OverlayBackdrop(window ? static_cast<QWidget*>(window) : host, QColor(0, 0, 0, 102));
+    overlay->setObjectName(QStringLiteral("alertView"));
+    overlay->centre(buildBox(overlay));
+    attach(overlay, host);
+}
+
+QWidget* AlertView::buildBox(QWidget* overlay) {
+    auto* box = new QWidget(overlay);
+    box->setObjectName(QStringLiteral("alertBox"));
+    box->setAttribute(Qt::WA_StyledBackground);
+    box->setStyleSheet(QStringLiteral("#alertBox { background: rgb(247,247,247); border-radius: 10px; }"));
+    box->setFixedWidth(kBoxWidth);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* texts = new QVBoxLayout;
+    texts->setContentsMargins(16, 20, 16, 20);
+    texts->setSpacing(6);
+    if (!title_.isEmpty()) {
+        auto* label = new Label(title_, box);
+        label->setObjectName(QStringLiteral("alertTitle"));
+        label->setAlignment(Qt::AlignCenter);
+        label->setWordWrap(true);
+        label->setStyleSheet(QStringLiteral("color: black; font-size: 17px; font-weight: bold;"));
+        texts->addWidget(label);
+    }
+    if (!message_.isEmpty()) {
+        auto* label = new Label(message_, box);
+        label->setObjectName(QStringLiteral("alertMessage"));
+        label->setAlignment(Qt::AlignCenter);
+        label->setWordWrap(true);
+        label->setStyleSheet(QStringLiteral("color: black; font-size: 14px;"));
+        texts->addWidget(label);
+    }
+    column->addLayout(texts);
+
+    QList<int> order;
+    for (int i = 0; i < buttonTitles_.size(); ++i) {
+        if (i != cancelButtonIndex_) {
+            order.append(i);
+        }
+    }
+    const bool sideBySide = buttonTitles_.size() == 2;
+    if (cancelButtonIndex_ >= 0) {
+        sideBySide ? order.prepend(cancelButtonIndex_) : order.append(cancelButtonIndex_);
+    }
+    QBoxLayout* buttons = sideBySide ? static_cast<QBoxLayout*>(new QHBoxLayout) : new QVBoxLayout;
+    buttons->setSpacing(0);
+    for (int index : order) {
+        auto* button = makeButton(buttonTitles_.at(index), index == cancelButtonIndex_, box);
+        button->setObjectName(QStringLiteral("alertButton%1").arg(index));
+        connect(button, &QPushButton::clicked, this, [this, index] { buttonClicked(index); });
+        buttons->addWidget(button);
+    }
+    column->addLayout(buttons);
+    return box;
+}
+
+}  // namespace briarton::uikit

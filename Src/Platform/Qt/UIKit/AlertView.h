@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "Platform/Qt/UIKit/ChoiceOverlay.h"
+
+namespace briarton::uikit {
+
+class AlertView;
+
+// The optional callbacks of an alert's delegate.
+class AlertViewDelegate {
+public:
+    virtual ~AlertViewDelegate() = default;
+    virtual void alertViewClickedButtonAtIndex(AlertView* alertView, int buttonIndex) {}
+    virtual void alertViewDidDismissWithButtonIndex(AlertView* alertView, int buttonIndex) {}
+};
+
+// An alert drawn inside the key window: a dimmed backdrop and a box with a title, a message and
+// buttons, shown as plain text. The cancel button, when there is one, has index 0 and the other
+// buttons follow in order. Two buttons stand side by side (cancel on the left), any other number
+// one under the other with the cancel button last. Create it with new and show() it.
+class AlertView : public ChoiceOverlay {
+    Q_OBJECT
+public:
+    AlertView(const QString& title, const QString& message, AlertViewDelegate* delegate,
+              const QString& cancelButtonTitle, const QStringList& otherButtonTitles = {});
+
+    QString title() const { return title_; }
+    QString message() const { return message_; }
+    void setDelegate(AlertViewDelegate* delegate);
+
+    int addButtonWithTitle(const QString& title);
+    int firstOtherButtonIndex() const;
+
+    // In the key window, or over the given widget's window.
+    void show();
+    void showIn(QWidget* host);
+
+protected:
+    void tellDelegateClicked(int buttonIndex) override;
+    void tellDelegateDismissed(int buttonIndex) override;
+
+private:
+    QWidget* buildBox(QWidget* overlay);
+
+    QString title_;
+    QString message_;
+    AlertViewDelegate* delegate_ = nullptr;
+};
+
+}  // namespace briarton::uikit

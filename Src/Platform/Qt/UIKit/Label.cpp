@@ -1,0 +1,12 @@
+#include "Platform/Qt/UIKit/Label.h"
+
+namespace briarton::uikit {
+
+Label::Label(QWidget* parent) : QLabel(parent) { setTextFormat(Qt::PlainText); }
+
+Label::Label(const QString& text, QWidget* parent) : QLabel(parent) {
+    setTextFormat(Qt::PlainText);
+    setText(text);
+}
+
+}  // namespace briarton::uikit

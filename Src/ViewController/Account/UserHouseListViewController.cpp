@@ -1,0 +1,10 @@
+#include "ViewController/Account/UserHouseListViewController.h"
+
+namespace briarton {
+
+void UserHouseListViewController::viewDidLoad() {
+    BaseViewController::viewDidLoad();
+    showCustomNavigationBackButton();
+}
+
+}  // namespace briarton

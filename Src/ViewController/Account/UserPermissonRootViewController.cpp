@@ -1,0 +1,10 @@
+#include "ViewController/Account/UserPermissonRootViewController.h"
+
+namespace briarton {
+
+void UserPermissonRootViewController::viewDidLoad() {
+    BaseViewController::viewDidLoad();
+    showCustomNavigationBackButton();
+}
+
+}  // namespace briarton

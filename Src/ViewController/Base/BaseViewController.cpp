@@ -1,0 +1,263 @@
+#include "ViewController/Base/BaseViewController.h"
+
+#include <QColor>
+#include <QFontMetricsF>
+
+#include "Platform/Qt/DefaultNotificationCenter.h"
+#include "Platform/Qt/UIKit/ImageAssets.h"
+#include "Platform/Qt/UIKit/ImageButton.h"
+#include "Platform/Qt/UIKit/Label.h"
+#include "Platform/Qt/UIKit/NavigationBar.h"
+#include "Platform/Qt/UIKit/NavigationController.h"
+#include "Platform/Qt/UIKit/NavigationItem.h"
+#include "Platform/Qt/UIKit/SegmentedControl.h"
+#include "Platform/Qt/UIKit/Window.h"
+#include "ViewController/Base/PushJump.h"
+#include "ViewController/Base/TabBarNotifications.h"
+
+namespace briarton {
+
+using uikit::ImageButton;
+using uikit::imageNamed;
+
+namespace {
+
+QFont systemFont(int pointSize) {
+    QFont font;
+    font.setPixelSize(pointSize);
+    return font;
+}
+
+// Bar views are made without a parent: the navigation bar takes them when it shows the item.
+ImageButton* makeBarButton(const QSize& size, const QString& objectName) {
+    auto* button = new ImageButton;
+    button->setObjectName(objectName);
+    button->setFixedSize(size);
+    return button;
+}
+
+}  // namespace
+
+BaseViewController::BaseViewController(QWidget* parent) : uikit::ViewController(parent) {}
+
+BaseViewController::~BaseViewController() = default;
+
+uikit::Label* BaseViewController::makeTitleLabel(int pointSize) {
+    auto* label = new uikit::Label;
+    label->setObjectName(QStringLiteral("m_lbTitle"));
+    label->setFixedSize(120, 40);
+    QFont font(QStringLiteral("Helvetica"));
+    font.setBold(true);
+    font.setPixelSize(pointSize);
+    label->setFont(font);
+    label->setAlignment(Qt::AlignCenter);
+    label->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    return label;
+}
+
+void BaseViewController::viewDidLoad() {
+    uikit::ViewController::viewDidLoad();
+    if (!m_lbTitle) {
+        m_lbTitle = makeTitleLabel(20);
+    }
+    navigationItem()->setTitleView(m_lbTitle);
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    setPalette(palette);
+}
+
+void BaseViewController::setTitle(const QString& title) {
+    // The platform's own title stays unset: the label alone shows the text.
+    if (!m_lbTitle) {
+        m_lbTitle = makeTitleLabel(18);
+    }
+    navigationItem()->setTitleView(m_lbTitle);
+    m_lbTitle->setText(title);
+}
+
+void BaseViewController::hideTabBarController(bool hide) {
+    defaultNotificationCenter().post(hide ? kHideTabBarWhenPushViewController : kShowTabBarWhenPopViewController);
+}
+
+void BaseViewController::viewWillAppear(bool animated) {
+    uikit::ViewController::viewWillAppear(animated);
+    pushJumpObservation_ = defaultNotificationCenter().addObserver(
+        APNS_NOTICE_JUMP_WEBVIEW, [this](const Notification& notification) { onJumpToPushPageResponse_UI(notification); });
+    if (qobject_cast<uikit::NavigationController*>(parentViewController())) {
+        hideTabBarController(hidesBottomBarWhenPushed());
+    }
+}
+
+void BaseViewController::viewWillDisappear(bool animated) {
+    uikit::ViewController::viewWillDisappear(animated);
+    pushJumpObservation_.reset();
+    auto* navigation = qobject_cast<uikit::NavigationController*>(parentViewController());
+    if (!navigation || !hidesBottomBarWhenPushed()) {
+        return;
+    }
+    uikit::ViewController* visible = navigation->visibleViewController();
+    if (visible && !visible->hidesBottomBarWhenPushed()) {
+        hideTabBarController(false);
+    }
+}
+
+void BaseViewController::presentModalViewController(uikit::ViewController* controller, bool animated) {
+    hideTabBarController(true);
+    presentViewController(controller, animated);
+}
+
+void BaseViewController::dismissModalViewControllerAnimated(bool animated) { dismissViewController(animated); }
+
+void BaseViewController::onNavigationLeftButtonClicked(QObject*) {
+    if (uikit::NavigationController* navigation = navigationController()) {
+        navigation->popViewController(true);
+    }
+}
+
+void BaseViewController::showCustomNavigationBackButton() {
+    showCustomNavigationGreedBackButton(QStringLiteral("icon_back.png"), QStringLiteral("icon_back_down.png"));
+}
+
+void BaseViewController::hideCustomNavigationBackButton() { navigationItem()->setLeftView(nullptr); }
+
+void BaseViewController::showCustomNavigationGreedBackButton(const QString& image, const QString& preImage) {
+    auto* button = makeBarButton(QSize(51, 41), QStringLiteral("backButton"));
+    button->setBackgroundImage(imageNamed(image));
+    button->setBackgroundImage(imageNamed(preImage), uikit::ControlStateHighlighted);
+    button->setContentHorizontalAlignment(Qt::AlignRight);
+    connect(button, &QAbstractButton::clicked, this, [this, button] { onNavigationLeftButtonClicked(button); });
+    navigationItem()->setLeftView(button);
+}
+
+void BaseViewController::showCustomNavigationLeftButtonWithTitle(const QString& title, const QString& image,
+                                                                 const QString& hightlightImage) {
+    const QPixmap background = imageNamed(image);
+    auto* button = makeBarButton(QSize(51, int(background.deviceIndependentSize().height())),
+                                 QStringLiteral("leftButton"));
+    button->setBackgroundImage(background);
+    if (!hightlightImage.isEmpty()) {
+        button->setBackgroundImage(imageNamed(hightlightImage), uikit::ControlStateHighlighted);
+    }
+    if (!title.isEmpty()) {
+        button->setText(title);
+        button->setFont(systemFont(14));
+    }
+    connect(button, &QAbstractButton::clicked, this, [this, button] { onNavigationLeftButtonClicked(button); });
+    navigationItem()->setLeftView(button);
+}
+
+void BaseViewController::showCustomNavigationRightButtonWithTitle(const QString& title, const QString& image,
+                                                                  const QString& hightlightImage) {
+    const QPixmap background = image.isEmpty() ? QPixmap() : imageNamed(image);
+    const QSize size = background.isNull() ? QSize(40, 40) : background.deviceIndependentSize().toSize();
+    auto* button = makeBarButton(size, QStringLiteral("rightButton"));
+    if (!background.isNull()) {
+        button->setBackgroundImage(background);
+    }
+    if (!hightlightImage.isEmpty()) {
+        button->setBackgroundImage(imageNamed(hightlightImage), uikit::ControlStateHighlighted);
+    }
+    if (!title.isEmpty()) {
+        button->setText(title);
+        button->setFont(systemFont(17));
+        button->setTitleEdgeInsets(QMargins(0, 0, -13, 0));
+    }
+    connect(button, &QAbstractButton::clicked, this, [this, button] { onNavigationRightButtonClicked(button); });
+    navigationItem()->setRightView(button);
+}
+
+void BaseViewController::showCustomNavigationRightButtonWithColorTitle(const QString& title, const QString& image,
+                                                                       const QString& hightlightImage,
+                                                                       const QColor& titleColor) {
+    auto* button = makeBarButton(QSize(44, 44), QStringLiteral("rightButton"));
+    button->setBackgroundImage(imageNamed(image));
+    if (!hightlightImage.isEmpty()) {
+        button->setBackgroundImage(imageNamed(hightlightImage), uikit::ControlStateHighlighted);
+    }
+    if (!title.isEmpty()) {
+        button->setText(title);
+        button->setFont(systemFont(17));
+        button->setTitleColor(titleColor);
+        button->setTitleEdgeInsets(QMargins(0, 0, -13, 0));
+    }
+    connect(button, &QAbstractButton::clicked, this, [this, button] { onNavigationRightButtonClicked(button); });
+    navigationItem()->setRightView(button);
+}
+
+void BaseViewController::showCustomNavigationRightButtonWithDownTitle(const QString& title, const QString& image,
+                                                                      const QString&) {
+    auto* button = makeBarButton(QSize(51, 41), QStringLiteral("rightButton"));
+    auto* icon = new uikit::Label(button);
+    icon->setGeometry(31, 5, 18, 17);
+    icon->setScaledContents(true);
+    icon->setPixmap(imageNamed(image));
+    if (!title.isEmpty()) {
+        auto* label = new uikit::Label(title, button);
+        label->setGeometry(20, 26, 36, 15);
+        label->setFont(systemFont(12));
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        label->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    }
+    connect(button, &QAbstractButton::clicked, this, [this, button] { onNavigationRightButtonClicked(button); });
+    navigationItem()->setRightView(button);
+}
+
+void BaseViewController::showCustomNavigationCloseButton() {
+    auto* button = makeBarButton(QSize(22, 22), QStringLiteral("closeButton"));
+    button->setBackgroundImage(imageNamed(QStringLiteral("icon_close.png")));
+    button->setBackgroundImage(imageNamed(QStringLiteral("icon_close.png")), uikit::ControlStateHighlighted);
+    connect(button, &QAbstractButton::clicked, this, [this, button] { onNavigationRightCloseButtonClicked(button); });
+    navigationItem()->setRightView(button);
+}
+
+void BaseViewController::hideCustomNavigationCloseButton() { navigationItem()->setRightView(nullptr); }
+
+void BaseViewController::hideNavigationRightButtonWithColorTitle() { navigationItem()->setRightView(nullptr); }
+
+void BaseViewController::showCustomNavigationMiddeButton(const QStringList& items, int selectIndex) {
+    auto* control = new uikit::SegmentedControl(items, 75);
+    control->setObjectName(QStringLiteral("middleSegmentedControl"));
+    control->setTintColor(Qt::white);
+    control->setSelectedSegmentIndex(selectIndex);
+    connect(control, &uikit::SegmentedControl::valueChanged, this,
+            [this, control] { onNavigationMiddleButtonClicked(control); });
+    navigationItem()->setTitleView(control);
+}
+
+void BaseViewController::showCustomNavigationMiddeTitleButton(const QString& title) {
+    const uikit::Window* window = uikit::Window::windowOf(this);
+    const int width = window ? window->width() : uikit::Window::defaultWidth;
+    auto* button = makeBarButton(QSize(width - 100, 41), QStringLiteral("middleTitleButton"));
+    button->setText(title);
+    button->setFont(systemFont(18));
+    const QPixmap arrow = imageNamed(QStringLiteral("icon_up_1.png"));
+    button->setImage(arrow);
+    const int imageWidth = int(arrow.deviceIndependentSize().width());
+    // The arrow follows the title: the title moves left by the arrow's width, the arrow right by
+    // the title's width and a gap of 2.
+    const int titleWidth = qRound(float(QFontMetricsF(button->font()).horizontalAdvance(title)));
+    button->setTitleEdgeInsets(QMargins(-imageWidth, 0, imageWidth, 0));
+    button->setImageEdgeInsets(QMargins(titleWidth + 2, 0, -titleWidth - 2, 0));
+    connect(button, &QAbstractButton::clicked, this, [this, button] { onNavigationMiddleButtonTitleClicked(button); });
+    navigationItem()->setTitleView(button);
+}
+
+void BaseViewController::setNavigationBarBackgroudImage(const QString&, const QString& ios7name) {
+    if (uikit::NavigationController* navigation = navigationController()) {
+        navigation->navigationBar()->setBackgroundImage(imageNamed(ios7name));
+    }
+}
+
+void BaseViewController::onJumpToPushPageResponse_UI(const Notification& notification) {
+    uikit::NavigationController* navigation = navigationController();
+    if (!navigation) {
+        return;  // nowhere to show a screen: make none
+    }
+    if (uikit::ViewController* screen = makePushJumpScreen(notification.userInfo)) {
+        screen->setHidesBottomBarWhenPushed(true);
+        navigation->pushViewController(screen, true);
+    }
+}
+
+}  // namespace briarton

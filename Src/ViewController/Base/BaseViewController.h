@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QPointer>
+#include <QStringList>
+
+#include "Foundation/Notification.h"
+#include "Foundation/NotificationCenter.h"
+#include "Platform/Qt/UIKit/ViewController.h"
+
+class QColor;
+
+namespace briarton {
+
+namespace uikit {
+class Label;
+}
+
+// The base of nearly every screen: a title label in the navigation bar, the family of bar
+// buttons each wired to an overridable hook, the tab bar hidden or shown as screens come and go,
+// modal presentation with the tab bar hidden, and, while the screen is visible, the opening of the
+// screen that a push message names.
+//
+// Subclasses that override viewDidLoad, viewWillAppear or viewWillDisappear call this class's
+// version first.
+class BaseViewController : public uikit::ViewController {
+    Q_OBJECT
+public:
+    explicit BaseViewController(QWidget* parent = nullptr);
+    ~BaseViewController() override;
+
+    // Shows the text in the title label; a label made before the view loads uses 18 points,
+    // one made by the loading 20.
+    void setTitle(const QString& title) override;
+    uikit::Label* titleLabel() const { return m_lbTitle; }
+
+    void hideTabBarController(bool hide);
+
+    void presentModalViewController(uikit::ViewController* controller, bool animated);
+    void dismissModalViewControllerAnimated(bool animated);
+
+    // Bar buttons.
+    void showCustomNavigationBackButton();
+    void hideCustomNavigationBackButton();
+    void showCustomNavigationGreedBackButton(const QString& image, const QString& preImage);
+    void showCustomNavigationLeftButtonWithTitle(const QString& title, const QString& image,
+                                                 const QString& hightlightImage);
+    void showCustomNavigationRightButtonWithTitle(const QString& title, const QString& image,
+                                                  const QString& hightlightImage);
+    void showCustomNavigationRightButtonWithColorTitle(const QString& title, const QString& image,
+                                                       const QString& hightlightImage, const QColor& titleColor);
+    void showCustomNavigationRightButtonWithDownTitle(const QString& title, const QString& image,
+                                                      const QString& hightlightImage);
+    void showCustomNavigationCloseButton();
+    void hideCustomNavigationCloseButton();
+    void hideNavigationRightButtonWithColorTitle();
+    void showCustomNavigationMiddeButton(const QStringList& items, int selectIndex);
+    void showCustomNavigationMiddeTitleButton(const QString& title);
+    void setNavigationBarBackgroudImage(const QString& name, const QString& ios7name);
+
+    // Hooks of the bar buttons.
+    virtual void onNavigationLeftButtonClicked(QObject* sender);
+    virtual void onNavigationRightButtonClicked(QObject* sender) {}
+    virtual void onNavigationRightCloseButtonClicked(QObject* sender) {}
+    virtual void onNavigationMiddleButtonClicked(QObject* sender) {}
+    virtual void onNavigationMiddleButtonTitleClicked(QObject* sender) {}
+
+    // The push jump: opens the screen that the payload's message type names.
+    virtual void onJumpToPushPageResponse_UI(const Notification& notification);
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+
+private:
+    uikit::Label* makeTitleLabel(int pointSize);
+
+    uikit::Label* m_lbTitle = nullptr;
+    Observation pushJumpObservation_;
+};
+
+}  // namespace briarton

@@ -1,0 +1,102 @@
+#include "app/ScreenTestSupport.h"
+
+#include <map>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEvent>
+#include <QTest>
+#include <QWidget>
+
+#include "Platform/Qt/UIKit/NavigationController.h"
+
+namespace briarton::test {
+
+bool pumpUntil(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 5000); }
+
+void pumpPending() {
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
+
+void saveScreenshot(QWidget* widget, const QString& name) {
+    const QString folder = QStringLiteral(BRIARTON_SCREENSHOT_DIR);
+    QDir().mkpath(folder);
+    widget->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+RecordingScreen::RecordingScreen(std::string name, std::shared_ptr<std::vector<std::string>> log)
+    : name_(std::move(name)), log_(std::move(log)) {
+    setObjectName(QString::fromStdString(name_));
+}
+
+void RecordingScreen::record(const char* call) { log_->push_back(name_ + "." + call); }
+
+void RecordingScreen::recordTop() {
+    if (uikit::NavigationController* navigation = navigationController()) {
+        auto* top = dynamic_cast<RecordingScreen*>(navigation->topViewController());
+        topsSeen.push_back(top ? top->name() : "?");
+    }
+}
+
+void RecordingScreen::viewDidLoad() {
+    BaseViewController::viewDidLoad();
+    record("load");
+}
+
+void RecordingScreen::viewWillAppear(bool animated) {
+    BaseViewController::viewWillAppear(animated);
+    record("willAppear");
+    recordTop();
+}
+
+void RecordingScreen::viewDidAppear(bool animated) {
+    BaseViewController::viewDidAppear(animated);
+    record("didAppear");
+}
+
+void RecordingScreen::viewWillDisappear(bool animated) {
+    BaseViewController::viewWillDisappear(animated);
+    record("willDisappear");
+    recordTop();
+}
+
+void RecordingScreen::viewDidDisappear(bool animated) {
+    BaseViewController::viewDidDisappear(animated);
+    record("didDisappear");
+}
+
+NavigationWindowFixture::NavigationWindowFixture()
+    : root(new RecordingScreen("A", log)), navigation(new uikit::NavigationController(root)) {
+    window.setRootViewController(navigation);
+    window.makeKeyAndVisible();
+}
+
+RecordingScreen* NavigationWindowFixture::screen(const std::string& name, bool hidesBar) {
+    auto* s = new RecordingScreen(name, log);
+    s->setHidesBottomBarWhenPushed(hidesBar);
+    return s;
+}
+
+bool appearanceCallsArePaired(const std::vector<std::string>& log) {
+    static const std::vector<std::string> cycle = {"willAppear", "didAppear", "willDisappear", "didDisappear"};
+    std::map<std::string, size_t> position;
+    for (const std::string& entry : log) {
+        const auto dot = entry.find('.');
+        const std::string screen = entry.substr(0, dot);
+        const std::string call = entry.substr(dot + 1);
+        if (call == "load") {
+            continue;
+        }
+        size_t& next = position[screen];
+        if (call != cycle[next % cycle.size()]) {
+            return false;
+        }
+        ++next;
+    }
+    return true;
+}
+
+}  // namespace briarton::test

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include "Platform/Qt/UIKit/NavigationController.h"
+#include "Platform/Qt/UIKit/Window.h"
+
+#include "ViewController/Base/BaseViewController.h"
+
+class QWidget;
+
+namespace briarton::test {
+
+// Runs the event loop until the condition holds; false if it never did.
+bool pumpUntil(const std::function<bool()>& condition);
+// Runs the event loop until everything posted so far, deferred deletions included, is done.
+void pumpPending();
+
+// Saves what the widget shows as <name>.png in the build's screenshot folder.
+void saveScreenshot(QWidget* widget, const QString& name);
+
+// A base screen that writes every lifecycle call into a shared log as "<name>.<call>".
+class RecordingScreen : public BaseViewController {
+    Q_OBJECT
+public:
+    RecordingScreen(std::string name, std::shared_ptr<std::vector<std::string>> log);
+
+    const std::string& name() const { return name_; }
+    // What the screen's navigation controller had on top while each will-call ran.
+    std::vector<std::string> topsSeen;
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+
+private:
+    void record(const char* call);
+    void recordTop();
+
+    std::string name_;
+    std::shared_ptr<std::vector<std::string>> log_;
+};
+
+// A visible window whose root is a navigation controller over the recording screen "A".
+struct NavigationWindowFixture : ::testing::Test {
+    NavigationWindowFixture();
+    RecordingScreen* screen(const std::string& name, bool hidesBar = false);
+    bool logEnds(const std::string& entry) const { return !log->empty() && log->back() == entry; }
+
+    std::shared_ptr<std::vector<std::string>> log = std::make_shared<std::vector<std::string>>();
+    uikit::Window window;
+    RecordingScreen* root;
+    uikit::NavigationController* navigation;
+};
+
+// True when, for every screen, its calls in the log cycle will-appear, did-appear,
+// will-disappear, did-disappear from the start.
+bool appearanceCallsArePaired(const std::vector<std::string>& log);
+
+}  // namespace briarton::test
