@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # core libraries
   nlohmann-json3-dev libspdlog-dev libfmt-dev libsqlite3-dev libcurl4-openssl-dev libssl-dev
-  libcpp-httplib-dev libqrencode-dev libzbar-dev
+  libcpp-httplib-dev libqrencode-dev libzbar-dev libjpeg-dev
   # the app
   qt6-base-dev qt6-svg-dev qt6-connectivity-dev qtkeychain-qt6-dev libgl-dev
   fonts-wqy-microhei
