@@ -1,11 +1,64 @@
 #pragma once
 
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "DataAccess/FetchRequest.h"
+#include "DataAccess/ManagedObject.h"
+#include "DataAccess/ManagedObjectID.h"
+
 namespace briarton {
 
-// Placeholder until the object store lands: the business layer calls this before each operation.
+// The generic store operations that every entity accessor uses, each on the calling thread's
+// context of the open store (DataBaseManager). They log their failures and return nil or false;
+// with no store open every operation fails that way.
 class BaseAccessor {
 public:
-    static void mergeChangesManagerObjectsOnCurrentThread() {}
+    using Objects = std::vector<std::shared_ptr<ManagedObject>>;
+
+    // A new record in no context: the caller fills it and inserts it, or drops it.
+    template <class Entity>
+    static std::shared_ptr<Entity> newManagerObject() {
+        return std::make_shared<Entity>();
+    }
+
+    // The matching records, seeing this thread's unsaved changes; nullopt when the fetch failed.
+    static std::optional<Objects> executeFetchRequest(const FetchRequest& request, std::string* error = nullptr);
+    template <class Entity>
+    static std::optional<std::vector<std::shared_ptr<Entity>>> executeFetchRequest(const FetchRequest& request,
+                                                                                   std::string* error = nullptr);
+
+    static std::optional<std::size_t> countForFetchRequest(const FetchRequest& request, std::string* error = nullptr);
+    // The record with that identifier, as this thread's context has it; nullptr when there is none.
+    static std::shared_ptr<ManagedObject> objectWithID(const ManagedObjectID& id);
+
+    static bool insertObject(const std::shared_ptr<ManagedObject>& object);
+    static bool deleteObject(const std::shared_ptr<ManagedObject>& object);
+
+    // Writes every change of this thread's context in one transaction. True when they were written
+    // or there were none; false (and *error) when nothing was written: the changes stay pending.
+    static bool save(std::string* error = nullptr);
+
+    // Refreshes the records this thread holds that other threads saved as updated since the last
+    // call. Every operation of the business layer calls it first on its worker thread.
+    static void mergeChangesManagerObjectsOnCurrentThread();
 };
+
+template <class Entity>
+std::optional<std::vector<std::shared_ptr<Entity>>> BaseAccessor::executeFetchRequest(const FetchRequest& request,
+                                                                                      std::string* error) {
+    auto objects = executeFetchRequest(request, error);
+    if (!objects) {
+        return std::nullopt;
+    }
+    std::vector<std::shared_ptr<Entity>> typed;
+    typed.reserve(objects->size());
+    for (auto& object : *objects) {
+        typed.push_back(std::static_pointer_cast<Entity>(std::move(object)));
+    }
+    return typed;
+}
 
 }  // namespace briarton

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "DataAccess/Accessor/EntityAccessor.h"
+#include "DataAccess/Entity/SystemConfig.h"
+
+namespace briarton {
+
+// The key/value rows: per account and community, except the application-version row.
+class SystemConfigAccessor : private EntityAccessor<SystemConfig> {
+public:
+    using EntityAccessor::Record;
+    using EntityAccessor::Records;
+
+    static constexpr const char* kAppVersionKey = "KEY_APP_VERSION";
+
+    explicit SystemConfigAccessor(const RecordScope& scope) : EntityAccessor("SystemConfigAccessor", &scope) {}
+
+    Record newSystemConfig() const { return make(); }
+    bool insertSystemConfig(const Record& record) const { return insert(record); }
+    bool deleteSystemConfig(const Record& record) const { return remove(record); }
+    bool save() const { return saveContext(); }
+
+    Record systemConfigWithKey(std::optional<std::string> key) const {
+        return first(scopedRequest().whereEqual(SystemConfig::Attr::key, toValue(key)), "systemConfigWithKey");
+    }
+    // The row of that key whatever its account and community.
+    Record systemConfigForAllUserWithKey(std::optional<std::string> key) const {
+        return first(request().whereEqual(SystemConfig::Attr::key, toValue(key)), "systemConfigForAllUserWithKey");
+    }
+    Records systemConfigs() const { return fetch(scopedRequest(), "systemConfigs"); }
+    // Marks every row of every account and community deleted except the application-version row;
+    // the caller saves.
+    void deleteAllSystemConfigs() const {
+        deleteAll(request().where(SystemConfig::Attr::key, FetchRequest::Operator::NotEqual,
+                                  Value(std::string(kAppVersionKey))),
+                  "deleteAllSystemConfigs");
+    }
+};
+
+}  // namespace briarton

@@ -1,0 +1,209 @@
+#include "DataAccess/CustomPersistentStoreCoordinator.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+
+#include <fcntl.h>
+#include <spdlog/spdlog.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "DataAccess/CustomManagedObjectContext.h"
+#include "DataAccess/StoreSchema.h"
+#include "Foundation/MainLoop.h"
+
+namespace briarton {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::atomic<std::uint64_t> nextSerial{1};
+
+// The file holds personal data: only its owner may read it, whatever the umask. SQLite gives the
+// -wal and -shm files the same mode.
+bool createPrivateFile(const fs::path& path, std::string* error) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        *error = path.string() + ": " + std::strerror(errno);
+        return false;
+    }
+    const bool ok = ::fchmod(fd, 0600) == 0;
+    if (!ok) {
+        *error = path.string() + ": " + std::strerror(errno);
+    }
+    ::close(fd);
+    return ok;
+}
+
+bool useWriteAheadLog(SqliteDatabase& db, std::string* error) {
+    SqliteStatement* statement = db.statement("PRAGMA journal_mode = WAL", error);
+    if (!statement) {
+        return false;
+    }
+    StatementScope scope(*statement);
+    if (statement->step() != SQLITE_ROW) {
+        *error = db.lastError();
+        return false;
+    }
+    if (statement->column(0, AttributeKind::Text) != Value(std::string("wal"))) {
+        SPDLOG_WARN("the store file cannot use a write-ahead log; it keeps a rollback journal");
+    }
+    return true;
+}
+
+std::string timeStamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+}  // namespace
+
+CustomPersistentStoreCoordinator::CustomPersistentStoreCoordinator(const fs::path& folder, MainLoop& mainLoop,
+                                                                   SecretStore& secrets)
+    : serial_(nextSerial++), storeFile_(folder / kStoreFileName), mainLoop_(mainLoop), secrets_(secrets) {
+    std::error_code ec;
+    const bool existed = fs::exists(folder, ec);
+    if (!existed) {
+        fs::create_directories(folder, ec);
+        if (!ec) {
+            fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
+        }
+        if (ec) {
+            SPDLOG_ERROR("Unresolved error {}, {}", ec.message(), folder.string());
+            return;
+        }
+    }
+    std::string error;
+    if (openStoreFile(&error)) {
+        open_ = true;
+        return;
+    }
+    SPDLOG_ERROR("Unresolved error {}, {}", error, storeFile_.string());
+    movedAside_ = moveAside();
+    if (!movedAside_) {
+        SPDLOG_ERROR("the store file {} can be neither opened nor moved aside; the store is not available",
+                     storeFile_.string());
+        return;
+    }
+    SPDLOG_WARN("the unreadable store file was moved to {}; a new store was started", movedAside_->string());
+    error.clear();
+    if (openStoreFile(&error)) {
+        open_ = true;
+    } else {
+        SPDLOG_ERROR("Unresolved error {}, {}", error, storeFile_.string());
+    }
+}
+
+CustomPersistentStoreCoordinator::~CustomPersistentStoreCoordinator() = default;
+
+bool CustomPersistentStoreCoordinator::openStoreFile(std::string* error) {
+    if (!createPrivateFile(storeFile_, error)) {
+        return false;
+    }
+    SqliteDatabase db = SqliteDatabase::open(storeFile_, false, error);
+    // Should the file prove unreadable, its log goes aside with it as it was found.
+    db.keepLogOnClose();
+    return db.isOpen() && StoreSchema::isReadable(db, error) && useWriteAheadLog(db, error) &&
+           StoreSchema::evolve(db, error);
+}
+
+std::optional<fs::path> CustomPersistentStoreCoordinator::moveAside() {
+    const std::string stem = "Briarton-unreadable-" + timeStamp();
+    fs::path target;
+    std::error_code ec;
+    for (int attempt = 1;; ++attempt) {
+        target = storeFile_.parent_path() / (stem + (attempt > 1 ? "-" + std::to_string(attempt) : "") + ".sqlite");
+        if (!fs::exists(target, ec)) {
+            break;
+        }
+    }
+    fs::rename(storeFile_, target, ec);
+    if (ec) {
+        SPDLOG_ERROR("moving {} aside failed: {}", storeFile_.string(), ec.message());
+        return std::nullopt;
+    }
+    // The companions keep their suffixes, so the moved file opens with its log as it was.
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        const fs::path companion = storeFile_.string() + suffix;
+        if (fs::exists(companion, ec)) {
+            fs::rename(companion, target.string() + suffix, ec);
+            if (ec) {
+                SPDLOG_ERROR("moving {} aside failed: {}", companion.string(), ec.message());
+            }
+        }
+    }
+    return target;
+}
+
+SqliteDatabase CustomPersistentStoreCoordinator::connect(std::string* error) const {
+    SqliteDatabase db = SqliteDatabase::open(storeFile_, false, error);
+    // Saves in this process take the save lock; the busy time-out covers other processes.
+    if (db.isOpen() && !db.execute("PRAGMA busy_timeout = 10000; PRAGMA synchronous = FULL", error)) {
+        db.close();
+    }
+    return db;
+}
+
+std::shared_ptr<CustomManagedObjectContext> CustomPersistentStoreCoordinator::newContext() {
+    std::string error = "the store is not open";
+    SqliteDatabase db;
+    if (open_ && !isClosed()) {
+        db = connect(&error);
+    }
+    if (!db.isOpen()) {
+        SPDLOG_ERROR("Unresolved error {}, {}", error, storeFile_.string());
+    }
+    auto context =
+        std::make_shared<CustomManagedObjectContext>(shared_from_this(), std::move(db), mainLoop_.isMainThread());
+    std::lock_guard lock(registryMutex_);
+    std::erase_if(contexts_, [](const auto& weak) { return weak.expired(); });
+    contexts_.push_back(context);
+    return context;
+}
+
+void CustomPersistentStoreCoordinator::contextDidSave(const CustomManagedObjectContext& sender,
+                                                      const std::shared_ptr<const ChangeSet>& changes) {
+    std::vector<std::shared_ptr<CustomManagedObjectContext>> others;
+    {
+        std::lock_guard lock(registryMutex_);
+        for (const auto& weak : contexts_) {
+            if (auto context = weak.lock(); context && context.get() != &sender) {
+                others.push_back(std::move(context));
+            }
+        }
+    }
+    for (const auto& context : others) {
+        context->mergeContextChangesForNotification(changes);
+    }
+}
+
+void CustomPersistentStoreCoordinator::close() {
+    std::vector<std::shared_ptr<CustomManagedObjectContext>> all;
+    {
+        std::lock_guard lock(registryMutex_);
+        closed_ = true;
+        for (const auto& weak : contexts_) {
+            if (auto context = weak.lock()) {
+                all.push_back(std::move(context));
+            }
+        }
+    }
+    for (const auto& context : all) {
+        context->close();
+    }
+}
+
+bool CustomPersistentStoreCoordinator::isClosed() const {
+    std::lock_guard lock(registryMutex_);
+    return closed_;
+}
+
+}  // namespace briarton

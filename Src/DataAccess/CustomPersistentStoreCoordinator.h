@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "DataAccess/ChangeSet.h"
+#include "DataAccess/SqliteDatabase.h"
+
+namespace briarton {
+
+class CustomManagedObjectContext;
+class MainLoop;
+class SecretStore;
+
+// The store file and what every context shares: the file's location, the lock that serialises
+// saves, the list of live contexts that hear of each save, the main loop that the main context's
+// merges travel through, and the secret store.
+//
+// Opening a file that cannot be read (not a database, damaged, written by a newer version) moves
+// it aside with its -wal and -shm files and starts a new store; the log says where it went.
+class CustomPersistentStoreCoordinator : public std::enable_shared_from_this<CustomPersistentStoreCoordinator> {
+public:
+    static constexpr const char* kStoreFileName = "Briarton.sqlite";
+
+    // Opens or creates "Briarton.sqlite" in the folder, which is created (0700) when missing.
+    CustomPersistentStoreCoordinator(const std::filesystem::path& folder, MainLoop& mainLoop, SecretStore& secrets);
+    ~CustomPersistentStoreCoordinator();
+    CustomPersistentStoreCoordinator(const CustomPersistentStoreCoordinator&) = delete;
+    CustomPersistentStoreCoordinator& operator=(const CustomPersistentStoreCoordinator&) = delete;
+
+    bool isOpen() const { return open_; }
+    const std::filesystem::path& storeFile() const { return storeFile_; }
+    // Where an unreadable file found at opening was moved to.
+    const std::optional<std::filesystem::path>& movedAsideFile() const { return movedAside_; }
+    std::uint64_t serial() const { return serial_; }
+    MainLoop& mainLoop() const { return mainLoop_; }
+    SecretStore& secretStore() const { return secrets_; }
+
+    // A new context for the calling thread, with its own connection to the file.
+    std::shared_ptr<CustomManagedObjectContext> newContext();
+
+    // Held by a save from its BEGIN to the end of its announcement, so that saves commit one at a
+    // time and every context hears of them in the order they committed.
+    std::mutex& saveMutex() { return saveMutex_; }
+
+    // Tells every live context but the sender about a save. Called with the save mutex held.
+    void contextDidSave(const CustomManagedObjectContext& sender, const std::shared_ptr<const ChangeSet>& changes);
+
+    // Closes every context's connection. Nothing may use the store from another thread meanwhile.
+    void close();
+    bool isClosed() const;
+
+private:
+    friend class CustomManagedObjectContext;
+
+    bool openStoreFile(std::string* error);
+    std::optional<std::filesystem::path> moveAside();
+    SqliteDatabase connect(std::string* error) const;
+    // Context destruction and close() both go through the registry lock.
+    std::mutex& registryMutex() const { return registryMutex_; }
+
+    const std::uint64_t serial_;
+    std::filesystem::path storeFile_;
+    MainLoop& mainLoop_;
+    SecretStore& secrets_;
+    bool open_ = false;
+    std::optional<std::filesystem::path> movedAside_;
+    std::mutex saveMutex_;
+    mutable std::mutex registryMutex_;
+    bool closed_ = false;
+    std::vector<std::weak_ptr<CustomManagedObjectContext>> contexts_;
+};
+
+}  // namespace briarton

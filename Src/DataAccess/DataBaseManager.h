@@ -1,0 +1,44 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+namespace briarton {
+
+class CustomManagedObjectContext;
+class CustomPersistentStoreCoordinator;
+class MainLoop;
+class SecretStore;
+
+// The local store of the app: the file "Briarton.sqlite" in the app's data folder and one context
+// per thread, made on the thread's first use. The app makes one on the main thread at start-up and
+// keeps it for the whole run; while it lives it is the store that BaseAccessor and the accessors
+// reach from any thread.
+//
+// Destroy it only after every other thread has stopped using the store (the operation queue first):
+// it closes the connections of every thread's context.
+class DataBaseManager {
+public:
+    // The main loop carries the main context's merges of other threads' saves; the secret store
+    // keeps what must not be written to the file. Both must outlive this object.
+    DataBaseManager(const std::filesystem::path& folder, MainLoop& mainLoop, SecretStore& secrets);
+    ~DataBaseManager();
+    DataBaseManager(const DataBaseManager&) = delete;
+    DataBaseManager& operator=(const DataBaseManager&) = delete;
+
+    // False when the file could neither be opened nor replaced; every store operation then fails.
+    bool isOpen() const;
+    const std::filesystem::path& storeFile() const;
+    const std::optional<std::filesystem::path>& movedAsideFile() const;
+
+    // The calling thread's context of the store that is open now; nullptr when there is none.
+    static std::shared_ptr<CustomManagedObjectContext> currentThreadManagerObjectContext();
+    // Forgets the calling thread's context; the thread's next store access makes a new one.
+    static void releaseCurrentThreadManagedObjectContext();
+
+private:
+    std::shared_ptr<CustomPersistentStoreCoordinator> coordinator_;
+};
+
+}  // namespace briarton

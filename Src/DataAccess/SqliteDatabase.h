@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "DataAccess/EntityDescription.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace briarton {
+
+// One prepared statement. Values are always bound, never pasted into the SQL text.
+class SqliteStatement {
+public:
+    SqliteStatement() = default;
+    explicit SqliteStatement(sqlite3_stmt* statement) : statement_(statement) {}
+    SqliteStatement(SqliteStatement&& other) noexcept : statement_(other.statement_) { other.statement_ = nullptr; }
+    SqliteStatement& operator=(SqliteStatement&& other) noexcept;
+    SqliteStatement(const SqliteStatement&) = delete;
+    SqliteStatement& operator=(const SqliteStatement&) = delete;
+    ~SqliteStatement();
+
+    explicit operator bool() const { return statement_ != nullptr; }
+
+    // Parameters count from 1. Dates are bound as microseconds since the Unix epoch.
+    [[nodiscard]] bool bind(int index, const Value& value);
+    [[nodiscard]] bool bind(int index, std::int64_t value);
+
+    // SQLITE_ROW, SQLITE_DONE or an error code.
+    int step();
+    // Columns count from 0.
+    Value column(int index, AttributeKind kind) const;
+    std::int64_t columnInt64(int index) const;
+
+    // Ends the statement's read and clears its bindings, so that no read transaction stays open.
+    void reset();
+
+private:
+    sqlite3_stmt* statement_ = nullptr;
+};
+
+// Resets a statement when the scope ends, whatever path leaves it.
+class StatementScope {
+public:
+    explicit StatementScope(SqliteStatement& statement) : statement_(statement) {}
+    ~StatementScope() { statement_.reset(); }
+    StatementScope(const StatementScope&) = delete;
+    StatementScope& operator=(const StatementScope&) = delete;
+
+private:
+    SqliteStatement& statement_;
+};
+
+// One connection to the store file, used by one thread at a time, with its prepared statements kept
+// for reuse.
+class SqliteDatabase {
+public:
+    SqliteDatabase() = default;
+    SqliteDatabase(SqliteDatabase&& other) noexcept;
+    SqliteDatabase& operator=(SqliteDatabase&& other) noexcept;
+    SqliteDatabase(const SqliteDatabase&) = delete;
+    SqliteDatabase& operator=(const SqliteDatabase&) = delete;
+    ~SqliteDatabase();
+
+    // Opens (creating when asked) the file; on failure the result is closed and *error says why.
+    static SqliteDatabase open(const std::filesystem::path& path, bool create, std::string* error);
+
+    bool isOpen() const { return db_ != nullptr; }
+    void close();
+    // Leaves the -wal file as it is when the connection closes: no checkpoint, no removal.
+    void keepLogOnClose();
+
+    [[nodiscard]] bool execute(const char* sql, std::string* error);
+    // A statement prepared once per connection and SQL text; nullptr (with *error) when it fails.
+    SqliteStatement* statement(const std::string& sql, std::string* error);
+
+    std::string lastError() const;
+    std::int64_t lastInsertRowId() const;
+    int changes() const;
+
+private:
+    sqlite3* db_ = nullptr;
+    std::unordered_map<std::string, std::unique_ptr<SqliteStatement>> statements_;
+};
+
+}  // namespace briarton

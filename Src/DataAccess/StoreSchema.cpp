@@ -1,0 +1,147 @@
+#include "DataAccess/StoreSchema.h"
+
+#include <set>
+#include <vector>
+
+#include "DataAccess/FetchRequest.h"
+#include "DataAccess/ManagedObjectModel.h"
+#include "DataAccess/SqliteDatabase.h"
+
+#include <sqlite3.h>
+
+namespace briarton::StoreSchema {
+
+namespace {
+
+const char* columnType(AttributeKind kind) { return kind == AttributeKind::Text ? "TEXT" : "INTEGER"; }
+
+// Indexes for the look-ups and pages of the accessors.
+std::vector<std::vector<std::string_view>> indexesOf(const EntityDescription& entity) {
+    std::vector<std::vector<std::string_view>> indexes;
+    std::vector<std::string_view> byIdentifier{entity.attribute(entity.identifyingAttribute()).name};
+    if (entity.indexOf("systemAccountID") && entity.indexOf("communityID")) {
+        byIdentifier.insert(byIdentifier.end(), {"systemAccountID", "communityID"});
+    }
+    indexes.push_back(byIdentifier);
+    if (entity.indexOf("createDatatime")) {
+        indexes.push_back({"systemAccountID", "communityID", "createDatatime"});
+    }
+    if (entity.indexOf("loginTime")) {
+        indexes.push_back({"loginTime"});
+    }
+    return indexes;
+}
+
+bool readInt(SqliteDatabase& db, const std::string& sql, int* value, std::string* error) {
+    SqliteStatement* statement = db.statement(sql, error);
+    if (!statement) {
+        return false;
+    }
+    StatementScope scope(*statement);
+    if (statement->step() != SQLITE_ROW) {
+        *error = db.lastError();
+        return false;
+    }
+    *value = static_cast<int>(statement->columnInt64(0));
+    return true;
+}
+
+bool existingColumns(SqliteDatabase& db, const EntityDescription& entity, std::set<std::string>* columns,
+                     std::string* error) {
+    SqliteStatement* statement = db.statement("SELECT name FROM pragma_table_info(?)", error);
+    if (!statement) {
+        return false;
+    }
+    StatementScope scope(*statement);
+    if (!statement->bind(1, Value(std::string(entity.name())))) {
+        *error = db.lastError();
+        return false;
+    }
+    int rc;
+    while ((rc = statement->step()) == SQLITE_ROW) {
+        columns->insert(std::get<std::string>(statement->column(0, AttributeKind::Text)));
+    }
+    if (rc != SQLITE_DONE) {
+        *error = db.lastError();
+        return false;
+    }
+    return true;
+}
+
+bool evolveEntity(SqliteDatabase& db, const EntityDescription& entity, std::string* error) {
+    std::set<std::string> columns;
+    if (!existingColumns(db, entity, &columns, error)) {
+        return false;
+    }
+    std::vector<std::string> statements;
+    if (columns.empty()) {
+        std::string create = "CREATE TABLE " + sqlName(entity.name()) + " (\"pk\" INTEGER PRIMARY KEY AUTOINCREMENT";
+        for (std::size_t column : entity.columns()) {
+            const auto& attribute = entity.attribute(column);
+            create += ", " + sqlName(attribute.name) + " " + columnType(attribute.kind);
+        }
+        statements.push_back(create + ")");
+    } else {
+        for (std::size_t column : entity.columns()) {
+            const auto& attribute = entity.attribute(column);
+            if (!columns.count(std::string(attribute.name))) {
+                statements.push_back("ALTER TABLE " + sqlName(entity.name()) + " ADD COLUMN " +
+                                     sqlName(attribute.name) + " " + columnType(attribute.kind));
+            }
+        }
+    }
+    for (const auto& index : indexesOf(entity)) {
+        std::string name = std::string(entity.name()) + "_by";
+        std::string list;
+        for (auto attribute : index) {
+            name += "_" + std::string(attribute);
+            list += (list.empty() ? "" : ", ") + sqlName(attribute);
+        }
+        statements.push_back("CREATE INDEX IF NOT EXISTS " + sqlName(name) + " ON " + sqlName(entity.name()) + " (" +
+                             list + ")");
+    }
+    for (const auto& sql : statements) {
+        if (!db.execute(sql.c_str(), error)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool isReadable(SqliteDatabase& db, std::string* error) {
+    int version = 0;
+    int tables = 0;
+    if (!readInt(db, "PRAGMA user_version", &version, error) ||
+        !readInt(db, "SELECT COUNT(*) FROM sqlite_schema", &tables, error)) {
+        return false;
+    }
+    if (version > kVersion) {
+        *error = "the store was written by a newer version (schema " + std::to_string(version) + ")";
+        return false;
+    }
+    return true;
+}
+
+bool evolve(SqliteDatabase& db, std::string* error) {
+    if (!isReadable(db, error) || !db.execute("BEGIN IMMEDIATE", error)) {
+        return false;
+    }
+    for (const EntityDescription* entity : ManagedObjectModel::entities()) {
+        if (!evolveEntity(db, *entity, error)) {
+            std::string ignored;
+            (void)db.execute("ROLLBACK", &ignored);
+            return false;
+        }
+    }
+    const std::string setVersion = "PRAGMA user_version = " + std::to_string(kVersion);
+    if (!db.execute(setVersion.c_str(), error) || !db.execute("COMMIT", error)) {
+        std::string ignored;
+        (void)db.execute("ROLLBACK", &ignored);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace briarton::StoreSchema

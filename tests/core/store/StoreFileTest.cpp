@@ -1,0 +1,134 @@
+#include <fstream>
+#include <iterator>
+
+#include <sys/stat.h>
+
+#include "DataAccess/Accessor/ReportEntityAccessor.h"
+#include "DataAccess/Accessor/VistorEntityAccessor.h"
+#include "StoreFixture.h"
+
+namespace briarton::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void writeFile(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+
+unsigned mode(const fs::path& path) {
+    struct stat info {};
+    stat(path.c_str(), &info);
+    return info.st_mode & 0777;
+}
+
+class StoreFileTest : public StoreFixture {
+protected:
+    fs::path storeFile() const { return folder() / "Briarton.sqlite"; }
+
+    // Stores one report and reads it back, as proof that the store works.
+    void expectWorkingStore() {
+        ReportEntityAccessor reports(scope);
+        auto report = reports.newReportEntity();
+        report->setSystemAccountID(scope.account);
+        report->setCommunityID(scope.community);
+        report->setReportID("after");
+        ASSERT_TRUE(reports.insertReportEntity(report));
+        ASSERT_TRUE(reports.save());
+        reopen();
+        EXPECT_NE(reports.reportEntityWithID("after"), nullptr);
+    }
+};
+
+TEST_F(StoreFileTest, OnlyTheOwnerCanReadTheStore) {
+    store.reset();
+    fs::remove_all(folder());
+    const mode_t previous = umask(0);
+    open();
+    umask(previous);
+    expectWorkingStore();
+    EXPECT_EQ(mode(folder()), 0700u);
+    for (const auto& file : fs::directory_iterator(folder())) {
+        EXPECT_EQ(mode(file.path()), 0600u) << file.path();
+    }
+}
+
+struct UnreadableCase {
+    const char* name;
+    void (*damage)(StoreFileTest&);
+};
+
+void PrintTo(const UnreadableCase& c, std::ostream* out) { *out << c.name; }
+
+class UnreadableStoreTest : public StoreFileTest, public ::testing::WithParamInterface<UnreadableCase> {};
+
+// Nothing is thrown away: the old file and its log go aside, under one name, and a new store runs.
+TEST_P(UnreadableStoreTest, IsMovedAsideAndANewStoreStarts) {
+    store.reset();
+    GetParam().damage(*this);
+    const std::string bytes = readFile(storeFile());
+    writeFile(storeFile().string() + "-wal", "log of the old store");
+
+    open();
+    ASSERT_TRUE(store->isOpen());
+    ASSERT_TRUE(store->movedAsideFile());
+    const fs::path moved = *store->movedAsideFile();
+    EXPECT_EQ(moved.parent_path(), folder());
+    EXPECT_EQ(readFile(moved), bytes);
+    EXPECT_EQ(readFile(moved.string() + "-wal"), "log of the old store");
+    expectWorkingStore();
+    EXPECT_FALSE(store->movedAsideFile());  // the new store opened as it is
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, UnreadableStoreTest,
+    ::testing::Values(
+        UnreadableCase{"notADatabase",
+                       [](StoreFileTest& t) { writeFile(t.folder() / "Briarton.sqlite", std::string(4096, 'x')); }},
+        UnreadableCase{"fromANewerVersion",
+                       [](StoreFileTest& t) { t.execRaw("CREATE TABLE Later (x); PRAGMA user_version = 99"); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A file of an older schema (fewer tables and columns) opens with its records; what it lacked
+// reads as absent.
+TEST_F(StoreFileTest, OlderStoreEvolvesAndKeepsItsRecords) {
+    store.reset();
+    fs::remove(storeFile());
+    execRaw(
+        "CREATE TABLE ReportEntity (pk INTEGER PRIMARY KEY AUTOINCREMENT, systemAccountID TEXT, communityID TEXT, "
+        "reportID TEXT, title TEXT);"
+        "INSERT INTO ReportEntity (systemAccountID, communityID, reportID, title) "
+        "VALUES ('13800000001', 'C1', 'kept', '旧的');"
+        "PRAGMA user_version = 0");
+
+    open();
+    ASSERT_FALSE(store->movedAsideFile());
+    ReportEntityAccessor reports(scope);
+    auto kept = reports.reportEntityWithID("kept");
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->title(), "旧的");
+    EXPECT_EQ(kept->status(), std::nullopt);
+    kept->setStatus("now stored");
+    VistorEntityAccessor visitors(scope);
+    auto visitor = visitors.newVistorEntity();
+    visitor->setServiceID("v1");
+    ASSERT_TRUE(visitors.insertVistorEntity(visitor));
+    ASSERT_TRUE(reports.save());
+    reopen();
+    EXPECT_EQ(reports.reportEntityWithID("kept")->status(), "now stored");
+    EXPECT_EQ(countRows("VistorEntity"), 1);
+}
+
+TEST_F(StoreFileTest, OnlyOneStoreIsOpenAtATime) {
+    EXPECT_THROW(DataBaseManager(folder(), loop, secrets), std::logic_error);
+    expectWorkingStore();
+}
+
+}  // namespace
+}  // namespace briarton::test
