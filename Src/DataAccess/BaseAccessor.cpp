@@ -9,47 +9,50 @@ namespace briarton {
 
 namespace {
 
-constexpr const char* kNoStore = "no store is open";
-
-std::shared_ptr<CustomManagedObjectContext> context(std::string* error) {
-    auto context = DataBaseManager::currentThreadManagerObjectContext();
-    if (!context && error) {
-        *error = kNoStore;
+// Runs the call on the calling thread's context; a result that is nil or false is logged as
+// "<operation> error :<reason>" and the reason is handed to the caller.
+template <class Result, class Call>
+Result onContext(const char* operation, std::string* error, Call call) {
+    std::string reason = "no store is open";
+    Result result{};
+    if (auto current = DataBaseManager::currentThreadManagerObjectContext()) {
+        result = call(*current, &reason);
     }
-    return context;
+    if (!result) {
+        SPDLOG_ERROR("{} error :{}", operation, reason);
+        if (error) {
+            *error = reason;
+        }
+    }
+    return result;
+}
+
+bool change(const std::shared_ptr<ManagedObject>& object, const char* operation,
+            bool (CustomManagedObjectContext::*change)(const std::shared_ptr<ManagedObject>&, std::string*)) {
+    if (!object) {
+        SPDLOG_WARN("{}:object is nil", operation);
+        return false;
+    }
+    return onContext<bool>(operation, nullptr, [&](CustomManagedObjectContext& context, std::string* reason) {
+        return (context.*change)(object, reason);
+    });
 }
 
 }  // namespace
 
 std::optional<BaseAccessor::Objects> BaseAccessor::executeFetchRequest(const FetchRequest& request,
                                                                        std::string* error) {
-    std::string reason;
-    std::optional<Objects> objects;
-    if (auto current = context(&reason)) {
-        objects = current->executeFetchRequest(request, &reason);
-    }
-    if (!objects) {
-        SPDLOG_ERROR("executeFetchRequestOnCurrentThread error :{}", reason);
-        if (error) {
-            *error = reason;
-        }
-    }
-    return objects;
+    return onContext<std::optional<Objects>>("executeFetchRequestOnCurrentThread", error,
+                                             [&](CustomManagedObjectContext& context, std::string* reason) {
+                                                 return context.executeFetchRequest(request, reason);
+                                             });
 }
 
 std::optional<std::size_t> BaseAccessor::countForFetchRequest(const FetchRequest& request, std::string* error) {
-    std::string reason;
-    std::optional<std::size_t> count;
-    if (auto current = context(&reason)) {
-        count = current->countForFetchRequest(request, &reason);
-    }
-    if (!count) {
-        SPDLOG_ERROR("countForFetchRequestOnCurrentThread error :{}", reason);
-        if (error) {
-            *error = reason;
-        }
-    }
-    return count;
+    return onContext<std::optional<std::size_t>>("countForFetchRequestOnCurrentThread", error,
+                                                 [&](CustomManagedObjectContext& context, std::string* reason) {
+                                                     return context.countForFetchRequest(request, reason);
+                                                 });
 }
 
 std::shared_ptr<ManagedObject> BaseAccessor::objectWithID(const ManagedObjectID& id) {
@@ -57,58 +60,28 @@ std::shared_ptr<ManagedObject> BaseAccessor::objectWithID(const ManagedObjectID&
         SPDLOG_WARN("objectWithIDOnCurrentThread:objectID is nil");
         return nullptr;
     }
-    std::string reason;
-    auto current = context(&reason);
-    auto object = current ? current->existingObjectWithID(id, &reason) : nullptr;
-    if (!object) {
-        SPDLOG_ERROR("objectWithIDOnCurrentThread existingObjectWithID error:{}", reason);
-    }
-    return object;
+    return onContext<std::shared_ptr<ManagedObject>>("objectWithIDOnCurrentThread existingObjectWithID", nullptr,
+                                                     [&](CustomManagedObjectContext& context, std::string* reason) {
+                                                         return context.existingObjectWithID(id, reason);
+                                                     });
 }
 
 bool BaseAccessor::insertObject(const std::shared_ptr<ManagedObject>& object) {
-    if (!object) {
-        SPDLOG_WARN("insertObjectOnCurrentThread:object is nil");
-        return false;
-    }
-    std::string reason;
-    auto current = context(&reason);
-    if (!current || !current->insertObject(object, &reason)) {
-        SPDLOG_ERROR("insertObjectOnCurrentThread error :{}", reason);
-        return false;
-    }
-    return true;
+    return change(object, "insertObjectOnCurrentThread", &CustomManagedObjectContext::insertObject);
 }
 
 bool BaseAccessor::deleteObject(const std::shared_ptr<ManagedObject>& object) {
-    if (!object) {
-        SPDLOG_WARN("deleteObjectOnCurrentThread:object is nil");
-        return false;
-    }
-    std::string reason;
-    auto current = context(&reason);
-    if (!current || !current->deleteObject(object, &reason)) {
-        SPDLOG_ERROR("deleteObjectOnCurrentThread error :{}", reason);
-        return false;
-    }
-    return true;
+    return change(object, "deleteObjectOnCurrentThread", &CustomManagedObjectContext::deleteObject);
 }
 
 bool BaseAccessor::save(std::string* error) {
-    std::string reason;
-    auto current = context(&reason);
-    if (current && !current->hasChanges()) {
-        SPDLOG_DEBUG("saveOnCurrentThread 上下文没变化，不需要保存");
-        return true;
-    }
-    if (!current || !current->save(&reason)) {
-        SPDLOG_ERROR("saveOnCurrentThread error :{}", reason);
-        if (error) {
-            *error = reason;
+    return onContext<bool>("saveOnCurrentThread", error, [](CustomManagedObjectContext& context, std::string* reason) {
+        if (!context.hasChanges()) {
+            SPDLOG_DEBUG("saveOnCurrentThread 上下文没变化，不需要保存");
+            return true;
         }
-        return false;
-    }
-    return true;
+        return context.save(reason);
+    });
 }
 
 void BaseAccessor::mergeChangesManagerObjectsOnCurrentThread() {
