@@ -60,6 +60,7 @@ CustomManagedObjectContext::~CustomManagedObjectContext() {
 
 void CustomManagedObjectContext::close() {
     std::lock_guard lock(coordinator_->registryMutex());
+    insertStatements_.clear();
     db_.close();
 }
 
@@ -101,9 +102,9 @@ std::shared_ptr<ManagedObject> CustomManagedObjectContext::materialize(const Ent
     object->key_ = id.key();
     int column = 1;
     for (std::size_t attribute : entity.columns()) {
-        object->committed_[attribute] = row.column(column++, entity.attribute(attribute).kind);
-        object->values_[attribute] = object->committed_[attribute];
+        object->values_[attribute] = row.column(column++, entity.attribute(attribute).kind);
     }
+    object->storedIdentifier_ = object->values_[entity.identifyingAttribute()];
     registered_[id] = object;
     return object;
 }
@@ -254,7 +255,7 @@ bool CustomManagedObjectContext::hasChanges() const {
 }
 
 Value CustomManagedObjectContext::loadSecret(const ManagedObject& object, std::size_t index) {
-    const auto* identifier = std::get_if<std::string>(&object.committed_[object.entity().identifyingAttribute()]);
+    const auto* identifier = std::get_if<std::string>(&object.storedIdentifier_);
     if (!identifier) {
         return Value();
     }
@@ -292,8 +293,8 @@ bool CustomManagedObjectContext::save(std::string* error) {
 bool CustomManagedObjectContext::writeInserts(std::vector<Inserted>* inserted, std::string* error) {
     for (const auto& object : inserted_) {
         const EntityDescription& entity = object->entity();
-        SqliteStatement* statement = db_.statement(insertSql(entity), error);
-        if (!statement) {
+        SqliteStatement*& statement = insertStatements_[&entity];
+        if (!statement && !(statement = db_.statement(insertSql(entity), error))) {
             return false;
         }
         StatementScope scope(*statement);
@@ -401,12 +402,12 @@ bool CustomManagedObjectContext::writeSecrets(const std::vector<Inserted>& inser
     for (const auto& object : updated_) {
         const EntityDescription& entity = object->entity();
         const std::size_t id = entity.identifyingAttribute();
-        const bool renamed = object->changed_[id] && object->committed_[id] != object->values_[id];
+        const bool renamed = object->changed_[id] && object->storedIdentifier_ != object->values_[id];
         for (std::size_t i = 0; entity.hasSecrets() && i < entity.attributes().size(); ++i) {
             if (!entity.attribute(i).isSecret() || !(object->changed_[i] || renamed)) {
                 continue;
             }
-            if (!keep(*object, i, object->values_[id]) || (renamed && !forget(*object, i, object->committed_[id]))) {
+            if (!keep(*object, i, object->values_[id]) || (renamed && !forget(*object, i, object->storedIdentifier_))) {
                 return failed(*object, i);
             }
         }
@@ -415,7 +416,7 @@ bool CustomManagedObjectContext::writeSecrets(const std::vector<Inserted>& inser
         const EntityDescription& entity = object->entity();
         for (std::size_t i = 0; entity.hasSecrets() && i < entity.attributes().size(); ++i) {
             if (entity.attribute(i).isSecret() &&
-                !forget(*object, i, object->committed_[entity.identifyingAttribute()])) {
+                !forget(*object, i, object->storedIdentifier_)) {
                 return failed(*object, i);
             }
         }
@@ -427,9 +428,7 @@ std::shared_ptr<const ChangeSet> CustomManagedObjectContext::applySave(const std
                                                                        const std::vector<ManagedObject*>& vanished) {
     auto changes = std::make_shared<ChangeSet>();
     auto commit = [](ManagedObject& object) {
-        for (std::size_t column : object.entity().columns()) {
-            object.committed_[column] = object.values_[column];
-        }
+        object.storedIdentifier_ = object.values_[object.entity().identifyingAttribute()];
         std::fill(object.changed_.begin(), object.changed_.end(), false);
     };
     for (const auto& [object, key] : inserted) {
@@ -486,9 +485,12 @@ void CustomManagedObjectContext::refreshObject(ManagedObject& object) {
     }
     int column = 1;
     for (std::size_t attribute : entity.columns()) {
-        object.committed_[attribute] = statement->column(column++, entity.attribute(attribute).kind);
+        Value stored = statement->column(column++, entity.attribute(attribute).kind);
+        if (attribute == entity.identifyingAttribute()) {
+            object.storedIdentifier_ = stored;
+        }
         if (!object.changed_[attribute]) {
-            object.values_[attribute] = object.committed_[attribute];
+            object.values_[attribute] = std::move(stored);
         }
     }
     for (std::size_t i = 0; entity.hasSecrets() && i < entity.attributes().size(); ++i) {

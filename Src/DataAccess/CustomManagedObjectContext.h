@@ -102,6 +102,8 @@ private:
     Objects updated_;
     Objects deleted_;
     std::uint64_t nextInsertSerial_ = 1;
+    // Prepared once per entity: a save of many records asks for it once per record.
+    std::unordered_map<const EntityDescription*, SqliteStatement*> insertStatements_;
 
     std::mutex updateObjectsMutex_;
     std::vector<ManagedObjectID> updateObjectsForOtherContext_;

@@ -10,7 +10,6 @@ ManagedObject::ManagedObject(const EntityDescription& entity)
     : entity_(entity),
       values_(entity.attributes().size()),
       secretLoaded_(entity.attributes().size(), false),
-      committed_(entity.attributes().size()),
       changed_(entity.attributes().size(), false) {}
 
 ManagedObjectID ManagedObject::objectID() const {

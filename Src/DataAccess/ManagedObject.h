@@ -12,8 +12,8 @@ namespace briarton {
 
 class CustomManagedObjectContext;
 
-// A record of one entity: the values of its attributes, what it last read from the store and which
-// attributes its context changed since. It belongs to the context of the thread that fetched or
+// A record of one entity: the values of its attributes and which of them its context changed since
+// they were last saved or read. It belongs to the context of the thread that fetched or
 // created it and is used only on that thread. Entity classes derive from it and add typed getters
 // and setters, nothing else.
 //
@@ -80,7 +80,7 @@ private:
     // Secret attributes are read from the SecretStore on first use, so these two fill in lazily.
     mutable std::vector<Value> values_;
     mutable std::vector<bool> secretLoaded_;
-    std::vector<Value> committed_;
+    Value storedIdentifier_;  // the identifying attribute as the store has it: the key of its secrets
     std::vector<bool> changed_;
 };
 

@@ -1,0 +1,222 @@
+// What the object store costs over plain SQLite: saving 10,000 repair reports in one save, and
+// reading the newest page of 20 of them, through the accessors and with prepared sqlite3 statements
+// on the same schema and settings. The ratios are printed after the runs.
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+#include <spdlog/spdlog.h>
+#include <sqlite3.h>
+
+#include "DataAccess/Accessor/ReportEntityAccessor.h"
+#include "DataAccess/DataBaseManager.h"
+#include "DataAccess/InMemorySecretStore.h"
+#include "DataAccess/RecordScope.h"
+#include "Foundation/ManualMainLoop.h"
+#include "support/TestSupport.h"
+
+namespace briarton {
+namespace {
+
+constexpr int kReports = 10000;
+const FixedRecordScope kScope("13800000001", "C1");
+
+Date createdAt(int i) { return Date(std::chrono::seconds(1700000000 + i / 3)); }  // three per second
+
+// A store in a fresh folder; each benchmark run owns one at a time.
+struct StoreSetup {
+    test::TemporaryDirectory directory;
+    ManualMainLoop loop;
+    InMemorySecretStore secrets;
+    std::unique_ptr<DataBaseManager> store =
+        std::make_unique<DataBaseManager>(directory.path(), loop, secrets);
+
+    std::filesystem::path file() const { return store->storeFile(); }
+};
+
+void saveThroughAccessors() {
+    ReportEntityAccessor reports(kScope);
+    for (int i = 0; i < kReports; ++i) {
+        auto report = reports.newReportEntity();
+        report->setSystemAccountID(kScope.systemAccountID());
+        report->setCommunityID(kScope.communityID());
+        report->setReportID("flow-" + std::to_string(i));
+        report->setOrderID("order-" + std::to_string(i));
+        report->setTitle("水管漏水 " + std::to_string(i));
+        report->setStatus("01");
+        report->setStatusName("已受理");
+        report->setCreateDatatime(createdAt(i));
+        report->setImageServerPath("http://s/1.jpg=http://b/1.jpg");
+        reports.insertReportEntity(report);
+    }
+    if (!reports.save()) {
+        std::abort();
+    }
+}
+
+// The same rows and columns, written with one prepared statement in one transaction.
+void saveThroughSqlite(const std::filesystem::path& file) {
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    sqlite3_exec(db, "PRAGMA synchronous = FULL; BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO \"ReportEntity\" (\"systemAccountID\", \"communityID\", \"reportID\", \"orderID\", "
+                       "\"title\", \"status\", \"statusName\", \"createDatatime\", \"imageServerPath\") "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                       -1, &insert, nullptr);
+    for (int i = 0; i < kReports; ++i) {
+        const std::string texts[] = {"13800000001",   "C1", "flow-" + std::to_string(i), "order-" + std::to_string(i),
+                                     "水管漏水 " + std::to_string(i), "01", "已受理"};
+        for (int column = 0; column < 7; ++column) {
+            sqlite3_bind_text(insert, column + 1, texts[column].c_str(), -1, SQLITE_TRANSIENT);
+        }
+        sqlite3_bind_int64(insert, 8, createdAt(i).time_since_epoch().count());
+        sqlite3_bind_text(insert, 9, "http://s/1.jpg=http://b/1.jpg", -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(insert) != SQLITE_DONE) {
+            std::abort();
+        }
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+void BM_SaveReports_Accessors(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto setup = std::make_unique<StoreSetup>();
+        state.ResumeTiming();
+        saveThroughAccessors();
+        state.PauseTiming();
+        setup.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kReports);
+}
+BENCHMARK(BM_SaveReports_Accessors)->Unit(benchmark::kMillisecond);
+
+void BM_SaveReports_Sqlite(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto setup = std::make_unique<StoreSetup>();
+        const auto file = setup->file();
+        state.ResumeTiming();
+        saveThroughSqlite(file);
+        state.PauseTiming();
+        setup.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kReports);
+}
+BENCHMARK(BM_SaveReports_Sqlite)->Unit(benchmark::kMillisecond);
+
+void BM_NewestPage_Accessors(benchmark::State& state) {
+    StoreSetup setup;
+    saveThroughAccessors();
+    ReportEntityAccessor reports(kScope);
+    for (auto _ : state) {
+        auto page = reports.reportEntitys();
+        if (page.size() != 20) {
+            std::abort();
+        }
+        benchmark::DoNotOptimize(page.back()->title());
+    }
+}
+BENCHMARK(BM_NewestPage_Accessors)->Unit(benchmark::kMicrosecond);
+
+// One row of the page as plain code would keep it: every column read.
+struct ReportRow {
+    std::int64_t key = 0;
+    std::vector<std::string> texts;
+    std::int64_t created = 0;
+};
+
+void BM_NewestPage_Sqlite(benchmark::State& state) {
+    StoreSetup setup;
+    saveThroughAccessors();
+    sqlite3* db = nullptr;
+    sqlite3_open(setup.file().c_str(), &db);
+    std::string columns = "\"pk\"";
+    for (std::size_t column : ReportEntity::entityDescription().columns()) {
+        columns += ", \"" + std::string(ReportEntity::entityDescription().attribute(column).name) + "\"";
+    }
+    sqlite3_stmt* select = nullptr;
+    sqlite3_prepare_v2(db,
+                       ("SELECT " + columns +
+                        " FROM \"ReportEntity\" WHERE \"systemAccountID\" IS ? AND \"communityID\" IS ? "
+                        "ORDER BY \"createDatatime\" DESC, \"pk\" DESC LIMIT 20")
+                           .c_str(),
+                       -1, &select, nullptr);
+    const int createdColumn = 1 + static_cast<int>(ReportEntity::Attr::createDatatime);
+    for (auto _ : state) {
+        sqlite3_bind_text(select, 1, "13800000001", -1, SQLITE_STATIC);
+        sqlite3_bind_text(select, 2, "C1", -1, SQLITE_STATIC);
+        std::vector<ReportRow> page;
+        while (sqlite3_step(select) == SQLITE_ROW) {
+            ReportRow row;
+            row.key = sqlite3_column_int64(select, 0);
+            for (int column = 1; column < sqlite3_column_count(select); ++column) {
+                if (column == createdColumn) {
+                    row.created = sqlite3_column_int64(select, column);
+                } else if (const auto* text = sqlite3_column_text(select, column)) {
+                    row.texts.emplace_back(reinterpret_cast<const char*>(text));
+                } else {
+                    row.texts.emplace_back();
+                }
+            }
+            page.push_back(std::move(row));
+        }
+        sqlite3_reset(select);
+        if (page.size() != 20) {
+            std::abort();
+        }
+        benchmark::DoNotOptimize(page.back().texts);
+    }
+    sqlite3_finalize(select);
+    sqlite3_close(db);
+}
+BENCHMARK(BM_NewestPage_Sqlite)->Unit(benchmark::kMicrosecond);
+
+// Keeps each run's time per iteration, to print the ratios at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const auto& run : runs) {
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
+                seconds_[run.benchmark_name()] = run.GetAdjustedRealTime();
+            }
+        }
+    }
+
+    void printRatio(const std::string& work) const {
+        auto ours = seconds_.find("BM_" + work + "_Accessors");
+        auto plain = seconds_.find("BM_" + work + "_Sqlite");
+        if (ours != seconds_.end() && plain != seconds_.end() && plain->second > 0) {
+            std::printf("%s: accessors / plain sqlite3 = %.2f\n", work.c_str(), ours->second / plain->second);
+        }
+    }
+
+private:
+    std::map<std::string, double> seconds_;
+};
+
+}  // namespace
+}  // namespace briarton
+
+int main(int argc, char** argv) {
+    spdlog::set_level(spdlog::level::off);
+    benchmark::Initialize(&argc, argv);
+    briarton::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatio("SaveReports");
+    reporter.printRatio("NewestPage");
+    benchmark::Shutdown();
+    return 0;
+}
