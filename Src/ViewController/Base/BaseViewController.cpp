@@ -14,6 +14,7 @@
 #include "Platform/Qt/UIKit/Window.h"
 #include "ViewController/Base/PushJump.h"
 #include "ViewController/Base/TabBarNotifications.h"
+#include "ViewController/TabBar/CMTabBarController.h"
 
 namespace briarton {
 
@@ -259,5 +260,11 @@ void BaseViewController::onJumpToPushPageResponse_UI(const Notification& notific
         navigation->pushViewController(screen, true);
     }
 }
+
+CMTabBarController* BaseViewController::tabBarController() const {
+    return qobject_cast<CMTabBarController*>(tabBarController_.data());
+}
+
+void BaseViewController::setTabBarController(CMTabBarController* controller) { tabBarController_ = controller; }
 
 }  // namespace briarton

@@ -14,6 +14,7 @@ namespace briarton {
 namespace uikit {
 class Label;
 }
+class CMTabBarController;
 
 // The base of nearly every screen: a title label in the navigation bar, the family of bar
 // buttons each wired to an overridable hook, the tab bar hidden or shown as screens come and go,
@@ -67,6 +68,10 @@ public:
     // The push jump: opens the screen that the payload's message type names.
     virtual void onJumpToPushPageResponse_UI(const Notification& notification);
 
+    // A reference for the screen's own use; the shell neither sets nor reads it.
+    CMTabBarController* tabBarController() const;
+    void setTabBarController(CMTabBarController* controller);
+
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -77,6 +82,7 @@ private:
 
     uikit::Label* m_lbTitle = nullptr;
     Observation pushJumpObservation_;
+    QPointer<QObject> tabBarController_;
 };
 
 }  // namespace briarton

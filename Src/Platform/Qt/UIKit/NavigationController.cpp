@@ -52,10 +52,6 @@ void NavigationController::setNavigationBarHidden(bool hidden, bool) {
 
 QRect NavigationController::contentRect() const { return content_->rect(); }
 
-bool NavigationController::isOnScreen() const {
-    return appearanceState() == AppearanceState::Appeared || appearanceState() == AppearanceState::Appearing;
-}
-
 void NavigationController::relayout() {
     const int barBottom = bar_->isHidden() ? 0 : NavigationBar::statusBarHeight + NavigationBar::barHeight;
     bar_->setGeometry(0, 0, width(), NavigationBar::statusBarHeight + NavigationBar::barHeight);

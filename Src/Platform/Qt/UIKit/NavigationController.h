@@ -58,7 +58,6 @@ private:
     void finishTransition();
     void relayout();
     QRect contentRect() const;
-    bool isOnScreen() const;
     void showAsTop(ViewController* controller);
 
     NavigationBar* bar_;

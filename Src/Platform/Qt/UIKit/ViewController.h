@@ -62,6 +62,10 @@ public:
 
     // Appearance calls, for containers.
     AppearanceState appearanceState() const { return appearanceState_; }
+    // Appearing or appeared: a container passes appearance calls on only while this holds.
+    bool isOnScreen() const {
+        return appearanceState_ == AppearanceState::Appearing || appearanceState_ == AppearanceState::Appeared;
+    }
     void beginAppearanceTransition(bool appearing, bool animated);
     void endAppearanceTransition();
 
