@@ -1,0 +1,77 @@
+#include "Platform/Qt/UIKit/PagingScrollView.h"
+
+#include <QMouseEvent>
+
+#include "Platform/Qt/UIKit/ViewAnimation.h"
+
+namespace briarton::uikit {
+
+PagingScrollView::PagingScrollView(QWidget* parent) : QWidget(parent), content_(new QWidget(this)) {
+    setObjectName(QStringLiteral("scrollView"));
+    content_->setObjectName(QStringLiteral("scrollContent"));
+}
+
+void PagingScrollView::setPageCount(int count) {
+    pageCount_ = count;
+    content_->setGeometry(content_->x(), 0, width() * count, height());
+}
+
+void PagingScrollView::resizeEvent(QResizeEvent*) { setPageCount(pageCount_); }
+
+int PagingScrollView::clamped(int offset) const {
+    return qBound(0, offset, qMax(0, (pageCount_ - 1) * width()));
+}
+
+int PagingScrollView::currentPage() const {
+    return width() > 0 ? (contentOffset() + width() / 2) / width() : 0;
+}
+
+void PagingScrollView::setContentOffset(int offset, bool animated) {
+    if (settle_) {
+        settle_->finish();
+    }
+    offset = clamped(offset);
+    auto* animation = new ViewAnimation(animated ? settleDurationMs : 0, this);
+    animation->move(content_, QPoint(-offset, 0));
+    settle_ = animation;
+    animation->start([this, offset] { emit didScroll(offset); });
+}
+
+void PagingScrollView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        return;
+    }
+    if (settle_) {
+        settle_->finish();
+    }
+    dragging_ = true;
+    pressX_ = int(event->position().x());
+    pressOffset_ = contentOffset();
+}
+
+void PagingScrollView::mouseMoveEvent(QMouseEvent* event) {
+    if (!dragging_) {
+        return;
+    }
+    const int offset = clamped(pressOffset_ - (int(event->position().x()) - pressX_));
+    content_->move(-offset, 0);
+    emit didScroll(offset);
+}
+
+void PagingScrollView::mouseReleaseEvent(QMouseEvent* event) {
+    if (!dragging_ || event->button() != Qt::LeftButton) {
+        return;
+    }
+    dragging_ = false;
+    const int moved = pressX_ - int(event->position().x());
+    const int startPage = width() > 0 ? pressOffset_ / width() : 0;
+    int page = currentPage();
+    if (page == startPage && moved >= turnDistance) {
+        page = startPage + 1;
+    } else if (page == startPage && moved <= -turnDistance) {
+        page = startPage - 1;
+    }
+    setContentOffset(page * width(), true);
+}
+
+}  // namespace briarton::uikit

@@ -1,0 +1,65 @@
+#include "ViewController/Guide/IphoneGuideViewController.h"
+
+#include "Platform/Qt/UIKit/ImageAssets.h"
+#include "Platform/Qt/UIKit/ImageButton.h"
+#include "Platform/Qt/UIKit/Label.h"
+#include "Platform/Qt/UIKit/PagingScrollView.h"
+#include "Platform/Qt/UIKit/ViewTag.h"
+#include "Platform/Qt/UIKit/Window.h"
+
+namespace briarton {
+
+using uikit::imageNamed;
+
+void IphoneGuideViewController::viewDidLoad() {
+    BaseViewController::viewDidLoad();
+    const uikit::Window* window = uikit::Window::keyWindow();
+    setGeometry(QRect(QPoint(0, 0), window ? window->size()
+                                           : QSize(uikit::Window::defaultWidth, uikit::Window::defaultHeight)));
+    imageNameArray_ = {QStringLiteral("guide_pic1.png"), QStringLiteral("guide_pic2.png"),
+                       QStringLiteral("guide_pic3.png"), QStringLiteral("guide_pic4.png")};
+    updateTheme(nullptr);
+}
+
+void IphoneGuideViewController::updateTheme(QObject*) {
+    const int w = width();
+    const int h = height();
+    scrollView_ = new uikit::PagingScrollView(this);
+    scrollView_->setGeometry(rect());
+    scrollView_->setPageCount(int(imageNameArray_.size()));
+    for (int i = 0; i < imageNameArray_.size(); ++i) {
+        auto* page = new uikit::Label(scrollView_->contentView());
+        page->setObjectName(QStringLiteral("guidePage%1").arg(i));
+        uikit::setViewTag(page, 1000 + i);
+        page->setGeometry(w * i, 0, w, h);
+        page->setScaledContents(true);
+        page->setPixmap(imageNamed(imageNameArray_.at(i)));
+        if (i == 3) {
+            auto* start = new uikit::ImageButton(page);
+            start->setObjectName(QStringLiteral("startServiceButton"));
+            start->setGeometry((w - 90) / 2, h - 25 - h / 9, 90, 25);
+            start->setBackgroundImage(imageNamed(QStringLiteral("guide_pic4_startService.png")));
+            start->setText(QStringLiteral("开启服务"));
+            QFont font;
+            font.setPixelSize(15);
+            start->setFont(font);
+            connect(start, &QAbstractButton::clicked, this, [this, start] { startServiceBtn(start); });
+        }
+    }
+}
+
+void IphoneGuideViewController::showOverView(QWidget* view) {
+    setParent(view);
+    loadViewIfNeeded();
+    show();
+    raise();
+}
+
+void IphoneGuideViewController::startServiceBtn(QObject*) {
+    // Gone at once: no fade, as the removal never animated.
+    hide();
+    emit closed();
+    deleteLater();
+}
+
+}  // namespace briarton

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QStringList>
+
+#include "ViewController/Base/BaseViewController.h"
+
+namespace briarton {
+
+namespace uikit {
+class PagingScrollView;
+}
+
+// The first-run guide: four pictures to swipe through, laid over the login screen. Only the last
+// page has the "开启服务" button, which takes the guide away at once and deletes it.
+class IphoneGuideViewController : public BaseViewController {
+    Q_OBJECT
+public:
+    using BaseViewController::BaseViewController;
+
+    QStringList imageNameArray() const { return imageNameArray_; }
+    uikit::PagingScrollView* scrollView() const { return scrollView_; }
+
+    // Lays the guide over the view (the login screen's navigation controller), covering it.
+    void showOverView(QWidget* view);
+
+    void updateTheme(QObject* sender);
+    void startServiceBtn(QObject* sender);
+
+signals:
+    void closed();
+
+protected:
+    void viewDidLoad() override;
+
+private:
+    QStringList imageNameArray_;
+    uikit::PagingScrollView* scrollView_ = nullptr;
+};
+
+}  // namespace briarton

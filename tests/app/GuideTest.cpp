@@ -1,0 +1,119 @@
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "Platform/Qt/UIKit/PagingScrollView.h"
+#include "Platform/Qt/UIKit/Window.h"
+#include "ViewController/Account/LoginRootViewController.h"
+#include "ViewController/Base/CMTNavigationController.h"
+#include "ViewController/Guide/IphoneGuideViewController.h"
+#include "ViewController/Guide/WaitingViewController.h"
+#include "app/ScreenTestSupport.h"
+
+namespace briarton::test {
+namespace {
+
+void send(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+    QMouseEvent event(type, QPointF(at), widget->mapToGlobal(QPointF(at)), Qt::LeftButton, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+// A finger drag across the widget, in a few steps.
+void drag(QWidget* widget, QPoint from, QPoint to) {
+    send(widget, QEvent::MouseButtonPress, from, Qt::LeftButton);
+    for (int step = 1; step <= 4; ++step) {
+        send(widget, QEvent::MouseMove, from + (to - from) * step / 4, Qt::LeftButton);
+    }
+    send(widget, QEvent::MouseButtonRelease, to, Qt::NoButton);
+}
+
+TEST(WaitingViewController, ShowsTheLaunchPictureOverTheWholeWindow) {
+    uikit::Window window;
+    window.setRootViewController(new WaitingViewController);
+    window.makeKeyAndVisible();
+    auto* picture = window.findChild<QWidget*>(QStringLiteral("launchImageView"));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->geometry(), QRect(0, 0, 320, 568));
+    saveScreenshot(&window, QStringLiteral("waiting_page"));
+}
+
+struct GuideFixture : ::testing::Test {
+    GuideFixture() {
+        login = new LoginRootViewController;
+        auto* navigation = new CMTNavigationController(login);
+        window.setRootViewController(navigation);
+        window.makeKeyAndVisible();
+        loginButton = new QPushButton(QStringLiteral("登录"), login);
+        loginButton->setGeometry(40, 200, 240, 44);
+        loginButton->show();
+        QObject::connect(loginButton, &QPushButton::clicked, [this] { ++loginClicks; });
+        guide = new IphoneGuideViewController;
+        guide->showOverView(navigation);
+    }
+    void tapLogin() {
+        const QPoint centre = loginButton->mapTo(&window, loginButton->rect().center());
+        QWidget* target = window.childAt(centre);
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(&window, centre));
+    }
+    uikit::PagingScrollView* pager() { return guide->scrollView(); }
+    void swipe(int dx) {
+        drag(pager(), QPoint(160, 300), QPoint(160 + dx, 300));
+        ASSERT_TRUE(pumpUntil([&] { return pager()->contentOffset() % 320 == 0; }));
+    }
+
+    uikit::Window window;
+    LoginRootViewController* login;
+    QPushButton* loginButton;
+    int loginClicks = 0;
+    QPointer<IphoneGuideViewController> guide;
+};
+
+TEST_F(GuideFixture, CoversTheLoginScreenAndTakesItsTouches) {
+    EXPECT_EQ(guide->geometry(), QRect(0, 0, 320, 568));
+    EXPECT_TRUE(guide->isVisible());
+    tapLogin();
+    EXPECT_EQ(loginClicks, 0);
+    saveScreenshot(&window, QStringLiteral("first_run_guide"));
+}
+
+TEST_F(GuideFixture, OnlyTheLastPageHasTheStartButtonAndSwipingStopsAtBothEnds) {
+    for (int page = 0; page < 3; ++page) {
+        QWidget* view = guide->findChild<QWidget*>(QStringLiteral("guidePage%1").arg(page));
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->findChild<QWidget*>(QStringLiteral("startServiceButton")), nullptr) << page;
+    }
+    swipe(+200);
+    EXPECT_EQ(pager()->contentOffset(), 0) << "no bounce before the first page";
+    for (int page = 1; page <= 3; ++page) {
+        swipe(-200);
+        EXPECT_EQ(pager()->currentPage(), page);
+    }
+    swipe(-200);
+    EXPECT_EQ(pager()->contentOffset(), 3 * 320) << "no bounce past the last page";
+    saveScreenshot(&window, QStringLiteral("first_run_guide_last_page"));
+    swipe(+20);
+    EXPECT_EQ(pager()->currentPage(), 3) << "a short drag settles back";
+}
+
+TEST_F(GuideFixture, StartButtonRemovesTheGuideAtOnceAndUncoversTheLoginScreen) {
+    pager()->setContentOffset(3 * 320, false);
+    auto* start = guide->findChild<QAbstractButton*>(QStringLiteral("startServiceButton"));
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(start->geometry(), QRect((320 - 90) / 2, 568 - 25 - 568 / 9, 90, 25));
+    EXPECT_EQ(start->text(), QStringLiteral("开启服务"));
+    bool closed = false;
+    QObject::connect(guide.data(), &IphoneGuideViewController::closed, [&] { closed = true; });
+    QTest::mouseClick(start, Qt::LeftButton);
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(guide->isVisible());
+    tapLogin();
+    EXPECT_EQ(loginClicks, 1);
+    ASSERT_TRUE(pumpUntil([&] { return guide.isNull(); }));
+}
+
+}  // namespace
+}  // namespace briarton::test
