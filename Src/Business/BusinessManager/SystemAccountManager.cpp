@@ -1,7 +1,353 @@
 #include "Business/BusinessManager/SystemAccountManager.h"
 
+#include "Business/AccountNotifications.h"
+#include "Business/Processor/SystemAccountProcessor.h"
+#include "Communication/ServiceInterface.h"
+#include "DataAccess/Accessor/OpenDoorEntityAccessor.h"
+#include "DataAccess/Accessor/SystemConfigAccessor.h"
+#include "Foundation/Log.h"
+#include "Foundation/StringExtra.h"
+
 namespace briarton {
 
-SystemAccountManager::SystemAccountManager(BusinessContext& context) : AbstractManager(context) {}
+namespace {
+
+constexpr const char* kSourceFile = "SystemAccountManager";
+constexpr const char* kStartAdConfigKey = "KEY_STARTAD_COMFIG_TYPE_HOME";
+constexpr const char* kDefaultSettingLevel = "03";
+
+using OptionalText = SystemAccountManager::OptionalText;
+
+// A request dictionary built as a value-and-key list: it ends at the first missing value.
+Dict valueKeyList(std::initializer_list<std::pair<const OptionalText&, const char*>> entries) {
+    Dict dictionary = Dict::object();
+    for (const auto& [value, key] : entries) {
+        if (!value) {
+            break;
+        }
+        dictionary[key] = *value;
+    }
+    return dictionary;
+}
+
+OptionalText textOf(const Dict& dictionary, const char* key) {
+    const auto it = dictionary.find(key);
+    if (it == dictionary.end() || !it->is_string()) {
+        return std::nullopt;
+    }
+    return it->get<std::string>();
+}
+
+bool isSuccess(const Dict& reply, const char* resultKey) {
+    return textOf(reply, "ResultCode") == "0" && textOf(reply, resultKey) == "0";
+}
+
+std::string uiName(const std::string& name) { return name + "_UI"; }
+
+}  // namespace
+
+SystemAccountManager::SystemAccountManager(BusinessContext& context)
+    : AbstractManager(context),
+      session_(context.session),
+      relogin_(context.service.reloginGate()),
+      processor_(std::make_shared<SystemAccountProcessor>(context.service, context.center)) {
+    using namespace AccountNotifications;
+    observe(kLogin, &SystemAccountManager::requestLoginWithDicRespone);
+    observe(kRegisterInfo, &SystemAccountManager::requestRegisterInfoWithDicRespone);
+    observe(kForgetPassword, &SystemAccountManager::requestForgetPassWordWithDicRespone);
+    observe(kModifyPassword, &SystemAccountManager::requestModifyPassWordWithDicRespone);
+    for (const char* name : {kCommunityList, kBuildingList, kHouseList, kVerifyOwner, kVerifyCode,
+                             kForgetPasswordForCode, kCallCenterList, kUnreadCount}) {
+        observe(name, &SystemAccountManager::forward);
+    }
+    relogin_.setStarter([this] { return reloadLogin(); });
+}
+
+SystemAccountManager::~SystemAccountManager() { relogin_.setStarter(nullptr); }
+
+// ---- session values
+
+OptionalText SystemAccountManager::curLoginAccountUserID() const { return session_.snapshot()->userID; }
+std::string SystemAccountManager::curLoginAccountToken() const { return session_.snapshot()->token; }
+OptionalText SystemAccountManager::curLoginCommunityID() const { return session_.snapshot()->communityID; }
+std::string SystemAccountManager::curShoppingAccountToken() const { return session_.snapshot()->shoppingToken; }
+
+void SystemAccountManager::setCurLoginAccountUserID(OptionalText value) {
+    session_.update([&](SessionValues& v) { v.userID = std::move(value); });
+}
+void SystemAccountManager::setCurLoginAccountToken(std::string value) {
+    session_.update([&](SessionValues& v) { v.token = std::move(value); });
+}
+void SystemAccountManager::setCurLoginCommunityID(OptionalText value) {
+    session_.update([&](SessionValues& v) { v.communityID = std::move(value); });
+}
+void SystemAccountManager::setCurShoppingAccountToken(std::string value) {
+    session_.update([&](SessionValues& v) { v.shoppingToken = std::move(value); });
+}
+
+// ---- requests
+
+void SystemAccountManager::requestLoginWithTel(OptionalText tel, OptionalText password) {
+    BRIARTON_LOG_VERBOSE("{} {}", kSourceFile, "requestLoginWithTel:withPassWord:");
+    addOperation(processor_, &SystemAccountProcessor::requestLoginWithDic,
+                 valueKeyList({{tel, "mobileNo"}, {password, "password"}}));
+}
+
+void SystemAccountManager::requestFastVisitWithCommunityId(OptionalText communityId) {
+    BRIARTON_LOG_VERBOSE("{} {}", kSourceFile, "requestFastVisitWithCommunityId:");
+    addOperation(processor_, &SystemAccountProcessor::requestFastVisitWithCommunityIdWithDic,
+                 valueKeyList({{communityId, "communityId"}}));
+}
+
+void SystemAccountManager::requestCommunityListWithSearchKey(OptionalText name) {
+    BRIARTON_LOG_VERBOSE("{} {}", kSourceFile, "requestCommunityListWithSearchKey:");
+    addOperation(processor_, &SystemAccountProcessor::requestCommunityListWithDic,
+                 valueKeyList({{name, "communityName"}}));
+}
+
+void SystemAccountManager::requestBuildingListWithSearchKey(OptionalText name, OptionalText communityID) {
+    BRIARTON_LOG_VERBOSE("{} {}", kSourceFile, "requestBuildingListWithSearchKey:withCommunityID:");
+    addOperation(processor_, &SystemAccountProcessor::requestBuildingListWithDic,
+                 valueKeyList({{name, "buildingName"}, {communityID, "communityId"}}));
+}
+
+void SystemAccountManager::requestHouseListWithSearchKey(OptionalText roomName, OptionalText communityID,
+                                                         OptionalText buildingID) {
+    BRIARTON_LOG_VERBOSE("{} {}", kSourceFile, "requestHouseListWithSearchKey:withCommunityID:withBuildingID:");
+    addOperation(processor_, &SystemAccountProcessor::requestHouseListWithDic,
+                 valueKeyList({{roomName, "roomName"}, {communityID, "communityId"}, {buildingID, "buildingId"}}));
+}
+
+void SystemAccountManager::requestVerifyOwnerWithTel(OptionalText tel, OptionalText houseID) {
+    BRIARTON_LOG_VERBOSE("{} {}", kSourceFile, "requestVerifyOwnerWithTel:withHouseID:");
+    addOperation(processor_, &SystemAccountProcessor::requestVerifyOwnerWithDic,
+                 valueKeyList({{tel, "ownerMobileNo"}, {houseID, "propertyId"}}));
+}
+
+void SystemAccountManager::requestVerifyCodeWithTel(OptionalText tel) {
+    BRIARTON_LOG_VERBOSE("{} {}", kSourceFile, "requestVerifyCodeWithTel:");
+    addOperation(processor_, &SystemAccountProcessor::requestVerifyCodeWithDic, valueKeyList({{tel, "registerMobile"}}));
+}
+
+void SystemAccountManager::requestRegisterInfoWithtel(OptionalText tel, OptionalText communityID,
+                                                      OptionalText checkCode, OptionalText userPassword) {
+    BRIARTON_LOG_VERBOSE("{} {}", kSourceFile, "requestRegisterInfoWithtel:withCommunityID:withCheckCode:withUserPassword:");
+    addOperation(processor_, &SystemAccountProcessor::requestRegisterInfoWithDic,
+                 valueKeyList({{tel, "registerMobile"},
+                               {communityID, "communityID"},
+                               {checkCode, "checkCode"},
+                               {userPassword, "userPassword"}}));
+}
+
+void SystemAccountManager::requestForgetPassWordForCodeWithTel(OptionalText tel) {
+    BRIARTON_LOG_VERBOSE("{} {}", kSourceFile, "requestForgetPassWordForCodeWithTel:");
+    addOperation(processor_, &SystemAccountProcessor::requestForgetPassWordForCodeWithDic,
+                 valueKeyList({{tel, "registerMobile"}}));
+}
+
+void SystemAccountManager::requestForgetPassWordWithTel(OptionalText tel, OptionalText checkCode,
+                                                        OptionalText newPassword) {
+    BRIARTON_LOG_VERBOSE("{} {}", kSourceFile, "requestForgetPassWordWithTel:withCheckCode:withNewPassword:");
+    addOperation(processor_, &SystemAccountProcessor::requestForgetPassWordWithDic,
+                 valueKeyList({{tel, "registerMobile"}, {checkCode, "checkCode"}, {newPassword, "newPassword"}}));
+}
+
+void SystemAccountManager::requestModifyPassWordWithOldPassword(OptionalText oldPassword, OptionalText newPassword) {
+    BRIARTON_LOG_VERBOSE("{} {}", kSourceFile, "requestModifyPassWordWithOldPassword:withNewPassword:");
+    addOperation(processor_, &SystemAccountProcessor::requestModifyPassWordWithDic,
+                 valueKeyList({{oldPassword, "oldPassword"}, {newPassword, "newPassword"}}));
+}
+
+void SystemAccountManager::requestCallCenterList() {
+    BRIARTON_LOG_VERBOSE("{} {}", kSourceFile, "requestCallCenterList");
+    addOperation(processor_, &SystemAccountProcessor::requestCallCenterListWithDic,
+                 valueKeyList({{curLoginCommunityID(), "communityId"}}));
+}
+
+void SystemAccountManager::requestUnReadCountList() {
+    BRIARTON_LOG_VERBOSE("{} {}", kSourceFile, "requestUnReadCountList");
+    addOperation(processor_, &SystemAccountProcessor::requestUnReadCountListWithDic);
+}
+
+// ---- replies
+
+void SystemAccountManager::forward(const Notification& notification) {
+    postNotificationOnMainThreadName(uiName(notification.name), notification.userInfo);
+}
+
+void SystemAccountManager::requestLoginWithDicRespone(const Notification& notification) {
+    const Dict reply = notification.userInfo ? *notification.userInfo : Dict::object();
+    const bool loggedIn = isSuccess(reply, "loginResult");
+    if (loggedIn) {
+        storeLogin(reply);
+    }
+    if (textOf(reply, "ResultCode") == "0") {
+        accounts_.save();
+    }
+    relogin_.loginFinished(loggedIn);
+    if (const auto upload = followUps().uploadOpenDoorHistoryList) {
+        upload();
+    }
+    postNotificationOnMainThreadName(uiName(notification.name), notification.userInfo);
+}
+
+void SystemAccountManager::storeLogin(const Dict& reply) {
+    // Two login replies may be handled at once on two workers; one at a time keeps one row per account.
+    std::lock_guard lock(loginMutex_);
+    const OptionalText mobileNo = textOf(reply, "mobileNo");
+    const OptionalText communityId = textOf(reply, "communityId");
+
+    auto account = accounts_.systemAccountWithUserID(mobileNo);
+    if (!account) {
+        account = accounts_.newSystemAccount();
+        accounts_.insertSystemAccount(account);
+    }
+    account->setToken(textOf(reply, "token"));
+    account->setAccountName(mobileNo);
+    account->setPassword(textOf(reply, "password"));
+    account->setNickName(textOf(reply, "nickname"));
+    account->setUsername(textOf(reply, "username"));
+    account->setCommunityID(communityId);
+    account->setCommunityName(textOf(reply, "communityName"));
+    account->setCanPush(textOf(reply, "canPush"));
+    account->setUserType(textOf(reply, "checkType"));
+    const OptionalText lastLoginTime = textOf(reply, "lastLoginTime");
+    account->setLoginTime(lastLoginTime ? StringExtra::dateValue(*lastLoginTime) : std::nullopt);
+    account->setLoginOrder(accounts_.nextLoginOrder());
+    // Neither reply carries the address parts; join those present, and never write "(null)".
+    const std::string address = textOf(reply, "buildingName").value_or("") + textOf(reply, "roomName").value_or("");
+    account->setAddress(address.empty() ? std::nullopt : OptionalText(address));
+    if (const OptionalText termEnd = textOf(reply, "accessTermEnd")) {
+        account->setCanAccessTime(StringExtra::dateValue(*termEnd + " 23:59:59"));
+    }
+
+    // The door list is the reply's: every stored door of every account goes first.
+    const FixedRecordScope replyScope(mobileNo, communityId);
+    const OpenDoorEntityAccessor doors(replyScope);
+    doors.deleteAllOpenDoorEntitys();
+    if (const auto list = reply.find("accessArray"); list != reply.end() && list->is_array()) {
+        for (const Dict& item : *list) {
+            if (!item.is_object()) {
+                continue;
+            }
+            auto door = doors.OpenDoorEntityWithID(textOf(item, "deviceId"));
+            if (!door) {
+                door = doors.newOpenDoorEntity();
+                door->setDeviceId(textOf(item, "deviceId"));
+                doors.insertOpenDoorEntity(door);
+            }
+            door->setSystemAccountID(mobileNo);
+            door->setCommunityID(communityId);
+            door->setAccessName(textOf(item, "accessName"));
+            doors.save();
+        }
+    }
+
+    // Saved under the lock, so that a concurrent login reply finds this row instead of adding one.
+    accounts_.save();
+
+    session_.update([&](SessionValues& v) {
+        v.token = textOf(reply, "token").value_or("");
+        v.userID = mobileNo;
+        v.communityID = communityId;
+    });
+
+    if (const auto requestStartAd = followUps().requestStartAdConfig) {
+        const SystemConfigAccessor configs(replyScope);
+        const auto row = configs.systemConfigWithKey(kStartAdConfigKey);
+        const OptionalText level = row ? row->settingLevel() : std::nullopt;
+        requestStartAd(level.value_or(kDefaultSettingLevel), communityId);
+    }
+}
+
+void SystemAccountManager::requestRegisterInfoWithDicRespone(const Notification& notification) {
+    forward(notification);
+}
+
+void SystemAccountManager::requestForgetPassWordWithDicRespone(const Notification& notification) {
+    UserInfo announced = notification.userInfo;
+    if (announced) {
+        Dict reply = *announced;
+        if (isSuccess(reply, "updateResult")) {
+            keepPassword(textOf(reply, "registerMobile"), textOf(reply, "newPassword"));
+        }
+        reply.erase("registerMobile");
+        reply.erase("newPassword");
+        announced = makeUserInfo(std::move(reply));
+    }
+    postNotificationOnMainThreadName(uiName(notification.name), std::move(announced));
+}
+
+void SystemAccountManager::requestModifyPassWordWithDicRespone(const Notification& notification) {
+    UserInfo announced = notification.userInfo;
+    if (announced) {
+        Dict reply = *announced;
+        if (isSuccess(reply, "updateResult")) {
+            keepPassword(curLoginAccountUserID(), textOf(reply, "newPassword"));
+        }
+        reply.erase("newPassword");
+        announced = makeUserInfo(std::move(reply));
+    }
+    postNotificationOnMainThreadName(uiName(notification.name), std::move(announced));
+}
+
+void SystemAccountManager::keepPassword(const OptionalText& accountName, const OptionalText& password) {
+    if (!accountName || !password) {
+        return;
+    }
+    std::lock_guard lock(loginMutex_);
+    // Only an account that logged in here keeps a password; a reset for another number keeps none.
+    if (auto account = accounts_.systemAccountWithUserID(accountName)) {
+        account->setPassword(password);
+        accounts_.save();
+    }
+}
+
+// ---- re-login and sign-out
+
+bool SystemAccountManager::reloadLogin() {
+    const auto account = lastLoginSystemAccount();
+    requestLoginWithTel(account ? account->accountName() : std::nullopt,
+                        account ? account->password() : std::nullopt);
+    return true;
+}
+
+void SystemAccountManager::signOut() {
+    const OptionalText user = curLoginAccountUserID();
+    session_.update([](SessionValues& v) { v.token.clear(); });
+    std::lock_guard lock(loginMutex_);
+    if (auto account = accounts_.systemAccountWithUserID(user)) {
+        account->setPassword(std::nullopt);
+        accounts_.save();
+    }
+}
+
+// ---- account records
+
+SystemAccountAccessor::Record SystemAccountManager::newSystemAccount() const { return accounts_.newSystemAccount(); }
+bool SystemAccountManager::insertSystemAccount(const SystemAccountAccessor::Record& account) const {
+    return accounts_.insertSystemAccount(account);
+}
+bool SystemAccountManager::deleteSystemAccount(const SystemAccountAccessor::Record& account) const {
+    return accounts_.deleteSystemAccount(account);
+}
+SystemAccountAccessor::Records SystemAccountManager::systemAccounts() const { return accounts_.systemAccounts(); }
+bool SystemAccountManager::save() const { return accounts_.save(); }
+SystemAccountAccessor::Record SystemAccountManager::systemAccountWithUserID(OptionalText accountName) const {
+    return accounts_.systemAccountWithUserID(std::move(accountName));
+}
+SystemAccountAccessor::Record SystemAccountManager::lastLoginSystemAccount() const {
+    return accounts_.lastLoginSystemAccount();
+}
+
+void SystemAccountManager::setLoginFollowUps(LoginFollowUps followUps) {
+    std::lock_guard lock(followUpsMutex_);
+    followUps_ = std::move(followUps);
+}
+
+SystemAccountManager::LoginFollowUps SystemAccountManager::followUps() const {
+    std::lock_guard lock(followUpsMutex_);
+    return followUps_;
+}
 
 }  // namespace briarton

@@ -1,13 +1,102 @@
 #pragma once
 
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
 #include "Business/AbstractManager.h"
+#include "Communication/ReloginGate.h"
+#include "Communication/Session.h"
+#include "DataAccess/Accessor/SystemAccountAccessor.h"
 
 namespace briarton {
 
-// The manager that holds the logged-in account and runs the account requests.
+class SystemAccountProcessor;
+
+// Holds the session of the logged-in account and runs the login, the visitor's entry and the
+// account requests of the server's register family. The session values are one snapshot that the
+// login reply replaces whole; every thread reads them consistently.
 class SystemAccountManager : public AbstractManager {
 public:
+    using OptionalText = std::optional<std::string>;
+
     explicit SystemAccountManager(BusinessContext& context);
+    ~SystemAccountManager() override;
+
+    // The session values.
+    OptionalText curLoginAccountUserID() const;
+    std::string curLoginAccountToken() const;
+    OptionalText curLoginCommunityID() const;
+    std::string curShoppingAccountToken() const;
+    void setCurLoginAccountUserID(OptionalText value);
+    void setCurLoginAccountToken(std::string value);
+    void setCurLoginCommunityID(OptionalText value);
+    void setCurShoppingAccountToken(std::string value);
+
+    // Login and the visitor's entry: both answer with REQUEST_USER_LOGIN_RESPONSE_UI.
+    void requestLoginWithTel(OptionalText tel, OptionalText password);
+    void requestFastVisitWithCommunityId(OptionalText communityId);
+
+    void requestCommunityListWithSearchKey(OptionalText name);
+    void requestBuildingListWithSearchKey(OptionalText name, OptionalText communityID);
+    void requestHouseListWithSearchKey(OptionalText roomName, OptionalText communityID, OptionalText buildingID);
+    void requestVerifyOwnerWithTel(OptionalText tel, OptionalText houseID);
+    void requestVerifyCodeWithTel(OptionalText tel);
+    void requestRegisterInfoWithtel(OptionalText tel, OptionalText communityID, OptionalText checkCode,
+                                    OptionalText userPassword);
+    void requestForgetPassWordForCodeWithTel(OptionalText tel);
+    void requestForgetPassWordWithTel(OptionalText tel, OptionalText checkCode, OptionalText newPassword);
+    void requestModifyPassWordWithOldPassword(OptionalText oldPassword, OptionalText newPassword);
+    void requestCallCenterList();
+    void requestUnReadCountList();
+
+    // Ends the session: the token is forgotten in memory and the password kept for automatic login
+    // of the session's account is removed. Stored records stay. Any thread.
+    void signOut();
+
+    // The account records, on the calling thread's store context.
+    SystemAccountAccessor::Record newSystemAccount() const;
+    bool insertSystemAccount(const SystemAccountAccessor::Record& account) const;
+    bool deleteSystemAccount(const SystemAccountAccessor::Record& account) const;
+    SystemAccountAccessor::Records systemAccounts() const;
+    bool save() const;
+    SystemAccountAccessor::Record systemAccountWithUserID(OptionalText accountName) const;
+    // The account that logged in last on this phone; nullptr when none has.
+    SystemAccountAccessor::Record lastLoginSystemAccount() const;
+
+    // What a successful login reply asks of the other managers; BusinessManager wires them.
+    struct LoginFollowUps {
+        // The start-up advertisement configuration, with the cached setting level ("03" without one).
+        std::function<void(const std::string& settingLevel, const OptionalText& communityID)> requestStartAdConfig;
+        // Sends the stored door openings; run after every login reply.
+        std::function<void()> uploadOpenDoorHistoryList;
+    };
+    void setLoginFollowUps(LoginFollowUps followUps);
+
+private:
+    void requestLoginWithDicRespone(const Notification& notification);
+    void requestRegisterInfoWithDicRespone(const Notification& notification);
+    void requestForgetPassWordWithDicRespone(const Notification& notification);
+    void requestModifyPassWordWithDicRespone(const Notification& notification);
+    void forward(const Notification& notification);
+
+    // Stores the account and its doors of a successful login reply; under loginMutex_.
+    void storeLogin(const Dict& reply);
+    // Replaces the password kept for automatic login of a stored account.
+    void keepPassword(const OptionalText& accountName, const OptionalText& password);
+    // The silent re-login: a login with the last account's stored credentials.
+    bool reloadLogin();
+    LoginFollowUps followUps() const;
+
+    Session& session_;
+    ReloginGate& relogin_;
+    std::shared_ptr<SystemAccountProcessor> processor_;
+    SystemAccountAccessor accounts_;
+    std::mutex loginMutex_;
+    mutable std::mutex followUpsMutex_;
+    LoginFollowUps followUps_;
 };
 
 }  // namespace briarton

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "DataAccess/Accessor/EntityAccessor.h"
 #include "DataAccess/Entity/SystemAccount.h"
@@ -25,9 +26,23 @@ public:
         return first(request().whereEqual(SystemAccount::Attr::accountName, toValue(accountName)),
                      "systemAccountWithUserID");
     }
-    // The account with the latest loginTime; nullptr when no account is stored.
+    // The account that logged in last on this phone: the highest loginOrder, a count kept here, so
+    // that a reply without the server's login time cannot make another account current; among
+    // rows without an order, the latest loginTime. nullptr when no account is stored.
     Record lastLoginSystemAccount() const {
-        return first(request().sortBy(SystemAccount::Attr::loginTime, false), "lastLoginSystemAccount");
+        Record last;
+        for (const Record& account : fetch(request(), "lastLoginSystemAccount")) {
+            if (!last || std::make_pair(account->loginOrder(), account->loginTime()) >
+                             std::make_pair(last->loginOrder(), last->loginTime())) {
+                last = account;
+            }
+        }
+        return last;
+    }
+    // The loginOrder for the account that logs in now.
+    std::int64_t nextLoginOrder() const {
+        const Record last = lastLoginSystemAccount();
+        return (last && last->loginOrder() ? *last->loginOrder() : 0) + 1;
     }
     Records systemAccounts() const { return fetch(request(), "systemAccounts"); }
 };

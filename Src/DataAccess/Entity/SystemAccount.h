@@ -26,14 +26,16 @@
     X(communityName, setCommunityName, Text)            \
     X(accessControlList, setAccessControlList, Text)    \
     X(accessTermEnd, setAccessTermEnd, Text)            \
-    X(canAccessTime, setCanAccessTime, Date)
+    X(canAccessTime, setCanAccessTime, Date)            \
+    X(loginOrder, setLoginOrder, Number)
 // clang-format on
 
 namespace briarton {
 
-// An account that has logged in on this phone; the row with the latest loginTime is the last logged-in
-// account. The password is kept in the SecretStore under the accountName, and the login token only in
-// memory: nothing reads it back after a restart.
+// An account that has logged in on this phone. The last logged-in account is the row with the
+// highest loginOrder, a count kept on this phone (loginTime is the server's report and may be
+// missing). The password is kept in the SecretStore under the accountName, and the login token only
+// in memory: nothing reads it back after a restart.
 class SystemAccount final : public ManagedObject {
     BRIARTON_DECLARE_ENTITY(SystemAccount, BRIARTON_SYSTEM_ACCOUNT_ATTRIBUTES)
 };

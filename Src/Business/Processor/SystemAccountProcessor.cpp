@@ -1,0 +1,89 @@
+#include "Business/Processor/SystemAccountProcessor.h"
+
+#include "Business/AccountNotifications.h"
+#include "Communication/ServiceInterface.h"
+
+namespace briarton {
+
+namespace {
+
+// A copy of the result; an empty dictionary when there was none.
+Dict copyOf(const std::optional<Dict>& result) { return result.value_or(Dict::object()); }
+
+// The named request fields that the request holds.
+void addRequestFields(Dict& target, const RequestArgument& request, std::initializer_list<const char*> keys) {
+    if (!request || !request->is_object()) {
+        return;
+    }
+    for (const char* key : keys) {
+        if (const auto it = request->find(key); it != request->end()) {
+            target[key] = *it;
+        }
+    }
+}
+
+}  // namespace
+
+void SystemAccountProcessor::requestLoginWithDic(const RequestArgument& dic) {
+    Dict result = copyOf(service_.requestLoginWithDic(dic));
+    addRequestFields(result, dic, {"mobileNo", "password"});
+    center_.post(AccountNotifications::kLogin, makeUserInfo(std::move(result)));
+}
+
+void SystemAccountProcessor::requestFastVisitWithCommunityIdWithDic(const RequestArgument& dic) {
+    center_.post(AccountNotifications::kLogin,
+                 makeUserInfo(copyOf(service_.requestFastVisitWithCommunityIdWithDic(dic))));
+}
+
+#define BRIARTON_FORWARD(method, name)                                          \
+    void SystemAccountProcessor::method(const RequestArgument& dic) {           \
+        const auto result = service_.method(dic);                               \
+        center_.post(AccountNotifications::name, result ? makeUserInfo(*result) : nullptr); \
+    }
+
+BRIARTON_FORWARD(requestCommunityListWithDic, kCommunityList)
+BRIARTON_FORWARD(requestBuildingListWithDic, kBuildingList)
+BRIARTON_FORWARD(requestHouseListWithDic, kHouseList)
+BRIARTON_FORWARD(requestVerifyOwnerWithDic, kVerifyOwner)
+BRIARTON_FORWARD(requestVerifyCodeWithDic, kVerifyCode)
+BRIARTON_FORWARD(requestForgetPassWordForCodeWithDic, kForgetPasswordForCode)
+BRIARTON_FORWARD(requestCallCenterListWithDic, kCallCenterList)
+BRIARTON_FORWARD(requestUnReadCountListWithDic, kUnreadCount)
+
+#undef BRIARTON_FORWARD
+
+void SystemAccountProcessor::requestRegisterInfoWithDic(const RequestArgument& dic) {
+    const auto result = service_.requestRegisterInfoWithDic(dic);
+    Dict posted = Dict::object();
+    addRequestFields(posted, dic, {"registerMobile", "communityID", "checkCode", "userPassword"});
+    if (result) {
+        if (result->value("ResultCode", "") == "0") {
+            addRequestFields(posted, *result, {"registerResult", "registerDescript", "ResultCode"});
+        } else {
+            addRequestFields(posted, *result, {"ResultCode", "ResultDesc"});
+        }
+    }
+    center_.post(AccountNotifications::kRegisterInfo, makeUserInfo(std::move(posted)));
+}
+
+void SystemAccountProcessor::requestForgetPassWordWithDic(const RequestArgument& dic) {
+    auto result = service_.requestForgetPassWordWithDic(dic);
+    if (result) {
+        addRequestFields(*result, dic, {"registerMobile", "newPassword"});
+    }
+    center_.post(AccountNotifications::kForgetPassword, result ? makeUserInfo(std::move(*result)) : nullptr);
+}
+
+void SystemAccountProcessor::requestModifyPassWordWithDic(const RequestArgument& dic) {
+    auto result = service_.requestModifyPassWordWithDic(dic);
+    if (result) {
+        addRequestFields(*result, dic, {"newPassword"});
+    }
+    center_.post(AccountNotifications::kModifyPassword, result ? makeUserInfo(std::move(*result)) : nullptr);
+}
+
+void SystemAccountProcessor::requestApnsNotificationWithDicPro(const RequestArgument& dic) {
+    service_.requestApnsNotificationWithDic(dic);
+}
+
+}  // namespace briarton

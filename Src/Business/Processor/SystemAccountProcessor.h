@@ -1,0 +1,44 @@
+#pragma once
+
+#include "Business/BusinessOperation.h"
+#include "Foundation/NotificationCenter.h"
+
+namespace briarton {
+
+class ServiceInterface;
+
+// Runs the account requests on a worker thread: calls the server interface and posts the raw
+// result for the account manager.
+class SystemAccountProcessor {
+public:
+    SystemAccountProcessor(ServiceInterface& service, NotificationCenter& center) : service_(service), center_(center) {}
+
+    // Login and visitor entry share REQUEST_USER_LOGIN_RESPONSE; the login result also carries the
+    // request's mobileNo and password, which the reply handler stores.
+    void requestLoginWithDic(const RequestArgument& dic);
+    void requestFastVisitWithCommunityIdWithDic(const RequestArgument& dic);
+
+    void requestCommunityListWithDic(const RequestArgument& dic);
+    void requestBuildingListWithDic(const RequestArgument& dic);
+    void requestHouseListWithDic(const RequestArgument& dic);
+    void requestVerifyOwnerWithDic(const RequestArgument& dic);
+    void requestVerifyCodeWithDic(const RequestArgument& dic);
+    // Announces the request's four fields with the outcome, so that the login screen can log in
+    // with the number and password just registered.
+    void requestRegisterInfoWithDic(const RequestArgument& dic);
+    void requestForgetPassWordForCodeWithDic(const RequestArgument& dic);
+    // The reset and change results carry the request's number and new password, for the handler
+    // that updates the password kept for automatic login.
+    void requestForgetPassWordWithDic(const RequestArgument& dic);
+    void requestModifyPassWordWithDic(const RequestArgument& dic);
+    void requestCallCenterListWithDic(const RequestArgument& dic);
+    void requestUnReadCountListWithDic(const RequestArgument& dic);
+    // Posts nothing: nobody waits for the push registration.
+    void requestApnsNotificationWithDicPro(const RequestArgument& dic);
+
+private:
+    ServiceInterface& service_;
+    NotificationCenter& center_;
+};
+
+}  // namespace briarton

@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include "Foundation/StringExtra.h"
+#include "AccountFixture.h"
+
+namespace briarton {
+namespace {
+
+using test::AccountTest;
+using test::Announcements;
+using test::ScriptedReply;
+
+constexpr const char* kLogin = "/ws/register/checkLogin";
+
+std::string text(const UserInfo& info, const char* key) {
+    return info && info->contains(key) && info->at(key).is_string() ? info->at(key).get<std::string>() : "<none>";
+}
+
+class Login : public AccountTest {};
+
+TEST_F(Login, StoresTheAccountAndItsDoorsThenAnnounces) {
+    manager.requestLoginWithTel("13800000001", "123456");
+    ASSERT_TRUE(waitFor(loginScreen, 1));
+
+    const UserInfo& reply = loginScreen.received[0];
+    EXPECT_EQ(text(reply, "ResultCode"), "0");
+    EXPECT_EQ(text(reply, "loginResult"), "0");
+    EXPECT_EQ(text(reply, "mobileNo"), "13800000001");
+    EXPECT_EQ(text(reply, "checkType"), "01");
+    EXPECT_EQ(text(reply, "communityId"), "C001");
+    EXPECT_EQ(text(reply, "accessTermEnd"), "2030-12-31");
+    ASSERT_TRUE(reply->contains("accessArray"));
+    EXPECT_EQ(reply->at("accessArray").size(), 2u);
+
+    // Read back on the main thread, as a screen would once announced.
+    const auto stored = account("13800000001");
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->nickName(), "老张");
+    EXPECT_EQ(stored->userType(), "01");
+    EXPECT_EQ(stored->communityName(), "翠湖花园");
+    EXPECT_EQ(stored->canAccessTime(), StringExtra::dateValue("2030-12-31 23:59:59"));
+    EXPECT_EQ(stored->password(), "123456");
+    EXPECT_EQ(secrets.contents().size(), 1u) << "the password lives in the secret store";
+    EXPECT_EQ(allDoors().size(), 2u);
+
+    EXPECT_EQ(manager.curLoginAccountUserID(), "13800000001");
+    EXPECT_EQ(manager.curLoginCommunityID(), "C001");
+    EXPECT_EQ(manager.curLoginAccountToken(), text(reply, "token"));
+    EXPECT_EQ(manager.lastLoginSystemAccount()->accountName(), "13800000001");
+
+    const auto sent = server.requestsTo(kLogin);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_FALSE(sent[0].header("token"));
+    EXPECT_EQ(sent[0].field("password"), "123456");
+}
+
+TEST_F(Login, AWrongPasswordAnnouncesTheServersMessageAndStoresNothing) {
+    manager.requestLoginWithTel("13800000001", "wrong");
+    ASSERT_TRUE(waitFor(loginScreen, 1));
+
+    EXPECT_EQ(text(loginScreen.received[0], "ResultCode"), "0");
+    EXPECT_EQ(text(loginScreen.received[0], "loginResult"), "1");
+    EXPECT_EQ(text(loginScreen.received[0], "ResultDesc"), "手机号或密码错误");
+    EXPECT_TRUE(manager.systemAccounts().empty());
+    EXPECT_TRUE(secrets.contents().empty());
+    EXPECT_EQ(manager.curLoginAccountUserID(), std::nullopt);
+    EXPECT_EQ(manager.curLoginAccountToken(), "");
+}
+
+struct FailedLoginCase {
+    const char* name;
+    ScriptedReply reply;
+    const char* resultCode;  // "<none>" for a reply without a result dictionary
+    const char* resultDesc;
+};
+
+class FailedLogin : public AccountTest, public ::testing::WithParamInterface<FailedLoginCase> {};
+
+TEST_P(FailedLogin, ReachesTheScreensWithTheTransportsResultAndStoresNothing) {
+    server.scriptReply(kLogin, GetParam().reply);
+    manager.requestLoginWithTel("13800000001", "123456");
+    ASSERT_TRUE(waitFor(loginScreen, 1));
+
+    const UserInfo& reply = loginScreen.received[0];
+    EXPECT_EQ(text(reply, "ResultCode"), GetParam().resultCode);
+    EXPECT_EQ(text(reply, "ResultDesc"), GetParam().resultDesc);
+    EXPECT_EQ(text(reply, "mobileNo"), "13800000001") << "the request's fields travel with every login reply";
+    EXPECT_TRUE(manager.systemAccounts().empty());
+    EXPECT_EQ(manager.curLoginAccountToken(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FailedLogin,
+    ::testing::Values(FailedLoginCase{"status500", {500, ""}, "500", "HTTP/1.1 500 Internal Server Error"},
+                      FailedLoginCase{"notJson", {200, "<html>busy</html>"}, "-1", "请求服务器失败"},
+                      FailedLoginCase{"emptyBody", {200, ""}, "<none>", "<none>"},
+                      FailedLoginCase{"nullData", {200, R"({"error":"0","errorMessage":"系统繁忙","data":null})"}, "-1",
+                                      "系统繁忙"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Login, NoServerIsANetworkFailure) {
+    ServiceSettings offline;
+    offline.serverBase = "http://127.0.0.1:1/backend";
+    NotificationCenter elsewhere;
+    BusinessRuntime unreachable(loop, elsewhere, offline);
+    SystemAccountManager lonely(unreachable.context());
+    Announcements screen(elsewhere, "REQUEST_USER_LOGIN_RESPONSE_UI");
+    lonely.requestLoginWithTel("13800000001", "123456");
+    ASSERT_TRUE(waitFor(screen, 1));
+    EXPECT_EQ(text(screen.received.back(), "ResultCode"), "-1");
+    EXPECT_EQ(text(screen.received.back(), "ResultDesc"), "网络请求失败，请重试");
+    unreachable.shutdown();
+}
+
+TEST_F(Login, ALaterReplyClearsWhatItLacksButKeepsTheKeyTermAndReplacesEveryDoor) {
+    manager.requestLoginWithTel("13800000001", "123456");
+    ASSERT_TRUE(waitFor(loginScreen, 1));
+    server.scriptReply(kLogin, {200, R"({"error":"0","data":{"loginResult":"0","token":"T2",
+        "registerUserInfo":{"username":"张伟"},
+        "currCommunityInfo":{"communityId":"C001","checkType":"01"},
+        "accessControlInfo":{"accessList":[{"deviceId":"0b000001","accessName":"西门"}]}}})"});
+    manager.requestLoginWithTel("13800000002", "654321");
+    ASSERT_TRUE(waitFor(loginScreen, 2));
+
+    const auto second = account("13800000002");
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->nickName(), std::nullopt);
+    EXPECT_EQ(second->loginTime(), std::nullopt);
+    EXPECT_EQ(second->canAccessTime(), std::nullopt);
+    const auto doors = allDoors();
+    ASSERT_EQ(doors.size(), 1u) << "the first account's doors are gone too";
+    EXPECT_EQ(doors[0]->deviceId(), "0b000001");
+    EXPECT_EQ(doors[0]->systemAccountID(), "13800000002");
+
+    // A reply without the server's login time still makes this account the last one.
+    EXPECT_EQ(manager.lastLoginSystemAccount()->accountName(), "13800000002");
+
+    server.scriptReply(kLogin, {200, R"({"error":"0","data":{"loginResult":"0","token":"T3",
+        "registerUserInfo":{"nickname":"新"},"currCommunityInfo":{"communityId":"C001"}}})"});
+    manager.requestLoginWithTel("13800000001", "123456");
+    ASSERT_TRUE(waitFor(loginScreen, 3));
+    EXPECT_EQ(account("13800000001")->canAccessTime(), StringExtra::dateValue("2030-12-31 23:59:59"))
+        << "kept when the reply has no key term";
+    EXPECT_TRUE(allDoors().empty());
+    EXPECT_EQ(manager.lastLoginSystemAccount()->accountName(), "13800000001");
+}
+
+TEST_F(Login, AVisitorGetsTheServersAccountIdNoPasswordAndNoDoors) {
+    manager.requestLoginWithTel("13800000001", "123456");
+    ASSERT_TRUE(waitFor(loginScreen, 1));
+    manager.requestFastVisitWithCommunityId("C002");
+    ASSERT_TRUE(waitFor(loginScreen, 2));
+
+    const std::string visitor = text(loginScreen.received[1], "mobileNo");
+    ASSERT_NE(visitor, "<none>");
+    const auto stored = account(visitor);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->password(), std::nullopt);
+    EXPECT_EQ(stored->userType(), "05");
+    EXPECT_TRUE(allDoors().empty());
+    EXPECT_EQ(manager.curLoginAccountUserID(), visitor);
+    EXPECT_EQ(manager.curLoginCommunityID(), "C002");
+}
+
+}  // namespace
+}  // namespace briarton
