@@ -7,7 +7,6 @@
 
 #include <fcntl.h>
 #include <spdlog/spdlog.h>
-#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,6 +22,10 @@ namespace {
 
 std::atomic<std::uint64_t> nextSerial{1};
 
+// Saves in this process take the save lock; the busy time-out covers other programs. Door openings
+// wait in the store for their upload, so a commit must survive a power cut.
+constexpr const char* kConnectionSettings = "PRAGMA busy_timeout = 10000; PRAGMA synchronous = FULL";
+
 // The file holds personal data: only its owner may read it, whatever the umask. SQLite gives the
 // -wal and -shm files the same mode.
 bool createPrivateFile(const fs::path& path, std::string* error) {
@@ -37,22 +40,6 @@ bool createPrivateFile(const fs::path& path, std::string* error) {
     }
     ::close(fd);
     return ok;
-}
-
-bool useWriteAheadLog(SqliteDatabase& db, std::string* error) {
-    SqliteStatement* statement = db.statement("PRAGMA journal_mode = WAL", error);
-    if (!statement) {
-        return false;
-    }
-    StatementScope scope(*statement);
-    if (statement->step() != SQLITE_ROW) {
-        *error = db.lastError();
-        return false;
-    }
-    if (statement->column(0, AttributeKind::Text) != Value(std::string("wal"))) {
-        SPDLOG_WARN("the store file cannot use a write-ahead log; it keeps a rollback journal");
-    }
-    return true;
 }
 
 std::string timeStamp() {
@@ -82,11 +69,15 @@ CustomPersistentStoreCoordinator::CustomPersistentStoreCoordinator(const fs::pat
         }
     }
     std::string error;
-    if (openStoreFile(&error)) {
+    const StoreSchema::Outcome outcome = openStoreFile(&error);
+    if (outcome == StoreSchema::Outcome::Ready) {
         open_ = true;
         return;
     }
     SPDLOG_ERROR("Unresolved error {}, {}", error, storeFile_.string());
+    if (outcome == StoreSchema::Outcome::Unavailable) {
+        return;  // the file may be fine: it stays where it is
+    }
     movedAside_ = moveAside();
     if (!movedAside_) {
         SPDLOG_ERROR("the store file {} can be neither opened nor moved aside; the store is not available",
@@ -95,7 +86,7 @@ CustomPersistentStoreCoordinator::CustomPersistentStoreCoordinator(const fs::pat
     }
     SPDLOG_WARN("the unreadable store file was moved to {}; a new store was started", movedAside_->string());
     error.clear();
-    if (openStoreFile(&error)) {
+    if (openStoreFile(&error) == StoreSchema::Outcome::Ready) {
         open_ = true;
     } else {
         SPDLOG_ERROR("Unresolved error {}, {}", error, storeFile_.string());
@@ -104,15 +95,17 @@ CustomPersistentStoreCoordinator::CustomPersistentStoreCoordinator(const fs::pat
 
 CustomPersistentStoreCoordinator::~CustomPersistentStoreCoordinator() = default;
 
-bool CustomPersistentStoreCoordinator::openStoreFile(std::string* error) {
+StoreSchema::Outcome CustomPersistentStoreCoordinator::openStoreFile(std::string* error) {
     if (!createPrivateFile(storeFile_, error)) {
-        return false;
+        return StoreSchema::Outcome::Unavailable;
     }
     SqliteDatabase db = SqliteDatabase::open(storeFile_, false, error);
+    if (!db.isOpen() || !db.execute("PRAGMA busy_timeout = 10000", error)) {
+        return StoreSchema::Outcome::Unavailable;
+    }
     // Should the file prove unreadable, its log goes aside with it as it was found.
     db.keepLogOnClose();
-    return db.isOpen() && StoreSchema::isReadable(db, error) && useWriteAheadLog(db, error) &&
-           StoreSchema::evolve(db, error);
+    return StoreSchema::prepare(db, error);
 }
 
 std::optional<fs::path> CustomPersistentStoreCoordinator::moveAside() {
@@ -145,8 +138,7 @@ std::optional<fs::path> CustomPersistentStoreCoordinator::moveAside() {
 
 SqliteDatabase CustomPersistentStoreCoordinator::connect(std::string* error) const {
     SqliteDatabase db = SqliteDatabase::open(storeFile_, false, error);
-    // Saves in this process take the save lock; the busy time-out covers other processes.
-    if (db.isOpen() && !db.execute("PRAGMA busy_timeout = 10000; PRAGMA synchronous = FULL", error)) {
+    if (db.isOpen() && !db.execute(kConnectionSettings, error)) {
         db.close();
     }
     return db;

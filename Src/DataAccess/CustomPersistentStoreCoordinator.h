@@ -10,6 +10,7 @@
 
 #include "DataAccess/ChangeSet.h"
 #include "DataAccess/SqliteDatabase.h"
+#include "DataAccess/StoreSchema.h"
 
 namespace briarton {
 
@@ -22,7 +23,8 @@ class SecretStore;
 // merges travel through, and the secret store.
 //
 // Opening a file that cannot be read (not a database, damaged, written by a newer version) moves
-// it aside with its -wal and -shm files and starts a new store; the log says where it went.
+// it aside with its -wal and -shm files and starts a new store; the log says where it went. A file
+// that is only busy or out of reach stays where it is, and the store is not open this run.
 class CustomPersistentStoreCoordinator : public std::enable_shared_from_this<CustomPersistentStoreCoordinator> {
 public:
     static constexpr const char* kStoreFileName = "Briarton.sqlite";
@@ -58,7 +60,7 @@ public:
 private:
     friend class CustomManagedObjectContext;
 
-    bool openStoreFile(std::string* error);
+    StoreSchema::Outcome openStoreFile(std::string* error);
     std::optional<std::filesystem::path> moveAside();
     SqliteDatabase connect(std::string* error) const;
     // Context destruction and close() both go through the registry lock.

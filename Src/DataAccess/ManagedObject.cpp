@@ -42,6 +42,8 @@ const Value& ManagedObject::valueAt(std::size_t index) const {
 void ManagedObject::setValueAt(std::size_t index, Value value) {
     assert(index < values_.size());
     const AttributeDescription& attribute = entity_.attribute(index);
+    assert(isNil(value) || (attribute.kind == AttributeKind::Date) == std::holds_alternative<Date>(value));
+    assert(isNil(value) || (attribute.kind == AttributeKind::Number) == std::holds_alternative<std::int64_t>(value));
     if (attribute.isSecret()) {
         valueAt(index);  // the stored secret decides whether this is a change
     }

@@ -151,6 +151,8 @@ SqliteStatement* SqliteDatabase::statement(const std::string& sql, std::string* 
 
 std::string SqliteDatabase::lastError() const { return db_ ? sqlite3_errmsg(db_) : "the store is closed"; }
 
+int SqliteDatabase::lastErrorCode() const { return db_ ? sqlite3_errcode(db_) : SQLITE_MISUSE; }
+
 std::int64_t SqliteDatabase::lastInsertRowId() const { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }
 
 int SqliteDatabase::changes() const { return db_ ? sqlite3_changes(db_) : 0; }

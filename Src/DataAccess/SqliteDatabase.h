@@ -79,6 +79,8 @@ public:
     SqliteStatement* statement(const std::string& sql, std::string* error);
 
     std::string lastError() const;
+    // The code of the last failure, extended: "& 0xff" gives the primary code.
+    int lastErrorCode() const;
     std::int64_t lastInsertRowId() const;
     int changes() const;
 

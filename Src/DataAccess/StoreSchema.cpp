@@ -3,11 +3,12 @@
 #include <set>
 #include <vector>
 
+#include <spdlog/spdlog.h>
+#include <sqlite3.h>
+
 #include "DataAccess/FetchRequest.h"
 #include "DataAccess/ManagedObjectModel.h"
 #include "DataAccess/SqliteDatabase.h"
-
-#include <sqlite3.h>
 
 namespace briarton::StoreSchema {
 
@@ -108,40 +109,50 @@ bool evolveEntity(SqliteDatabase& db, const EntityDescription& entity, std::stri
     return true;
 }
 
-}  // namespace
-
-bool isReadable(SqliteDatabase& db, std::string* error) {
-    int version = 0;
-    int tables = 0;
-    if (!readInt(db, "PRAGMA user_version", &version, error) ||
-        !readInt(db, "SELECT COUNT(*) FROM sqlite_schema", &tables, error)) {
+bool useWriteAheadLog(SqliteDatabase& db, std::string* error) {
+    SqliteStatement* statement = db.statement("PRAGMA journal_mode = WAL", error);
+    if (!statement) {
         return false;
     }
-    if (version > kVersion) {
-        *error = "the store was written by a newer version (schema " + std::to_string(version) + ")";
+    StatementScope scope(*statement);
+    if (statement->step() != SQLITE_ROW) {
+        *error = db.lastError();
         return false;
+    }
+    if (statement->column(0, AttributeKind::Text) != Value(std::string("wal"))) {
+        SPDLOG_WARN("the store file cannot use a write-ahead log; it keeps a rollback journal");
     }
     return true;
 }
 
-bool evolve(SqliteDatabase& db, std::string* error) {
-    if (!isReadable(db, error) || !db.execute("BEGIN IMMEDIATE", error)) {
-        return false;
+}  // namespace
+
+Outcome prepare(SqliteDatabase& db, std::string* error) {
+    int version = 0;
+    int tables = 0;
+    bool ready = readInt(db, "PRAGMA user_version", &version, error) &&
+                 readInt(db, "SELECT COUNT(*) FROM sqlite_schema", &tables, error);
+    if (ready && version > kVersion) {
+        *error = "the store was written by a newer version (schema " + std::to_string(version) + ")";
+        return Outcome::Unreadable;
     }
-    for (const EntityDescription* entity : ManagedObjectModel::entities()) {
-        if (!evolveEntity(db, *entity, error)) {
+    ready = ready && useWriteAheadLog(db, error) && db.execute("BEGIN IMMEDIATE", error);
+    if (ready) {
+        for (const EntityDescription* entity : ManagedObjectModel::entities()) {
+            ready = ready && evolveEntity(db, *entity, error);
+        }
+        const std::string setVersion = "PRAGMA user_version = " + std::to_string(kVersion);
+        ready = ready && db.execute(setVersion.c_str(), error) && db.execute("COMMIT", error);
+        if (!ready) {
             std::string ignored;
             (void)db.execute("ROLLBACK", &ignored);
-            return false;
         }
     }
-    const std::string setVersion = "PRAGMA user_version = " + std::to_string(kVersion);
-    if (!db.execute(setVersion.c_str(), error) || !db.execute("COMMIT", error)) {
-        std::string ignored;
-        (void)db.execute("ROLLBACK", &ignored);
-        return false;
+    if (ready) {
+        return Outcome::Ready;
     }
-    return true;
+    const int code = db.lastErrorCode() & 0xff;
+    return code == SQLITE_NOTADB || code == SQLITE_CORRUPT ? Outcome::Unreadable : Outcome::Unavailable;
 }
 
 }  // namespace briarton::StoreSchema

@@ -12,14 +12,18 @@ namespace StoreSchema {
 // The version this program writes. Raise it whenever the model gains an entity or an attribute.
 constexpr int kVersion = 1;
 
-// False when the file is not a store this program can read: not a database, damaged, or written by
-// a newer version. Reads only.
-[[nodiscard]] bool isReadable(SqliteDatabase& db, std::string* error);
+enum class Outcome {
+    Ready,
+    // The content is the problem: not a database, damaged, or written by a newer version.
+    Unreadable,
+    // Anything else: locked by another program past the busy time-out, an I/O error, a full disk.
+    Unavailable,
+};
 
-// Brings the file's tables up to the model in one transaction: missing tables, columns and indexes
-// are added; nothing that holds data is dropped or changed. A file written by a newer version is
-// refused untouched.
-[[nodiscard]] bool evolve(SqliteDatabase& db, std::string* error);
+// Makes the file ready for use: checks that it is a store this program can read without writing to
+// it, turns on the write-ahead log, and brings its tables up to the model in one transaction:
+// missing tables, columns and indexes are added; nothing that holds data is dropped or changed.
+[[nodiscard]] Outcome prepare(SqliteDatabase& db, std::string* error);
 
 }  // namespace StoreSchema
 

@@ -125,6 +125,23 @@ TEST_F(StoreFileTest, OlderStoreEvolvesAndKeepsItsRecords) {
     EXPECT_EQ(countRows("VistorEntity"), 1);
 }
 
+// Another program writing at start-up makes the opening wait; the file is not taken for unreadable.
+TEST_F(StoreFileTest, BusyStoreIsWaitedForNotMovedAside) {
+    store.reset();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(storeFile().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::thread writer([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    open();
+    writer.join();
+    sqlite3_close(other);
+    EXPECT_FALSE(store->movedAsideFile());
+    expectWorkingStore();
+}
+
 TEST_F(StoreFileTest, OnlyOneStoreIsOpenAtATime) {
     EXPECT_THROW(DataBaseManager(folder(), loop, secrets), std::logic_error);
     expectWorkingStore();
