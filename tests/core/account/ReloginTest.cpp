@@ -1,0 +1,150 @@
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "AccountFixture.h"
+#include "Foundation/Log.h"
+
+namespace briarton {
+namespace {
+
+using test::AccountTest;
+using test::Announcements;
+
+constexpr const char* kLogin = "/ws/register/checkLogin";
+constexpr const char* kPhones = "/ws/register/getServicePhone";
+
+std::string text(const UserInfo& info) {
+    return info && info->contains("ResultCode") ? info->at("ResultCode").get<std::string>() : "<none>";
+}
+
+class Relogin : public AccountTest {
+protected:
+    void logIn(const std::string& mobile, const std::string& password) {
+        const std::size_t before = loginScreen.received.size();
+        manager.requestLoginWithTel(mobile, password);
+        ASSERT_TRUE(waitFor(loginScreen, before + 1));
+        ASSERT_EQ(manager.curLoginAccountUserID(), mobile);
+    }
+    // Asks for the service phones and waits for the announcement.
+    UserInfo phones() {
+        const std::size_t before = phoneScreen.received.size();
+        manager.requestCallCenterList();
+        EXPECT_TRUE(waitFor(phoneScreen, before + 1));
+        return phoneScreen.received.back();
+    }
+
+    Announcements phoneScreen{center, "REQUEST_CEALLCENTER_LIST_RESPONSE_UI"};
+};
+
+TEST_F(Relogin, ThreeExpiredRepliesAtOnceStartExactlyOneLogin) {
+    logIn("13800000001", "123456");
+    server.expireTokens();
+    server.holdReplies(kPhones);
+    server.holdReplies(kLogin);
+    for (int i = 0; i < 3; ++i) {
+        manager.requestCallCenterList();
+    }
+    ASSERT_TRUE(server.waitForRequests(kPhones, 3)) << "the three requests are under way together";
+    server.releaseReplies(kPhones);
+    ASSERT_TRUE(waitFor(phoneScreen, 3));
+    for (const UserInfo& reply : phoneScreen.received) {
+        EXPECT_EQ(*reply, (Dict{{"ResultCode", "10004"}}));
+    }
+
+    ASSERT_TRUE(server.waitForRequests(kLogin, 2));
+    server.releaseReplies(kLogin);
+    ASSERT_TRUE(waitFor(loginScreen, 2));
+    runtime.context().operationQueue.waitUntilAllOperationsAreFinished();
+    EXPECT_EQ(server.countOf(kLogin), 2u) << "the first login and one re-login";
+    EXPECT_EQ(server.requestsTo(kLogin).back().field("password"), "123456");
+    EXPECT_EQ(text(phones()), "0") << "the new token works";
+}
+
+TEST_F(Relogin, AfterAFailedReloginNoneStartsUntilALoginSucceeds) {
+    logIn("13800000001", "123456");
+    server.withState([](test::CommunityState& state) { (*state.find("accounts", "mobileNo", "13800000001"))["password"] = "changed"; });
+    server.expireTokens();
+
+    EXPECT_EQ(text(phones()), "10004");
+    ASSERT_TRUE(waitFor(loginScreen, 2));
+    EXPECT_EQ(loginScreen.received[1]->value("loginResult", ""), "1");
+
+    EXPECT_EQ(text(phones()), "10004");
+    runtime.context().operationQueue.waitUntilAllOperationsAreFinished();
+    EXPECT_EQ(server.countOf(kLogin), 2u) << "a refused stored password does not start a loop";
+
+    logIn("13800000001", "changed");
+    server.expireTokens();
+    EXPECT_EQ(text(phones()), "10004");
+    ASSERT_TRUE(waitFor(loginScreen, 4));
+    EXPECT_EQ(loginScreen.received[3]->value("loginResult", ""), "0") << "re-login works again, with the new password";
+}
+
+TEST_F(Relogin, AChangedPasswordIsTheOneKeptForTheNextLogin) {
+    logIn("13800000001", "123456");
+    Announcements changeScreen(center, "REQUEST_MODIFY_PASSWORD_RESPONSE_UI");
+    manager.requestModifyPassWordWithOldPassword("123456", "abc123");
+    ASSERT_TRUE(waitFor(changeScreen, 1));
+    EXPECT_EQ(changeScreen.received[0]->value("updateResult", ""), "0");
+    EXPECT_FALSE(changeScreen.received[0]->contains("newPassword"));
+    EXPECT_EQ(account("13800000001")->password(), "abc123");
+
+    server.expireTokens();
+    EXPECT_EQ(text(phones()), "10004");
+    ASSERT_TRUE(waitFor(loginScreen, 2));
+    EXPECT_EQ(server.requestsTo(kLogin).back().field("password"), "abc123");
+    EXPECT_EQ(loginScreen.received[1]->value("loginResult", ""), "0");
+}
+
+TEST_F(Relogin, SignOutEndsTheSessionAndForgetsThePasswordButKeepsTheRecords) {
+    logIn("13800000001", "123456");
+    manager.signOut();
+    EXPECT_EQ(manager.curLoginAccountToken(), "");
+    EXPECT_TRUE(secrets.contents().empty());
+    const auto stored = account("13800000001");
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->password(), std::nullopt);
+    EXPECT_EQ(allDoors().size(), 2u);
+    EXPECT_EQ(text(phones()), "10004") << "the server no longer sees a login";
+}
+
+TEST_F(Relogin, TheLogHoldsNoTokenPasswordOrCheckCode) {
+    test::TemporaryDirectory logs;
+    const auto previous = spdlog::default_logger();
+    ASSERT_TRUE(Log::setup(logs.path()));
+
+    logIn("13800000001", "123456");
+    const std::string token = manager.curLoginAccountToken();
+    Announcements changeScreen(center, "REQUEST_MODIFY_PASSWORD_RESPONSE_UI");
+    manager.requestModifyPassWordWithOldPassword("123456", "secret-2");
+    ASSERT_TRUE(waitFor(changeScreen, 1));
+    Announcements codeScreen(center, "REQUEST_FORGRTPASSWD_FORCODE_RESPONSE_UI");
+    manager.requestForgetPassWordForCodeWithTel("13800000001");
+    ASSERT_TRUE(waitFor(codeScreen, 1));
+    Announcements resetScreen(center, "REQUEST_FORGET_PASSWORD_RESPONSE_UI");
+    std::string code;
+    server.withState([&](test::CommunityState& state) { code = state.data["checkCodes"]["forget:13800000001"]; });
+    manager.requestForgetPassWordWithTel("13800000001", code, "secret-3");
+    ASSERT_TRUE(waitFor(resetScreen, 1));
+    EXPECT_EQ(resetScreen.received[0]->value("updateResult", ""), "0");
+    spdlog::default_logger()->flush();
+    spdlog::set_default_logger(previous);
+
+    std::string written;
+    for (const auto& file : std::filesystem::directory_iterator(logs.path())) {
+        std::ifstream in(file.path());
+        written += std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    EXPECT_NE(written.find("requestURL=" + server.baseUrl() + "/ws/register/checkLogin"), std::string::npos);
+    EXPECT_NE(written.find("responseStr="), std::string::npos);
+    for (const std::string& secret : {token, std::string("123456"), std::string("secret-2"),
+                                      std::string("secret-3"), code}) {
+        ASSERT_FALSE(secret.empty());
+        EXPECT_EQ(written.find(secret), std::string::npos) << secret << " is in the log";
+    }
+}
+
+}  // namespace
+}  // namespace briarton
