@@ -102,6 +102,7 @@ void CMTabBarController::viewWillAppear(bool animated) {
     if (firstAppear_) {
         QList<uikit::TabBarItem*> items;
         for (uikit::ViewController* child : viewControllers()) {
+            child->loadViewIfNeeded();  // children given after this controller loaded
             if (uikit::TabBarItem* item = child->tabBarItem()) {
                 items.append(item);
             }

@@ -50,7 +50,9 @@ public:
     void setTabBarItem(TabBarItem* item);  // takes ownership
 
     // Modal presentation over the whole window. The screen that covers the window (its root, or
-    // the topmost presented screen) disappears while the presented one shows.
+    // the topmost presented screen) disappears while the presented one shows. The window owns the
+    // presented screen and deletes it once dismissed; a screen outside any window presents
+    // nothing, and the screen it was given is deleted.
     ModalTransitionStyle modalTransitionStyle() const { return modalTransitionStyle_; }
     void setModalTransitionStyle(ModalTransitionStyle style) { modalTransitionStyle_ = style; }
     virtual void presentViewController(ViewController* controller, bool animated);
