@@ -1,0 +1,125 @@
+// One login through the whole road (manager request, operation, server interface, reply handler
+// storing the account and doors, announcement on the main loop) against the local community
+// server, next to the same HTTP exchange done with plain libcurl, and the server interface's call
+// alone between the two. Prints the ratios to the plain exchange.
+#include <map>
+#include <memory>
+#include <string>
+
+#include <benchmark/benchmark.h>
+#include <curl/curl.h>
+
+#include "Business/BusinessManager/SystemAccountManager.h"
+#include "Business/BusinessRuntime.h"
+#include "DataAccess/DataBaseManager.h"
+#include "DataAccess/InMemorySecretStore.h"
+#include "Foundation/ManualMainLoop.h"
+#include "support/CommunityServer/LocalCommunity.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using namespace briarton;
+
+test::CommunityServer& server() {
+    static test::CommunityServer instance(test::CommunityServer::loadSeed(test::CommunityServer::demoSeedPath()));
+    return instance;
+}
+
+void BM_LoginThroughTheRoad(benchmark::State& state) {
+    test::TemporaryDirectory directory;
+    ManualMainLoop loop;
+    NotificationCenter center;
+    InMemorySecretStore secrets;
+    DataBaseManager store(directory.path(), loop, secrets);
+    BusinessRuntime runtime(loop, center, test::settingsFor(server()));
+    SystemAccountManager manager(runtime.context());
+    int announced = 0;
+    bool loggedIn = true;
+    auto screen = center.addObserver("REQUEST_USER_LOGIN_RESPONSE_UI", [&](const Notification& n) {
+        ++announced;
+        loggedIn = loggedIn && n.userInfo && n.userInfo->value("loginResult", "") == "0";
+    });
+    for (auto _ : state) {
+        const int before = announced;
+        manager.requestLoginWithTel("13800000001", "123456");
+        loop.runUntil([&] { return announced > before; });
+    }
+    runtime.shutdown();
+    if (!loggedIn) {
+        state.SkipWithError("a login failed");
+    }
+}
+BENCHMARK(BM_LoginThroughTheRoad)->UseRealTime();
+
+void BM_LoginServiceInterfaceOnly(benchmark::State& state) {
+    ManualMainLoop loop;
+    NotificationCenter center;
+    BusinessRuntime runtime(loop, center, test::settingsFor(server()));
+    const Dict form{{"mobileNo", "13800000001"}, {"password", "123456"}};
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(runtime.context().service.requestLoginWithDic(form));
+    }
+}
+BENCHMARK(BM_LoginServiceInterfaceOnly)->UseRealTime();
+
+size_t discard(char*, size_t size, size_t count, void* body) {
+    static_cast<std::string*>(body)->append(size * count, '\0');
+    return size * count;
+}
+
+void BM_LoginPlainCurl(benchmark::State& state) {
+    CURL* curl = curl_easy_init();
+    const std::string url = server().baseUrl() + "/ws/register/checkLogin";
+    const std::string form = "mobileNo=13800000001&password=123456";
+    curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/x-www-form-urlencoded; charset=utf-8");
+    std::string body;
+    for (auto _ : state) {
+        body.clear();
+        curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, form.c_str());
+        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, discard);
+        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+        if (curl_easy_perform(curl) != CURLE_OK) {
+            state.SkipWithError("the request failed");
+            break;
+        }
+    }
+    curl_slist_free_all(headers);
+    curl_easy_cleanup(curl);
+}
+BENCHMARK(BM_LoginPlainCurl)->UseRealTime();
+
+// Keeps each benchmark's time per iteration to print the ratio after the table.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (!run.error_occurred && run.run_type == Run::RT_Iteration) {
+                perIteration[run.benchmark_name()] = run.GetAdjustedRealTime();
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> perIteration;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto plain = reporter.perIteration.find("BM_LoginPlainCurl/real_time");
+    if (plain != reporter.perIteration.end() && plain->second > 0) {
+        for (const auto& [name, label] : {std::pair{"BM_LoginThroughTheRoad/real_time", "login through the road"},
+                                          std::pair{"BM_LoginServiceInterfaceOnly/real_time", "server interface alone"}}) {
+            if (const auto it = reporter.perIteration.find(name); it != reporter.perIteration.end()) {
+                std::printf("%s / plain libcurl exchange: %.2f\n", label, it->second / plain->second);
+            }
+        }
+    }
+    benchmark::Shutdown();
+    return 0;
+}
