@@ -2,6 +2,7 @@
 
 #include "Communication/Families/AccountRequests.h"
 #include "Communication/Families/ConfigRequests.h"
+#include "Communication/Families/DoorRecordRequests.h"
 #include "Communication/Families/HouseRequests.h"
 #include "Communication/Families/ImageUploadRequests.h"
 #include "Communication/Families/NewsRequests.h"
@@ -24,6 +25,7 @@ class ServiceInterface final : public ServiceClient,
                                public NewsRequests,
                                public ReportRequests,
                                public VisitorRequests,
+                               public DoorRecordRequests,
                                public RentalRequests {
 public:
     ServiceInterface(HttpTransport& transport, ServiceSettings settings, Session& session, ReloginGate& relogin)
@@ -35,6 +37,7 @@ public:
           NewsRequests(asClient()),
           ReportRequests(asClient()),
           VisitorRequests(asClient()),
+          DoorRecordRequests(asClient()),
           RentalRequests(asClient()) {}
 
 private:

@@ -46,6 +46,7 @@ void ServiceSettings::apply(const Dict& values) {
     text("shopGrantPassword", shopGrantPassword);
     text("shopClientId", shopClientId);
     text("shopClientSecret", shopClientSecret);
+    text("doorRecordIdText", doorRecordIdText);
 }
 
 std::optional<ServiceSettings> ServiceSettings::fromFile(const std::filesystem::path& file) {

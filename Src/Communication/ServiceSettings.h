@@ -30,8 +30,13 @@ struct ServiceSettings {
     std::string shopClientId = "qzv";
     std::string shopClientSecret = "qzv";
 
+    // The fixed text at the end of every door record's identifier; the server knows it, so every
+    // build that talks to one server must keep the same text.
+    std::string doorRecordIdText = "BRTN-DOOR";
+
     // Keys of the JSON object: "serverBase", "shopTokenBase", "webBase", "requestTimeoutMs",
-    // "uploadTimeoutMs", "caFile", "shopGrantPassword", "shopClientId", "shopClientSecret".
+    // "uploadTimeoutMs", "caFile", "shopGrantPassword", "shopClientId", "shopClientSecret",
+    // "doorRecordIdText".
     // Absent keys keep their current value; a key of the wrong type is logged and ignored.
     void apply(const Dict& values);
 

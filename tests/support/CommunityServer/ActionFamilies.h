@@ -12,6 +12,7 @@ void registerConfigActions(CommunityServer& server);
 void registerNewsActions(CommunityServer& server);
 void registerReportActions(CommunityServer& server);
 void registerVisitorActions(CommunityServer& server);
+void registerDoorRecordActions(CommunityServer& server);
 void registerRentalActions(CommunityServer& server);
 
 inline void registerActionFamilies(CommunityServer& server) {
@@ -22,6 +23,7 @@ inline void registerActionFamilies(CommunityServer& server) {
     registerNewsActions(server);
     registerReportActions(server);
     registerVisitorActions(server);
+    registerDoorRecordActions(server);
     registerRentalActions(server);
 }
 

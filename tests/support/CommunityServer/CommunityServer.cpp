@@ -147,15 +147,35 @@ CommunityServer::CommunityServer(Dict seed, int port) : server_(std::make_unique
     // An idle connection is closed after about 10 ms: back-to-back requests still share one, and
     // stopping the server does not wait for a client's idle connection to time out.
     server_->set_keep_alive_timeout(0);
-    server_->Post(R"(/backend(/.*))", [this](const httplib::Request& req, httplib::Response& res) {
+    server_->Post(R"(/backend(/.*))", [this](const httplib::Request& req, httplib::Response& res,
+                                             const httplib::ContentReader& content) {
         RecordedRequest request;
         request.method = req.method;
         request.path = req.matches[1];
         for (const auto& [name, value] : req.headers) {
             request.headers.emplace(lower(name), value);
         }
-        request.body = req.body;
-        request.fields = parseForm(req.body);
+        const auto optionalText = [](const std::string& text) {
+            return text.empty() ? std::nullopt : std::optional<std::string>(text);
+        };
+        if (req.is_multipart_form_data()) {
+            content(
+                [&](const httplib::MultipartFormData& part) {
+                    request.parts.push_back(
+                        {part.name, optionalText(part.filename), optionalText(part.content_type), {}});
+                    return true;
+                },
+                [&](const char* data, std::size_t length) {
+                    request.parts.back().data.append(data, length);
+                    return true;
+                });
+        } else {
+            content([&](const char* data, std::size_t length) {
+                request.body.append(data, length);
+                return true;
+            });
+        }
+        request.fields = parseForm(request.body);
         const ActionReply reply = dispatch(request);
         res.status = reply.status;
         if (!reply.body.empty()) {

@@ -22,6 +22,14 @@ class Server;
 
 namespace briarton::test {
 
+// One part of a multipart/form-data request, in the order sent.
+struct MultipartPart {
+    std::string name;
+    std::optional<std::string> fileName;
+    std::optional<std::string> contentType;
+    std::string data;
+};
+
 // One request as the server received it.
 struct RecordedRequest {
     std::string method;
@@ -30,6 +38,8 @@ struct RecordedRequest {
     std::string body;
     // The urlencoded fields in order, decoded strictly: "%XX" only, a "+" stays a "+".
     std::vector<std::pair<std::string, std::string>> fields;
+    // The parts of a multipart/form-data request (its body is then left empty).
+    std::vector<MultipartPart> parts;
 
     std::optional<std::string> header(const std::string& name) const;
     std::optional<std::string> field(const std::string& name) const;

@@ -1,8 +1,192 @@
+// The configuration family: module pages and rows of the two tabs, further modules, advertisements
+// and start page, each with a version; the data dictionaries; the yellow pages with their dial-out
+// count; the complaint staff; and the usage counts.
+#include <algorithm>
+
 #include "support/CommunityServer/ActionFamilies.h"
 #include "support/CommunityServer/CommunityServer.h"
 
 namespace briarton::test {
 
-void registerConfigActions(CommunityServer& server) {}
+namespace {
+
+using Token = CommunityServer::Token;
+
+constexpr std::size_t kYellowPageSize = 10;
+
+Dict module(const char* title, const char* linkType, const char* link, const char* moduleId) {
+    return {{"moduleTitle", title}, {"smallPicUrl", std::string("http%3A%2F%2F127.0.0.1%2Fm%2F") + moduleId + ".png"},
+            {"linkType", linkType}, {"link", link}, {"linkWithToken", "N"}, {"moduleId", moduleId}};
+}
+
+// What a community server holds unless the seed brings its own "configuration".
+Dict defaultConfiguration() {
+    Dict launcher = Dict::array({module("开门", "01", "10019", "M01"), module("访客通行", "01", "10011", "M02"),
+                                 module("报修", "01", "10002", "M03"), module("投诉", "01", "10001", "M04"),
+                                 module("通知公告", "01", "10007", "M05"), module("社区活动", "01", "10008", "M06"),
+                                 module("物业账单", "01", "10003", "M07"), module("房屋租赁", "01", "10004", "M08")});
+    Dict property = Dict::array({module("报修", "01", "10002", "M03"), module("投诉", "01", "10001", "M04"),
+                                 module("物业账单", "01", "10003", "M07"), module("黄页", "01", "20001", "M09")});
+    Dict rows = Dict::array({module("社区新闻", "01", "10018", "M10"), module("社区活动", "01", "10008", "M06")});
+    for (Dict& row : rows) {
+        row["publishedTimes"] = "2026-12-01 09:00:00";
+        row["content"] = "";
+    }
+    const auto versioned = [](Dict items) {
+        return Dict{{"versionNo", "1"}, {"settingLevel", "03"}, {"matchList", std::move(items)}};
+    };
+    const auto ad = [](const char* programeId) {
+        return Dict{{"smallPicUrl", std::string("http%3A%2F%2F127.0.0.1%2Fad%2F") + programeId + ".png"},
+                    {"programeId", programeId},
+                    {"linkType", "01"},
+                    {"link", "10007"},
+                    {"linkWithToken", "N"}};
+    };
+    Dict programs = Dict::array(
+        {{{"programeName", "生活服务"},
+          {"smallPicUrl", "http%3A%2F%2F127.0.0.1%2Fp%2Flife.png"},
+          {"matchList",
+           {{{"sortId", "S01"}, {"moduleTitle", "家政"}, {"yellowSmallPicUrl", ""}, {"linkType", "01"}, {"link", "20001"}, {"seqNo", 1}},
+            {{"sortId", "S02"}, {"moduleTitle", "开锁"}, {"yellowSmallPicUrl", ""}, {"linkType", "01"}, {"link", "20001"}, {"seqNo", 2}}}}},
+         {{"programeName", "便民电话"},
+          {"smallPicUrl", "http%3A%2F%2F127.0.0.1%2Fp%2Fphone.png"},
+          {"matchList",
+           {{{"sortId", "S03"}, {"moduleTitle", "快递"}, {"yellowSmallPicUrl", ""}, {"linkType", "01"}, {"link", "20001"}, {"seqNo", 1}}}}}});
+    const auto entries = [](std::initializer_list<std::pair<const char*, const char*>> codes) {
+        Dict list = Dict::array();
+        for (const auto& [code, value] : codes) {
+            list.push_back({{"code", code}, {"value", value}});
+        }
+        return list;
+    };
+    return {
+        {"pages", {{"01", versioned(launcher)}, {"02", versioned(property)}}},
+        {"expands", {{"01", versioned(rows)}, {"02", versioned(rows)}}},
+        {"services", {{"versionNo", "1"}, {"settingLevel", "03"}, {"dataList", programs}}},
+        {"ads",
+         {{"01", versioned({ad("A01"), ad("A02")})},
+          {"03", versioned({ad("A03")})},
+          {"04", versioned({ad("A04")})},
+          {"05", versioned({ad("A05")})}}},
+        {"startPage", versioned({{{"smallPicUrl", "http%3A%2F%2F127.0.0.1%2Fstart.png"}}})},
+        {"dictionaries",
+         {{"10001", {{"versionNo", "1"}, {"newDataList", entries({{"01", "环境卫生"}, {"02", "服务态度"}, {"03", "其他"}})}}},
+          {"10003", {{"versionNo", "1"}, {"newDataList", entries({{"01", "满意"}, {"02", "一般"}, {"03", "不满意"}})}}},
+          {"10017", {{"versionNo", "1"}, {"newDataList", entries({{"01", "社区动态"}, {"02", "便民信息"}})}}}}},
+        {"yellowPages",
+         {{{"yellowPageId", "Y01"}, {"sortId", "S01"}, {"dialCount", 3}, {"commerceName", "好帮手家政"},
+           {"addr", "翠湖路12号"}, {"contactPhone", "02088880001"}, {"distance", "300"}, {"descript", "保洁、保姆"}},
+          {{"yellowPageId", "Y02"}, {"sortId", "S02"}, {"dialCount", 0}, {"commerceName", "安心开锁"},
+           {"addr", "榕树街5号"}, {"contactPhone", "02088880002"}, {"distance", "800"}, {"descript", "24小时"}}}},
+        {"departments",
+         {{{"departId", "D01"}, {"departName", "客服部"},
+           {"employeeList",
+            {{{"employeeId", "E01"}, {"serialNo", "001"}, {"name", "王芳"}, {"emSmallPicUrl", ""}, {"emBigPicUrl", ""}}}}},
+          {{"departId", "D02"}, {"departName", "工程部"}}}},
+    };
+}
+
+Dict& configuration(CommunityState& state) {
+    Dict& configuration = state.data["configuration"];
+    if (!configuration.is_object()) {
+        configuration = defaultConfiguration();
+    }
+    return configuration;
+}
+
+// The entry with its isNew: "1" unless the app sent the entry's own version.
+ActionReply versioned(const ActionRequest& request, const Dict* entry) {
+    if (!entry || !entry->is_object()) {
+        return Envelope::failure("1", "没有这项配置");
+    }
+    Dict data = *entry;
+    const bool current = request.has("versionNo") && Dict(request.field("versionNo")) == entry->value("versionNo", Dict());
+    data["isNew"] = current ? "0" : "1";
+    return Envelope::success(std::move(data));
+}
+
+const Dict* member(const Dict& object, const std::string& key) {
+    const auto it = object.find(key);
+    return it == object.end() ? nullptr : &*it;
+}
+
+void registerVersioned(CommunityServer& server, const char* action, const char* section, const char* selector) {
+    server.addAction(action, Token::Required, [section, selector](ActionRequest& request, CommunityState& state) {
+        const Dict& entries = configuration(state)[section];
+        return versioned(request, selector ? member(entries, request.field(selector)) : &entries);
+    });
+}
+
+}  // namespace
+
+void registerConfigActions(CommunityServer& server) {
+    registerVersioned(server, "appconfig/findFirstPageModuleList", "pages", "settingType");
+    registerVersioned(server, "appconfig/belowPositionModuleList", "expands", "settingType");
+    registerVersioned(server, "appconfig/findMoreModuleList", "services", nullptr);
+    registerVersioned(server, "appconfig/findAdvertList", "ads", "advertRegion");
+
+    server.addAction("appconfig/findStartPageModuleList", Token::Required, [](ActionRequest&, CommunityState& state) {
+        return Envelope::success(configuration(state)["startPage"]);
+    });
+
+    server.addAction("dictionary/refresh", Token::Required, [](ActionRequest& request, CommunityState& state) {
+        const Dict& dictionaries = configuration(state)["dictionaries"];
+        const Dict* entry = member(dictionaries, request.field("dataType"));
+        if (!entry) {
+            return Envelope::failure("1", "没有这种字典");
+        }
+        return versioned(request, entry);
+    });
+
+    server.addAction("appconfig/findSelfYelloPageList", Token::Required, [](ActionRequest& request, CommunityState& state) {
+        Dict matching = Dict::array();
+        for (const Dict& business : configuration(state)["yellowPages"]) {
+            if (business.value("sortId", "") == request.field("sortId")) {
+                matching.push_back(business);
+            }
+        }
+        const std::size_t total = matching.size();
+        const std::size_t pages = std::max<std::size_t>(1, (total + kYellowPageSize - 1) / kYellowPageSize);
+        std::size_t index = 1;
+        try {
+            index = std::max<long>(1, std::stol(request.field("pageIndex")));
+        } catch (const std::exception&) {
+        }
+        Dict page = Dict::array();
+        for (std::size_t i = (index - 1) * kYellowPageSize; i < total && i < index * kYellowPageSize; ++i) {
+            page.push_back(matching[i]);
+        }
+        return Envelope::success({{"pageIndex", std::to_string(index)},
+                                  {"totalPage", std::to_string(pages)},
+                                  {"matchTotal", std::to_string(total)},
+                                  {"matchList", std::move(page)}});
+    });
+
+    server.addAction("appconfig/phoneDialOut", Token::Required, [](ActionRequest& request, CommunityState& state) {
+        for (Dict& business : configuration(state)["yellowPages"]) {
+            if (business.value("yellowPageId", "") == request.field("yellowPageId")) {
+                business["dialCount"] = business.value("dialCount", 0) + 1;
+                return Envelope::success();
+            }
+        }
+        return Envelope::failure("1", "没有这个号码");
+    });
+
+    server.addAction("appconfig/appModuleHitNums", Token::Required, [](ActionRequest& request, CommunityState& state) {
+        if (!request.has("moduleType")) {
+            return Envelope::failure("1", "缺少模块类型");
+        }
+        Dict hit = {{"account", *request.account}, {"moduleType", request.field("moduleType")}};
+        if (request.has("moduleId")) {
+            hit["moduleId"] = request.field("moduleId");
+        }
+        state.data["moduleHits"].push_back(std::move(hit));
+        return Envelope::success();
+    });
+
+    server.addAction("complain/findEmployyerList", Token::Required, [](ActionRequest&, CommunityState& state) {
+        return Envelope::success({{"dataList", configuration(state)["departments"]}});
+    });
+}
 
 }  // namespace briarton::test
