@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include "Communication/LogRedactor.h"
+#include "Communication/ServiceSettings.h"
+
+namespace briarton {
+namespace {
+
+struct RedactCase {
+    const char* name;
+    const char* text;
+    const char* logged;
+};
+
+class Redaction : public ::testing::TestWithParam<RedactCase> {};
+
+TEST_P(Redaction, MasksSecretsAndKeepsTheRest) { EXPECT_EQ(LogRedactor::redactText(GetParam().text), GetParam().logged); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, Redaction,
+    ::testing::Values(
+        RedactCase{"jsonAtAnyDepth", R"({"data":{"token":"T1","list":[{"password":"p"}],"name":"n"}})",
+                   R"({"data":{"list":[{"password":"***"}],"name":"n","token":"***"}})"},
+        RedactCase{"jsonNullStaysNull", R"({"token":null})", R"({"token":null})"},
+        RedactCase{"brokenJsonMember", R"({"token" : "T\"1", "a":"b")", R"({"token" : "***", "a":"b")"},
+        RedactCase{"queryInHtml", "<a href=\"/x?mobileNo=1&token=abc&y=2\">", "<a href=\"/x?mobileNo=1&token=***&y=2\">"},
+        RedactCase{"caseAndCheckCodes", "Password=abc checkCode=1234 newPassword=x", "Password=*** checkCode=*** newPassword=***"},
+        RedactCase{"similarKeysStay", "mytoken=1&tokens=2", "mytoken=1&tokens=2"},
+        RedactCase{"plainText", "gateway timeout", "gateway timeout"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Redaction, UrlsKeepEverythingButTheSecretValues) {
+    EXPECT_EQ(LogRedactor::redactQuery("https://h:7778/oauth/token?username=1&password=pelk7&client_id=qzv&client_secret=qzv"),
+              "https://h:7778/oauth/token?username=1&password=***&client_id=qzv&client_secret=***");
+    EXPECT_EQ(LogRedactor::redactQuery("http://h/page?a=1&token=T#top", {"a"}), "http://h/page?a=***&token=***#top");
+}
+
+TEST(ServiceSettings, AppliesKnownKeysAndIgnoresWrongTypes) {
+    ServiceSettings settings;
+    settings.apply(Dict{{"serverBase", "https://example.test/backend"},
+                        {"requestTimeoutMs", 2500},
+                        {"uploadTimeoutMs", "soon"},
+                        {"caFile", "/etc/ca.pem"},
+                        {"unknown", 1}});
+    EXPECT_EQ(settings.serverBase, "https://example.test/backend");
+    EXPECT_EQ(settings.requestTimeout, std::chrono::milliseconds(2500));
+    EXPECT_EQ(settings.uploadTimeout, std::chrono::milliseconds(60'000));
+    EXPECT_EQ(settings.caFile, std::filesystem::path("/etc/ca.pem"));
+    EXPECT_EQ(settings.shopGrantPassword, "pelk7");
+}
+
+}  // namespace
+}  // namespace briarton
