@@ -1,3 +1,5 @@
+#include <atomic>
+
 #include "DataAccess/Accessor/OpenDoorEntityAccessor.h"
 #include "DataAccess/Accessor/ReportEntityAccessor.h"
 #include "DataAccess/CustomManagedObjectContext.h"
@@ -179,6 +181,35 @@ TEST_F(StoreContextTest, MainContextMergesEveryWorkerSaveInSaveOrder) {
     loop.runUntilIdle();
     EXPECT_EQ(shown->status(), "third");
     EXPECT_EQ(reports.reportEntitys().size(), 4u);
+}
+
+// Threads that come and go while others save: every save lands, and the main context, merging in
+// commit order, ends with the value the store ended with.
+TEST_F(StoreContextTest, SavesFromManyShortLivedThreadsAllLandAndMergeInCommitOrder) {
+    auto shown = addReport("shared", at(1));
+    std::atomic<int> running{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t) {
+        ++running;
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 10; ++i) {
+                addReport("t" + std::to_string(t) + "-" + std::to_string(i), at(100 + i), /*save=*/false);
+                reports.reportEntityWithID("shared")->setStatus("t" + std::to_string(t) + "-" + std::to_string(i));
+                EXPECT_TRUE(reports.save());
+            }
+            --running;
+        });
+    }
+    loop.runUntil([&] { return running == 0; });
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    loop.runUntilIdle();
+
+    std::optional<std::string> stored;
+    onWorker([&] { stored = reports.reportEntityWithID("shared")->status(); });
+    EXPECT_EQ(shown->status(), stored);
+    EXPECT_EQ(countRows("ReportEntity"), 81);
 }
 
 TEST_F(StoreContextTest, WorkerRefreshesWhatOthersUpdatedBeforeItsNextOperationAndKeepsItsOwnChanges) {
