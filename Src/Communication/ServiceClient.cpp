@@ -67,15 +67,25 @@ HttpResponse ServiceClient::sendLogged(const ActionSpec& action, const HttpReque
     return response;
 }
 
-std::optional<Dict> ServiceClient::post(const ActionSpec& action, const RequestDictionary& form,
-                                        const ReplyCopier& copy) {
+HttpResponse ServiceClient::sendForm(const ActionSpec& action, const RequestDictionary& form) {
     HttpRequest request = makeRequest(action);
     FormRequest body;
     body.addPostValueWithDictionary(form);
     request.headers.emplace_back("Content-Type", FormRequest::kContentType);
     request.body = body.body();
-    const HttpResponse response = sendLogged(action, request);
-    return readReply(action, response, copy);
+    return sendLogged(action, request);
+}
+
+std::optional<Dict> ServiceClient::post(const ActionSpec& action, const RequestDictionary& form,
+                                        const ReplyCopier& copy) {
+    return readReply(action, sendForm(action, form), copy);
+}
+
+std::optional<Dict> ServiceClient::post(const ActionSpec& action, const RequestDictionary& form,
+                                        const ReplyTextCopier& copy) {
+    const HttpResponse response = sendForm(action, form);
+    return readReply(action, response,
+                     [&](const Dict& data, Dict& result) { copy(data, response.body, result); });
 }
 
 std::optional<Dict> ServiceClient::readReply(const ActionSpec& action, const HttpResponse& response,

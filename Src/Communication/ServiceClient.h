@@ -19,6 +19,7 @@ using RequestDictionary = std::optional<Dict>;
 enum class ReplyLogging {
     ReplyAndResult,  // the reply text, then the result dictionary
     ReplyTwice,      // the reply text, and once more on its own line; no result
+    ReplyOnly,       // the reply text; no result
 };
 
 // What sets one server action apart from the others.
@@ -33,6 +34,8 @@ struct ActionSpec {
 // Fills the result of a successful reply from the envelope's data (an empty object when the reply
 // has none).
 using ReplyCopier = std::function<void(const Dict& data, Dict& result)>;
+// The same for the few requests whose result also holds the reply text as it was received.
+using ReplyTextCopier = std::function<void(const Dict& data, const std::string& replyText, Dict& result)>;
 
 // The transport that every request of the community server shares: the URL of an action, the form,
 // the token header, the time-out, the log lines, the reading of the reply envelope into a result
@@ -51,6 +54,7 @@ public:
 
     // Sends the form and returns the result; nothing for a status-200 reply with an empty body.
     std::optional<Dict> post(const ActionSpec& action, const RequestDictionary& form, const ReplyCopier& copy);
+    std::optional<Dict> post(const ActionSpec& action, const RequestDictionary& form, const ReplyTextCopier& copy);
 
     // Asks for a login with the last account's stored credentials, unless one is under way or the
     // last one failed. Runs on the calling thread and only queues the login.
@@ -69,6 +73,8 @@ public:
     ReloginGate& reloginGate() { return relogin_; }
 
 private:
+    HttpResponse sendForm(const ActionSpec& action, const RequestDictionary& form);
+
     HttpTransport& transport_;
     const ServiceSettings settings_;
     Session& session_;

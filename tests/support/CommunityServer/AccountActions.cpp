@@ -6,6 +6,7 @@
 #include <random>
 
 #include "support/CommunityServer/ActionFamilies.h"
+#include "support/CommunityServer/ActionSupport.h"
 #include "support/CommunityServer/CommunityServer.h"
 
 namespace briarton::test {
@@ -21,15 +22,6 @@ std::string text(const Dict& object, const char* key) {
 
 bool contains(const std::string& haystack, const std::string& needle) {
     return haystack.find(needle) != std::string::npos;
-}
-
-std::string nowText() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char buffer[32];
-    std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M:%S", &local);
-    return buffer;
 }
 
 std::string newCheckCode() {
@@ -67,7 +59,7 @@ Dict loginData(CommunityState& state, Dict& account, bool withDoors) {
             user[key] = account[key];
         }
     }
-    account["lastLoginTime"] = nowText();
+    account["lastLoginTime"] = ActionSupport::now();
     user["lastLoginTime"] = account["lastLoginTime"];
     user["userAccount"] = mobile;
 

@@ -1,0 +1,114 @@
+#include "support/CommunityServer/ActionSupport.h"
+
+#include <algorithm>
+#include <ctime>
+#include <tuple>
+#include <vector>
+
+namespace briarton::test::ActionSupport {
+
+namespace {
+
+struct Cursor {
+    std::string time;
+    std::string id;
+
+    auto operator<=>(const Cursor&) const = default;
+    std::string text() const { return time + "|" + id; }
+
+    static Cursor parse(const std::string& text) {
+        const std::size_t bar = text.rfind('|');
+        if (bar == std::string::npos) {
+            return Cursor{text, ""};
+        }
+        return Cursor{text.substr(0, bar), text.substr(bar + 1)};
+    }
+};
+
+}  // namespace
+
+std::string textOf(const Dict& object, const char* key) {
+    if (!object.is_object()) {
+        return "";
+    }
+    const auto it = object.find(key);
+    return it != object.end() && it->is_string() ? it->get<std::string>() : "";
+}
+
+std::string now() {
+    const std::time_t seconds = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    char buffer[32];
+    std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M:%S", &local);
+    return buffer;
+}
+
+std::string currentCommunity(CommunityState& state, const std::string& account) {
+    for (const char* list : {"accounts", "visitors"}) {
+        if (const Dict* found = state.find(list, "mobileNo", account)) {
+            return textOf(*found, "communityId");
+        }
+    }
+    return "";
+}
+
+Dict page(const Dict& items, Keys keys, const ActionRequest& request, std::size_t pageSize) {
+    std::vector<std::pair<Cursor, const Dict*>> sorted;
+    for (const Dict& item : items) {
+        sorted.emplace_back(Cursor{textOf(item, keys.time), textOf(item, keys.id)}, &item);
+    }
+    // Newest first.
+    std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+
+    std::vector<std::pair<Cursor, const Dict*>> chosen;
+    std::string refreshTime;
+    std::string moreTime;
+    if (request.has("refreshTime")) {
+        const Cursor after = Cursor::parse(request.field("refreshTime"));
+        for (const auto& entry : sorted) {
+            if (entry.first > after) {
+                chosen.push_back(entry);
+            }
+        }
+        if (!chosen.empty()) {
+            refreshTime = chosen.front().first.text();
+        }
+    } else {
+        const bool more = request.has("moreTime");
+        const Cursor before = Cursor::parse(request.field("moreTime"));
+        for (const auto& entry : sorted) {
+            if (chosen.size() < pageSize && (!more || entry.first < before)) {
+                chosen.push_back(entry);
+            }
+        }
+        if (!chosen.empty()) {
+            moreTime = chosen.back().first.text();
+            if (!more) {
+                refreshTime = chosen.front().first.text();
+            }
+        }
+    }
+
+    Dict matchList = Dict::array();
+    for (const auto& entry : chosen) {
+        matchList.push_back(*entry.second);
+    }
+    return Dict{{"refreshTime", refreshTime}, {"moreTime", moreTime}, {"matchList", std::move(matchList)}};
+}
+
+Dict select(const CommunityState& state, const char* list, const std::function<bool(const Dict&)>& keep) {
+    Dict selected = Dict::array();
+    const auto it = state.data.find(list);
+    if (it == state.data.end() || !it->is_array()) {
+        return selected;
+    }
+    for (const Dict& element : *it) {
+        if (element.is_object() && keep(element)) {
+            selected.push_back(element);
+        }
+    }
+    return selected;
+}
+
+}  // namespace briarton::test::ActionSupport
