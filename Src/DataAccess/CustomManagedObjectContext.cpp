@@ -13,26 +13,12 @@ namespace briarton {
 
 namespace {
 
-std::string insertSql(const EntityDescription& entity) {
-    std::string names;
-    std::string places;
-    for (std::size_t column : entity.columns()) {
-        names += (names.empty() ? "" : ", ") + sqlName(entity.attribute(column).name);
-        places += places.empty() ? "?" : ", ?";
-    }
-    return "INSERT INTO " + sqlName(entity.name()) + " (" + names + ") VALUES (" + places + ")";
-}
-
 std::string selectByKeySql(const EntityDescription& entity) {
     std::string sql = "SELECT \"pk\"";
     for (std::size_t column : entity.columns()) {
         sql += ", " + sqlName(entity.attribute(column).name);
     }
     return sql + " FROM " + sqlName(entity.name()) + " WHERE \"pk\" = ?";
-}
-
-std::string secretKey(const EntityDescription& entity, std::size_t attribute, const std::string& identifier) {
-    return std::string(entity.name()) + "." + std::string(entity.attribute(attribute).name) + ":" + identifier;
 }
 
 void removeObject(CustomManagedObjectContext::Objects& objects, const ManagedObject* object) {
@@ -50,7 +36,10 @@ bool fail(std::string* error, std::string message) {
 
 CustomManagedObjectContext::CustomManagedObjectContext(std::shared_ptr<CustomPersistentStoreCoordinator> coordinator,
                                                        SqliteDatabase db, bool isMainThreadContext)
-    : coordinator_(std::move(coordinator)), isMainThreadContext_(isMainThreadContext), db_(std::move(db)) {}
+    : coordinator_(std::move(coordinator)),
+      isMainThreadContext_(isMainThreadContext),
+      db_(std::move(db)),
+      writer_(db_, coordinator_->secretStore()) {}
 
 CustomManagedObjectContext::~CustomManagedObjectContext() {
     detachAll();
@@ -60,7 +49,7 @@ CustomManagedObjectContext::~CustomManagedObjectContext() {
 
 void CustomManagedObjectContext::close() {
     std::lock_guard lock(coordinator_->registryMutex());
-    insertStatements_.clear();
+    writer_.forgetStatements();
     db_.close();
 }
 
@@ -259,7 +248,8 @@ Value CustomManagedObjectContext::loadSecret(const ManagedObject& object, std::s
     if (!identifier) {
         return Value();
     }
-    return toValue(coordinator_->secretStore().readSecret(secretKey(object.entity(), index, *identifier)));
+    return toValue(
+        coordinator_->secretStore().readSecret(ChangeWriter::secretKey(object.entity(), index, *identifier)));
 }
 
 // --- saving -----------------------------------------------------------------------------------
@@ -272,166 +262,24 @@ bool CustomManagedObjectContext::save(std::string* error) {
         return fail(error, "the store is not open");
     }
     std::lock_guard saving(coordinator_->saveMutex());
-    if (!db_.execute("BEGIN IMMEDIATE", error)) {
-        return false;
-    }
-    std::vector<Inserted> inserted;
-    std::vector<ManagedObject*> vanished;
-    if (!writeInserts(&inserted, error) || !writeUpdates(&vanished, error) || !writeDeletes(error) ||
-        !writeSecrets(inserted, error) || !db_.execute("COMMIT", error)) {
-        std::string ignored;
-        (void)db_.execute("ROLLBACK", &ignored);
+    ChangeWriter::Outcome outcome;
+    if (!writer_.write(inserted_, updated_, deleted_, &outcome, error)) {
         return false;  // nothing was written; every change stays pending
     }
-    auto changes = applySave(inserted, vanished);
+    auto changes = applySave(outcome);
     if (!changes->empty()) {
         coordinator_->contextDidSave(*this, changes);
     }
     return true;
 }
 
-bool CustomManagedObjectContext::writeInserts(std::vector<Inserted>* inserted, std::string* error) {
-    for (const auto& object : inserted_) {
-        const EntityDescription& entity = object->entity();
-        SqliteStatement*& statement = insertStatements_[&entity];
-        if (!statement && !(statement = db_.statement(insertSql(entity), error))) {
-            return false;
-        }
-        StatementScope scope(*statement);
-        int index = 0;
-        for (std::size_t column : entity.columns()) {
-            if (!statement->bind(++index, object->values_[column])) {
-                return fail(error, db_.lastError());
-            }
-        }
-        if (statement->step() != SQLITE_DONE) {
-            return fail(error, "inserting " + object->description() + ": " + db_.lastError());
-        }
-        inserted->push_back({object.get(), db_.lastInsertRowId()});
-    }
-    return true;
-}
-
-bool CustomManagedObjectContext::writeUpdates(std::vector<ManagedObject*>* vanished, std::string* error) {
-    for (const auto& object : updated_) {
-        const EntityDescription& entity = object->entity();
-        std::string assignments;
-        for (std::size_t column : entity.columns()) {
-            if (object->changed_[column]) {
-                assignments += (assignments.empty() ? "" : ", ") + sqlName(entity.attribute(column).name) + " = ?";
-            }
-        }
-        if (assignments.empty()) {
-            continue;  // only a secret changed
-        }
-        SqliteStatement* statement =
-            db_.statement("UPDATE " + sqlName(entity.name()) + " SET " + assignments + " WHERE \"pk\" = ?", error);
-        if (!statement) {
-            return false;
-        }
-        StatementScope scope(*statement);
-        int index = 0;
-        bool bound = true;
-        for (std::size_t column : entity.columns()) {
-            if (object->changed_[column]) {
-                bound = statement->bind(++index, object->values_[column]) && bound;
-            }
-        }
-        if (!bound || !statement->bind(++index, object->key_)) {
-            return fail(error, db_.lastError());
-        }
-        if (statement->step() != SQLITE_DONE) {
-            return fail(error, "updating " + object->description() + ": " + db_.lastError());
-        }
-        if (db_.changes() == 0) {
-            vanished->push_back(object.get());  // another thread deleted the row
-        }
-    }
-    return true;
-}
-
-bool CustomManagedObjectContext::writeDeletes(std::string* error) {
-    for (const auto& object : deleted_) {
-        SqliteStatement* statement =
-            db_.statement("DELETE FROM " + sqlName(object->entity().name()) + " WHERE \"pk\" = ?", error);
-        if (!statement) {
-            return false;
-        }
-        StatementScope scope(*statement);
-        if (!statement->bind(1, object->key_) || statement->step() != SQLITE_DONE) {
-            return fail(error, "deleting " + object->description() + ": " + db_.lastError());
-        }
-    }
-    return true;
-}
-
-// Inside the save transaction, after the rows: a secret that cannot be kept fails the whole save.
-bool CustomManagedObjectContext::writeSecrets(const std::vector<Inserted>& inserted, std::string* error) {
-    SecretStore& secrets = coordinator_->secretStore();
-    auto keep = [&](const ManagedObject& object, std::size_t index, const Value& identifier) {
-        const auto* name = std::get_if<std::string>(&identifier);
-        const auto* secret = std::get_if<std::string>(&object.valueAt(index));
-        if (!name) {
-            if (secret) {
-                SPDLOG_WARN("{} has no {}; its {} is kept in memory only", object.description(),
-                            object.entity().attribute(object.entity().identifyingAttribute()).name,
-                            object.entity().attribute(index).name);
-            }
-            return true;
-        }
-        const std::string key = secretKey(object.entity(), index, *name);
-        return secret ? secrets.writeSecret(key, *secret) : secrets.removeSecret(key);
-    };
-    auto forget = [&](const ManagedObject& object, std::size_t index, const Value& identifier) {
-        const auto* name = std::get_if<std::string>(&identifier);
-        return !name || secrets.removeSecret(secretKey(object.entity(), index, *name));
-    };
-    auto failed = [&](const ManagedObject& object, std::size_t index) {
-        return fail(error, "the secret store did not keep the " + std::string(object.entity().attribute(index).name) +
-                               " of " + object.description());
-    };
-    for (const auto& [object, key] : inserted) {
-        const EntityDescription& entity = object->entity();
-        for (std::size_t i = 0; entity.hasSecrets() && i < entity.attributes().size(); ++i) {
-            if (entity.attribute(i).isSecret() && !isNil(object->values_[i]) &&
-                !keep(*object, i, object->values_[entity.identifyingAttribute()])) {
-                return failed(*object, i);
-            }
-        }
-    }
-    for (const auto& object : updated_) {
-        const EntityDescription& entity = object->entity();
-        const std::size_t id = entity.identifyingAttribute();
-        const bool renamed = object->changed_[id] && object->storedIdentifier_ != object->values_[id];
-        for (std::size_t i = 0; entity.hasSecrets() && i < entity.attributes().size(); ++i) {
-            if (!entity.attribute(i).isSecret() || !(object->changed_[i] || renamed)) {
-                continue;
-            }
-            if (!keep(*object, i, object->values_[id]) || (renamed && !forget(*object, i, object->storedIdentifier_))) {
-                return failed(*object, i);
-            }
-        }
-    }
-    for (const auto& object : deleted_) {
-        const EntityDescription& entity = object->entity();
-        for (std::size_t i = 0; entity.hasSecrets() && i < entity.attributes().size(); ++i) {
-            if (entity.attribute(i).isSecret() &&
-                !forget(*object, i, object->storedIdentifier_)) {
-                return failed(*object, i);
-            }
-        }
-    }
-    return true;
-}
-
-std::shared_ptr<const ChangeSet> CustomManagedObjectContext::applySave(const std::vector<Inserted>& inserted,
-                                                                       const std::vector<ManagedObject*>& vanished) {
+std::shared_ptr<const ChangeSet> CustomManagedObjectContext::applySave(const ChangeWriter::Outcome& outcome) {
     auto changes = std::make_shared<ChangeSet>();
     auto commit = [](ManagedObject& object) {
         object.storedIdentifier_ = object.values_[object.entity().identifyingAttribute()];
         std::fill(object.changed_.begin(), object.changed_.end(), false);
     };
-    for (const auto& [object, key] : inserted) {
+    for (const auto& [object, key] : outcome.insertedKeys) {
         object->key_ = key;
         object->state_ = ManagedObject::State::Registered;
         commit(*object);
@@ -440,7 +288,7 @@ std::shared_ptr<const ChangeSet> CustomManagedObjectContext::applySave(const std
     }
     for (const auto& object : updated_) {
         object->pendingUpdate_ = false;
-        if (std::find(vanished.begin(), vanished.end(), object.get()) != vanished.end()) {
+        if (std::find(outcome.vanished.begin(), outcome.vanished.end(), object.get()) != outcome.vanished.end()) {
             SPDLOG_WARN("{} was deleted by another thread; its changes were dropped", object->description());
             object->state_ = ManagedObject::State::Gone;
             registered_.erase(object->objectID());

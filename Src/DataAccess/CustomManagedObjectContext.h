@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "DataAccess/ChangeSet.h"
+#include "DataAccess/ChangeWriter.h"
 #include "DataAccess/FetchRequest.h"
 #include "DataAccess/ManagedObject.h"
 #include "DataAccess/SqliteDatabase.h"
@@ -72,11 +73,6 @@ public:
 private:
     friend class ManagedObject;
 
-    struct Inserted {
-        ManagedObject* object;
-        std::int64_t key;
-    };
-
     void objectDidChange(ManagedObject& object);
     Value loadSecret(const ManagedObject& object, std::size_t index);
     bool hasPendingChanges(const EntityDescription& entity) const;
@@ -85,25 +81,19 @@ private:
     void markGone(ManagedObject& object);
     void dropExpiredRegistrations();
 
-    bool writeInserts(std::vector<Inserted>* inserted, std::string* error);
-    bool writeUpdates(std::vector<ManagedObject*>* vanished, std::string* error);
-    bool writeDeletes(std::string* error);
-    bool writeSecrets(const std::vector<Inserted>& inserted, std::string* error);
-    std::shared_ptr<const ChangeSet> applySave(const std::vector<Inserted>& inserted,
-                                               const std::vector<ManagedObject*>& vanished);
+    std::shared_ptr<const ChangeSet> applySave(const ChangeWriter::Outcome& outcome);
     void detachAll();
 
     const std::shared_ptr<CustomPersistentStoreCoordinator> coordinator_;
     const bool isMainThreadContext_;
     SqliteDatabase db_;
+    ChangeWriter writer_;
     std::unordered_map<ManagedObjectID, std::weak_ptr<ManagedObject>> registered_;
     std::size_t purgeAt_ = 256;
     Objects inserted_;
     Objects updated_;
     Objects deleted_;
     std::uint64_t nextInsertSerial_ = 1;
-    // Prepared once per entity: a save of many records asks for it once per record.
-    std::unordered_map<const EntityDescription*, SqliteStatement*> insertStatements_;
 
     std::mutex updateObjectsMutex_;
     std::vector<ManagedObjectID> updateObjectsForOtherContext_;

@@ -60,6 +60,7 @@ protected:
     }
 
 private:
+    friend class ChangeWriter;
     friend class CustomManagedObjectContext;
     friend class FetchRequest;
 

@@ -1,0 +1,186 @@
+#include "DataAccess/ChangeWriter.h"
+
+#include <spdlog/spdlog.h>
+#include <sqlite3.h>
+
+#include "DataAccess/FetchRequest.h"
+#include "DataAccess/SecretStore.h"
+
+namespace briarton {
+
+namespace {
+
+std::string insertSql(const EntityDescription& entity) {
+    std::string names;
+    std::string places;
+    for (std::size_t column : entity.columns()) {
+        names += (names.empty() ? "" : ", ") + sqlName(entity.attribute(column).name);
+        places += places.empty() ? "?" : ", ?";
+    }
+    return "INSERT INTO " + sqlName(entity.name()) + " (" + names + ") VALUES (" + places + ")";
+}
+
+bool fail(std::string* error, std::string message) {
+    if (error) {
+        *error = std::move(message);
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string ChangeWriter::secretKey(const EntityDescription& entity, std::size_t attribute,
+                                    const std::string& identifier) {
+    return std::string(entity.name()) + "." + std::string(entity.attribute(attribute).name) + ":" + identifier;
+}
+
+bool ChangeWriter::write(const Objects& inserted, const Objects& updated, const Objects& deleted, Outcome* outcome,
+                         std::string* error) {
+    if (!db_.execute("BEGIN IMMEDIATE", error)) {
+        return false;
+    }
+    if (!writeInserts(inserted, outcome, error) || !writeUpdates(updated, outcome, error) ||
+        !writeDeletes(deleted, error) || !writeSecrets(*outcome, updated, deleted, error) ||
+        !db_.execute("COMMIT", error)) {
+        std::string ignored;
+        (void)db_.execute("ROLLBACK", &ignored);
+        return false;
+    }
+    return true;
+}
+
+bool ChangeWriter::writeInserts(const Objects& inserted, Outcome* outcome, std::string* error) {
+    for (const auto& object : inserted) {
+        const EntityDescription& entity = object->entity();
+        SqliteStatement*& statement = insertStatements_[&entity];
+        if (!statement && !(statement = db_.statement(insertSql(entity), error))) {
+            return false;
+        }
+        StatementScope scope(*statement);
+        int index = 0;
+        for (std::size_t column : entity.columns()) {
+            if (!statement->bind(++index, object->values_[column])) {
+                return fail(error, db_.lastError());
+            }
+        }
+        if (statement->step() != SQLITE_DONE) {
+            return fail(error, "inserting " + object->description() + ": " + db_.lastError());
+        }
+        outcome->insertedKeys.emplace_back(object.get(), db_.lastInsertRowId());
+    }
+    return true;
+}
+
+bool ChangeWriter::writeUpdates(const Objects& updated, Outcome* outcome, std::string* error) {
+    for (const auto& object : updated) {
+        const EntityDescription& entity = object->entity();
+        std::string assignments;
+        for (std::size_t column : entity.columns()) {
+            if (object->changed_[column]) {
+                assignments += (assignments.empty() ? "" : ", ") + sqlName(entity.attribute(column).name) + " = ?";
+            }
+        }
+        if (assignments.empty()) {
+            continue;  // only a secret changed
+        }
+        SqliteStatement* statement =
+            db_.statement("UPDATE " + sqlName(entity.name()) + " SET " + assignments + " WHERE \"pk\" = ?", error);
+        if (!statement) {
+            return false;
+        }
+        StatementScope scope(*statement);
+        int index = 0;
+        bool bound = true;
+        for (std::size_t column : entity.columns()) {
+            if (object->changed_[column]) {
+                bound = statement->bind(++index, object->values_[column]) && bound;
+            }
+        }
+        if (!bound || !statement->bind(++index, object->key_)) {
+            return fail(error, db_.lastError());
+        }
+        if (statement->step() != SQLITE_DONE) {
+            return fail(error, "updating " + object->description() + ": " + db_.lastError());
+        }
+        if (db_.changes() == 0) {
+            outcome->vanished.push_back(object.get());  // another thread deleted the row
+        }
+    }
+    return true;
+}
+
+bool ChangeWriter::writeDeletes(const Objects& deleted, std::string* error) {
+    for (const auto& object : deleted) {
+        SqliteStatement* statement =
+            db_.statement("DELETE FROM " + sqlName(object->entity().name()) + " WHERE \"pk\" = ?", error);
+        if (!statement) {
+            return false;
+        }
+        StatementScope scope(*statement);
+        if (!statement->bind(1, object->key_) || statement->step() != SQLITE_DONE) {
+            return fail(error, "deleting " + object->description() + ": " + db_.lastError());
+        }
+    }
+    return true;
+}
+
+// Inside the save transaction, after the rows: a secret that cannot be kept fails the whole save.
+bool ChangeWriter::writeSecrets(const Outcome& outcome, const Objects& updated, const Objects& deleted,
+                                std::string* error) {
+    SecretStore& secrets = secrets_;
+    auto keep = [&](const ManagedObject& object, std::size_t index, const Value& identifier) {
+        const auto* name = std::get_if<std::string>(&identifier);
+        const auto* secret = std::get_if<std::string>(&object.valueAt(index));
+        if (!name) {
+            if (secret) {
+                SPDLOG_WARN("{} has no {}; its {} is kept in memory only", object.description(),
+                            object.entity().attribute(object.entity().identifyingAttribute()).name,
+                            object.entity().attribute(index).name);
+            }
+            return true;
+        }
+        const std::string key = secretKey(object.entity(), index, *name);
+        return secret ? secrets.writeSecret(key, *secret) : secrets.removeSecret(key);
+    };
+    auto forget = [&](const ManagedObject& object, std::size_t index, const Value& identifier) {
+        const auto* name = std::get_if<std::string>(&identifier);
+        return !name || secrets.removeSecret(secretKey(object.entity(), index, *name));
+    };
+    auto failed = [&](const ManagedObject& object, std::size_t index) {
+        return fail(error, "the secret store did not keep the " + std::string(object.entity().attribute(index).name) +
+                               " of " + object.description());
+    };
+    for (const auto& [object, key] : outcome.insertedKeys) {
+        const EntityDescription& entity = object->entity();
+        for (std::size_t i = 0; entity.hasSecrets() && i < entity.attributes().size(); ++i) {
+            if (entity.attribute(i).isSecret() && !isNil(object->values_[i]) &&
+                !keep(*object, i, object->values_[entity.identifyingAttribute()])) {
+                return failed(*object, i);
+            }
+        }
+    }
+    for (const auto& object : updated) {
+        const EntityDescription& entity = object->entity();
+        const std::size_t id = entity.identifyingAttribute();
+        const bool renamed = object->changed_[id] && object->storedIdentifier_ != object->values_[id];
+        for (std::size_t i = 0; entity.hasSecrets() && i < entity.attributes().size(); ++i) {
+            if (!entity.attribute(i).isSecret() || !(object->changed_[i] || renamed)) {
+                continue;
+            }
+            if (!keep(*object, i, object->values_[id]) || (renamed && !forget(*object, i, object->storedIdentifier_))) {
+                return failed(*object, i);
+            }
+        }
+    }
+    for (const auto& object : deleted) {
+        const EntityDescription& entity = object->entity();
+        for (std::size_t i = 0; entity.hasSecrets() && i < entity.attributes().size(); ++i) {
+            if (entity.attribute(i).isSecret() && !forget(*object, i, object->storedIdentifier_)) {
+                return failed(*object, i);
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace briarton

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "DataAccess/ManagedObject.h"
+#include "DataAccess/SqliteDatabase.h"
+
+namespace briarton {
+
+class SecretStore;
+
+// Writes a context's pending changes in one transaction: the rows, then the secrets that live
+// outside the file. An update writes only the attributes its context changed. The writer changes
+// no object: the context applies the outcome once the transaction has committed, so a failed save
+// leaves every object and every pending change as it was.
+class ChangeWriter {
+public:
+    using Objects = std::vector<std::shared_ptr<ManagedObject>>;
+
+    struct Outcome {
+        std::vector<std::pair<ManagedObject*, std::int64_t>> insertedKeys;  // in the order inserted
+        std::vector<ManagedObject*> vanished;  // updated records whose row another thread deleted
+    };
+
+    ChangeWriter(SqliteDatabase& db, SecretStore& secrets) : db_(db), secrets_(secrets) {}
+
+    // False (with *error) when the transaction was rolled back: nothing was written.
+    [[nodiscard]] bool write(const Objects& inserted, const Objects& updated, const Objects& deleted, Outcome* outcome,
+                             std::string* error);
+    // The prepared statements belong to the connection: forgotten before it closes.
+    void forgetStatements() { insertStatements_.clear(); }
+
+    // Where a secret attribute of a record is kept: "SystemAccount.password:<accountName>".
+    static std::string secretKey(const EntityDescription& entity, std::size_t attribute, const std::string& identifier);
+
+private:
+    bool writeInserts(const Objects& inserted, Outcome* outcome, std::string* error);
+    bool writeUpdates(const Objects& updated, Outcome* outcome, std::string* error);
+    bool writeDeletes(const Objects& deleted, std::string* error);
+    bool writeSecrets(const Outcome& outcome, const Objects& updated, const Objects& deleted, std::string* error);
+
+    SqliteDatabase& db_;
+    SecretStore& secrets_;
+    // Prepared once per entity: a save of many records asks for it once per record.
+    std::unordered_map<const EntityDescription*, SqliteStatement*> insertStatements_;
+};
+
+}  // namespace briarton
