@@ -16,6 +16,7 @@ inline constexpr const char* kForgetPassword = "REQUEST_FORGET_PASSWORD_RESPONSE
 inline constexpr const char* kModifyPassword = "REQUEST_MODIFY_PASSWORD_RESPONSE";
 inline constexpr const char* kCallCenterList = "REQUEST_CEALLCENTER_LIST_RESPONSE";
 inline constexpr const char* kUnreadCount = "REQUEST_UNREAD_COUNT_RESPONSE";
+inline constexpr const char* kShoppingToken = "REQUEST_SHOPPING_TOKEN_RESPONSE";
 
 // Posted by the screens themselves when the user logs out.
 inline constexpr const char* kLogoutUI = "REQUEST_LOGOUT_ACCOUNT_RESPONSE_UI";

@@ -53,6 +53,7 @@ SystemAccountManager::SystemAccountManager(BusinessContext& context)
       processor_(std::make_shared<SystemAccountProcessor>(context.service, context.center)) {
     using namespace AccountNotifications;
     observe(kLogin, &SystemAccountManager::requestLoginWithDicRespone);
+    observe(kShoppingToken, &SystemAccountManager::requestShoppingTokenWithDicRespone);
     observe(kRegisterInfo, &SystemAccountManager::requestRegisterInfoWithDicRespone);
     observe(kForgetPassword, &SystemAccountManager::requestForgetPassWordWithDicRespone);
     observe(kModifyPassword, &SystemAccountManager::requestModifyPassWordWithDicRespone);
@@ -97,6 +98,11 @@ void SystemAccountManager::requestFastVisitWithCommunityId(OptionalText communit
     BRIARTON_LOG_VERBOSE("{} {}", kSourceFile, "requestFastVisitWithCommunityId:");
     addOperation(processor_, &SystemAccountProcessor::requestFastVisitWithCommunityIdWithDic,
                  valueKeyList({{communityId, "communityId"}}));
+}
+
+void SystemAccountManager::requestShoppingToken() {
+    BRIARTON_LOG_VERBOSE("{} {}", kSourceFile, "requestShoppingToken");
+    addOperation(processor_, &SystemAccountProcessor::requestShoppingTokenWithDic);
 }
 
 void SystemAccountManager::requestCommunityListWithSearchKey(OptionalText name) {
@@ -258,6 +264,13 @@ void SystemAccountManager::storeLogin(const Dict& reply) {
         const OptionalText level = row ? row->settingLevel() : std::nullopt;
         requestStartAd(level.value_or(kDefaultSettingLevel), communityId);
     }
+}
+
+void SystemAccountManager::requestShoppingTokenWithDicRespone(const Notification& notification) {
+    // The successful reply carries no ResultCode: only the token counts.
+    const OptionalText token = notification.userInfo ? textOf(*notification.userInfo, "token") : std::nullopt;
+    setCurShoppingAccountToken(token.value_or(""));
+    forward(notification);
 }
 
 void SystemAccountManager::requestRegisterInfoWithDicRespone(const Notification& notification) {

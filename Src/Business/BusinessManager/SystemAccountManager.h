@@ -38,6 +38,9 @@ public:
     // Login and the visitor's entry: both answer with REQUEST_USER_LOGIN_RESPONSE_UI.
     void requestLoginWithTel(OptionalText tel, OptionalText password);
     void requestFastVisitWithCommunityId(OptionalText communityId);
+    // The community shop's token: REQUEST_SHOPPING_TOKEN_RESPONSE_UI, after curShoppingAccountToken
+    // holds the reply's token (the empty text when it has none).
+    void requestShoppingToken();
 
     void requestCommunityListWithSearchKey(OptionalText name);
     void requestBuildingListWithSearchKey(OptionalText name, OptionalText communityID);
@@ -77,6 +80,7 @@ public:
 
 private:
     void requestLoginWithDicRespone(const Notification& notification);
+    void requestShoppingTokenWithDicRespone(const Notification& notification);
     void requestRegisterInfoWithDicRespone(const Notification& notification);
     void requestForgetPassWordWithDicRespone(const Notification& notification);
     void requestModifyPassWordWithDicRespone(const Notification& notification);

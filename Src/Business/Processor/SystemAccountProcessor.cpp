@@ -49,6 +49,7 @@ BRIARTON_FORWARD(requestVerifyCodeWithDic, kVerifyCode)
 BRIARTON_FORWARD(requestForgetPassWordForCodeWithDic, kForgetPasswordForCode)
 BRIARTON_FORWARD(requestCallCenterListWithDic, kCallCenterList)
 BRIARTON_FORWARD(requestUnReadCountListWithDic, kUnreadCount)
+BRIARTON_FORWARD(requestShoppingTokenWithDic, kShoppingToken)
 
 #undef BRIARTON_FORWARD
 

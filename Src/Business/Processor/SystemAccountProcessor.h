@@ -33,6 +33,8 @@ public:
     void requestModifyPassWordWithDic(const RequestArgument& dic);
     void requestCallCenterListWithDic(const RequestArgument& dic);
     void requestUnReadCountListWithDic(const RequestArgument& dic);
+    // Posts the shop-token result as it is returned.
+    void requestShoppingTokenWithDic(const RequestArgument& dic);
     // Posts nothing: nobody waits for the push registration.
     void requestApnsNotificationWithDicPro(const RequestArgument& dic);
 
