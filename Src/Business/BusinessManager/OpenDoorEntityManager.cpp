@@ -2,6 +2,7 @@
 
 namespace briarton {
 
-OpenDoorEntityManager::OpenDoorEntityManager(BusinessContext& context) : AbstractManager(context) {}
+OpenDoorEntityManager::OpenDoorEntityManager(BusinessContext& context)
+    : AbstractManager(context), sessionScope_(context.session), doors_(sessionScope_) {}
 
 }  // namespace briarton

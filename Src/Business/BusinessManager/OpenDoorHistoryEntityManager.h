@@ -1,13 +1,85 @@
 #pragma once
 
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
 #include "Business/AbstractManager.h"
+#include "Business/SessionRecordScope.h"
+#include "DataAccess/Accessor/OpenDoorHistoryEntityAccessor.h"
+#include "Foundation/Date.h"
 
 namespace briarton {
 
-// The manager that records door openings and uploads them.
+class OpenDoorHistoryEntityProcessor;
+class Session;
+
+// Records every successful door opening (a door record) and uploads the records that the server
+// has not accepted yet. Records are never deleted; the upload mark, the SystemConfig row
+// KEY_UPLOAD_OPENDOOR_TIMESTAMP_MORE of each account and community, holds the opening time
+// ("yyyy-MM-dd HH:mm:ss", local time) of the newest record of the last accepted upload.
+//
+// The mark keeps whole seconds only, so the newest record of an accepted upload is sent once more
+// with the next upload unless it was made on a whole second: the server expects that.
 class OpenDoorHistoryEntityManager : public AbstractManager {
 public:
+    using OptionalText = std::optional<std::string>;
+    using Record = OpenDoorHistoryEntityAccessor::Record;
+    using Records = OpenDoorHistoryEntityAccessor::Records;
+
+    static constexpr const char* kUploadMarkKey = "KEY_UPLOAD_OPENDOOR_TIMESTAMP_MORE";
+
     explicit OpenDoorHistoryEntityManager(BusinessContext& context);
+    ~OpenDoorHistoryEntityManager() override;
+
+    // Records an opening now, for the session's account and community, and saves. deviceId is the
+    // door's device number as lower-case hexadecimal text; openType "01" automatic, "02" by the
+    // user. Called by the door procedure on the main thread.
+    void saveOpenDoorList(OptionalText deviceId, OptionalText openType);
+
+    // Queues the upload of the session's records newer than its upload mark (all of them without a
+    // mark), oldest first; sends nothing when there is none. Run after every login reply, on the
+    // thread of that reply. The upload announces nothing to the screens.
+    void uploadOpenDoorHistoryList();
+
+    // Stores the reply's TimestampUpload as the upload mark of the account and community of the
+    // upload (of the session when the reply comes from no upload), and saves. The mark never moves
+    // back: a reply to an older upload that arrives last leaves the newer mark.
+    void saveListTagWithResponseDictionary(const Dict& reply);
+
+    // The records of the session's account and community, on the calling thread's store context.
+    Record newOpenDoorHistoryEntity() const { return history_.newOpenDoorHistoryEntity(); }
+    bool insertOpenDoorHistoryEntity(const Record& record) const { return history_.insertOpenDoorHistoryEntity(record); }
+    bool deleteOpenDoorHistoryEntity(const Record& record) const { return history_.deleteOpenDoorHistoryEntity(record); }
+    Records OpenDoorHistoryEntitys() const { return history_.OpenDoorHistoryEntitys(); }
+    Records openDoorHistoryEntitysWithUpdateTime(std::optional<Date> openTime) const {
+        return history_.openDoorHistoryEntitysWithUpdateTime(openTime);
+    }
+    bool save() const { return history_.save(); }
+    Record OpenDoorHistoryEntityWithID(std::optional<Date> openTime) const {
+        return history_.OpenDoorHistoryEntityWithID(openTime);
+    }
+    void deleteAllOpenDoorHistoryEntitys() const { history_.deleteAllOpenDoorHistoryEntitys(); }
+
+    // The record identifier: Base64 of the user id, that account's user type, the device number
+    // and the fixed text, run together (a missing value stands as the empty text).
+    static std::string recordIdentifier(const OptionalText& userID, const OptionalText& userType,
+                                        const OptionalText& deviceId, const std::string& fixedText);
+    // The accessRecords text of the records, in their order: seven fields joined by ",", records
+    // joined by "|".
+    static std::string recordText(const Records& records);
+
+private:
+    void uploadOpenDoorHistoryListRespone(const Notification& notification);
+
+    Session& session_;
+    const std::string fixedText_;
+    SessionRecordScope sessionScope_;
+    OpenDoorHistoryEntityAccessor history_;
+    std::shared_ptr<OpenDoorHistoryEntityProcessor> processor_;
+    // One writer at a time finds or creates a mark row.
+    std::mutex markMutex_;
 };
 
 }  // namespace briarton

@@ -1,7 +1,284 @@
 #include "Business/BusinessManager/SystemConfigManager.h"
 
+#include <functional>
+#include <initializer_list>
+#include <utility>
+
+#include "Business/OperationScope.h"
+#include "Business/Processor/SystemConfigProcessor.h"
+#include "Communication/ServiceInterface.h"
+#include "Foundation/DictionaryExtra.h"
+#include "Foundation/Log.h"
+
 namespace briarton {
 
-SystemConfigManager::SystemConfigManager(BusinessContext& context) : AbstractManager(context) {}
+namespace {
+
+constexpr const char* kSourceFile = "SystemConfigManager";
+
+using OptionalText = SystemConfigManager::OptionalText;
+
+// A request form built as a value-and-key list: it ends at the first missing value.
+struct ValueAndKeyList {
+    Dict form = Dict::object();
+    bool complete = true;
+};
+
+ValueAndKeyList valueAndKeyList(std::initializer_list<std::pair<const char*, OptionalText>> entries) {
+    ValueAndKeyList list;
+    for (const auto& [key, value] : entries) {
+        if (!value) {
+            list.complete = false;
+            break;
+        }
+        list.form[key] = *value;
+    }
+    return list;
+}
+
+// A reply member as text: texts as they are, numbers in decimal; nothing when absent or null.
+OptionalText textOf(const Dict& reply, const char* key) {
+    const auto it = reply.find(key);
+    if (it == reply.end() || it->is_null()) {
+        return std::nullopt;
+    }
+    return it->is_string() ? it->get<std::string>() : it->dump();
+}
+
+bool isSuccess(const Dict& reply) { return reply.value("ResultCode", Dict()) == Dict("0"); }
+
+}  // namespace
+
+// Which replies a kind of row takes and which of its fields it writes.
+struct SystemConfigManager::StoreRule {
+    bool onlyWhenNew;      // isNew must be "1" and the reply must bring its configuration
+    const char* valueKey;  // the reply member that becomes the row's value
+    bool writesVersion;
+    bool writesLevel;
+};
+
+std::string SystemConfigManager::pageConfigKey(const std::string& settingType) {
+    return std::string(kPageConfigKey) + "_" + settingType;
+}
+
+std::string SystemConfigManager::expandConfigKey(const std::string& settingType) {
+    return std::string(kExpandConfigKey) + "_" + settingType;
+}
+
+std::string SystemConfigManager::adConfigKey(const std::string& advertRegion, const OptionalText& communityID) {
+    return std::string(kAdConfigKey) + "_" + advertRegion + "_" + communityID.value_or("");
+}
+
+SystemConfigManager::SystemConfigManager(BusinessContext& context)
+    : AbstractManager(context),
+      session_(context.session),
+      sessionScope_(context.session),
+      configs_(sessionScope_),
+      processor_(std::make_shared<SystemConfigProcessor>(context.service, context.center)) {
+    observe(SystemConfigProcessor::kDictionaryName, &SystemConfigManager::requestDictionaryWithTypeRespone);
+    observe(SystemConfigProcessor::kDepartmentListName, &SystemConfigManager::requestDepartmentListRespone);
+    observe(SystemConfigProcessor::kPageConfigName, &SystemConfigManager::requestpageConfigRespone);
+    observe(SystemConfigProcessor::kExpandConfigName, &SystemConfigManager::requestExpandConfigRespone);
+    observe(SystemConfigProcessor::kServiceConfigName, &SystemConfigManager::requestServiceConfigRespone);
+    observe(SystemConfigProcessor::kAdConfigName, &SystemConfigManager::requestAdConfigRespone);
+    observe(SystemConfigProcessor::kStartAdConfigName, &SystemConfigManager::requestStartAdConfigRespone);
+    observe(SystemConfigProcessor::kYellowPageListName, &SystemConfigManager::requestYellowPageListRespone);
+    observe(SystemConfigProcessor::kYellowPageMoreName, &SystemConfigManager::requestYellowPageMoreRespone);
+    observe(SystemConfigProcessor::kPhoneDialOutName, &SystemConfigManager::requestPhoneDialOutRespone);
+    observe(SystemConfigProcessor::kUploadImageName, &SystemConfigManager::uploadImageToServerRespone);
+}
+
+SystemConfigManager::~SystemConfigManager() = default;
+
+void SystemConfigManager::queue(void (SystemConfigProcessor::*selector)(const RequestArgument&),
+                                RequestArgument form) {
+    OperationScope::addOperation(operationQueue(), OperationScope::of(session_), processor_, selector,
+                                 std::move(form));
+}
+
+void SystemConfigManager::queueVersioned(void (SystemConfigProcessor::*selector)(const RequestArgument&), Dict form,
+                                         bool formComplete, const std::optional<std::string>& versionKey) {
+    // One reading of the session for both the cached version and the scope of the reply.
+    FixedRecordScope scope = OperationScope::of(session_);
+    if (formComplete && versionKey) {
+        const SystemConfigAccessor configs(scope);
+        if (const auto row = configs.systemConfigWithKey(*versionKey)) {
+            setObjectExtra(form, row->version(), std::string("versionNo"));
+        }
+    }
+    OperationScope::addOperation(operationQueue(), std::move(scope), processor_, selector, std::move(form));
+}
+
+void SystemConfigManager::requestDictionaryWithType(OptionalText dataType) {
+    BRIARTON_LOG_VERBOSE("{} {}", kSourceFile, "requestDictionaryWithType:");
+    auto [form, complete] = valueAndKeyList({{"dataType", dataType}});
+    queueVersioned(&SystemConfigProcessor::requestDictionaryWithDic, std::move(form), complete, dataType);
+}
+
+void SystemConfigManager::requestDepartmentList() {
+    queue(&SystemConfigProcessor::requestDepartmentListWithDic, std::nullopt);
+}
+
+void SystemConfigManager::requestpageConfig(OptionalText settingLevel, OptionalText settingType) {
+    auto [form, complete] = valueAndKeyList({{"settingLevel", settingLevel}, {"settingType", settingType}});
+    queueVersioned(&SystemConfigProcessor::requestpageConfigWithDic, std::move(form), complete,
+                   settingType ? std::optional(pageConfigKey(*settingType)) : std::nullopt);
+}
+
+void SystemConfigManager::requestExpandConfig(OptionalText settingLevel, OptionalText settingType) {
+    auto [form, complete] = valueAndKeyList({{"settingLevel", settingLevel}, {"settingType", settingType}});
+    queueVersioned(&SystemConfigProcessor::requestExpandConfigWithDic, std::move(form), complete,
+                   settingType ? std::optional(expandConfigKey(*settingType)) : std::nullopt);
+}
+
+void SystemConfigManager::requestServiceConfig(OptionalText settingLevel) {
+    auto [form, complete] = valueAndKeyList({{"settingLevel", settingLevel}});
+    queueVersioned(&SystemConfigProcessor::requestServiceConfigWithDic, std::move(form), complete,
+                   std::string(kServiceConfigKey));
+}
+
+void SystemConfigManager::requestAdConfig(OptionalText settingLevel, OptionalText advertRegion) {
+    auto [form, complete] = valueAndKeyList({{"settingLevel", settingLevel}, {"advertRegion", advertRegion}});
+    queueVersioned(&SystemConfigProcessor::requestAdConfigWithDic, std::move(form), complete,
+                   advertRegion ? std::optional(adConfigKey(*advertRegion, session_.snapshot()->communityID))
+                                : std::nullopt);
+}
+
+void SystemConfigManager::requestStartAdConfig(OptionalText settingLevel, OptionalText communityId) {
+    queue(&SystemConfigProcessor::requestStartAdConfigWithDic,
+          valueAndKeyList({{"deviceType", std::string("02")}, {"settingLevel", settingLevel}, {"communityId", communityId}})
+              .form);
+}
+
+void SystemConfigManager::requestYellowPageList(OptionalText sortId, OptionalText pageIndex) {
+    queue(&SystemConfigProcessor::requestYellowPageListWithDic,
+          valueAndKeyList({{"sortId", sortId}, {"pageIndex", pageIndex}}).form);
+}
+
+void SystemConfigManager::requestYellowPageMore(OptionalText sortId, OptionalText pageIndex) {
+    queue(&SystemConfigProcessor::requestYellowPageMoreWithDic,
+          valueAndKeyList({{"sortId", sortId}, {"pageIndex", pageIndex}}).form);
+}
+
+void SystemConfigManager::requestPhoneDialOut(OptionalText yellowPageId) {
+    queue(&SystemConfigProcessor::requestPhoneDialOutWithDic, valueAndKeyList({{"yellowPageId", yellowPageId}}).form);
+}
+
+void SystemConfigManager::uploadImageToServer(OptionalText fileType, const Picture& picture) {
+    BRIARTON_LOG_VERBOSE("{} {}", kSourceFile, "uploadImageToServer:withfileIds:");
+    Dict form = Dict::object();
+    if (fileType) {
+        form["fileType"] = *fileType;
+        form["fileIds"] = picture.toDict();
+    }
+    queue(&SystemConfigProcessor::uploadImageToServerWithDic, std::move(form));
+}
+
+void SystemConfigManager::uploadStatisticsInfo(OptionalText moduleType, OptionalText moduleId) {
+    BRIARTON_LOG_VERBOSE("{} {}", kSourceFile, "uploadStatisticsInfo:withModuleId:");
+    Dict form = Dict::object();
+    setObjectExtra(form, moduleType, std::string("moduleType"));
+    setObjectExtra(form, moduleId, std::string("moduleId"));
+    queue(&SystemConfigProcessor::uploadStatisticsInfoWithDic, std::move(form));
+}
+
+void SystemConfigManager::storeAndAnnounce(
+    const Notification& notification, const char* uiName, const StoreRule& rule,
+    const std::function<std::optional<std::string>(const Dict&, const RecordScope&)>& keyOf) {
+    const UserInfo& reply = notification.userInfo;
+    const bool passes = reply && reply->is_object() && isSuccess(*reply) &&
+                        (!rule.onlyWhenNew ||
+                         (reply->value("isNew", Dict()) == Dict("1") && reply->contains(rule.valueKey)));
+    if (passes) {
+        const FixedRecordScope scope = OperationScope::current() ? *OperationScope::current() : OperationScope::of(session_);
+        if (const auto key = keyOf(*reply, scope)) {
+            const SystemConfigAccessor configs(scope);
+            std::lock_guard lock(storeMutex_);
+            auto row = configs.systemConfigWithKey(*key);
+            if (!row) {
+                row = configs.newSystemConfig();
+                row->setKey(*key);
+                row->setSystemAccountID(scope.systemAccountID());
+                row->setCommunityID(scope.communityID());
+                configs.insertSystemConfig(row);
+            }
+            if (rule.writesVersion) {
+                row->setVersion(textOf(*reply, "versionNo"));
+            }
+            if (rule.writesLevel) {
+                row->setSettingLevel(textOf(*reply, "settingLevel"));
+            }
+            row->setValue(textOf(*reply, rule.valueKey));
+            configs.save();
+        }
+    }
+    postNotificationOnMainThreadName(uiName, reply);
+}
+
+void SystemConfigManager::requestDictionaryWithTypeRespone(const Notification& notification) {
+    static const StoreRule rule{true, "values", true, false};
+    storeAndAnnounce(notification, "REQUEST_DICTIOANARY_LIST_RESPONSE_UI", rule,
+                     [](const Dict& reply, const RecordScope&) { return textOf(reply, "dataType"); });
+}
+
+void SystemConfigManager::requestpageConfigRespone(const Notification& notification) {
+    static const StoreRule rule{true, "value", true, true};
+    storeAndAnnounce(notification, "REQUEST_PAGE_CONFIG_RESPONSE_UI", rule,
+                     [](const Dict& reply, const RecordScope&) -> std::optional<std::string> {
+                         const auto type = textOf(reply, "settingType");
+                         return type ? std::optional(pageConfigKey(*type)) : std::nullopt;
+                     });
+}
+
+void SystemConfigManager::requestExpandConfigRespone(const Notification& notification) {
+    static const StoreRule rule{true, "value", true, true};
+    storeAndAnnounce(notification, "REQUEST_EXPAND_CONFIG_RESPONSE_UI", rule,
+                     [](const Dict& reply, const RecordScope&) -> std::optional<std::string> {
+                         const auto type = textOf(reply, "settingType");
+                         return type ? std::optional(expandConfigKey(*type)) : std::nullopt;
+                     });
+}
+
+void SystemConfigManager::requestServiceConfigRespone(const Notification& notification) {
+    static const StoreRule rule{true, "value", true, true};
+    storeAndAnnounce(notification, "REQUEST_SERVICE_CONFIG_RESPONSE_UI", rule,
+                     [](const Dict&, const RecordScope&) { return std::optional<std::string>(kServiceConfigKey); });
+}
+
+void SystemConfigManager::requestAdConfigRespone(const Notification& notification) {
+    static const StoreRule rule{true, "value", true, true};
+    storeAndAnnounce(notification, "REQUEST_AD_CONFIG_RESPONSE_UI", rule,
+                     [](const Dict& reply, const RecordScope& scope) -> std::optional<std::string> {
+                         const auto region = textOf(reply, "advertRegion");
+                         return region ? std::optional(adConfigKey(*region, scope.communityID())) : std::nullopt;
+                     });
+}
+
+void SystemConfigManager::requestStartAdConfigRespone(const Notification& notification) {
+    // No version: every successful reply replaces the picture, an absent one included.
+    static const StoreRule rule{false, "value", false, true};
+    storeAndAnnounce(notification, "REQUEST_STARTAD_CONFIG_RESPONSE_UI", rule,
+                     [](const Dict&, const RecordScope&) { return std::optional<std::string>(kStartAdConfigKey); });
+}
+
+void SystemConfigManager::requestDepartmentListRespone(const Notification& notification) {
+    postNotificationOnMainThreadName("REQUEST_DEPARTMENT_LIST_RESPONSE_UI", notification.userInfo);
+}
+
+void SystemConfigManager::requestYellowPageListRespone(const Notification& notification) {
+    postNotificationOnMainThreadName("REQUEST_YELLOWPAGE_LIST_RESPONSE_UI", notification.userInfo);
+}
+
+void SystemConfigManager::requestYellowPageMoreRespone(const Notification& notification) {
+    postNotificationOnMainThreadName("REQUEST_YELLOWPAGE_MORE_RESPONSE_UI", notification.userInfo);
+}
+
+void SystemConfigManager::requestPhoneDialOutRespone(const Notification& notification) {
+    postNotificationOnMainThreadName("REQUEST_PHONE_DIALOUT_RESPONSE_UI", notification.userInfo);
+}
+
+void SystemConfigManager::uploadImageToServerRespone(const Notification& notification) {
+    postNotificationOnMainThreadName("UPLOAD_IMAGE_TO_SERVER_UI", notification.userInfo);
+}
 
 }  // namespace briarton

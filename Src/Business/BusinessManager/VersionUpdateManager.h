@@ -1,13 +1,37 @@
 #pragma once
 
+#include <string>
+
 #include "Business/AbstractManager.h"
+#include "DataAccess/Accessor/SystemConfigAccessor.h"
+#include "DataAccess/RecordScope.h"
 
 namespace briarton {
 
-// The manager that keeps the stored application version in step with the installed one.
+class UserDefaults;
+
+// Keeps the stored application version (the SystemConfig row KEY_APP_VERSION, of no account or
+// community) in step with the running one, and purges the whole configuration cache, paging and
+// upload marks included, when an update changes it. Runs once on the main thread at start-up,
+// before the automatic login.
 class VersionUpdateManager : public AbstractManager {
 public:
     explicit VersionUpdateManager(BusinessContext& context);
+
+    // The first-run test of the defaults and the program's version.
+    void initVersionDataBeforeApplicationFinishLaunching(UserDefaults& defaults);
+    // The check itself, for a run that is or is not the first after installation.
+    void initVersionDataBeforeApplicationFinishLaunching(bool firstRun, const std::string& runningVersion);
+
+    // Purges every configuration row but the application version, and saves.
+    void clearDataBaseTable();
+
+private:
+    void storeRunningVersion(const std::string& runningVersion);
+
+    // The application-version row is found whatever its account and community.
+    FixedRecordScope noScope_;
+    SystemConfigAccessor configs_;
 };
 
 }  // namespace briarton

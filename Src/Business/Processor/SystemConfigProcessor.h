@@ -1,0 +1,71 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "Business/BusinessOperation.h"
+#include "Foundation/Dict.h"
+#include "Foundation/NotificationCenter.h"
+
+namespace briarton {
+
+class ServiceInterface;
+
+// Runs the configuration, dictionary, yellow-page, department, web-photo upload and usage-statistics
+// requests on the operation threads and posts their raw results.
+class SystemConfigProcessor {
+public:
+    static constexpr const char* kDictionaryName = "REQUEST_DICTIOANARY_LIST_RESPONSE";
+    static constexpr const char* kDepartmentListName = "REQUEST_DEPARTMENT_LIST_RESPONSE";
+    static constexpr const char* kPageConfigName = "REQUEST_PAGE_CONFIG_RESPONSE";
+    static constexpr const char* kExpandConfigName = "REQUEST_EXPAND_CONFIG_RESPONSE";
+    static constexpr const char* kServiceConfigName = "REQUEST_SERVICE_CONFIG_RESPONSE";
+    static constexpr const char* kAdConfigName = "REQUEST_AD_CONFIG_RESPONSE";
+    static constexpr const char* kStartAdConfigName = "REQUEST_STARTAD_CONFIG_RESPONSE";
+    static constexpr const char* kYellowPageListName = "REQUEST_YELLOWPAGE_LIST_RESPONSE";
+    static constexpr const char* kYellowPageMoreName = "REQUEST_YELLOWPAGE_MORE_RESPONSE";
+    static constexpr const char* kPhoneDialOutName = "REQUEST_PHONE_DIALOUT_RESPONSE";
+    static constexpr const char* kUploadImageName = "UPLOAD_IMAGE_TO_SERVER";
+
+    // The file name of the web pages' photo.
+    static constexpr const char* kWebPhotoName = "01";
+
+    SystemConfigProcessor(ServiceInterface& service, NotificationCenter& center) : service_(service), center_(center) {}
+    SystemConfigProcessor(const SystemConfigProcessor&) = delete;
+    SystemConfigProcessor& operator=(const SystemConfigProcessor&) = delete;
+
+    // Each adds the request's dataType (settingType, advertRegion) to a copy of the result, which
+    // the handler needs to find the row.
+    void requestDictionaryWithDic(const RequestArgument& dic);
+    void requestpageConfigWithDic(const RequestArgument& dic);
+    void requestExpandConfigWithDic(const RequestArgument& dic);
+    void requestAdConfigWithDic(const RequestArgument& dic);
+
+    void requestDepartmentListWithDic(const RequestArgument& dic);
+    void requestServiceConfigWithDic(const RequestArgument& dic);
+    void requestStartAdConfigWithDic(const RequestArgument& dic);
+    void requestYellowPageListWithDic(const RequestArgument& dic);
+    void requestYellowPageMoreWithDic(const RequestArgument& dic);
+    void requestPhoneDialOutWithDic(const RequestArgument& dic);
+    // {fileType, fileIds: the picture (Picture::toDict)}: the picture goes up as a JPEG at quality
+    // 0.8 named "01". A picture that cannot be encoded is answered as a failed upload.
+    void uploadImageToServerWithDic(const RequestArgument& dic);
+    // Posts nothing: the statistics give no feedback.
+    void uploadStatisticsInfoWithDic(const RequestArgument& dic);
+
+private:
+    // A copy of the result (an empty one for a reply without body) with the request's field added
+    // under the same key when the request has it.
+    static Dict withRequestField(std::optional<Dict> result, const RequestArgument& dic, const char* key);
+
+    ServiceInterface& service() const { return service_; }
+    // Posts synchronously on this thread, so the manager's handler runs inside the operation.
+    void postResult(const std::string& name, std::optional<Dict> result) const {
+        center_.post(name, result ? makeUserInfo(std::move(*result)) : nullptr);
+    }
+
+    ServiceInterface& service_;
+    NotificationCenter& center_;
+};
+
+}  // namespace briarton

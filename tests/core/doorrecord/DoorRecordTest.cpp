@@ -1,0 +1,210 @@
+#include <atomic>
+
+#include <gtest/gtest.h>
+#include <openssl/evp.h>
+
+#include "Business/BusinessManager/OpenDoorHistoryEntityManager.h"
+#include "Business/BusinessManager/SystemAccountManager.h"
+#include "Business/BusinessManager/SystemConfigManager.h"
+#include "DataAccess/DataBaseManager.h"
+#include "DataAccess/InMemorySecretStore.h"
+#include "Foundation/StringExtra.h"
+#include "support/CommunityServer/LocalCommunity.h"
+#include "support/TestSupport.h"
+
+namespace briarton {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr const char* kRecords = "/ws/accesscontrol/accessRecord";
+constexpr const char* kOwner = "13800000001";  // of community C001
+constexpr const char* kOther = "13800000002";
+
+std::string decodeBase64(const std::string& text) {
+    std::string out(text.size(), '\0');
+    const int length = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                                       reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+    out.resize(static_cast<std::size_t>(length) - std::count(text.end() - 2, text.end(), '='));
+    return out;
+}
+
+// The demo community, a store in a fresh folder, and the managers that a login reply drives: the
+// account manager calls the door-record upload and the start-up advertisement after its replies.
+class DoorRecords : public ::testing::Test {
+protected:
+    DoorRecords() {
+        accounts.setLoginFollowUps(
+            {[this](const std::string& level, const std::optional<std::string>& community) {
+                 configs.requestStartAdConfig(level, community);
+             },
+             [this] { history.uploadOpenDoorHistoryList(); }});
+        uploadReplies = center.addObserver("REQUEST_UPLOAD_OPENDOORLIST_RESPONSE",
+                                           [this](const Notification&) { ++handledUploads; });
+    }
+    ~DoorRecords() override { runtime.shutdown(); }
+
+    void login(const char* mobile, const char* password) {
+        const std::size_t before = loginScreen.size();
+        accounts.requestLoginWithTel(std::string(mobile), std::string(password));
+        ASSERT_TRUE(loop.runUntil([&] { return loginScreen.size() > before; }));
+    }
+    void actAs(const char* account, const char* community) {
+        runtime.context().session.update([&](SessionValues& v) {
+            v.userID = account;
+            v.communityID = community;
+        });
+    }
+    // A record made at that local time, for the account and community.
+    void storeOpening(const char* account, const char* community, const std::string& time, int micros = 0) {
+        actAs(account, community);
+        auto record = history.newOpenDoorHistoryEntity();
+        record->setOpenTime(*StringExtra::dateValue(time) + std::chrono::microseconds(micros));
+        record->setSystemAccountID(std::string(account));
+        record->setCommunityID(std::string(community));
+        record->setDeviceId(std::string("a1b2c3"));
+        record->setOpenType(std::string("02"));
+        record->setUserType(std::string("01"));
+        record->setBase64String(std::string("id"));
+        history.insertOpenDoorHistoryEntity(record);
+        ASSERT_TRUE(history.save());
+    }
+    std::optional<std::string> mark(const char* account, const char* community) {
+        const FixedRecordScope scope{std::string(account), std::string(community)};
+        const auto row = SystemConfigAccessor(scope).systemConfigWithKey(
+            std::string(OpenDoorHistoryEntityManager::kUploadMarkKey));
+        return row ? row->value() : std::nullopt;
+    }
+    void setMark(const char* account, const char* community, const std::string& value) {
+        actAs(account, community);
+        Dict reply = {{"TimestampUpload", value}};
+        history.saveListTagWithResponseDictionary(reply);
+    }
+    bool waitForUploads(int count) {
+        return loop.runUntil([&] { return handledUploads.load() >= count; }) && (loop.runUntilIdle(), true);
+    }
+    // The records of the upload requests, split into their fields.
+    std::vector<std::vector<std::string>> sentRecords(std::size_t request) {
+        std::vector<std::vector<std::string>> records;
+        const std::string text = server.requestsTo(kRecords).at(request).field("accessRecords").value_or("");
+        std::size_t start = 0;
+        for (;;) {
+            const std::size_t end = text.find('|', start);
+            std::vector<std::string> fields;
+            const std::string record = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+            std::size_t from = 0;
+            for (std::size_t comma; (comma = record.find(',', from)) != std::string::npos; from = comma + 1) {
+                fields.push_back(record.substr(from, comma - from));
+            }
+            fields.push_back(record.substr(from));
+            records.push_back(fields);
+            if (end == std::string::npos) {
+                return records;
+            }
+            start = end + 1;
+        }
+    }
+
+    test::CommunityServer server{test::CommunityServer::loadSeed(test::CommunityServer::demoSeedPath())};
+    test::TemporaryDirectory directory;
+    ManualMainLoop loop;
+    NotificationCenter center;
+    InMemorySecretStore secrets;
+    DataBaseManager store{directory.path(), loop, secrets};
+    BusinessRuntime runtime{loop, center, test::settingsFor(server)};
+    SystemAccountManager accounts{runtime.context()};
+    SystemConfigManager configs{runtime.context()};
+    OpenDoorHistoryEntityManager history{runtime.context()};
+    std::vector<UserInfo> loginScreen;
+    Observation loginObservation =
+        center.addObserver("REQUEST_USER_LOGIN_RESPONSE_UI", [this](const Notification& n) { loginScreen.push_back(n.userInfo); });
+    std::atomic<int> handledUploads{0};
+    Observation uploadReplies;
+};
+
+TEST_F(DoorRecords, ALoginUploadsExactlyTheOpeningsNewerThanTheMarkAndMovesIt) {
+    storeOpening(kOwner, "C001", "2026-01-01 10:00:00", 500'000);   // before the mark
+    storeOpening(kOwner, "C001", "2026-01-01 10:00:05", 250'000);   // within the mark's second
+    storeOpening(kOwner, "C001", "2026-01-01 10:00:09");            // newest
+    storeOpening(kOwner, "C002", "2026-01-01 10:00:07");            // another community
+    storeOpening(kOther, "C001", "2026-01-01 10:00:08");            // another account
+    setMark(kOwner, "C001", "2026-01-01 10:00:05");
+    actAs("", "");
+
+    login(kOwner, "123456");
+    ASSERT_TRUE(waitForUploads(1));
+
+    ASSERT_EQ(server.countOf(kRecords), 1u);
+    const auto records = sentRecords(0);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0], (std::vector<std::string>{kOwner, "01", "a1b2c3", "C001", "2026-01-01 10:00:05", "02", "id"}));
+    EXPECT_EQ(records[1][4], "2026-01-01 10:00:09");
+    EXPECT_EQ(server.requestsTo(kRecords)[0].field("TimestampUpload"), "2026-01-01 10:00:09");
+    EXPECT_EQ(mark(kOwner, "C001"), "2026-01-01 10:00:09");
+    EXPECT_EQ(mark(kOther, "C001"), std::nullopt);
+
+    // Nothing newer than the new mark but the record made on its whole second: nothing is sent.
+    login(kOwner, "123456");
+    loop.runUntil([] { return false; }, 200ms);
+    EXPECT_EQ(server.countOf(kRecords), 1u);
+}
+
+TEST_F(DoorRecords, ARefusedUploadLeavesTheMarkAndTheRecordsGoAgain) {
+    storeOpening(kOwner, "C001", "2026-01-01 10:00:01");
+    server.scriptReply(kRecords, {200, R"({"error":"0","data":{"updateResult":"1","updateDescript":"稍后"}})"});
+
+    login(kOwner, "123456");
+    ASSERT_TRUE(waitForUploads(1));
+    EXPECT_EQ(mark(kOwner, "C001"), std::nullopt);
+
+    login(kOwner, "123456");
+    ASSERT_TRUE(waitForUploads(2));
+    EXPECT_EQ(sentRecords(1).size(), 1u);
+    EXPECT_EQ(mark(kOwner, "C001"), "2026-01-01 10:00:01");
+}
+
+TEST_F(DoorRecords, TheMarkOfOneAccountNeverMovesForAnother) {
+    login(kOwner, "123456");  // for the token; there is nothing to upload yet
+    storeOpening(kOther, "C001", "2025-06-01 08:00:00");
+    storeOpening(kOwner, "C001", "2026-01-01 10:00:01");
+    server.holdReplies(kRecords);
+    history.uploadOpenDoorHistoryList();
+    ASSERT_TRUE(server.waitForRequests(kRecords, 1));
+
+    // Another account logs in while the first upload waits for its reply.
+    actAs(kOther, "C001");
+    server.releaseReplies(kRecords);
+    ASSERT_TRUE(waitForUploads(1));
+
+    EXPECT_EQ(mark(kOwner, "C001"), "2026-01-01 10:00:01");
+    EXPECT_EQ(mark(kOther, "C001"), std::nullopt);
+    history.uploadOpenDoorHistoryList();
+    ASSERT_TRUE(waitForUploads(2));
+    EXPECT_EQ(sentRecords(1)[0][0], kOther) << "the other account's older record still goes";
+}
+
+TEST_F(DoorRecords, AnOpeningIsRecordedWithTheAccountsRealTypeInsideItsIdentifier) {
+    login("13800000004", "888888");  // a tenant's account
+    const auto account = accounts.systemAccountWithUserID(std::string("13800000004"));
+    ASSERT_TRUE(account && account->userType());
+    const std::string community = accounts.curLoginCommunityID().value_or("");
+
+    history.saveOpenDoorList(std::string("1f2e"), std::string("01"));
+    history.saveOpenDoorList(std::string("3d"), std::string("02"));
+
+    const auto records = history.OpenDoorHistoryEntitys();
+    ASSERT_EQ(records.size(), 2u);
+    for (const auto& record : records) {
+        EXPECT_EQ(record->userType(), "01");
+        EXPECT_EQ(record->systemAccountID(), "13800000004");
+        EXPECT_EQ(record->communityID(), community);
+        EXPECT_EQ(decodeBase64(*record->base64String()),
+                  "13800000004" + *account->userType() + *record->deviceId() + "BRTN-DOOR");
+    }
+    EXPECT_EQ(OpenDoorHistoryEntityManager::recordText(history.openDoorHistoryEntitysWithUpdateTime(std::nullopt))
+                  .find("|"),
+              OpenDoorHistoryEntityManager::recordText({records[0]}).size());
+}
+
+}  // namespace
+}  // namespace briarton
