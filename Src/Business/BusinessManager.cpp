@@ -54,6 +54,14 @@ void BusinessManager::initBusiness(BusinessContext& context) {
     vistorEntityManager_ = factory.createVistorEntityManager(context);
     openDoorEntityManager_ = factory.createOpenDoorEntityManager(context);
     openDoorHistoryEntityManager_ = factory.createOpenDoorHistoryEntityManager(context);
+
+    // A successful login asks for the start-up advertisement; every login reply starts the upload of
+    // the stored door openings.
+    systemAccountManager_->setLoginFollowUps(
+        {[this](const std::string& settingLevel, const std::optional<std::string>& communityID) {
+             systemConfigManager_->requestStartAdConfig(settingLevel, communityID);
+         },
+         [this] { openDoorHistoryEntityManager_->uploadOpenDoorHistoryList(); }});
 }
 
 void BusinessManager::destroyBusiness() {
