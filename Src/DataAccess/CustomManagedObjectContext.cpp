@@ -106,28 +106,31 @@ void CustomManagedObjectContext::dropExpiredRegistrations() {
     purgeAt_ = std::max<std::size_t>(256, registered_.size() * 2);
 }
 
-bool CustomManagedObjectContext::hasPendingChanges(const EntityDescription& entity) const {
-    for (const auto* list : {&inserted_, &updated_, &deleted_}) {
-        for (const auto& object : *list) {
-            if (&object->entity() == &entity) {
-                return true;
-            }
-        }
+std::optional<std::size_t> CustomManagedObjectContext::pendingRowsOf(const EntityDescription& entity) const {
+    auto count = [&entity](const Objects& objects) {
+        return static_cast<std::size_t>(std::count_if(
+            objects.begin(), objects.end(), [&](const auto& object) { return &object->entity() == &entity; }));
+    };
+    const std::size_t leftOut = count(updated_) + count(deleted_);
+    if (leftOut == 0 && count(inserted_) == 0) {
+        return std::nullopt;
     }
-    return false;
+    return leftOut;
 }
 
 std::optional<CustomManagedObjectContext::Objects> CustomManagedObjectContext::executeFetchRequest(
     const FetchRequest& request, std::string* error) {
     const EntityDescription& entity = request.entity();
-    // Unsaved changes of the entity are merged in memory, so the limit applies after the merge.
-    const bool overlay = hasPendingChanges(entity);
-    SqliteStatement* statement = db_.statement(request.selectSql(!overlay), error);
+    // Unsaved changes of the entity are merged in memory and the limit applies after the merge: the
+    // statement reads as many more rows as it may have to leave out.
+    const std::optional<std::size_t> leftOut = pendingRowsOf(entity);
+    const bool overlay = leftOut.has_value();
+    SqliteStatement* statement = db_.statement(request.selectSql(), error);
     if (!statement) {
         return std::nullopt;
     }
     StatementScope scope(*statement);
-    if (!request.bind(*statement, !overlay)) {
+    if (!request.bind(*statement, leftOut.value_or(0))) {
         fail(error, db_.lastError());
         return std::nullopt;
     }

@@ -75,7 +75,9 @@ private:
 
     void objectDidChange(ManagedObject& object);
     Value loadSecret(const ManagedObject& object, std::size_t index);
-    bool hasPendingChanges(const EntityDescription& entity) const;
+    // With unsaved changes of the entity, the number of its stored rows that a fetch leaves out for
+    // being updated or deleted here; nullopt without any.
+    std::optional<std::size_t> pendingRowsOf(const EntityDescription& entity) const;
     std::shared_ptr<ManagedObject> registeredObject(const ManagedObjectID& id) const;
     std::shared_ptr<ManagedObject> materialize(const EntityDescription& entity, SqliteStatement& row);
     void markGone(ManagedObject& object);

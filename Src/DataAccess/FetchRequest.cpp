@@ -106,7 +106,7 @@ bool FetchRequest::comesBefore(const ManagedObject& a, const ManagedObject& b) c
     return (sort_ && !sort_->ascending) ? order > 0 : order < 0;
 }
 
-std::string FetchRequest::selectSql(bool withLimit) const {
+std::string FetchRequest::selectSql() const {
     std::string sql = "SELECT \"pk\"";
     for (std::size_t column : entity_->columns()) {
         sql += ", " + sqlName(entity_->attribute(column).name);
@@ -139,13 +139,13 @@ std::string FetchRequest::selectSql(bool withLimit) const {
     } else {
         sql += " ORDER BY \"pk\"";
     }
-    if (withLimit && limit_) {
+    if (limit_) {
         sql += " LIMIT ?";
     }
     return sql;
 }
 
-bool FetchRequest::bind(SqliteStatement& statement, bool withLimit) const {
+bool FetchRequest::bind(SqliteStatement& statement, std::size_t rowsLeftOut) const {
     int index = 0;
     bool ok = true;
     for (const auto& comparison : comparisons_) {
@@ -158,8 +158,8 @@ bool FetchRequest::bind(SqliteStatement& statement, bool withLimit) const {
         }
         ok = statement.bind(++index, cursor_->orderKey) && ok;
     }
-    if (withLimit && limit_) {
-        ok = statement.bind(++index, static_cast<std::int64_t>(*limit_)) && ok;
+    if (limit_) {
+        ok = statement.bind(++index, static_cast<std::int64_t>(*limit_ + rowsLeftOut)) && ok;
     }
     return ok;
 }

@@ -50,8 +50,9 @@ public:
     bool comesBefore(const ManagedObject& a, const ManagedObject& b) const;
 
     // "SELECT pk, columns... FROM entity WHERE ... ORDER BY ... [LIMIT ?]".
-    std::string selectSql(bool withLimit) const;
-    [[nodiscard]] bool bind(SqliteStatement& statement, bool withLimit) const;
+    std::string selectSql() const;
+    // The limit is raised by the rows that the caller will leave out of what the statement returns.
+    [[nodiscard]] bool bind(SqliteStatement& statement, std::size_t rowsLeftOut = 0) const;
 
     // The position of a record in sort order ties: its row key, or after every row while unsaved.
     static std::int64_t orderKey(const ManagedObject& object);

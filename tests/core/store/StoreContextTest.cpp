@@ -77,6 +77,21 @@ TEST_F(StoreContextTest, PageSizeAppliesAfterUnsavedInsertsJoinTheOrder) {
     EXPECT_EQ(*page.back()->reportID(), "r1");  // r0 fell off the page
 }
 
+TEST_F(StoreContextTest, PageStaysFullWhenUnsavedDeletesAndUpdatesLeaveItsRows) {
+    std::vector<std::shared_ptr<ReportEntity>> saved;
+    for (int i = 0; i < 30; ++i) {
+        saved.push_back(addReport("r" + std::to_string(i), at(1000 + i)));
+    }
+    for (int i : {29, 28, 27}) {
+        ASSERT_TRUE(reports.deleteReportEntity(saved[i]));
+    }
+    saved[26]->setCreateDatatime(at(0));  // now the oldest
+    auto page = reports.reportEntitys();
+    ASSERT_EQ(page.size(), 20u);
+    EXPECT_EQ(page.front(), saved[25]);
+    EXPECT_EQ(page.back(), saved[6]);
+}
+
 // The login stores its doors by deleting every door and then looking each door of the reply up:
 // the look-up must not find the doors it has just deleted, or they would be lost at the save.
 TEST_F(StoreContextTest, LoginReplacesTheDoorsOfEveryAccount) {
