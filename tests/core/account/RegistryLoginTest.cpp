@@ -10,24 +10,15 @@ using test::Announcements;
 
 // The login as the application runs it: through the registry, whose managers answer the login's
 // follow-ups.
-class RegistryLogin : public ::testing::Test {
+class RegistryLogin : public test::LocalAppTest {
 protected:
-    ~RegistryLogin() override { runtime.shutdown(); }
-
-    test::CommunityServer server{test::CommunityServer::loadSeed(test::CommunityServer::demoSeedPath())};
-    test::TemporaryDirectory directory;
-    ManualMainLoop loop;
-    NotificationCenter center;
-    InMemorySecretStore secrets;
-    DataBaseManager store{directory.path(), loop, secrets};
-    BusinessRuntime runtime{loop, center, test::settingsFor(server)};
     BusinessManager business{runtime.context()};
 };
 
 TEST_F(RegistryLogin, ASuccessfulLoginAsksForTheStartAdvertisementWithTheDefaultLevel) {
     Announcements startAd(center, "REQUEST_STARTAD_CONFIG_RESPONSE_UI");
     business.systemAccountManager().requestLoginWithTel("13800000001", "123456");
-    ASSERT_TRUE(loop.runUntil([&] { return startAd.received.size() == 1; }));
+    ASSERT_TRUE(waitFor(startAd, 1));
     const auto sent = server.requestsTo("/ws/appconfig/findStartPageModuleList");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].field("settingLevel"), "03");
@@ -37,7 +28,7 @@ TEST_F(RegistryLogin, ASuccessfulLoginAsksForTheStartAdvertisementWithTheDefault
 TEST_F(RegistryLogin, AFailedLoginAsksForNoAdvertisement) {
     Announcements login(center, "REQUEST_USER_LOGIN_RESPONSE_UI");
     business.systemAccountManager().requestLoginWithTel("13800000001", "wrong");
-    ASSERT_TRUE(loop.runUntil([&] { return login.received.size() == 1; }));
+    ASSERT_TRUE(waitFor(login, 1));
     runtime.context().operationQueue.waitUntilAllOperationsAreFinished();
     EXPECT_EQ(server.countOf("/ws/appconfig/findStartPageModuleList"), 0u);
 }
