@@ -12,7 +12,7 @@ packages=(
   nlohmann-json3-dev libspdlog-dev libfmt-dev libsqlite3-dev libcurl4-openssl-dev libssl-dev
   libcpp-httplib-dev libqrencode-dev libzbar-dev libjpeg-dev
   # the app
-  qt6-base-dev qt6-svg-dev qt6-connectivity-dev qtkeychain-qt6-dev libgl-dev
+  qt6-base-dev qt6-svg-dev qt6-connectivity-dev qtkeychain-qt6-dev libsecret-1-0 libgl-dev
   fonts-wqy-microhei
 )
 

@@ -39,6 +39,8 @@ BusinessManager& BusinessManager::sharedManager() {
 
 void BusinessManager::setSharedManager(BusinessManager* manager) { shared.store(manager); }
 
+bool BusinessManager::hasSharedManager() { return shared.load() != nullptr; }
+
 void BusinessManager::initBusiness(BusinessContext& context) {
     BusinessFactory factory;
     versionUpdateManager_ = factory.createVersionUpdateManager(context);

@@ -19,6 +19,8 @@ public:
     // The instance the application installed at launch; screens reach the managers through it.
     static BusinessManager& sharedManager();
     static void setSharedManager(BusinessManager* manager);
+    // False before the application installed one (a screen shown on its own, as in a screen test).
+    static bool hasSharedManager();
 
     VersionUpdateManager& versionUpdateManager() const { return *versionUpdateManager_; }
     SystemAccountManager& systemAccountManager() const { return *systemAccountManager_; }

@@ -13,6 +13,7 @@
 #include "Platform/Qt/UIKit/SegmentedControl.h"
 #include "Platform/Qt/UIKit/Window.h"
 #include "ViewController/Base/PushJump.h"
+#include "ViewController/Base/PushJumpSource.h"
 #include "ViewController/Base/TabBarNotifications.h"
 #include "ViewController/TabBar/CMTabBarController.h"
 
@@ -254,6 +255,9 @@ void BaseViewController::onJumpToPushPageResponse_UI(const Notification& notific
     uikit::NavigationController* navigation = navigationController();
     if (!navigation) {
         return;  // nowhere to show a screen: make none
+    }
+    if (const auto& allowed = pushJumpSource().jumpsAllowed; allowed && !allowed()) {
+        return;
     }
     if (uikit::ViewController* screen = makePushJumpScreen(notification.userInfo)) {
         screen->setHidesBottomBarWhenPushed(true);

@@ -13,6 +13,9 @@ struct PushJumpSource {
     // True only for addresses on the configured servers: a push names any address, and the token
     // must not travel to a host that is not ours.
     std::function<bool(const std::string& url)> mayReceiveToken;
+    // True only while someone is logged in and the main screen shows: a jump opens account screens
+    // and pages with the token, which the logged-out application must not. Unset: jumps run.
+    std::function<bool()> jumpsAllowed = nullptr;
 };
 
 void setPushJumpSource(PushJumpSource source);

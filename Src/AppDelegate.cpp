@@ -1,0 +1,290 @@
+#include "AppDelegate.h"
+
+#include <QColor>
+#include <QPalette>
+#include <QUrl>
+
+#include <spdlog/spdlog.h>
+
+#include "Business/BusinessManager.h"
+#include "Business/BusinessManager/OpenDoorHistoryEntityManager.h"
+#include "Business/BusinessManager/SystemAccountManager.h"
+#include "Business/BusinessManager/SystemConfigManager.h"
+#include "Business/BusinessManager/VersionUpdateManager.h"
+#include "Business/BusinessRuntime.h"
+#include "DataAccess/DataBaseManager.h"
+#include "Foundation/Log.h"
+#include "Platform/Qt/AppDoorServices.h"
+#include "Platform/Qt/DefaultNotificationCenter.h"
+#include "Platform/Qt/UIKit/AlertView.h"
+#include "Platform/Qt/UIKit/ImageAssets.h"
+#include "Platform/Qt/UIKit/Window.h"
+#include "ViewController/Account/LoginRootViewController.h"
+#include "ViewController/Account/MyRootViewController.h"
+#include "ViewController/Base/CMTNavigationController.h"
+#include "ViewController/Base/PushJumpSource.h"
+#include "ViewController/CommonView/ShoppingWebViewController.h"
+#include "ViewController/Guide/IphoneGuideViewController.h"
+#include "ViewController/Guide/WaitingViewController.h"
+#include "ViewController/Home/HomeRootViewController.h"
+#include "ViewController/TabBar/CMTabBarController.h"
+#include "ViewController/TabBar/CMTabBarItem.h"
+#include "ViewController/Tenement/TenementRootViewController.h"
+
+namespace briarton {
+
+namespace {
+
+std::optional<std::string> textOf(const UserInfo& info, const char* key) {
+    if (!info || !info->is_object()) {
+        return std::nullopt;
+    }
+    const auto it = info->find(key);
+    if (it == info->end() || !it->is_string()) {
+        return std::nullopt;
+    }
+    return it->get<std::string>();
+}
+
+DoorSettings doorSettingsFor(const AppSettings& settings, const UserDefaults& defaults) {
+    const std::string key = settings.doorFrameKey.value_or(defaults.stringForKey(std::string(DoorSettings::kKeySetting)).value_or(""));
+    const std::string password =
+        settings.doorDevicePassword.value_or(defaults.stringForKey(std::string(DoorSettings::kPasswordSetting)).value_or(""));
+    return DoorSettings::fromText(key, password);
+}
+
+QString hostOf(const std::string& address) { return QUrl(QString::fromStdString(address)).host().toLower(); }
+
+struct TabSpec {
+    const char* title;
+    const char* icon;
+    const char* selectedIcon;
+};
+
+constexpr TabSpec kTabs[] = {
+    {"首页", "icon_menu05.png", "icon_menu05_5.png"},
+    {"物业", "icon_menu01.png", "icon_menu01_1.png"},
+    {"社区购", "icon_menu02.png", "icon_menu02_2.png"},
+    {"我的", "icon_menu04.png", "icon_menu04_4.png"},
+};
+
+}  // namespace
+
+AppDelegate::AppDelegate(AppFolders folders, AppSettings settings, SecretStore& secrets, QObject* parent)
+    : QObject(parent),
+      folders_(std::move(folders)),
+      settings_(std::move(settings)),
+      secrets_(secrets),
+      defaults_(folders_.data / "UserDefaults.json"),
+      store_(std::make_unique<DataBaseManager>(folders_.data, mainLoop_, secrets_)),
+      runtime_(std::make_unique<BusinessRuntime>(mainLoop_, defaultNotificationCenter(), settings_.service)),
+      business_(std::make_unique<BusinessManager>(runtime_->context())),
+      doors_(std::make_unique<AppDoorServices>(
+          doorSettingsFor(settings_, defaults_), settings_.simulatedDoors, [this] { return isLoggedIn(); },
+          [this](const std::string& deviceId, const std::string& openType) { recordDoorOpening(deviceId, openType); })),
+      sharingKit_(folders_.cache) {
+    BusinessManager::setSharedManager(business_.get());
+}
+
+AppDelegate::~AppDelegate() {
+    loginObservation_.reset();
+    logoutObservation_.reset();
+    unreadObservation_.reset();
+    setPushJumpSource({});
+    window_.reset();
+    doors_.reset();
+    // No worker may run a handler of a manager that is gone, nor use the store once it closes.
+    runtime_->shutdown();
+    business_.reset();
+    runtime_.reset();
+    store_.reset();
+}
+
+bool AppDelegate::didFinishLaunchingWithOptions() {
+    frestLoginOut_ = false;
+    if (folders_.logs.empty()) {
+        Log::setupConsole();
+    } else {
+        Log::setup(folders_.logs);
+    }
+    // The door-beacon region (initBeaconsScan) comes with its own work.
+    analytics_.startWithAppkey(settings_.keys.analyticsKey);
+    sharingKit_.registerApp(settings_.keys.sharingKey);
+    initializePlat();
+    sharingKit_.ssoEnabled(LoggingSharingKit::kQZone);
+    subscribeLoginAndLogout();
+    reconcileStoredVersion();
+    SystemUtils::setDocumentPath(folders_.documents);
+    SystemUtils::createMediaFile();
+
+    setPushJumpSource({[this] { return business_->systemAccountManager().curLoginAccountToken(); },
+                       [this](const std::string& url) { return mayReceiveToken(url); },
+                       [this] { return isLoggedIn(); }});
+
+    window_ = std::make_unique<uikit::Window>();
+    window_->setWindowTitle(QStringLiteral("Briarton"));
+    const Rgba colour = SystemUtils::colorWithHexColor(kWindowColor);
+    QPalette palette = window_->palette();
+    palette.setColor(QPalette::Window, QColor::fromRgbF(colour.red, colour.green, colour.blue, colour.alpha));
+    window_->setPalette(palette);
+    window_->setAutoFillBackground(true);
+
+    waittingPage();
+    // Push registration comes with the push notifications' work; no push service runs here.
+    return true;
+}
+
+void AppDelegate::initializePlat() {
+    // The WeChat client library's own registration comes with the payment work.
+    const ThirdPartyKeys& keys = settings_.keys;
+    sharingKit_.connectWeChat(keys.weChatAppId, keys.weChatAppSecret);
+    sharingKit_.connectQZone(keys.qqAppId);
+    sharingKit_.connectTencentWeibo(keys.qqAppId, keys.tencentWeiboAppSecret, keys.tencentWeiboRedirectUrl);
+    sharingKit_.connectMail();
+}
+
+void AppDelegate::subscribeLoginAndLogout() {
+    NotificationCenter& center = defaultNotificationCenter();
+    loginObservation_ = center.addObserver(kLoginResponseUI, [this](const Notification& n) { onLoginRespone(n); });
+    logoutObservation_ = center.addObserver(kLogoutUI, [this](const Notification& n) { onLoginOutRespone(n); });
+}
+
+void AppDelegate::reconcileStoredVersion() {
+    // The first question of the run fixes the answer for the whole run.
+    firstRun_ = firstRunTest_.applicationIsFirstNewSetupRun(defaults_);
+    business_->versionUpdateManager().initVersionDataBeforeApplicationFinishLaunching(firstRun_,
+                                                                                     SystemUtils::programVersion());
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    spdlog::info("如果应用程序支持后台运行，则应用程序已经进入后台运行");
+}
+
+void AppDelegate::applicationDidBecomeActive() { spdlog::info("applicationDidBecomeActive"); }
+
+// ---- the window's three roots
+
+void AppDelegate::waittingPage() {
+    window_->setRootViewController(new WaitingViewController);
+    window_->makeKeyAndVisible();
+    const auto account = business_->systemAccountManager().lastLoginSystemAccount();
+    if (account && account->accountName() && account->password()) {
+        business_->systemAccountManager().requestLoginWithTel(account->accountName(), account->password());
+        return;
+    }
+    showLoginView(account);
+}
+
+void AppDelegate::showLoginView(const SystemAccountAccessor::Record&) {
+    tabCtl_.clear();
+    unreadObservation_.reset();
+    auto* navigation = new CMTNavigationController(new LoginRootViewController);
+    // The window deletes a replaced root later, never inside the delivery that replaced it.
+    window_->setRootViewController(navigation);
+    window_->makeKeyAndVisible();
+    if (firstRun_ && !frestLoginOut_) {
+        (new IphoneGuideViewController)->showOverView(navigation);
+    }
+}
+
+void AppDelegate::showMainView() {
+    tabCtl_.clear();
+    unreadObservation_ =
+        defaultNotificationCenter().addObserver(kUnreadPointUI, [this](const Notification& n) { onMyUnreadCount(n); });
+
+    auto* tabs = new CMTabBarController;
+    tabs->setStatisticsUploader([this](const std::string& moduleType, const std::optional<std::string>& moduleId) {
+        uploadTabStatistics(moduleType, moduleId);
+    });
+    auto* shop = new ShoppingWebViewController;
+    shop->setWebURL(QStringLiteral("%1/?").arg(QString::fromStdString(settings_.service.webBase)));
+    BaseViewController* roots[] = {new HomeRootViewController, new TenementRootViewController, shop,
+                                   new MyRootViewController};
+    QList<uikit::ViewController*> navigations;
+    for (int index = 0; index < 4; ++index) {
+        const TabSpec& spec = kTabs[index];
+        const QString title = QString::fromUtf8(spec.title);
+        BaseViewController* root = roots[index];
+        root->setTitle(title);
+        auto* item = new CMTabBarItem(title, QPixmap(), QPixmap(), index);
+        item->setIcon(uikit::imageNamed(QString::fromLatin1(spec.icon)));
+        item->setSelectedIcon(uikit::imageNamed(QString::fromLatin1(spec.selectedIcon)));
+        item->setTitleColor(QColor(190, 188, 186));
+        item->setSelectedTitleColor(QColor(255, 135, 49));
+        root->setTabBarItem(item);
+        navigations.append(new CMTNavigationController(root));
+    }
+    tabs->setViewControllers(navigations);
+    tabs->setSelectedIndex(0);
+    tabCtl_ = tabs;
+    window_->setRootViewController(tabs);
+    window_->makeKeyAndVisible();
+    tabs->tabBar()->setBackgroundImage(uikit::imageNamed(QStringLiteral("home_banr_98.png")));
+}
+
+// ---- notifications
+
+void AppDelegate::onLoginRespone(const Notification& notification) {
+    const bool success = textOf(notification.userInfo, "ResultCode") == "0" &&
+                         textOf(notification.userInfo, "loginResult") == "0";
+    if (success) {
+        showMainView();
+        registerPushAfterLogin();
+        return;
+    }
+    showLoginView(business_->systemAccountManager().lastLoginSystemAccount());
+    const QString message = QString::fromStdString(textOf(notification.userInfo, "ResultDesc").value_or(""));
+    (new uikit::AlertView(QString(), message, nullptr, QStringLiteral("确定")))->showIn(window_.get());
+}
+
+void AppDelegate::onLoginOutRespone(const Notification&) {
+    // Only the unread subscription goes: the others stay for the whole run.
+    unreadObservation_.reset();
+    frestLoginOut_ = true;
+    business_->systemAccountManager().signOut();
+    showLoginView(business_->systemAccountManager().lastLoginSystemAccount());
+}
+
+void AppDelegate::onMyUnreadCount(const Notification& notification) {
+    if (!tabCtl_ || tabCtl_->viewControllers().size() < 4) {
+        return;
+    }
+    if (auto* item = qobject_cast<CMTabBarItem*>(tabCtl_->viewControllers().at(3)->tabBarItem())) {
+        item->setIsShowRedPoint(textOf(notification.userInfo, "noDealFlag") == "Y");
+    }
+}
+
+// ---- services that other work completes
+
+void AppDelegate::registerPushAfterLogin() {
+    if (defaults_.stringForKey(kApnsTokenKey)) {
+        // The device registration request comes with the push notifications' work.
+        spdlog::info("AppDelegate: a push token is stored; its registration with the server is not built yet");
+    }
+}
+
+void AppDelegate::uploadTabStatistics(const std::string& moduleType, const std::optional<std::string>& moduleId) {
+    business_->systemConfigManager().uploadStatisticsInfo(moduleType, moduleId);
+}
+
+void AppDelegate::recordDoorOpening(const std::string& deviceId, const std::string& openType) {
+    business_->openDoorHistoryEntityManager().saveOpenDoorList(deviceId, openType);
+}
+
+bool AppDelegate::mayReceiveToken(const std::string& url) const {
+    const QUrl address(QString::fromStdString(url));
+    const QString scheme = address.scheme().toLower();
+    if ((scheme != QLatin1String("http") && scheme != QLatin1String("https")) || address.host().isEmpty()) {
+        return false;
+    }
+    const QString host = address.host().toLower();
+    const ServiceSettings& service = settings_.service;
+    for (const std::string* base : {&service.serverBase, &service.shopTokenBase, &service.webBase}) {
+        if (host == hostOf(*base)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace briarton

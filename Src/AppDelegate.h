@@ -1,0 +1,126 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <QObject>
+#include <QPointer>
+
+#include "DataAccess/Accessor/SystemAccountAccessor.h"
+#include "Foundation/NotificationCenter.h"
+#include "Foundation/SystemUtils.h"
+#include "Foundation/UserDefaults.h"
+#include "Platform/Qt/AppSettings.h"
+#include "Platform/Qt/LoggingAnalyticsClient.h"
+#include "Platform/Qt/LoggingSharingKit.h"
+#include "Platform/Qt/QtMainLoop.h"
+#include "ViewController/TabBar/CMTabBarController.h"
+
+namespace briarton {
+
+namespace uikit {
+class Window;
+}
+class AppDoorServices;
+class BusinessManager;
+class BusinessRuntime;
+class DataBaseManager;
+class SecretStore;
+
+// Where the application keeps its files; the platform's folders in the app, temporary ones in tests.
+struct AppFolders {
+    std::filesystem::path data;       // the store and the user defaults
+    std::filesystem::path documents;  // the media folder
+    std::filesystem::path cache;      // the sharing kit's account list
+    std::filesystem::path logs;       // the daily log files; empty: the console only
+};
+
+// The application delegate: starts every service at launch, owns the one window and decides what
+// it shows: the waiting page while the automatic login of the launch runs, the login screen while
+// nobody is logged in (with the first-run guide over it on the first run), and the four-tab main
+// screen after every successful login result. Main thread only; create it after the QApplication.
+//
+// Signing out ends the session: the token is forgotten, the kept password of the account is
+// removed, and push jumps and door attempts wait for the next login. Stored records stay.
+class AppDelegate : public QObject {
+    Q_OBJECT
+public:
+    static constexpr const char* kLoginResponseUI = "REQUEST_USER_LOGIN_RESPONSE_UI";
+    static constexpr const char* kLogoutUI = "REQUEST_LOGOUT_ACCOUNT_RESPONSE_UI";
+    static constexpr const char* kUnreadPointUI = "ISSHOW_MY_UNREAD_POINT_UI";
+    static constexpr const char* kApnsTokenKey = "APNS_Token";
+    static constexpr const char* kWindowColor = "0xe75519";
+
+    // The secret store keeps the passwords for automatic login; it must outlive the delegate.
+    AppDelegate(AppFolders folders, AppSettings settings, SecretStore& secrets, QObject* parent = nullptr);
+    ~AppDelegate() override;
+    AppDelegate(const AppDelegate&) = delete;
+    AppDelegate& operator=(const AppDelegate&) = delete;
+
+    // The launch sequence; true.
+    bool didFinishLaunchingWithOptions();
+    void applicationDidEnterBackground();
+    void applicationDidBecomeActive();
+
+    uikit::Window* window() const { return window_.get(); }
+    // The main screen; none while the waiting page or the login screen shows.
+    CMTabBarController* tabCtl() const { return tabCtl_; }
+    bool frestLoginOut() const { return frestLoginOut_; }
+    double statusBarHeight() const { return 0; }
+    // Someone is logged in and the main screen shows.
+    bool isLoggedIn() const { return tabCtl_ != nullptr; }
+
+    BusinessManager& business() const { return *business_; }
+    AppDoorServices& doors() const { return *doors_; }
+    UserDefaults& userDefaults() { return defaults_; }
+    const LoggingAnalyticsClient& analytics() const { return analytics_; }
+    const LoggingSharingKit& sharingKit() const { return sharingKit_; }
+
+    // The waiting page and the automatic login with the last account.
+    void waittingPage();
+    // The login screen as root; the account is not used.
+    void showLoginView(const SystemAccountAccessor::Record& account);
+    // A new main screen as root, home tab selected.
+    void showMainView();
+
+    void onLoginRespone(const Notification& notification);
+    void onLoginOutRespone(const Notification& notification);
+    void onMyUnreadCount(const Notification& notification);
+
+private:
+    void initializePlat();
+    void subscribeLoginAndLogout();
+    // Stored-version bookkeeping and the first-run answer of the run.
+    void reconcileStoredVersion();
+    void registerPushAfterLogin();
+    void uploadTabStatistics(const std::string& moduleType, const std::optional<std::string>& moduleId);
+    void recordDoorOpening(const std::string& deviceId, const std::string& openType);
+    // The configured servers' hosts are the only ones a page address may send the token to.
+    bool mayReceiveToken(const std::string& url) const;
+
+    AppFolders folders_;
+    AppSettings settings_;
+    SecretStore& secrets_;
+    QtMainLoop mainLoop_;
+    UserDefaults defaults_;
+    std::unique_ptr<DataBaseManager> store_;
+    std::unique_ptr<BusinessRuntime> runtime_;
+    std::unique_ptr<BusinessManager> business_;
+    std::unique_ptr<AppDoorServices> doors_;
+    LoggingAnalyticsClient analytics_;
+    LoggingSharingKit sharingKit_;
+
+    std::unique_ptr<uikit::Window> window_;
+    QPointer<CMTabBarController> tabCtl_;
+    FirstRunTest firstRunTest_;
+    bool firstRun_ = false;
+    bool frestLoginOut_ = false;
+
+    Observation loginObservation_;
+    Observation logoutObservation_;
+    Observation unreadObservation_;
+};
+
+}  // namespace briarton

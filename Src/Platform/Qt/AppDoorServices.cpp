@@ -1,0 +1,74 @@
+#include "Platform/Qt/AppDoorServices.h"
+
+#include <cstdlib>
+
+#include <spdlog/spdlog.h>
+
+#include "DataAccess/Accessor/OpenDoorEntityAccessor.h"
+#include "DataAccess/Accessor/SystemAccountAccessor.h"
+#include "DataAccess/RecordScope.h"
+#include "Platform/Qt/QtBleCentral.h"
+#include "ViewController/Home/device/SimulatedBleCentral.h"
+
+namespace briarton {
+
+AppDoorServices::AppDoorServices(DoorSettings settings, const std::vector<SimulatedDoor>& simulatedDoors,
+                                 std::function<bool()> loggedIn, Recorder recorder)
+    : settings_(std::move(settings)), loggedIn_(std::move(loggedIn)), recorder_(std::move(recorder)) {
+    for (const SimulatedDoor& door : simulatedDoors) {
+        SimulatedDoorController::Identity identity;
+        identity.id = "simulated-" + door.deviceId;
+        identity.name = door.name;
+        identity.rssi = door.rssi;
+        identity.key = settings_.doorKey().value_or(DoorKey{});
+        identity.password = settings_.devicePassword;
+        identity.device = static_cast<std::uint32_t>(std::strtoul(door.deviceId.c_str(), nullptr, 16));
+        simulated_.push_back(std::make_shared<SimulatedDoorController>(identity));
+    }
+    if (!simulated_.empty()) {
+        spdlog::info("doors: {} simulated door controllers stand in for the Bluetooth adapter", simulated_.size());
+    }
+}
+
+AppDoorServices::~AppDoorServices() = default;
+
+std::unique_ptr<OpenDoorController> AppDoorServices::makeOpenDoorController(bool isAuto) {
+    if (!loggedIn_ || !loggedIn_()) {
+        spdlog::info("doors: no attempt while nobody is logged in");
+        return nullptr;
+    }
+    std::unique_ptr<BleCentral> central;
+    if (simulated_.empty()) {
+        central = std::make_unique<QtBleCentral>();
+    } else {
+        central = std::make_unique<SimulatedBleCentral>(timers_, clock_, simulated_);
+    }
+    auto controller = std::make_unique<OpenDoorController>(
+        std::move(central), OpenDoorController::Services{timers_, clock_, *this, *this, feedback_}, settings_);
+    controller->setIsAuto(isAuto);
+    return controller;
+}
+
+std::vector<PermittedDoor> AppDoorServices::OpenDoorEntitys() const {
+    const FixedRecordScope anyScope;
+    std::vector<PermittedDoor> doors;
+    for (const auto& door : OpenDoorEntityAccessor(anyScope).OpenDoorEntitys()) {
+        if (door->deviceId()) {
+            doors.push_back({*door->deviceId(), door->accessName().value_or("")});
+        }
+    }
+    return doors;
+}
+
+std::optional<Date> AppDoorServices::canAccessTime() const {
+    const auto account = SystemAccountAccessor().lastLoginSystemAccount();
+    return account ? account->canAccessTime() : std::nullopt;
+}
+
+void AppDoorServices::saveOpenDoorList(const std::string& deviceId, const std::string& openType) {
+    if (recorder_) {
+        recorder_(deviceId, openType);
+    }
+}
+
+}  // namespace briarton

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Platform/Qt/AppSettings.h"
+#include "Platform/Qt/QtTimerSource.h"
+#include "ViewController/Home/device/DoorSettings.h"
+#include "ViewController/Home/device/SimulatedDoorController.h"
+#include "ViewController/Home/device/SystemClock.h"
+#include "ViewController/Home/openDoor/LoggingDoorFeedback.h"
+#include "ViewController/Home/openDoor/OpenDoorController.h"
+
+namespace briarton {
+
+// What the app's door attempts run on: the door list and key term of the last logged-in account
+// from the store, Qt timers, the system clock, feedback in the log, and a central per attempt,
+// over the machine's adapter or, when the settings name simulated doors, among those. No attempt
+// starts while nobody is logged in. Main thread only.
+class AppDoorServices final : private DoorAccessSource, private OpenDoorRecorder {
+public:
+    using Recorder = std::function<void(const std::string& deviceId, const std::string& openType)>;
+
+    AppDoorServices(DoorSettings settings, const std::vector<SimulatedDoor>& simulatedDoors,
+                    std::function<bool()> loggedIn, Recorder recorder);
+    ~AppDoorServices() override;
+
+    // A new attempt, which starts by itself; none while nobody is logged in.
+    std::unique_ptr<OpenDoorController> makeOpenDoorController(bool isAuto);
+
+    const std::vector<std::shared_ptr<SimulatedDoorController>>& simulatedDoors() const { return simulated_; }
+
+private:
+    std::vector<PermittedDoor> OpenDoorEntitys() const override;
+    std::optional<Date> canAccessTime() const override;
+    void saveOpenDoorList(const std::string& deviceId, const std::string& openType) override;
+
+    DoorSettings settings_;
+    std::function<bool()> loggedIn_;
+    Recorder recorder_;
+    QtTimerSource timers_;
+    SystemClock clock_;
+    LoggingDoorFeedback feedback_;
+    std::vector<std::shared_ptr<SimulatedDoorController>> simulated_;
+};
+
+}  // namespace briarton

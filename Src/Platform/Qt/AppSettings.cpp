@@ -1,0 +1,103 @@
+#include "Platform/Qt/AppSettings.h"
+
+#include <fstream>
+
+#include <spdlog/spdlog.h>
+
+namespace briarton {
+
+namespace {
+
+// The text under the key; nothing when absent, and a log line when it is not a text.
+std::optional<std::string> textAt(const Dict& values, const char* key) {
+    const auto it = values.find(key);
+    if (it == values.end()) {
+        return std::nullopt;
+    }
+    if (!it->is_string()) {
+        spdlog::warn("AppSettings: ignoring \"{}\": not a text", key);
+        return std::nullopt;
+    }
+    return it->get<std::string>();
+}
+
+void text(const Dict& values, const char* key, std::string& target) {
+    if (auto value = textAt(values, key)) {
+        target = std::move(*value);
+    }
+}
+
+void optionalText(const Dict& values, const char* key, std::optional<std::string>& target) {
+    if (auto value = textAt(values, key)) {
+        target = std::move(value);
+    }
+}
+
+std::vector<SimulatedDoor> doorsOf(const Dict& list) {
+    std::vector<SimulatedDoor> doors;
+    for (const Dict& item : list) {
+        if (!item.is_object() || !item.contains("deviceId") || !item.at("deviceId").is_string()) {
+            spdlog::warn("AppSettings: ignoring a simulated door without a deviceId text");
+            continue;
+        }
+        SimulatedDoor door;
+        door.deviceId = item.at("deviceId").get<std::string>();
+        text(item, "name", door.name);
+        if (door.name.empty()) {
+            door.name = "DH" + door.deviceId;
+        }
+        if (const auto rssi = item.find("rssi"); rssi != item.end() && rssi->is_number_integer()) {
+            door.rssi = rssi->get<int>();
+        }
+        doors.push_back(std::move(door));
+    }
+    return doors;
+}
+
+}  // namespace
+
+void AppSettings::apply(const Dict& values) {
+    if (!values.is_object()) {
+        spdlog::warn("AppSettings: settings are not a JSON object");
+        return;
+    }
+    service.apply(values);
+    optionalText(values, "DoorFrameKey", doorFrameKey);
+    optionalText(values, "DoorDevicePassword", doorDevicePassword);
+    if (const auto doors = values.find("simulatedDoors"); doors != values.end()) {
+        if (doors->is_array()) {
+            simulatedDoors = doorsOf(*doors);
+        } else {
+            spdlog::warn("AppSettings: ignoring \"simulatedDoors\": not a list");
+        }
+    }
+    text(values, "analyticsKey", keys.analyticsKey);
+    text(values, "sharingKey", keys.sharingKey);
+    text(values, "weChatAppId", keys.weChatAppId);
+    text(values, "weChatAppSecret", keys.weChatAppSecret);
+    text(values, "qqAppId", keys.qqAppId);
+    text(values, "tencentWeiboAppSecret", keys.tencentWeiboAppSecret);
+    text(values, "tencentWeiboRedirectUrl", keys.tencentWeiboRedirectUrl);
+}
+
+std::optional<AppSettings> AppSettings::fromFile(const std::filesystem::path& file, std::string* error) {
+    std::ifstream in(file);
+    if (!in) {
+        if (error) {
+            *error = "cannot open " + file.string();
+        }
+        return std::nullopt;
+    }
+    Dict values = Dict::parse(in, nullptr, /*allow_exceptions=*/false);
+    if (!values.is_object()) {
+        if (error) {
+            *error = file.string() + " is not a JSON object";
+        }
+        return std::nullopt;
+    }
+    AppSettings settings;
+    settings.apply(values);
+    return settings;
+}
+
+}  // namespace briarton

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Communication/ServiceSettings.h"
+#include "Foundation/Dict.h"
+
+namespace briarton {
+
+// A door controller of the simulated air, for machines without a Bluetooth adapter and for the
+// demo: it answers with the door settings' key and password.
+struct SimulatedDoor {
+    std::string deviceId;  // eight hexadecimal digits, as the door list names it
+    std::string name;      // the advertised name; characters 2 to 9 carry the device number
+    int rssi = -60;
+};
+
+// The application ids and keys of the outside services; none is compiled in.
+struct ThirdPartyKeys {
+    std::string analyticsKey;
+    std::string sharingKey;
+    std::string weChatAppId;
+    std::string weChatAppSecret;
+    std::string qqAppId;
+    std::string tencentWeiboAppSecret;
+    std::string tencentWeiboRedirectUrl;
+};
+
+// Everything a deployment sets about the app, from one JSON object: the community server
+// (the keys of ServiceSettings), the door secrets ("DoorFrameKey", "DoorDevicePassword", which
+// otherwise come from the user defaults), "simulatedDoors" (a list of {"deviceId", "name",
+// "rssi"}: doors are then opened among these instead of over the adapter) and the outside
+// services' keys ("analyticsKey", "sharingKey", "weChatAppId", "weChatAppSecret", "qqAppId",
+// "tencentWeiboAppSecret", "tencentWeiboRedirectUrl").
+struct AppSettings {
+    // The file named by the environment variable, when set.
+    static constexpr const char* kEnvironmentVariable = "BRIARTON_SETTINGS";
+
+    ServiceSettings service;
+    std::optional<std::string> doorFrameKey;
+    std::optional<std::string> doorDevicePassword;
+    std::vector<SimulatedDoor> simulatedDoors;
+    ThirdPartyKeys keys;
+
+    // Absent keys keep their value; a key of the wrong type is logged and ignored.
+    void apply(const Dict& values);
+
+    // The defaults overridden by the file; nothing, and the reason, when the file cannot be read
+    // as a JSON object.
+    static std::optional<AppSettings> fromFile(const std::filesystem::path& file, std::string* error);
+};
+
+}  // namespace briarton

@@ -1,0 +1,72 @@
+// Briarton: the residents' app of a managed residential community.
+//
+//   briarton [--settings FILE]
+//
+// The settings file (or the file named by BRIARTON_SETTINGS) points the app at a community server
+// and holds the door secrets; without one the app uses the shipped defaults.
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include <QApplication>
+#include <QDir>
+#include <QFont>
+#include <QStandardPaths>
+
+#include "AppDelegate.h"
+#include "DataAccess/SecretStore.h"
+#include "Platform/Qt/KeychainSecretStore.h"
+
+namespace {
+
+std::filesystem::path folder(QStandardPaths::StandardLocation location) {
+    const QString path = QStandardPaths::writableLocation(location);
+    QDir().mkpath(path);
+    return std::filesystem::path(path.toStdString());
+}
+
+// The settings file named on the command line or in the environment; empty when none is.
+QString settingsFile(const QStringList& arguments) {
+    const qsizetype option = arguments.indexOf(QStringLiteral("--settings"));
+    if (option >= 0 && option + 1 < arguments.size()) {
+        return arguments.at(option + 1);
+    }
+    return qEnvironmentVariable(briarton::AppSettings::kEnvironmentVariable);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("briarton"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Briarton"));
+    QFont font(QStringLiteral("WenQuanYi Micro Hei"));
+    font.setPixelSize(14);
+    QApplication::setFont(font);
+
+    briarton::AppSettings settings;
+    if (const QString file = settingsFile(app.arguments()); !file.isEmpty()) {
+        std::string error;
+        auto loaded = briarton::AppSettings::fromFile(file.toStdString(), &error);
+        if (!loaded) {
+            std::fprintf(stderr, "briarton: the settings cannot be used: %s\n", error.c_str());
+            return 2;
+        }
+        settings = std::move(*loaded);
+    }
+
+    const std::filesystem::path data = folder(QStandardPaths::AppDataLocation);
+    const briarton::AppFolders folders{data, data, folder(QStandardPaths::CacheLocation), data / "logs"};
+    const std::unique_ptr<briarton::SecretStore> secrets = briarton::KeychainSecretStore::open(QStringLiteral("Briarton"));
+
+    briarton::AppDelegate delegate(folders, std::move(settings), *secrets);
+    QObject::connect(&app, &QGuiApplication::applicationStateChanged, &delegate, [&delegate](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive) {
+            delegate.applicationDidBecomeActive();
+        } else if (state == Qt::ApplicationHidden || state == Qt::ApplicationSuspended) {
+            delegate.applicationDidEnterBackground();
+        }
+    });
+    delegate.didFinishLaunchingWithOptions();
+    return QApplication::exec();
+}

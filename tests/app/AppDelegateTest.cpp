@@ -1,0 +1,340 @@
+#include <memory>
+#include <string>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "AppDelegate.h"
+#include "Business/BusinessManager.h"
+#include "Business/BusinessManager/SystemAccountManager.h"
+#include "DataAccess/InMemorySecretStore.h"
+#include "Platform/Qt/AppDoorServices.h"
+#include "Platform/Qt/DefaultNotificationCenter.h"
+#include "Platform/Qt/UIKit/Label.h"
+#include "Platform/Qt/UIKit/Window.h"
+#include "ViewController/Account/LoginRootViewController.h"
+#include "ViewController/Account/UserHouseListViewController.h"
+#include "ViewController/Base/CMTNavigationController.h"
+#include "ViewController/Base/TabBarNotifications.h"
+#include "ViewController/CommonView/ShoppingWebViewController.h"
+#include "ViewController/CommonView/WebViewController.h"
+#include "ViewController/Guide/IphoneGuideViewController.h"
+#include "ViewController/Guide/WaitingViewController.h"
+#include "ViewController/TabBar/CMTabBarButton.h"
+#include "ViewController/TabBar/CMTabBarController.h"
+#include "ViewController/TabBar/CMTabBarItem.h"
+#include "app/ScreenTestSupport.h"
+#include "support/CommunityServer/CommunityServer.h"
+#include "support/TestSupport.h"
+
+namespace briarton::test {
+namespace {
+
+constexpr const char* kLoginPath = "/ws/register/checkLogin";
+constexpr const char* kDemoNumber = "13800000001";
+constexpr const char* kDemoPassword = "123456";
+constexpr const char* kDemoDoor = "0a1b2c3d";
+
+// The real start-up against the local community server, with the store and the user defaults in a
+// fresh folder and the secrets in memory; both survive a relaunch, as they survive a restart.
+class AppLaunch : public ::testing::Test {
+protected:
+    ~AppLaunch() override { quit(); }
+
+    void launch() {
+        AppSettings settings;
+        settings.service.serverBase = server.baseUrl();
+        settings.doorFrameKey = "00112233445566778899aabbccddeeff";
+        settings.doorDevicePassword = "0x12345678";
+        settings.simulatedDoors = {SimulatedDoor{kDemoDoor, std::string("DH") + kDemoDoor}};
+        app = std::make_unique<AppDelegate>(AppFolders{directory.path(), directory.path(), directory / "cache", {}},
+                                            settings, secrets);
+        EXPECT_TRUE(app->didFinishLaunchingWithOptions());
+    }
+    void quit() {
+        app.reset();
+        pumpPending();
+    }
+    void relaunch() {
+        quit();
+        launch();
+    }
+
+    uikit::Window* window() const { return app->window(); }
+    LoginRootViewController* loginScreen() const {
+        auto* navigation = qobject_cast<CMTNavigationController*>(window()->rootViewController());
+        return navigation ? qobject_cast<LoginRootViewController*>(navigation->topViewController()) : nullptr;
+    }
+    IphoneGuideViewController* visibleGuide() const {
+        auto* guide = window()->findChild<IphoneGuideViewController*>();
+        return guide && guide->isVisible() ? guide : nullptr;
+    }
+    QString alertMessage() const {
+        auto* message = window()->findChild<QLabel*>(QStringLiteral("alertMessage"));
+        return message && message->isVisible() ? message->text() : QString();
+    }
+    ::testing::AssertionResult waitForMainScreen() {
+        if (pumpUntil([&] { return app->tabCtl() && window()->rootViewController() == app->tabCtl(); })) {
+            return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure() << "no main screen";
+    }
+    ::testing::AssertionResult waitForLoginScreen() {
+        if (pumpUntil([&] { return loginScreen() != nullptr && app->tabCtl() == nullptr; })) {
+            return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure() << "no login screen";
+    }
+    // Types into the login screen and taps "登录", as the user does.
+    void logInThroughTheScreen(const QString& number, const QString& password) {
+        LoginRootViewController* login = loginScreen();
+        ASSERT_NE(login, nullptr);
+        if (IphoneGuideViewController* guide = visibleGuide()) {
+            guide->startServiceBtn(nullptr);
+        }
+        login->nameField()->setText(number);
+        login->pwdField()->setText(password);
+        QTest::mouseClick(login->findChild<QPushButton*>(QStringLiteral("loginButton")), Qt::LeftButton);
+    }
+    void logInAsTheDemoAccount() {
+        logInThroughTheScreen(QString::fromLatin1(kDemoNumber), QString::fromLatin1(kDemoPassword));
+        ASSERT_TRUE(waitForMainScreen());
+    }
+    uikit::NavigationController* tab(int index) const {
+        return qobject_cast<uikit::NavigationController*>(app->tabCtl()->viewControllers().at(index));
+    }
+    bool redPointShown() const {
+        return qobject_cast<CMTabBarItem*>(app->tabCtl()->viewControllers().at(3)->tabBarItem())->isShowRedPoint();
+    }
+
+    CommunityServer server{CommunityServer::loadSeed(CommunityServer::demoSeedPath())};
+    TemporaryDirectory directory;
+    InMemorySecretStore secrets;
+    std::unique_ptr<AppDelegate> app;
+};
+
+TEST_F(AppLaunch, FirstRunShowsTheGuideOverAnEmptyLoginScreenAndLaterRunsDoNot) {
+    launch();
+    ASSERT_NE(loginScreen(), nullptr) << "without stored credentials the login screen comes at once";
+    EXPECT_NE(visibleGuide(), nullptr);
+    EXPECT_TRUE(loginScreen()->nameField()->text().isEmpty());
+    EXPECT_TRUE(loginScreen()->pwdField()->text().isEmpty());
+    EXPECT_EQ(server.countOf(kLoginPath), 0u);
+    EXPECT_TRUE(app->analytics().started());
+    EXPECT_TRUE(app->sharingKit().registered());
+    EXPECT_EQ(app->sharingKit().accountListFile(), directory / "cache" / "authListCache.plist");
+    saveScreenshot(window(), QStringLiteral("launch_first_run_guide"));
+
+    relaunch();
+    ASSERT_NE(loginScreen(), nullptr);
+    EXPECT_EQ(visibleGuide(), nullptr) << "the guide belongs to the first run only";
+}
+
+TEST_F(AppLaunch, AStoredAccountLogsInOnceBehindTheWaitingPageAndShowsTheFourTabs) {
+    launch();
+    logInAsTheDemoAccount();
+    server.clearRequests();
+    server.holdReplies(kLoginPath);
+
+    relaunch();
+    EXPECT_NE(qobject_cast<WaitingViewController*>(window()->rootViewController()), nullptr);
+    ASSERT_TRUE(server.waitForRequests(kLoginPath, 1));
+    EXPECT_EQ(server.requestsTo(kLoginPath).front().field("mobileNo"), kDemoNumber);
+    EXPECT_EQ(server.requestsTo(kLoginPath).front().field("password"), kDemoPassword);
+    QTest::qWait(50);
+    EXPECT_NE(qobject_cast<WaitingViewController*>(window()->rootViewController()), nullptr)
+        << "the waiting page stays until the reply";
+    saveScreenshot(window(), QStringLiteral("launch_waiting_page"));
+    server.releaseReplies(kLoginPath);
+
+    ASSERT_TRUE(waitForMainScreen());
+    EXPECT_EQ(server.countOf(kLoginPath), 1u);
+    const QList<CMTabBarButton*> buttons = app->tabCtl()->tabBar()->buttons();
+    ASSERT_EQ(buttons.size(), 4);
+    const QStringList titles = {QStringLiteral("首页"), QStringLiteral("物业"), QStringLiteral("社区购"),
+                                QStringLiteral("我的")};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(buttons.at(i)->titleLabel()->text(), titles.at(i));
+    }
+    EXPECT_EQ(app->tabCtl()->tabBar()->selectedIndex(), 0);
+    EXPECT_TRUE(tab(0)->isVisible());
+    auto* shop = qobject_cast<ShoppingWebViewController*>(tab(2)->topViewController());
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->webURL(), QStringLiteral("http://127.0.0.1:7777/?"));
+    EXPECT_EQ(visibleGuide(), nullptr);
+    saveScreenshot(window(), QStringLiteral("launch_main_tabs"));
+}
+
+TEST_F(AppLaunch, ARefusedAutomaticLoginShowsTheLoginScreenAndTheServersMessage) {
+    launch();
+    logInAsTheDemoAccount();
+    server.withState([](CommunityState& state) { (*state.find("accounts", "mobileNo", kDemoNumber))["password"] = "changed"; });
+
+    relaunch();
+    ASSERT_TRUE(waitForLoginScreen());
+    ASSERT_TRUE(pumpUntil([&] { return !alertMessage().isEmpty(); }));
+    EXPECT_EQ(alertMessage(), QStringLiteral("手机号或密码错误"));
+    EXPECT_EQ(loginScreen()->nameField()->text(), QString::fromLatin1(kDemoNumber));
+    EXPECT_EQ(server.countOf(kLoginPath), 2u) << "a failed login is not retried";
+    saveScreenshot(window(), QStringLiteral("launch_login_refused"));
+}
+
+TEST_F(AppLaunch, FailedLoginsFromTheLoginScreenShowWhatWentWrong) {
+    const struct {
+        const char* name;
+        const char* password;
+        ScriptedReply reply;  // none when status is 0
+        QString message;
+    } cases[] = {
+        {"wrong password", "000000", {0, ""}, QStringLiteral("手机号或密码错误")},
+        {"a reply that is not JSON", kDemoPassword, {200, "<html>busy</html>"}, QStringLiteral("请求服务器失败")},
+        {"markup in the message stays text", kDemoPassword,
+         {200, R"({"error":"1","errorMessage":"<b>维护中</b>","data":{}})"}, QStringLiteral("<b>维护中</b>")},
+    };
+    launch();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.reply.status != 0) {
+            server.scriptReply(kLoginPath, c.reply);
+        }
+        logInThroughTheScreen(QString::fromLatin1(kDemoNumber), QString::fromLatin1(c.password));
+        ASSERT_TRUE(pumpUntil([&] { return alertMessage() == c.message; })) << alertMessage().toStdString();
+        auto* label = window()->findChild<QLabel*>(QStringLiteral("alertMessage"));
+        EXPECT_EQ(label->textFormat(), Qt::PlainText);
+        EXPECT_EQ(app->tabCtl(), nullptr);
+        ASSERT_NE(loginScreen(), nullptr);
+        QTest::mouseClick(window()->findChild<QWidget*>(QStringLiteral("alertButton0")), Qt::LeftButton);
+        ASSERT_TRUE(pumpUntil([&] { return alertMessage().isEmpty(); }));
+    }
+}
+
+TEST_F(AppLaunch, PushingAScreenHidesTheTabBarAndPoppingRestoresIt) {
+    launch();
+    logInAsTheDemoAccount();
+    CMTabBar* bar = app->tabCtl()->tabBar();
+    auto* pushed = new UserHouseListViewController;
+    pushed->setHidesBottomBarWhenPushed(true);
+    tab(0)->pushViewController(pushed, true);
+    ASSERT_TRUE(pumpUntil([&] {
+        return bar->x() == -320 && pushed->appearanceState() == uikit::ViewController::AppearanceState::Appeared;
+    }));
+    saveScreenshot(window(), QStringLiteral("launch_screen_pushed"));
+
+    tab(0)->popViewController(true);
+    EXPECT_EQ(bar->x(), 0);
+    ASSERT_TRUE(pumpUntil([&] { return tab(0)->viewControllers().size() == 1; }));
+    saveScreenshot(window(), QStringLiteral("launch_screen_popped"));
+}
+
+TEST_F(AppLaunch, SigningOutEndsTheSessionAndKeepsOnlyTheNumber) {
+    launch();
+    logInAsTheDemoAccount();
+    ASSERT_FALSE(BusinessManager::sharedManager().systemAccountManager().curLoginAccountToken().empty());
+
+    defaultNotificationCenter().post(AppDelegate::kLogoutUI);
+    ASSERT_TRUE(waitForLoginScreen());
+    EXPECT_EQ(loginScreen()->nameField()->text(), QString::fromLatin1(kDemoNumber));
+    EXPECT_TRUE(loginScreen()->pwdField()->text().isEmpty());
+    EXPECT_EQ(visibleGuide(), nullptr) << "no guide after a logout";
+    EXPECT_TRUE(app->frestLoginOut());
+    EXPECT_TRUE(app->business().systemAccountManager().curLoginAccountToken().empty());
+    for (const auto& [key, secret] : secrets.contents()) {
+        EXPECT_NE(secret, kDemoPassword) << key;
+    }
+    EXPECT_EQ(app->doors().makeOpenDoorController(true), nullptr) << "no automatic door opening after sign-out";
+
+    // A push jump while the login screen shows opens nothing.
+    defaultNotificationCenter().post(APNS_NOTICE_JUMP_WEBVIEW,
+                                     makeUserInfo(Dict{{"aps", {{"messageType", "08"}, {"messageId", "1"}}}}));
+    pumpPending();
+    EXPECT_EQ(qobject_cast<uikit::NavigationController*>(window()->rootViewController())->viewControllers().size(), 1);
+    saveScreenshot(window(), QStringLiteral("launch_after_logout"));
+
+    relaunch();
+    ASSERT_NE(loginScreen(), nullptr) << "without a kept password the next start shows the login screen";
+    EXPECT_EQ(loginScreen()->nameField()->text(), QString::fromLatin1(kDemoNumber));
+    EXPECT_TRUE(loginScreen()->pwdField()->text().isEmpty());
+    EXPECT_EQ(server.countOf(kLoginPath), 1u);
+}
+
+TEST_F(AppLaunch, TheMyTabsRedPointFollowsTheUnreadFlagOfTheCurrentMainScreen) {
+    launch();
+    logInAsTheDemoAccount();
+    const struct {
+        UserInfo info;
+        bool shown;
+    } cases[] = {
+        {makeUserInfo(Dict{{"noDealFlag", "Y"}}), true},
+        {makeUserInfo(Dict{{"noDealFlag", "N"}}), false},
+        {makeUserInfo(Dict{{"noDealFlag", "Y"}}), true},
+        {makeUserInfo(Dict::object()), false},
+        {nullptr, false},
+    };
+    for (const auto& c : cases) {
+        defaultNotificationCenter().post(AppDelegate::kUnreadPointUI, c.info);
+        EXPECT_EQ(redPointShown(), c.shown);
+    }
+    defaultNotificationCenter().post(AppDelegate::kUnreadPointUI, makeUserInfo(Dict{{"noDealFlag", "Y"}}));
+
+    // A second successful login (a community switch) builds a new main screen, red point hidden.
+    QPointer<CMTabBarController> first = app->tabCtl();
+    app->business().systemAccountManager().requestLoginWithTel(kDemoNumber, kDemoPassword);
+    ASSERT_TRUE(pumpUntil([&] { return app->tabCtl() && app->tabCtl() != first.data(); }));
+    EXPECT_FALSE(redPointShown());
+    EXPECT_EQ(app->tabCtl()->tabBar()->selectedIndex(), 0);
+    pumpPending();
+    EXPECT_TRUE(first.isNull()) << "the replaced main screen is deleted once the delivery is over";
+}
+
+TEST_F(AppLaunch, APushedPageGetsTheTokenOnlyOnTheConfiguredServers) {
+    launch();
+    logInAsTheDemoAccount();
+    const std::string token = app->business().systemAccountManager().curLoginAccountToken();
+    const struct {
+        const char* address;
+        bool withToken;
+    } cases[] = {
+        {"http://127.0.0.1:7777/notice?id=1", true},
+        {"https://127.0.0.1/page?x=1", true},
+        {"http://pages.example.org/notice?id=1", false},
+        {"http://127.0.0.1.example.org/x?y=1", false},
+        {"file:///etc/passwd?x=1", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address);
+        defaultNotificationCenter().post(APNS_NOTICE_JUMP_WEBVIEW,
+                                         makeUserInfo(Dict{{"aps", {{"messageType", "06"}, {"messageId", c.address}}}}));
+        auto* page = qobject_cast<WebViewController*>(tab(0)->topViewController());
+        ASSERT_NE(page, nullptr);
+        const QString expected = QString::fromLatin1(c.address) +
+                                 (c.withToken ? QStringLiteral("&token=") + QString::fromStdString(token) : QString());
+        EXPECT_EQ(page->webURL(), expected);
+        tab(0)->popToRootViewController(false);
+        pumpPending();
+    }
+}
+
+TEST_F(AppLaunch, TheDemoDoorsOpenWithTheConfiguredSecretsOnceLoggedIn) {
+    launch();
+    EXPECT_EQ(app->doors().makeOpenDoorController(false), nullptr) << "nobody is logged in yet";
+    logInAsTheDemoAccount();
+
+    struct Result : OpenDoorDelegate {
+        std::string code;
+        void openDoorResult(const Dict& result) override { code = result.at("code").get<std::string>(); }
+    } result;
+    std::unique_ptr<OpenDoorController> attempt = app->doors().makeOpenDoorController(false);
+    ASSERT_NE(attempt, nullptr);
+    attempt->setOpenDoorDelegate(&result);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !result.code.empty(); }, 15000));
+    EXPECT_EQ(result.code, "0");
+    ASSERT_EQ(app->doors().simulatedDoors().size(), 1u);
+    EXPECT_EQ(app->doors().simulatedDoors().front()->opened(), 1);
+}
+
+}  // namespace
+}  // namespace briarton::test
