@@ -143,10 +143,12 @@ CommunityServer::CommunityServer(Dict seed, int port) : server_(std::make_unique
     registerActionFamilies(*this);
 
     server_->set_tcp_nodelay(true);
-    server_->set_keep_alive_max_count(100000);
-    // An idle connection is closed after about 10 ms: back-to-back requests still share one, and
-    // stopping the server does not wait for a client's idle connection to time out.
-    server_->set_keep_alive_timeout(0);
+    // One request per connection, answered with "Connection: close", so that the client never sends
+    // on a connection the server is about to drop, and stopping the server never waits for a client's
+    // idle connection. cpp-httplib waits for a request (also the first one of a connection) only as
+    // long as the keep-alive time-out: at 0 it dropped new connections whose request came more than
+    // about 10 ms after the accept, which a loaded machine turned into "no reply" failures.
+    server_->set_keep_alive_max_count(1);
     server_->Post(R"(/backend(/.*))", [this](const httplib::Request& req, httplib::Response& res,
                                              const httplib::ContentReader& content) {
         RecordedRequest request;

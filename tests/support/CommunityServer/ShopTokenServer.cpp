@@ -51,7 +51,10 @@ ShopTokenServer::ShopTokenServer(const TestCertificates& certificates, ShopGrant
         throw std::runtime_error("shop token server: TLS set-up failed");
     }
     server_->set_tcp_nodelay(true);
-    server_->set_keep_alive_timeout(0);
+    // One request per connection, answered with "Connection: close": cpp-httplib waits for a
+    // connection's request only as long as the keep-alive time-out, and at 0 it dropped the requests
+    // that a loaded machine delivered late (the TLS handshake comes first).
+    server_->set_keep_alive_max_count(1);
     server_->Get("/oauth/token", [this](const httplib::Request& req, httplib::Response& res) {
         Received received{req.path, parseQuery(req.target), req.has_header("token")};
         std::lock_guard lock(mutex_);
