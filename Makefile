@@ -26,7 +26,10 @@ tsan: deps
 	cd $(TSAN_BUILD) && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
 	  setarch $$(uname -m) -R ctest --output-on-failure -j $(JOBS) --timeout 600 -L core
 
-run: build
+# Says at once, before building, when there is no display to open the window on.
+run:
+	@bash scripts/run-demo.sh --check-display
+	@$(MAKE) --no-print-directory build
 	bash scripts/run-demo.sh $(BUILD)
 
 bench: build

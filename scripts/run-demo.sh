@@ -4,8 +4,11 @@
 # The app's data of the demo stays under <build>/demo, apart from the user's own.
 set -euo pipefail
 
+# Usage: run-demo.sh BUILD_DIR, or run-demo.sh --check-display (only the display check).
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-build}"
+check_only=false
+[ "$build" != "--check-display" ] || check_only=true
 [[ "$build" = /* ]] || build="$root/$build"
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
@@ -17,6 +20,7 @@ Run it from a desktop session, or give it a virtual display:
 TEXT
   exit 1
 fi
+! $check_only || exit 0
 
 server="$build/tests/community-server"
 app="$build/Src/briarton"
