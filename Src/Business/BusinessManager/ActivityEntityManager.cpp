@@ -1,7 +1,57 @@
 #include "Business/BusinessManager/ActivityEntityManager.h"
 
+#include "Communication/ServiceInterface.h"
+
 namespace briarton {
 
-ActivityEntityManager::ActivityEntityManager(BusinessContext& context) : AbstractManager(context) {}
+namespace {
+constexpr PagedListNames kNames{"ActivityEntityManager",
+                                "REQUEST_ACTIVITY_LIST_RESPONSE",
+                                "REQUEST_ACTIVITY_MORELIST_RESPONSE",
+                                "KEY_ACTIVITY_LIST_TIMESTAMP_REFRESH",
+                                "KEY_ACTIVITY_LIST_TIMESTAMP_MORE",
+                                "refreshTime",
+                                "moreTime"};
+}  // namespace
+
+ActivityEntityManager::ActivityEntityManager(BusinessContext& context)
+    : PagedListManager(context, kNames),
+      processor_(std::make_shared<ActivityEntityProcessor>(context.service, context.center)),
+      accessor_(sessionScope()) {
+    observe(kNames.listName, &ActivityEntityManager::requestActivityListWithDicRespone);
+    observe(kNames.moreName, &ActivityEntityManager::requestActivityMoreListWithDicRespone);
+}
+
+void ActivityEntityManager::requestActivityList() {
+    logRequest("requestActivityList");
+    requestFirstPage(processor_, &ActivityEntityProcessor::requestActivityListWithDic);
+}
+
+void ActivityEntityManager::requestRefreshActivityList() {
+    logRequest("requestRefreshActivityList");
+    requestRefresh(processor_, &ActivityEntityProcessor::requestActivityListWithDic);
+}
+
+void ActivityEntityManager::requestMoreActivityList() {
+    logRequest("requestMoreActivityList");
+    requestNextPage(processor_, &ActivityEntityProcessor::requestMoreActivityListWithDic);
+}
+
+void ActivityEntityManager::saveEntityListWithServerDictionaryArray(const Dict& items, const RecordScope& scope) {
+    using Kind = ItemAttribute::Kind;
+    using Attr = ActivityEntity::Attr;
+    static const RowStore<ActivityEntityAccessor> rows{&ActivityEntityAccessor::aActivityEntityWithID,
+                                                       &ActivityEntityAccessor::newActivityEntity,
+                                                       &ActivityEntityAccessor::insertActivityEntity,
+                                                       "activityId",
+                                                       Attr::serviceID,
+                                                       {{Attr::title, "title"},
+                                                        {Attr::status, "status"},
+                                                        {Attr::createTime, "createTime", Kind::Date},
+                                                        {Attr::smallPicUrl, "smallPicUrl"},
+                                                        {Attr::bigPicUrl, "bigPicUrl"},
+                                                        {Attr::detailUrl, "detailUrl"}}};
+    saveRows(items, scope, rows);
+}
 
 }  // namespace briarton

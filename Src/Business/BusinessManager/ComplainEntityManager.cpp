@@ -1,7 +1,57 @@
 #include "Business/BusinessManager/ComplainEntityManager.h"
 
+#include "Communication/ServiceInterface.h"
+
 namespace briarton {
 
-ComplainEntityManager::ComplainEntityManager(BusinessContext& context) : AbstractManager(context) {}
+namespace {
+// The refresh mark is stored from every reply but never sent.
+constexpr PagedListNames kNames{"ComplainEntityManager",
+                                "REQUEST_COMPLAIN_LIST_RESPONSE",
+                                "REQUEST_COMPLAIN_MORELIST_RESPONSE",
+                                "KEY_COMPLAIN_LIST_TIMESTAMP_REFRESH",
+                                "KEY_COMPLAIN_LIST_TIMESTAMP_MORE",
+                                "TimestampRefresh",
+                                "TimestampMore"};
+}  // namespace
+
+ComplainEntityManager::ComplainEntityManager(BusinessContext& context)
+    : PagedListManager(context, kNames),
+      processor_(std::make_shared<ComplainEntityProcessor>(context.service, context.center)),
+      accessor_(sessionScope()) {
+    observe(kNames.listName, &ComplainEntityManager::requestComplainListWithDicRespone);
+    observe(kNames.moreName, &ComplainEntityManager::requestComplainMoreListWithDicRespone);
+}
+
+void ComplainEntityManager::requestComplainList() {
+    logRequest("requestComplainList");
+    requestFirstPage(processor_, &ComplainEntityProcessor::requestComplainListWithDic);
+}
+
+void ComplainEntityManager::requestRefreshComplainList() {
+    logRequest("requestRefreshComplainList");
+    requestComplainList();
+}
+
+void ComplainEntityManager::requestMoreComplainList() {
+    logRequest("requestMoreComplainList");
+    requestNextPage(processor_, &ComplainEntityProcessor::requestMoreComplainListWithDic);
+}
+
+void ComplainEntityManager::saveEntityListWithServerDictionaryArray(const Dict& items, const RecordScope& scope) {
+    using Kind = ItemAttribute::Kind;
+    using Attr = ComplainEntity::Attr;
+    static const RowStore<ComplainEntityAccessor> rows{&ComplainEntityAccessor::complainEntityWithID,
+                                                       &ComplainEntityAccessor::newComplainEntity,
+                                                       &ComplainEntityAccessor::insertComplainEntity,
+                                                       "flowInstanceId",
+                                                       Attr::complainID,
+                                                       {{Attr::title, "complainDetail"},
+                                                        {Attr::createDatatime, "createTime", Kind::Date},
+                                                        {Attr::complainType, "complainType"},
+                                                        {Attr::status, "selfStatusCode"},
+                                                        {Attr::statusName, "selfStatusDesc"}}};
+    saveRows(items, scope, rows);
+}
 
 }  // namespace briarton

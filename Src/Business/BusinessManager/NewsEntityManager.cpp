@@ -1,7 +1,56 @@
 #include "Business/BusinessManager/NewsEntityManager.h"
 
+#include "Communication/ServiceInterface.h"
+
 namespace briarton {
 
-NewsEntityManager::NewsEntityManager(BusinessContext& context) : AbstractManager(context) {}
+namespace {
+constexpr PagedListNames kNames{"NewsEntityManager",
+                                "REQUEST_NEWS_LIST_RESPONSE",
+                                "REQUEST_NEWS_MORELIST_RESPONSE",
+                                "KEY_NEWS_LIST_TIMESTAMP_REFRESH",
+                                "KEY_NEWS_LIST_TIMESTAMP_MORE",
+                                "refreshTime",
+                                "moreTime"};
+}  // namespace
+
+NewsEntityManager::NewsEntityManager(BusinessContext& context)
+    : PagedListManager(context, kNames),
+      processor_(std::make_shared<NewsEntityProcessor>(context.service, context.center)),
+      accessor_(sessionScope()) {
+    observe(kNames.listName, &NewsEntityManager::requestNewsListWithDicRespone);
+    observe(kNames.moreName, &NewsEntityManager::requestNewsMoreListWithDicRespone);
+}
+
+void NewsEntityManager::requestNewsList() {
+    logRequest("requestNewsList");
+    requestFirstPage(processor_, &NewsEntityProcessor::requestNewsListWithDic);
+}
+
+void NewsEntityManager::requestRefreshNewsList() {
+    logRequest("requestRefreshNewsList");
+    requestRefresh(processor_, &NewsEntityProcessor::requestNewsListWithDic);
+}
+
+void NewsEntityManager::requestMoreNewsList() {
+    logRequest("requestMoreNewsList");
+    requestNextPage(processor_, &NewsEntityProcessor::requestMoreNewsListWithDic);
+}
+
+void NewsEntityManager::saveEntityListWithServerDictionaryArray(const Dict& items, const RecordScope& scope) {
+    using Kind = ItemAttribute::Kind;
+    using Attr = NewsEntity::Attr;
+    static const RowStore<NewsEntityAccessor> rows{&NewsEntityAccessor::newsEntityWithID,
+                                                   &NewsEntityAccessor::newNewsEntity,
+                                                   &NewsEntityAccessor::insertNewsEntity,
+                                                   "communityBulletinId",
+                                                   Attr::serviceID,
+                                                   {{Attr::title, "title"},
+                                                    {Attr::sendTime, "sendTime", Kind::Date},
+                                                    {Attr::importantLevelCode, "importantLevelCode"},
+                                                    {Attr::url, "url"},
+                                                    {Attr::introduction, "introduction"}}};
+    saveRows(items, scope, rows);
+}
 
 }  // namespace briarton

@@ -9,11 +9,16 @@ namespace briarton::test::ActionSupport {
 
 namespace {
 
+// The ids of one list grow with their creation ("M9", "M10"), so among items of one time the longer
+// id is the later one.
 struct Cursor {
     std::string time;
     std::string id;
 
-    auto operator<=>(const Cursor&) const = default;
+    auto operator<=>(const Cursor& other) const {
+        return std::tuple(time, id.size(), id) <=> std::tuple(other.time, other.id.size(), other.id);
+    }
+    bool operator==(const Cursor&) const = default;
     std::string text() const { return time + "|" + id; }
 
     static Cursor parse(const std::string& text) {

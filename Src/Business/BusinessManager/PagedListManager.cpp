@@ -1,0 +1,101 @@
+#include "Business/BusinessManager/PagedListManager.h"
+
+#include "Communication/Session.h"
+#include "DataAccess/Accessor/SystemConfigAccessor.h"
+#include "Foundation/Log.h"
+#include "Foundation/StringExtra.h"
+
+namespace briarton {
+
+PagedListManager::PagedListManager(BusinessContext& context, PagedListNames names)
+    : AbstractManager(context), names_(names), session_(context.session), sessionScope_(context.session) {}
+
+void PagedListManager::logRequest(const char* method) const { BRIARTON_LOG_VERBOSE("{} {}", names_.manager, method); }
+
+std::optional<std::optional<std::string>> PagedListManager::storedMark(const char* key) const {
+    const SystemConfigAccessor configs(sessionScope_);
+    const auto row = configs.systemConfigWithKey(std::string(key));
+    if (!row) {
+        return std::nullopt;
+    }
+    return row->value();
+}
+
+Dict PagedListManager::markForm(const char* requestKey, const std::optional<std::string>& mark) {
+    Dict form = Dict::object();
+    if (mark) {
+        form[requestKey] = *mark;
+    }
+    return form;
+}
+
+void PagedListManager::handleReply(const Notification& notification, const std::string& rawName) {
+    const UserInfo& reply = notification.userInfo;
+    if (reply && reply->is_object() && reply->value("ResultCode", Dict()) == Dict("0")) {
+        // A reply posted outside an operation is filed under the session as it is.
+        const FixedRecordScope scope =
+            OperationScope::current() ? *OperationScope::current() : OperationScope::of(session_);
+        saveListTagWithResponseDictionary(*reply, scope);
+        if (const auto items = reply->find("ObjectArray"); items != reply->end()) {
+            saveEntityListWithServerDictionaryArray(*items, scope);
+        }
+    }
+    postNotificationOnMainThreadName(rawName + "_UI", reply);
+}
+
+void PagedListManager::saveListTagWithResponseDictionary(const Dict& reply, const RecordScope& scope) {
+    const SystemConfigAccessor configs(scope);
+    // Under the list's lock: two first replies at once would otherwise both create a mark row.
+    std::lock_guard lock(listLock_);
+    for (const auto& [replyKey, markKey] : {std::pair{names_.replyRefreshKey, names_.refreshMarkKey},
+                                            std::pair{names_.replyMoreKey, names_.moreMarkKey}}) {
+        const std::optional<std::string> mark = itemText(reply, replyKey);
+        if (!mark || mark->empty()) {
+            continue;
+        }
+        auto row = configs.systemConfigWithKey(std::string(markKey));
+        if (!row) {
+            row = configs.newSystemConfig();
+            row->setKey(std::string(markKey));
+            row->setSystemAccountID(scope.systemAccountID());
+            row->setCommunityID(scope.communityID());
+            configs.insertSystemConfig(row);
+        }
+        row->setValue(*mark);
+    }
+    configs.save();
+}
+
+std::optional<std::string> PagedListManager::itemText(const Dict& item, const char* key) {
+    if (!item.is_object()) {
+        return std::nullopt;
+    }
+    const auto it = item.find(key);
+    if (it == item.end()) {
+        return std::nullopt;
+    }
+    if (it->is_string()) {
+        return it->get<std::string>();
+    }
+    if (it->is_number()) {
+        return it->dump();
+    }
+    return std::nullopt;
+}
+
+Value PagedListManager::itemValue(const Dict& item, const ItemAttribute& attribute) {
+    const std::optional<std::string> text = itemText(item, attribute.itemKey);
+    if (!text) {
+        return Value();
+    }
+    if (attribute.kind == ItemAttribute::Kind::Date) {
+        return toValue(StringExtra::dateValue(*text));
+    }
+    return Value(*text);
+}
+
+void PagedListManager::logItemWithoutId(const char* idKey) const {
+    SPDLOG_WARN("{} list item without {} skipped", names_.manager, idKey);
+}
+
+}  // namespace briarton
