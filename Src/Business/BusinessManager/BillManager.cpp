@@ -1,7 +1,30 @@
 #include "Business/BusinessManager/BillManager.h"
 
+#include "Business/Processor/BillProcessor.h"
+#include "Business/RequestForm.h"
+#include "Foundation/Log.h"
+
 namespace briarton {
 
-BillManager::BillManager(BusinessContext& context) : AbstractManager(context) {}
+namespace {
+constexpr const char* kSourceFile = "BillManager";
+}
+
+BillManager::BillManager(BusinessContext& context)
+    : AbstractManager(context), processor_(std::make_shared<BillProcessor>(context.service, context.center)) {
+    observe(BillProcessor::kBillListName, &BillManager::requestBillListRespone);
+}
+
+BillManager::~BillManager() = default;
+
+void BillManager::requestBillList(OptionalText propertyId, OptionalText monthImport) {
+    BRIARTON_LOG_VERBOSE("{} {}", kSourceFile, "requestBillList:withMonthImport:");
+    addOperation(processor_, &BillProcessor::requestBillListWithDic,
+                 RequestForm::valueAndKeyList({{"propertyId", propertyId}, {"monthImport", monthImport}}));
+}
+
+void BillManager::requestBillListRespone(const Notification& notification) {
+    postNotificationOnMainThreadName(std::string(BillProcessor::kBillListName) + "_UI", notification.userInfo);
+}
 
 }  // namespace briarton

@@ -1,0 +1,11 @@
+#include "Business/Processor/BillProcessor.h"
+
+#include "Communication/ServiceInterface.h"
+
+namespace briarton {
+
+void BillProcessor::requestBillListWithDic(const RequestArgument& dic) {
+    postResult(kBillListName, service().requestBillListWithDic(dic));
+}
+
+}  // namespace briarton
