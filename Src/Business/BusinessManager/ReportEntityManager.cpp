@@ -20,6 +20,7 @@ ReportEntityManager::ReportEntityManager(BusinessContext& context)
       accessor_(sessionScope()) {
     observe(kNames.listName, &ReportEntityManager::requestReportListWithDicRespone);
     observe(kNames.moreName, &ReportEntityManager::requestReportMoreListWithDicRespone);
+    observeOperations();
 }
 
 void ReportEntityManager::requestReportList() {

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "Business/BusinessManager/PagedListManager.h"
 #include "Business/Processor/ReportEntityProcessor.h"
@@ -22,6 +23,23 @@ public:
     void requestReportList();
     void requestRefreshReportList();
     void requestMoreReportList();
+
+    using OptionalText = std::optional<std::string>;
+    // A new report: the visit window, the description, the repair type code, the contact phone,
+    // the house and the chosen pictures (Picture::toDict), each sent only when given. The pictures
+    // go up first; answered as REQUEST_REPORT_SUBMIT_RESPONSE_UI.
+    void requestSubmitReportInfo(OptionalText expireSolveStart, OptionalText expireSolveEnd, OptionalText eventDetail,
+                                 OptionalText matterType, OptionalText contactPhone, OptionalText houseId,
+                                 std::optional<Dict> fileIds);
+    // The processing path of a report or complaint; answered as REQUEST_STATUS_PATH_RESPONSE_UI.
+    void requestStatusPath(OptionalText flowInstanceId);
+    // The appraisal of a finished report or complaint; the form stops at the first missing value.
+    // Answered as REQUEST_ALL_APPRAISE_RESPONSE_UI.
+    void requestSubmitAppraise(OptionalText flowInstanceId, OptionalText appraiseResult, OptionalText appriaseDetail);
+
+    void requestSubmitReportInfoWithDicRespone(const Notification& notification);
+    void requestStatusPathWithDicRespone(const Notification& notification);
+    void requestSubmitAppraiseWithDicRespone(const Notification& notification);
 
     void requestReportListWithDicRespone(const Notification& notification) { handleListReply(notification); }
     void requestReportMoreListWithDicRespone(const Notification& notification) { handleMoreReply(notification); }
@@ -44,6 +62,8 @@ public:
     bool save() const { return accessor_.save(); }
 
 private:
+    void observeOperations();
+
     std::shared_ptr<ReportEntityProcessor> processor_;
     ReportEntityAccessor accessor_;
 };

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "Business/Processor/AbstractProcessor.h"
 
 namespace briarton {
@@ -13,6 +16,22 @@ public:
     // list name, the second under the more name.
     void requestReportListWithDic(const RequestArgument& dic);
     void requestMoreReportListWithDic(const RequestArgument& dic);
+
+    static constexpr const char* kSubmitName = "REQUEST_REPORT_SUBMIT_RESPONSE";
+    static constexpr const char* kStatusPathName = "REQUEST_STATUS_PATH_RESPONSE";
+    static constexpr const char* kAppraiseName = "REQUEST_ALL_APPRAISE_RESPONSE";
+    // The upload file type of a report's photos.
+    static constexpr const char* kPhotoFileType = "1001";
+
+    // The report's form keys and fileIds = the chosen photos (pictures). Nothing is sent unless
+    // every photo was uploaded.
+    void requestSubmitReportInfoWithDic(const RequestArgument& dic);
+    // Both serve reports and complaints alike.
+    void requestStatusPathWithDic(const RequestArgument& dic);
+    void requestSubmitAppraiseWithDic(const RequestArgument& dic);
+
+    // The report form: the known keys from the input, and the uploaded paths.
+    static Dict produceRequestDic(const RequestArgument& dic, const std::vector<std::string>& fileIds);
 };
 
 }  // namespace briarton

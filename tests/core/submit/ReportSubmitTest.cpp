@@ -1,0 +1,109 @@
+// Filing a repair report through the report manager: the photos go up one by one before the form
+// that names them; the processing path and the appraisal reach the screens unchanged.
+#include <gtest/gtest.h>
+
+#include "Business/BusinessManager/ReportEntityManager.h"
+#include "Business/Image/Picture.h"
+#include "Business/Processor/PhotoSubmission.h"
+#include "support/CommunityServer/LocalCommunity.h"
+
+namespace briarton {
+namespace {
+
+constexpr const char* kUpload = "/ws/appUpload/appUploadFile";
+constexpr const char* kSubmit = "/ws/matter/createCustomerMatter";
+
+class ReportOperations : public test::LocalAppTest {
+protected:
+    ReportOperations() {
+        std::string token;
+        server.withState([&](test::CommunityState& state) { token = state.issueToken("13800000001"); });
+        runtime.context().session.update([&](SessionValues& v) {
+            v.userID = "13800000001";
+            v.communityID = "C001";
+            v.token = token;
+        });
+    }
+    ~ReportOperations() override { runtime.shutdown(); }
+
+    static Dict photos(int count) {
+        Dict list = Dict::array();
+        for (int i = 0; i < count; ++i) {
+            list.push_back(Picture{4, 4, std::vector<std::uint8_t>(48, static_cast<std::uint8_t>(40 * i))}.toDict());
+        }
+        return list;
+    }
+
+    void fileReport(std::optional<Dict> pictures) {
+        reports.requestSubmitReportInfo("2026-12-13 09:00", "2026-12-13 12:00", "水管漏水", "01", "13800000001",
+                                        "H001", std::move(pictures));
+    }
+
+    ReportEntityManager reports{runtime.context()};
+    test::Announcements submitted{center, "REQUEST_REPORT_SUBMIT_RESPONSE_UI"};
+};
+
+TEST_F(ReportOperations, AReportWithThreePhotosMakesThreeUploadsAndOneSubmitNamingThemInOrder) {
+    fileReport(photos(3));
+    ASSERT_TRUE(waitFor(submitted, 1));
+
+    const auto uploads = server.requestsTo(kUpload);
+    ASSERT_EQ(uploads.size(), 3u);
+    for (std::size_t i = 0; i < uploads.size(); ++i) {
+        EXPECT_EQ(uploads[i].parts.at(0).data, "1001");
+        EXPECT_EQ(uploads[i].parts.at(1).fileName, std::to_string(i) + ".png");
+    }
+    const Dict stored = server.data()["uploads"];
+    const auto submits = server.requestsTo(kSubmit);
+    ASSERT_EQ(submits.size(), 1u);
+    EXPECT_EQ(submits[0].field("fileIds"), stored[0]["fileId"].get<std::string>() + "," +
+                                               stored[1]["fileId"].get<std::string>() + "," +
+                                               stored[2]["fileId"].get<std::string>());
+    EXPECT_EQ(submits[0].field("houseId"), "H001");
+    EXPECT_EQ(submitted.received[0]->value("createResult", ""), "0");
+}
+
+TEST_F(ReportOperations, OneFailingUploadFailsTheReportAndSubmitsNothing) {
+    server.scriptReply(kUpload, {200, R"({"error":"0","data":{"uploadResult":"1","uploadDescript":"太大"}})"});
+    fileReport(photos(2));
+    ASSERT_TRUE(waitFor(submitted, 1));
+
+    EXPECT_EQ(*submitted.received[0], PhotoSubmission::failureResult());
+    EXPECT_EQ(server.countOf(kSubmit), 0u);
+    EXPECT_EQ(server.countOf(kUpload), 1u);
+}
+
+TEST_F(ReportOperations, AReportWithoutPhotosIsSentWithoutFileIds) {
+    fileReport(std::nullopt);
+    ASSERT_TRUE(waitFor(submitted, 1));
+
+    EXPECT_EQ(server.countOf(kUpload), 0u);
+    const auto submits = server.requestsTo(kSubmit);
+    ASSERT_EQ(submits.size(), 1u);
+    EXPECT_FALSE(submits[0].field("fileIds").has_value());
+}
+
+TEST_F(ReportOperations, TheAppraisalAndTheStatusPathOfAFiledReportReachTheScreens) {
+    fileReport(std::nullopt);
+    ASSERT_TRUE(waitFor(submitted, 1));
+    const std::string flow = server.data()["reports"].back()["flowInstanceId"];
+    test::Announcements path{center, "REQUEST_STATUS_PATH_RESPONSE_UI"};
+    test::Announcements appraised{center, "REQUEST_ALL_APPRAISE_RESPONSE_UI"};
+
+    reports.requestStatusPath(flow);
+    ASSERT_TRUE(waitFor(path, 1));
+    reports.requestSubmitAppraise(flow, "01", "很好");
+    ASSERT_TRUE(waitFor(appraised, 1));
+    reports.requestSubmitAppraise(flow, std::nullopt, "没有等级的评价");
+    ASSERT_TRUE(server.waitForRequests("/ws/matter/createMatterOpinion", 2));
+
+    EXPECT_EQ(path.received[0]->at("ResultCode"), "0");
+    EXPECT_EQ(appraised.received[0]->value("statusCode", ""), "04");
+    EXPECT_EQ(appraised.received[0]->value("statusDesc", ""), "已评价");
+    const auto opinions = server.requestsTo("/ws/matter/createMatterOpinion");
+    EXPECT_EQ(opinions[0].field("appriaseDetail"), "很好");
+    EXPECT_EQ(opinions[1].fieldNames(), std::vector<std::string>{"flowInstanceId"});
+}
+
+}  // namespace
+}  // namespace briarton
