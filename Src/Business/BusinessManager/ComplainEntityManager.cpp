@@ -21,6 +21,7 @@ ComplainEntityManager::ComplainEntityManager(BusinessContext& context)
       accessor_(sessionScope()) {
     observe(kNames.listName, &ComplainEntityManager::requestComplainListWithDicRespone);
     observe(kNames.moreName, &ComplainEntityManager::requestComplainMoreListWithDicRespone);
+    observeOperations();
 }
 
 void ComplainEntityManager::requestComplainList() {

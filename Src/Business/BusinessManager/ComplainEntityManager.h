@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "Business/BusinessManager/PagedListManager.h"
 #include "Business/Processor/ComplainEntityProcessor.h"
@@ -24,6 +25,21 @@ public:
     void requestRefreshComplainList();
     void requestMoreComplainList();
 
+    using OptionalText = std::optional<std::string>;
+    // A complaint about a public matter: the caller's form (matterType, eventDetail, contactPhone,
+    // one of areaId, buildingId, unitId, and fileIds = the chosen pictures), as given. The pictures
+    // go up first; answered as REQUEST_COMPLAIN_SUBMIT_RESPONSE_UI.
+    void requestSubmitComplainInfo(RequestArgument dic);
+    // A complaint about a staff member, each value only when given; answered as the one above.
+    void requestSubmitComplainWorkerInfo(OptionalText complainDepartId, OptionalText complianEmployId,
+                                         OptionalText complainDetail, OptionalText contactPhone,
+                                         std::optional<Dict> fileIds);
+    // The public places a complaint can be about; answered as REQUEST_PUBLIC_ADDRESSLIST_RESPONSE_UI.
+    void requestPubulicAddress();
+
+    void requestSubmitComplainInfoWithDicRespone(const Notification& notification);
+    void requestPubulicAddressWithDicRespone(const Notification& notification);
+
     void requestComplainListWithDicRespone(const Notification& notification) { handleListReply(notification); }
     void requestComplainMoreListWithDicRespone(const Notification& notification) { handleMoreReply(notification); }
     void saveEntityListWithServerDictionaryArray(const Dict& items, const RecordScope& scope) override;
@@ -45,6 +61,8 @@ public:
     bool save() const { return accessor_.save(); }
 
 private:
+    void observeOperations();
+
     std::shared_ptr<ComplainEntityProcessor> processor_;
     ComplainEntityAccessor accessor_;
 };

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "Business/Processor/AbstractProcessor.h"
 
 namespace briarton {
@@ -13,6 +16,19 @@ public:
     // list name, the second under the more name.
     void requestComplainListWithDic(const RequestArgument& dic);
     void requestMoreComplainListWithDic(const RequestArgument& dic);
+
+    static constexpr const char* kSubmitName = "REQUEST_COMPLAIN_SUBMIT_RESPONSE";
+    static constexpr const char* kPublicAddressName = "REQUEST_PUBLIC_ADDRESSLIST_RESPONSE";
+    // The upload file type of a complaint's photos.
+    static constexpr const char* kPhotoFileType = "1002";
+
+    // Either kind of complaint: its form keys and fileIds = the chosen photos (pictures). Nothing is
+    // sent unless every photo was uploaded.
+    void requestSubmitComplainInfoWithDic(const RequestArgument& dic);
+    void requestPubulicAddressWithDic(const RequestArgument& dic);
+
+    // The complaint form: the known keys from the input, and the uploaded paths.
+    static Dict produceRequestDic(const RequestArgument& dic, const std::vector<std::string>& fileIds);
 };
 
 }  // namespace briarton

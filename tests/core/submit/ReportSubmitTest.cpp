@@ -1,7 +1,8 @@
-// Filing a repair report through the report manager: the photos go up one by one before the form
+// Filing a repair report or a complaint through their managers: the photos go up one by one before the form
 // that names them; the processing path and the appraisal reach the screens unchanged.
 #include <gtest/gtest.h>
 
+#include "Business/BusinessManager/ComplainEntityManager.h"
 #include "Business/BusinessManager/ReportEntityManager.h"
 #include "Business/Image/Picture.h"
 #include "Business/Processor/PhotoSubmission.h"
@@ -103,6 +104,47 @@ TEST_F(ReportOperations, TheAppraisalAndTheStatusPathOfAFiledReportReachTheScree
     const auto opinions = server.requestsTo("/ws/matter/createMatterOpinion");
     EXPECT_EQ(opinions[0].field("appriaseDetail"), "很好");
     EXPECT_EQ(opinions[1].fieldNames(), std::vector<std::string>{"flowInstanceId"});
+}
+
+class ComplaintOperations : public ReportOperations {
+protected:
+    ~ComplaintOperations() override { runtime.shutdown(); }
+
+    ComplainEntityManager complaints{runtime.context()};
+    test::Announcements complained{center, "REQUEST_COMPLAIN_SUBMIT_RESPONSE_UI"};
+};
+
+TEST_F(ComplaintOperations, AStaffComplaintAndAPublicOneReachTheirOwnActionsWithTheirPhotos) {
+    complaints.requestSubmitComplainWorkerInfo("100000", "E01", "态度不好", "13800000001", photos(2));
+    ASSERT_TRUE(waitFor(complained, 1));
+    complaints.requestSubmitComplainInfo(Dict{{"matterType", "02"},
+                                              {"eventDetail", "路灯坏了"},
+                                              {"contactPhone", "13800000001"},
+                                              {"buildingId", "B001"},
+                                              {"fileIds", photos(1)}});
+    ASSERT_TRUE(waitFor(complained, 2));
+
+    const Dict stored = server.data()["uploads"];
+    ASSERT_EQ(stored.size(), 3u);
+    EXPECT_EQ(stored[0]["fileType"], "1002");
+    const auto staff = server.requestsTo("/ws/complain/createCustomerCoplainEmployee");
+    ASSERT_EQ(staff.size(), 1u);
+    EXPECT_EQ(staff[0].field("fileIds"),
+              stored[0]["fileId"].get<std::string>() + "," + stored[1]["fileId"].get<std::string>());
+    EXPECT_EQ(staff[0].field("complianEmployId"), "E01");
+    const auto matter = server.requestsTo("/ws/matter/createPublicCustomerMatter");
+    ASSERT_EQ(matter.size(), 1u);
+    EXPECT_EQ(matter[0].field("fileIds"), stored[2]["fileId"].get<std::string>());
+    EXPECT_EQ(matter[0].field("buildingId"), "B001");
+    EXPECT_EQ(complained.received[0]->value("createResult", ""), "0");
+    EXPECT_EQ(complained.received[1]->value("createResult", ""), "0");
+}
+
+TEST_F(ComplaintOperations, TheCommunitysPublicPlacesReachTheScreen) {
+    test::Announcements places{center, "REQUEST_PUBLIC_ADDRESSLIST_RESPONSE_UI"};
+    complaints.requestPubulicAddress();
+    ASSERT_TRUE(waitFor(places, 1));
+    EXPECT_EQ(places.received[0]->value("ResultCode", ""), "0");
 }
 
 }  // namespace
