@@ -1,6 +1,7 @@
 // The one-off requests of the repair-report manager: filing a report, its processing path and its
 // appraisal. They store nothing; every reply reaches the screens unchanged.
 #include "Business/BusinessManager/ReportEntityManager.h"
+#include "Business/OperationScope.h"
 #include "Business/RequestForm.h"
 #include "Business/Processor/PhotoSubmission.h"
 
@@ -12,6 +13,7 @@ void ReportEntityManager::observeOperations() {
     observe(P::kSubmitName, &ReportEntityManager::requestSubmitReportInfoWithDicRespone);
     observe(P::kStatusPathName, &ReportEntityManager::requestStatusPathWithDicRespone);
     observe(P::kAppraiseName, &ReportEntityManager::requestSubmitAppraiseWithDicRespone);
+    observe(P::kDetailName, &ReportEntityManager::requestReportDetailWithDicRespone);
 }
 
 void ReportEntityManager::requestSubmitReportInfo(OptionalText expireSolveStart, OptionalText expireSolveEnd,
@@ -57,6 +59,65 @@ void ReportEntityManager::requestStatusPathWithDicRespone(const Notification& no
 
 void ReportEntityManager::requestSubmitAppraiseWithDicRespone(const Notification& notification) {
     postNotificationOnMainThreadName(std::string(P::kAppraiseName) + "_UI", notification.userInfo);
+}
+
+void ReportEntityManager::requestReportDetail(OptionalText flowInstanceId) {
+    logRequest("requestReportDetail:");
+    addListOperation(processor_, &P::requestReportDetailWithDic,
+                     RequestForm::valueAndKeyList({{"flowInstanceId", flowInstanceId}}));
+}
+
+void ReportEntityManager::requestReportDetailWithDicRespone(const Notification& notification) {
+    const UserInfo& reply = notification.userInfo;
+    if (reply && reply->is_object() && reply->value("ResultCode", Dict()) == Dict("0")) {
+        const FixedRecordScope scope =
+            OperationScope::current() ? *OperationScope::current() : OperationScope::of(context().session);
+        saveReportDetail(*reply, scope);
+    }
+    postNotificationOnMainThreadName(std::string(P::kDetailName) + "_UI", reply);
+}
+
+// Under the list's lock, as the list replies are stored, so a detail and a list reply of a new
+// report never give it two rows. A missing field clears its attribute, but for the time and the
+// pictures: a reply without a time keeps the report's place in the list, one without pictures
+// keeps the stored ones.
+void ReportEntityManager::saveReportDetail(const Dict& reply, const RecordScope& scope) {
+    using Attr = ReportEntity::Attr;
+    RowStore<ReportEntityAccessor> rows{&ReportEntityAccessor::reportEntityWithID,
+                                        &ReportEntityAccessor::newReportEntity,
+                                        &ReportEntityAccessor::insertReportEntity,
+                                        "flowInstanceId",
+                                        Attr::reportID,
+                                        {{Attr::orderID, "billsNo"},
+                                         {Attr::locationType, "locationType"},
+                                         {Attr::visitTime, "expireTime"},
+                                         {Attr::matterTypeDesc, "matterTypeDesc"},
+                                         {Attr::desc, "eventDetail"},
+                                         {Attr::dutyOffcer, "applyName"},
+                                         {Attr::applyAddr, "applyAddr"},
+                                         {Attr::dutyTel, "contactPhone"},
+                                         {Attr::status, "selfStatusCode"},
+                                         {Attr::statusName, "selfStatusDesc"},
+                                         {Attr::tips, "tips"}}};
+    Dict item = reply;
+    if (const auto time = reply.find("applyTime"); time != reply.end() && time->is_string() && !time->empty()) {
+        rows.attributes.push_back({Attr::createDatatime, "applyTime", ItemAttribute::Kind::Date});
+    }
+    if (const auto pictures = reply.find("pics"); pictures != reply.end() && pictures->is_array()) {
+        std::string text;
+        for (std::size_t i = 0; i < pictures->size(); ++i) {
+            const Dict& picture = (*pictures)[i];
+            if (i > 0) {
+                text += ",";
+            }
+            if (picture.is_object()) {
+                text += picture.value("smallPicUrl", "") + "=" + picture.value("bigPicUrl", "");
+            }
+        }
+        item["picturesText"] = text;
+        rows.attributes.push_back({Attr::imageServerPath, "picturesText"});
+    }
+    saveRows(Dict::array({item}), scope, rows);
 }
 
 }  // namespace briarton

@@ -37,7 +37,12 @@ public:
     // Answered as REQUEST_ALL_APPRAISE_RESPONSE_UI.
     void requestSubmitAppraise(OptionalText flowInstanceId, OptionalText appraiseResult, OptionalText appriaseDetail);
 
+    // The detail of one report, stored into its row (made when the report is not stored yet)
+    // before it is announced as REQUEST_REPORT_DETAIL_RESPONSE_UI.
+    void requestReportDetail(OptionalText flowInstanceId);
+
     void requestSubmitReportInfoWithDicRespone(const Notification& notification);
+    void requestReportDetailWithDicRespone(const Notification& notification);
     void requestStatusPathWithDicRespone(const Notification& notification);
     void requestSubmitAppraiseWithDicRespone(const Notification& notification);
 
@@ -63,6 +68,7 @@ public:
 
 private:
     void observeOperations();
+    void saveReportDetail(const Dict& reply, const RecordScope& scope);
 
     std::shared_ptr<ReportEntityProcessor> processor_;
     ReportEntityAccessor accessor_;

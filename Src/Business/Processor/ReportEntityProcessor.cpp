@@ -35,4 +35,8 @@ void ReportEntityProcessor::requestSubmitAppraiseWithDic(const RequestArgument& 
     postResult(kAppraiseName, service().requestSubmitAppraiseWithDic(dic));
 }
 
+void ReportEntityProcessor::requestReportDetailWithDic(const RequestArgument& dic) {
+    postResult(kDetailName, service().requestReportDetailWithDic(dic));
+}
+
 }  // namespace briarton

@@ -20,6 +20,7 @@ public:
     static constexpr const char* kSubmitName = "REQUEST_REPORT_SUBMIT_RESPONSE";
     static constexpr const char* kStatusPathName = "REQUEST_STATUS_PATH_RESPONSE";
     static constexpr const char* kAppraiseName = "REQUEST_ALL_APPRAISE_RESPONSE";
+    static constexpr const char* kDetailName = "REQUEST_REPORT_DETAIL_RESPONSE";
     // The upload file type of a report's photos.
     static constexpr const char* kPhotoFileType = "1001";
 
@@ -29,6 +30,7 @@ public:
     // Both serve reports and complaints alike.
     void requestStatusPathWithDic(const RequestArgument& dic);
     void requestSubmitAppraiseWithDic(const RequestArgument& dic);
+    void requestReportDetailWithDic(const RequestArgument& dic);
 
     // The report form: the known keys from the input, and the uploaded paths.
     static Dict produceRequestDic(const RequestArgument& dic, const std::vector<std::string>& fileIds);

@@ -106,6 +106,55 @@ TEST_F(ReportOperations, TheAppraisalAndTheStatusPathOfAFiledReportReachTheScree
     EXPECT_EQ(opinions[1].fieldNames(), std::vector<std::string>{"flowInstanceId"});
 }
 
+TEST_F(ReportOperations, ADetailIsStoredIntoTheReportsRowWithItsPictures) {
+    fileReport(photos(2));
+    ASSERT_TRUE(waitFor(submitted, 1));
+    const Dict report = server.data()["reports"].back();
+    const std::string flow = report["flowInstanceId"];
+    test::Announcements detail{center, "REQUEST_REPORT_DETAIL_RESPONSE_UI"};
+
+    reports.requestReportDetail(flow);
+    ASSERT_TRUE(waitFor(detail, 1));
+
+    const auto row = reports.reportEntityWithID(flow);
+    ASSERT_TRUE(row);
+    const Dict pictures = report["picList"];
+    EXPECT_EQ(row->imageServerPath(), pictures[0]["smallPicUrl"].get<std::string>() + "=" +
+                                          pictures[0]["bigPicUrl"].get<std::string>() + "," +
+                                          pictures[1]["smallPicUrl"].get<std::string>() + "=" +
+                                          pictures[1]["bigPicUrl"].get<std::string>());
+    EXPECT_EQ(row->orderID(), report["billsNo"].get<std::string>());
+    EXPECT_EQ(row->desc(), "水管漏水");
+    EXPECT_EQ(row->status(), "01");
+    ASSERT_TRUE(row->createDatatime().has_value());
+}
+
+TEST_F(ReportOperations, ADetailWithoutTimeOrPicturesKeepsTheStoredOnes) {
+    fileReport(photos(1));
+    ASSERT_TRUE(waitFor(submitted, 1));
+    const std::string flow = server.data()["reports"].back()["flowInstanceId"];
+    test::Announcements detail{center, "REQUEST_REPORT_DETAIL_RESPONSE_UI"};
+    reports.requestReportDetail(flow);
+    ASSERT_TRUE(waitFor(detail, 1));
+    const auto before = reports.reportEntityWithID(flow);
+    ASSERT_TRUE(before);
+    const auto time = before->createDatatime();
+    const auto pictures = before->imageServerPath();
+
+    server.scriptReply("/ws/matter/viewSelfMatterDetail",
+                       {200, R"({"error":"0","data":{"selfStatusCode":"03","selfStatusDesc":"已完成"}})"});
+    reports.requestReportDetail(flow);
+    ASSERT_TRUE(waitFor(detail, 2));
+
+    loop.runUntilIdle();
+    const auto after = reports.reportEntityWithID(flow);
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->status(), "03");
+    EXPECT_EQ(after->createDatatime(), time);
+    EXPECT_EQ(after->imageServerPath(), pictures);
+    EXPECT_FALSE(after->tips().has_value());
+}
+
 class ComplaintOperations : public ReportOperations {
 protected:
     ~ComplaintOperations() override { runtime.shutdown(); }
