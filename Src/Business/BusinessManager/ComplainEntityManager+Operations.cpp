@@ -1,6 +1,8 @@
 // The one-off requests of the complaint manager: filing either kind of complaint and the list of
 // public places. They store nothing; every reply reaches the screens unchanged.
 #include "Business/BusinessManager/ComplainEntityManager.h"
+#include "Business/BusinessManager/PicturesText.h"
+#include "Business/OperationScope.h"
 #include "Business/Processor/PhotoSubmission.h"
 #include "Business/RequestForm.h"
 
@@ -11,6 +13,7 @@ using P = ComplainEntityProcessor;
 void ComplainEntityManager::observeOperations() {
     observe(P::kSubmitName, &ComplainEntityManager::requestSubmitComplainInfoWithDicRespone);
     observe(P::kPublicAddressName, &ComplainEntityManager::requestPubulicAddressWithDicRespone);
+    observe(P::kDetailName, &ComplainEntityManager::requestComplainDetailWithDicRespone);
 }
 
 void ComplainEntityManager::requestSubmitComplainInfo(RequestArgument dic) {
@@ -43,6 +46,60 @@ void ComplainEntityManager::requestSubmitComplainInfoWithDicRespone(const Notifi
 
 void ComplainEntityManager::requestPubulicAddressWithDicRespone(const Notification& notification) {
     postNotificationOnMainThreadName(std::string(P::kPublicAddressName) + "_UI", notification.userInfo);
+}
+
+void ComplainEntityManager::requestComplainDetail(OptionalText flowInstanceId, OptionalText complainType) {
+    logRequest("requestComplainDetail:withComplainType:");
+    addListOperation(processor_, &P::requestComplainDetailWithDic,
+                     RequestForm::valueAndKeyList({{"flowInstanceId", flowInstanceId}, {"complainType", complainType}}));
+}
+
+void ComplainEntityManager::requestComplainDetailWithDicRespone(const Notification& notification) {
+    const UserInfo& reply = notification.userInfo;
+    if (reply && reply->is_object() && reply->value("ResultCode", Dict()) == Dict("0")) {
+        const FixedRecordScope scope =
+            OperationScope::current() ? *OperationScope::current() : OperationScope::of(context().session);
+        saveComplainDetail(*reply, scope);
+    }
+    postNotificationOnMainThreadName(std::string(P::kDetailName) + "_UI", reply);
+}
+
+// Under the list's lock, as the list replies are stored. The first group of fields is set whether
+// or not the reply has it; the rest only when present, complainDetail after eventDetail so that it
+// wins. The time and the kind stay as the list stored them.
+void ComplainEntityManager::saveComplainDetail(const Dict& reply, const RecordScope& scope) {
+    using Attr = ComplainEntity::Attr;
+    RowStore<ComplainEntityAccessor> rows{&ComplainEntityAccessor::complainEntityWithID,
+                                          &ComplainEntityAccessor::newComplainEntity,
+                                          &ComplainEntityAccessor::insertComplainEntity,
+                                          "flowInstanceId",
+                                          Attr::complainID,
+                                          {{Attr::status, "selfStatusCode"},
+                                           {Attr::statusName, "selfStatusDesc"},
+                                           {Attr::orderID, "billsNo"},
+                                           {Attr::matterTypeDesc, "matterTypeDesc"},
+                                           {Attr::dutyOffcer, "dutyOffcer"},
+                                           {Attr::tips, "tips"},
+                                           {Attr::dutyTel, "contactPhone"},
+                                           {Attr::appraiseResultDesc, "appraiseResultDesc"},
+                                           {Attr::typeOrVisittime, "matterTypeDesc"}}};
+    Dict item = reply;
+    const auto present = [&](const char* key) { return reply.contains(key) && !reply.at(key).is_null(); };
+    for (const auto& [attribute, key] : {std::pair{Attr::desc, "eventDetail"},
+                                        std::pair{Attr::desc, "complainDetail"},
+                                        std::pair{Attr::applyAddr, "applyAddr"},
+                                        std::pair{Attr::employyNo, "employeeNo"},
+                                        std::pair{Attr::complianEmployName, "complianEmployeeName"},
+                                        std::pair{Attr::emSmallPicUrl, "emPicUrl"}}) {
+        if (present(key)) {
+            rows.attributes.push_back({attribute, key});
+        }
+    }
+    if (const auto pictures = reply.find("pics"); pictures != reply.end() && pictures->is_array()) {
+        item["picturesText"] = picturesText(*pictures);
+        rows.attributes.push_back({Attr::imageServerPath, "picturesText"});
+    }
+    saveRows(Dict::array({item}), scope, rows);
 }
 
 }  // namespace briarton

@@ -37,7 +37,13 @@ public:
     // The public places a complaint can be about; answered as REQUEST_PUBLIC_ADDRESSLIST_RESPONSE_UI.
     void requestPubulicAddress();
 
+    // The detail of one complaint; complainType "03" is a complaint about a staff member. Stored into
+    // its row (made when the complaint is not stored yet) before it is announced as
+    // REQUEST_COMPLAIN_DETAIL_RESPONSE_UI.
+    void requestComplainDetail(OptionalText flowInstanceId, OptionalText complainType);
+
     void requestSubmitComplainInfoWithDicRespone(const Notification& notification);
+    void requestComplainDetailWithDicRespone(const Notification& notification);
     void requestPubulicAddressWithDicRespone(const Notification& notification);
 
     void requestComplainListWithDicRespone(const Notification& notification) { handleListReply(notification); }
@@ -62,6 +68,7 @@ public:
 
 private:
     void observeOperations();
+    void saveComplainDetail(const Dict& reply, const RecordScope& scope);
 
     std::shared_ptr<ComplainEntityProcessor> processor_;
     ComplainEntityAccessor accessor_;

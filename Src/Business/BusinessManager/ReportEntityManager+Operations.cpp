@@ -1,6 +1,7 @@
 // The one-off requests of the repair-report manager: filing a report, its processing path and its
 // appraisal. They store nothing; every reply reaches the screens unchanged.
 #include "Business/BusinessManager/ReportEntityManager.h"
+#include "Business/BusinessManager/PicturesText.h"
 #include "Business/OperationScope.h"
 #include "Business/RequestForm.h"
 #include "Business/Processor/PhotoSubmission.h"
@@ -104,17 +105,7 @@ void ReportEntityManager::saveReportDetail(const Dict& reply, const RecordScope&
         rows.attributes.push_back({Attr::createDatatime, "applyTime", ItemAttribute::Kind::Date});
     }
     if (const auto pictures = reply.find("pics"); pictures != reply.end() && pictures->is_array()) {
-        std::string text;
-        for (std::size_t i = 0; i < pictures->size(); ++i) {
-            const Dict& picture = (*pictures)[i];
-            if (i > 0) {
-                text += ",";
-            }
-            if (picture.is_object()) {
-                text += picture.value("smallPicUrl", "") + "=" + picture.value("bigPicUrl", "");
-            }
-        }
-        item["picturesText"] = text;
+        item["picturesText"] = picturesText(*pictures);
         rows.attributes.push_back({Attr::imageServerPath, "picturesText"});
     }
     saveRows(Dict::array({item}), scope, rows);

@@ -33,4 +33,8 @@ void ComplainEntityProcessor::requestPubulicAddressWithDic(const RequestArgument
     postResult(kPublicAddressName, service().requestPubulicAddressWithDic(dic));
 }
 
+void ComplainEntityProcessor::requestComplainDetailWithDic(const RequestArgument& dic) {
+    postResult(kDetailName, service().requestComplainDetailWithDic(dic));
+}
+
 }  // namespace briarton

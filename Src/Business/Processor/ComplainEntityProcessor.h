@@ -19,6 +19,7 @@ public:
 
     static constexpr const char* kSubmitName = "REQUEST_COMPLAIN_SUBMIT_RESPONSE";
     static constexpr const char* kPublicAddressName = "REQUEST_PUBLIC_ADDRESSLIST_RESPONSE";
+    static constexpr const char* kDetailName = "REQUEST_COMPLAIN_DETAIL_RESPONSE";
     // The upload file type of a complaint's photos.
     static constexpr const char* kPhotoFileType = "1002";
 
@@ -26,6 +27,7 @@ public:
     // sent unless every photo was uploaded.
     void requestSubmitComplainInfoWithDic(const RequestArgument& dic);
     void requestPubulicAddressWithDic(const RequestArgument& dic);
+    void requestComplainDetailWithDic(const RequestArgument& dic);
 
     // The complaint form: the known keys from the input, and the uploaded paths.
     static Dict produceRequestDic(const RequestArgument& dic, const std::vector<std::string>& fileIds);

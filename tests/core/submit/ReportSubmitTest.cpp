@@ -196,5 +196,22 @@ TEST_F(ComplaintOperations, TheCommunitysPublicPlacesReachTheScreen) {
     EXPECT_EQ(places.received[0]->value("ResultCode", ""), "0");
 }
 
+TEST_F(ComplaintOperations, AStaffComplaintsDetailIsStoredWithItsTextAndEmployee) {
+    complaints.requestSubmitComplainWorkerInfo("100000", "E01", "态度不好", "13800000001", std::nullopt);
+    ASSERT_TRUE(waitFor(complained, 1));
+    const std::string flow = server.data()["complaints"].back()["flowInstanceId"];
+    test::Announcements detail{center, "REQUEST_COMPLAIN_DETAIL_RESPONSE_UI"};
+
+    complaints.requestComplainDetail(flow, "03");
+    ASSERT_TRUE(waitFor(detail, 1));
+
+    const auto row = complaints.complainEntityWithID(flow);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->desc(), "态度不好");
+    EXPECT_EQ(row->employyNo(), "E01");
+    EXPECT_EQ(row->status(), "01");
+    EXPECT_EQ(row->imageServerPath(), "");
+}
+
 }  // namespace
 }  // namespace briarton
