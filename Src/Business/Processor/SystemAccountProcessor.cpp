@@ -41,7 +41,6 @@ void SystemAccountProcessor::requestFastVisitWithCommunityIdWithDic(const Reques
         center_.post(AccountNotifications::name, result ? makeUserInfo(*result) : nullptr); \
     }
 
-BRIARTON_FORWARD(requestCommunityListWithDic, kCommunityList)
 BRIARTON_FORWARD(requestBuildingListWithDic, kBuildingList)
 BRIARTON_FORWARD(requestHouseListWithDic, kHouseList)
 BRIARTON_FORWARD(requestVerifyOwnerWithDic, kVerifyOwner)
@@ -52,6 +51,14 @@ BRIARTON_FORWARD(requestUnReadCountListWithDic, kUnreadCount)
 BRIARTON_FORWARD(requestShoppingTokenWithDic, kShoppingToken)
 
 #undef BRIARTON_FORWARD
+
+// The search text goes back with its list, failed or not: replies to a fast typist's searches may
+// overtake each other, and the screen keeps only the one that answers its newest search.
+void SystemAccountProcessor::requestCommunityListWithDic(const RequestArgument& dic) {
+    Dict result = copyOf(service_.requestCommunityListWithDic(dic));
+    addRequestFields(result, dic, {"communityName"});
+    center_.post(AccountNotifications::kCommunityList, makeUserInfo(std::move(result)));
+}
 
 void SystemAccountProcessor::requestRegisterInfoWithDic(const RequestArgument& dic) {
     const auto result = service_.requestRegisterInfoWithDic(dic);

@@ -1,97 +1,176 @@
 #include "ViewController/Account/LoginRootViewController.h"
 
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 #include "Business/BusinessManager.h"
 #include "Business/BusinessManager/SystemAccountManager.h"
+#include "DataAccess/Entity/SystemAccount.h"
 #include "Platform/Qt/DefaultNotificationCenter.h"
 #include "Platform/Qt/UIKit/AlertView.h"
+#include "Platform/Qt/UIKit/ImageAssets.h"
 #include "Platform/Qt/UIKit/Label.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
 #include "Platform/Qt/UIKit/ProgressOverlay.h"
+#include "Platform/Qt/UIKit/ViewAnimation.h"
+#include "ViewController/Account/SelectCommunityAreaViewController.h"
 
 namespace briarton {
 
 namespace {
 
 constexpr const char* kLoginResponseUI = "REQUEST_USER_LOGIN_RESPONSE_UI";
+constexpr const char* kRegisterInfoResponseUI = "REQUEST_REGISTER_INFO_RESPONSE_UI";
+constexpr int kBoxWidth = 247;
+constexpr int kShortScreenHeight = 568;
+constexpr int kKeyboardLift = 40;
+constexpr int kAutomaticLoginDelayMs = 100;
+
+QLabel* imageView(const QString& image, QWidget* parent, const QRect& frame) {
+    auto* view = new QLabel(parent);
+    view->setPixmap(uikit::imageNamed(image));
+    view->setScaledContents(true);
+    view->setGeometry(frame);
+    return view;
+}
 
 uikit::Label* rowLabel(const QString& text, QWidget* parent, int y) {
     auto* label = new uikit::Label(text, parent);
     label->setGeometry(15, y, 70, 50);
-    QFont font;
-    font.setPixelSize(15);
-    label->setFont(font);
-    label->setStyleSheet(QStringLiteral("color: rgb(83, 83, 83);"));
+    label->setFont(uikit::systemFontOfSize(15));
+    label->setStyleSheet(QStringLiteral("color: rgb(83, 83, 83); background: transparent;"));
     return label;
 }
 
-QLineEdit* field(const QString& name, QWidget* parent, int y) {
+QLineEdit* field(const QString& name, QWidget* parent, const QRect& frame) {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(name);
-    edit->setGeometry(85, y, 132, 50);
-    QFont font;
-    font.setPixelSize(13);
-    edit->setFont(font);
+    edit->setGeometry(frame);
+    edit->setFont(uikit::systemFontOfSize(13));
     edit->setFrame(false);
+    edit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     edit->setClearButtonEnabled(true);
     edit->setStyleSheet(QStringLiteral("color: rgb(51, 51, 51); background: transparent;"));
     return edit;
+}
+
+QPushButton* smallButton(const QString& name, const QString& title, int pixels, QWidget* parent, const QRectF& frame) {
+    auto* button = new QPushButton(title, parent);
+    button->setObjectName(name);
+    button->setFont(uikit::systemFontOfSize(pixels));
+    button->setGeometry(frame.toRect());
+    button->setStyleSheet(QStringLiteral(
+        "QPushButton { color: rgb(170, 165, 157); border-image: url(:/images/Login_i05.svg); }"));
+    return button;
 }
 
 void showAlert(const QString& message, const QString& button) {
     (new uikit::AlertView(QString(), message, nullptr, button))->show();
 }
 
+std::string textOf(const UserInfo& info, const char* key) {
+    if (!info || !info->is_object()) {
+        return {};
+    }
+    const auto it = info->find(key);
+    return it != info->end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
 }  // namespace
 
 void LoginRootViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
-    loginBG_ = new QWidget(this);
-    loginBG_->setObjectName(QStringLiteral("loginBG"));
-    loginBG_->setStyleSheet(QStringLiteral("#loginBG { border: 1px solid rgb(210, 208, 206); border-radius: 6px; }"));
-    rowLabel(QStringLiteral("手机号码:"), loginBG_, 0);
-    nameField_ = field(QStringLiteral("nameField"), loginBG_, 0);
-    auto* separator = new QWidget(loginBG_);
-    separator->setGeometry(5, 50, 237, 1);
-    separator->setStyleSheet(QStringLiteral("background: rgb(210, 208, 206);"));
-    rowLabel(QStringLiteral("密       码:"), loginBG_, 51);
-    pwdField_ = field(QStringLiteral("pwdField"), loginBG_, 51);
-    pwdField_->setEchoMode(QLineEdit::Password);
+    const int w = width() > 0 ? width() : 320;
+    const int h = height() > 0 ? height() : kShortScreenHeight;
+    setStyleSheet(QStringLiteral("LoginRootViewController { background: transparent; }"));
 
+    iconView_ = imageView(QStringLiteral("Login_top.png"), this, QRect(0, 0, w, h / 4));
+    iconView_->setObjectName(QStringLiteral("iconView"));
+    // The ring straddles the header's bottom edge, so it lies on the screen, over the header, and
+    // moves with it.
+    iconRing_ = imageView(QStringLiteral("Login_top_bg.png"), this, QRect((w - 110) / 2, h / 4 - 55, 110, 110));
+    imageView(QStringLiteral("Login_top_pic.png"), iconRing_, QRect(10, 10, 90, 90));
+
+    loginBG_ = imageView(QStringLiteral("Login_k.png"), this, QRect((w - kBoxWidth) / 2, h / 4 + 75, kBoxWidth, 102));
+    loginBG_->setObjectName(QStringLiteral("loginBG"));
+    rowLabel(QStringLiteral("手机号码:"), loginBG_, 0);
+    nameField_ = field(QStringLiteral("nameField"), loginBG_, QRect(85, 0, 132, 50));
+    nameField_->setInputMethodHints(Qt::ImhDigitsOnly);
+    imageView(QStringLiteral("Login_i01.png"), loginBG_, QRect(217, 14, 15, 22));
+    imageView(QStringLiteral("line.png"), loginBG_, QRect(5, 50, 237, 1));
+    rowLabel(QStringLiteral("密       码:"), loginBG_, 51);
+    pwdField_ = field(QStringLiteral("pwdField"), loginBG_, QRect(85, 51, 130, 50));
+    // Masked, which also keeps the password out of the clipboard.
+    pwdField_->setEchoMode(QLineEdit::Password);
+    imageView(QStringLiteral("Login_i02.png"), loginBG_, QRect(217, 66, 20, 22));
+
+    const int left = loginBG_->x();
     loginButton_ = new QPushButton(QStringLiteral("登录"), this);
     loginButton_->setObjectName(QStringLiteral("loginButton"));
+    loginButton_->setGeometry(left, loginBG_->y() + loginBG_->height() + 20, kBoxWidth, 40);
+    loginButton_->setFont(uikit::systemFontOfSize(17));
     loginButton_->setStyleSheet(QStringLiteral(
-        "QPushButton { color: white; background: rgb(231, 85, 25); border: none; border-radius: 4px; }"
-        "QPushButton:pressed { background: rgb(190, 70, 20); }"));
+        "QPushButton { color: white; border-image: url(:/images/Login_button.svg); }"
+        "QPushButton:pressed { border-image: url(:/images/Login_button_down.svg); }"));
+    const int row = loginButton_->y() + loginButton_->height() + 40;
+    QPushButton* registerButton = registerButton_ =
+        smallButton(QStringLiteral("registerButton"), QStringLiteral("注册"), 16, this, QRectF(left, row, 75.5, 28));
+    QPushButton* visitorButton = visitorButton_ = smallButton(
+        QStringLiteral("visitorButton"), QStringLiteral("游客"), 16, this, QRectF(left + 85.75, row, 75.5, 28));
+    QPushButton* forgetButton = forgetButton_ = smallButton(QStringLiteral("forgetPasswordButton"),
+                                                            QStringLiteral("忘记密码"), 15, this,
+                                                            QRectF(left + 166, row, 75.5, 28));
+
     connect(loginButton_, &QPushButton::clicked, this, &LoginRootViewController::onLoginButtonClicked);
-    connect(pwdField_, &QLineEdit::returnPressed, this, &LoginRootViewController::onLoginButtonClicked);
-    layoutForm();
+    connect(registerButton, &QPushButton::clicked, this, &LoginRootViewController::onRegisterButtonClicked);
+    connect(visitorButton, &QPushButton::clicked, this, &LoginRootViewController::onVisitorButtonClicked);
+    connect(forgetButton, &QPushButton::clicked, this, &LoginRootViewController::onForgetPasswordButtonClicked);
+    connect(nameField_, &QLineEdit::returnPressed, this, &LoginRootViewController::resignFields);
+    connect(pwdField_, &QLineEdit::returnPressed, this, [this] {
+        onLoginButtonClicked();
+        resignFields();
+    });
 
     if (BusinessManager::hasSharedManager()) {
-        if (const auto account = BusinessManager::sharedManager().systemAccountManager().lastLoginSystemAccount()) {
-            nameField_->setText(QString::fromStdString(account->accountName().value_or("")));
-            pwdField_->setText(QString::fromStdString(account->password().value_or("")));
-        }
+        curloginAccount_ = BusinessManager::sharedManager().systemAccountManager().lastLoginSystemAccount();
     }
-    loginObservation_ = defaultNotificationCenter().addObserver(
-        kLoginResponseUI, [this](const Notification& notification) { onLoginRespone(notification); });
+    if (curloginAccount_) {
+        nameField_->setText(QString::fromStdString(curloginAccount_->accountName().value_or("")));
+        pwdField_->setText(QString::fromStdString(curloginAccount_->password().value_or("")));
+    }
+
+    NotificationCenter& center = defaultNotificationCenter();
+    loginObservation_ = center.addObserver(kLoginResponseUI, [this](const Notification& n) { onLoginRespone(n); });
+    registerObservation_ = center.addObserver(
+        kRegisterInfoResponseUI, [this](const Notification& n) { onRegisterInfoWithtelRespone_UI(n); });
+    if (h < kShortScreenHeight) {
+        QInputMethod* input = QGuiApplication::inputMethod();
+        connect(input, &QInputMethod::visibleChanged, this, [this, input] { keyboardWillShow(input->isVisible()); });
+    }
 }
 
 void LoginRootViewController::resizeEvent(QResizeEvent* event) {
     BaseViewController::resizeEvent(event);
-    layoutForm();
+    if (loginBG_ && !isHidden() && height() > 0) {
+        layoutViews(width(), height());
+    }
 }
 
-void LoginRootViewController::layoutForm() {
-    if (!loginBG_) {
-        return;
-    }
-    const int w = width();
-    const int h = height();
-    loginBG_->setGeometry((w - 247) / 2, h / 4 + 75, 247, 102);
-    loginButton_->setGeometry((w - 247) / 2, loginBG_->geometry().bottom() + 1 + 20, 247, 40);
+// The frames follow the screen's size, known only once the window has laid the screen out.
+void LoginRootViewController::layoutViews(int w, int h) {
+    iconView_->setGeometry(0, 0, w, h / 4);
+    iconRing_->setGeometry((w - 110) / 2, h / 4 - 55, 110, 110);
+    loginBG_->setGeometry((w - kBoxWidth) / 2, h / 4 + 75, kBoxWidth, 102);
+    const int left = loginBG_->x();
+    loginButton_->setGeometry(left, loginBG_->y() + loginBG_->height() + 20, kBoxWidth, 40);
+    const int row = loginButton_->y() + loginButton_->height() + 40;
+    registerButton_->setGeometry(QRectF(left, row, 75.5, 28).toRect());
+    visitorButton_->setGeometry(QRectF(left + 85.75, row, 75.5, 28).toRect());
+    forgetButton_->setGeometry(QRectF(left + 166, row, 75.5, 28).toRect());
 }
 
 void LoginRootViewController::viewWillAppear(bool animated) {
@@ -101,9 +180,19 @@ void LoginRootViewController::viewWillAppear(bool animated) {
     }
 }
 
+void LoginRootViewController::mousePressEvent(QMouseEvent* event) {
+    resignFields();
+    BaseViewController::mousePressEvent(event);
+}
+
 QWidget* LoginRootViewController::overlayHost() {
     uikit::NavigationController* navigation = navigationController();
     return navigation ? static_cast<QWidget*>(navigation) : this;
+}
+
+void LoginRootViewController::resignFields() {
+    nameField_->clearFocus();
+    pwdField_->clearFocus();
 }
 
 void LoginRootViewController::onLoginButtonClicked() {
@@ -115,8 +204,7 @@ void LoginRootViewController::onLoginButtonClicked() {
         showAlert(QStringLiteral("密码不合法，请重新输入!"), QStringLiteral("确认"));
         return;
     }
-    nameField_->clearFocus();
-    pwdField_->clearFocus();
+    resignFields();
     if (!BusinessManager::hasSharedManager()) {
         return;
     }
@@ -125,6 +213,50 @@ void LoginRootViewController::onLoginButtonClicked() {
                                                                                 pwdField_->text().toStdString());
 }
 
+void LoginRootViewController::onRegisterButtonClicked() {
+    // The registration screen is not part of the application yet; the button leads nowhere.
+}
+
+void LoginRootViewController::onVisitorButtonClicked() {
+    auto* search = new SelectCommunityAreaViewController;
+    search->setTitle(QStringLiteral("请选择小区"));
+    search->setIsTourist(true);
+    pushWithNavigationBar(search);
+}
+
+void LoginRootViewController::onForgetPasswordButtonClicked() {
+    // The password reset is not part of the application yet; the button leads nowhere.
+}
+
+void LoginRootViewController::pushWithNavigationBar(uikit::ViewController* screen) {
+    uikit::NavigationController* navigation = navigationController();
+    if (!navigation) {
+        delete screen;
+        return;
+    }
+    navigation->setNavigationBarHidden(false, false);
+    navigation->pushViewController(screen, true);
+}
+
 void LoginRootViewController::onLoginRespone(const Notification&) { uikit::ProgressOverlay::hideFrom(overlayHost()); }
+
+void LoginRootViewController::onRegisterInfoWithtelRespone_UI(const Notification& notification) {
+    if (textOf(notification.userInfo, "ResultCode") != "0" || textOf(notification.userInfo, "registerResult") != "0") {
+        return;
+    }
+    nameField_->setText(QString::fromStdString(textOf(notification.userInfo, "registerMobile")));
+    pwdField_->setText(QString::fromStdString(textOf(notification.userInfo, "userPassword")));
+    // With the screen as the context, a screen gone before the delay drops the login.
+    QTimer::singleShot(kAutomaticLoginDelayMs, this, &LoginRootViewController::onLoginButtonClicked);
+}
+
+void LoginRootViewController::keyboardWillShow(bool shows) {
+    auto* animation = new uikit::ViewAnimation(300, this);
+    const int headerTop = shows ? -kKeyboardLift : 0;
+    animation->move(iconView_, QPoint(0, headerTop));
+    animation->move(iconRing_, QPoint(iconRing_->x(), headerTop + iconView_->height() - 55));
+    animation->move(loginBG_, QPoint(loginBG_->x(), headerTop + iconView_->height() + 75));
+    animation->start([animation] { animation->deleteLater(); });
+}
 
 }  // namespace briarton

@@ -9,4 +9,10 @@ Label::Label(const QString& text, QWidget* parent) : QLabel(parent) {
     setText(text);
 }
 
+QFont systemFontOfSize(int points) {
+    QFont font;
+    font.setPixelSize(points);
+    return font;
+}
+
 }  // namespace briarton::uikit

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QLabel>
 
 namespace briarton::uikit {
@@ -12,5 +13,8 @@ public:
     explicit Label(QWidget* parent = nullptr);
     explicit Label(const QString& text, QWidget* parent = nullptr);
 };
+
+// The system font at a size in points, as the screens' texts use it.
+QFont systemFontOfSize(int points);
 
 }  // namespace briarton::uikit

@@ -1,0 +1,255 @@
+#include "ViewController/Account/SelectCommunityAreaViewController.h"
+
+#include <functional>
+
+#include <QMouseEvent>
+#include <QPointer>
+#include <QScrollArea>
+
+#include "Business/BusinessManager.h"
+#include "Business/BusinessManager/SystemAccountManager.h"
+#include "Platform/Qt/DefaultNotificationCenter.h"
+#include "Platform/Qt/UIKit/ImageAssets.h"
+#include "Platform/Qt/UIKit/Label.h"
+#include "Platform/Qt/UIKit/NavigationController.h"
+#include "Platform/Qt/UIKit/ProgressOverlay.h"
+#include "ViewController/CommonView/CMTSearchBar.h"
+
+namespace briarton {
+
+namespace {
+
+constexpr const char* kCommunityListResponseUI = "REQUEST_COMMUNITY_LIST_RESPONSE_UI";
+constexpr int kSearchBarHeight = 44;
+constexpr int kRowHeight = 44;
+constexpr int kLastRowHeight = 54;
+
+// The system font at the given size, made smaller until the text fits the width.
+QFont fittingFont(const QString& text, int width, int pixels) {
+    QFont font = uikit::systemFontOfSize(pixels);
+    while (font.pixelSize() > 8 && QFontMetrics(font).horizontalAdvance(text) > width) {
+        font.setPixelSize(font.pixelSize() - 1);
+    }
+    return font;
+}
+
+std::optional<std::string> textOf(const Dict& dictionary, const char* key) {
+    if (!dictionary.is_object()) {
+        return std::nullopt;
+    }
+    const auto it = dictionary.find(key);
+    return it != dictionary.end() && it->is_string() ? std::optional(it->get<std::string>()) : std::nullopt;
+}
+
+const Dict& communitiesOf(const Dict& city) {
+    static const Dict none = Dict::array();
+    if (!city.is_object()) {
+        return none;
+    }
+    const auto it = city.find("sunArray");
+    return it != city.end() && it->is_array() ? *it : none;
+}
+
+QWidget* filledRect(QWidget* parent, const QRect& frame, const QColor& colour) {
+    auto* view = new QWidget(parent);
+    view->setGeometry(frame);
+    view->setAutoFillBackground(true);
+    QPalette palette = view->palette();
+    palette.setColor(QPalette::Window, colour);
+    view->setPalette(palette);
+    return view;
+}
+
+// A row of the list that reports a tap released on it.
+class TableRow : public QWidget {
+public:
+    TableRow(QWidget* parent, std::function<void()> tapped) : QWidget(parent), tapped_(std::move(tapped)) {}
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (rect().contains(event->position().toPoint())) {
+            tapped_();
+        }
+    }
+
+private:
+    std::function<void()> tapped_;
+};
+
+}  // namespace
+
+void SelectCommunityAreaViewController::viewDidLoad() {
+    BaseViewController::viewDidLoad();
+    showCustomNavigationBackButton();
+
+    tableView_ = new QScrollArea(this);
+    tableView_->setObjectName(QStringLiteral("tableView"));
+    tableView_->setFrameShape(QFrame::NoFrame);
+    tableView_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    tableView_->setGeometry(rect());
+    tableView_->setStyleSheet(QStringLiteral("QScrollArea, #tableContent { background: white; }"));
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("tableContent"));
+    searchBar_ = new CMTSearchBar(content);
+    searchBar_->setBackgroundImage(uikit::imageNamed(QStringLiteral("common_bg_searchbg.png")));
+    searchBar_->setSearchFileBackgroundImage(uikit::imageNamed(QStringLiteral("common_bg_search_long.png")));
+    searchBar_->setPlaceholder(QStringLiteral("请输入您想查询的小区名称"));
+    tableView_->setWidget(content);
+    tableView_->show();
+
+    connect(searchBar_, &CMTSearchBar::textDidBeginEditing, this,
+            &SelectCommunityAreaViewController::searchBarTextDidBeginEditing);
+    connect(searchBar_, &CMTSearchBar::textDidChange, this, [this](const QString& text) {
+        requestCommunityList(text);
+        isSearch_ = true;
+    });
+    connect(searchBar_, &CMTSearchBar::searchButtonClicked, this,
+            &SelectCommunityAreaViewController::searchBarSearchButtonClicked);
+    connect(searchBar_, &CMTSearchBar::cancelButtonClicked, this,
+            &SelectCommunityAreaViewController::searchBarCancelButtonClicked);
+
+    requestCommunityList(QString());
+    isSearch_ = true;
+    listObservation_ = defaultNotificationCenter().addObserver(
+        kCommunityListResponseUI, [this](const Notification& n) { onCommunityListWithSearchKeyResponse_UI(n); });
+    reloadData();
+}
+
+void SelectCommunityAreaViewController::resizeEvent(QResizeEvent* event) {
+    BaseViewController::resizeEvent(event);
+    if (tableView_) {
+        tableView_->setGeometry(rect());
+        reloadData();
+    }
+}
+
+void SelectCommunityAreaViewController::requestCommunityList(const QString& searchKey) {
+    awaitedSearchKey_ = searchKey.toStdString();
+    if (BusinessManager::hasSharedManager()) {
+        BusinessManager::sharedManager().systemAccountManager().requestCommunityListWithSearchKey(*awaitedSearchKey_);
+    }
+}
+
+void SelectCommunityAreaViewController::onCommunityListWithSearchKeyResponse_UI(const Notification& notification) {
+    const Dict reply = notification.userInfo ? *notification.userInfo : Dict::object();
+    // Every search's answer is announced to every list screen; this one takes the answer to its own
+    // newest search only, so a slow answer to an older text never covers a newer one.
+    if (!awaitedSearchKey_ || textOf(reply, "communityName") != awaitedSearchKey_) {
+        return;
+    }
+    const auto cities = reply.is_object() ? reply.find("cityList") : reply.end();
+    if (cities != reply.end() && cities->is_array() && !cities->empty()) {
+        searchResult_ = *cities;
+    } else {
+        searchResult_ = Dict::array();
+    }
+    reloadData();
+}
+
+int SelectCommunityAreaViewController::numberOfSections() const {
+    return isSearch_ ? static_cast<int>(searchResult_.size()) : 1;
+}
+
+int SelectCommunityAreaViewController::numberOfRowsInSection(int section) const {
+    if (!isSearch_ || section < 0 || section >= numberOfSections()) {
+        return 0;
+    }
+    return static_cast<int>(communitiesOf(searchResult_.at(section)).size());
+}
+
+const Dict* SelectCommunityAreaViewController::communityAt(int section, int row) const {
+    if (row < 0 || row >= numberOfRowsInSection(section)) {
+        return nullptr;
+    }
+    return &communitiesOf(searchResult_.at(section)).at(row);
+}
+
+void SelectCommunityAreaViewController::reloadData() {
+    QWidget* content = tableView_->widget();
+    const int w = tableView_->viewport()->width() > 0 ? tableView_->viewport()->width() : width();
+    delete content->findChild<QWidget*>(QStringLiteral("tableRows"), Qt::FindDirectChildrenOnly);
+    searchBar_->setGeometry(0, 0, w, kSearchBarHeight);
+
+    auto* rows = new QWidget(content);
+    rows->setObjectName(QStringLiteral("tableRows"));
+    int y = 0;
+    for (int section = 0; isSearch_ && section < numberOfSections(); ++section) {
+        const Dict& city = searchResult_.at(section);
+        const bool first = section == 0;
+        auto* header = new uikit::Label(
+            QStringLiteral("  %1").arg(QString::fromStdString(textOf(city, "cityName").value_or(""))), rows);
+        header->setGeometry(10, y + (first ? 20 : 5), w, 15);
+        header->setFont(fittingFont(header->text(), w, 15));
+        header->setStyleSheet(QStringLiteral("color: rgb(255, 135, 49); background: transparent;"));
+        header->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        y += first ? 44 : 24;
+
+        const int count = numberOfRowsInSection(section);
+        for (int row = 0; row < count; ++row) {
+            const bool last = row == count - 1;
+            auto* cell = new TableRow(rows, [this, section, row] { didSelectRowAtIndexPath(section, row); });
+            cell->setObjectName(QStringLiteral("communityRow"));
+            cell->setGeometry(0, y, w, last ? kLastRowHeight : kRowHeight);
+            filledRect(cell, QRect(10, 1, w - 20, 1), QColor(227, 227, 227));
+            auto* name = new uikit::Label(
+                QString::fromStdString(textOf(*communityAt(section, row), "name").value_or("")), cell);
+            name->setGeometry(20, 1, w - 30, 43);
+            name->setFont(uikit::systemFontOfSize(15));
+            name->setStyleSheet(QStringLiteral("color: rgb(83, 83, 83); background: transparent;"));
+            if (last) {
+                filledRect(cell, QRect(0, 44, w, 10), QColor(240, 240, 240));
+            }
+            y += cell->height();
+        }
+    }
+    rows->setGeometry(0, kSearchBarHeight, w, y);
+    content->resize(w, kSearchBarHeight + y);
+    rows->show();
+}
+
+void SelectCommunityAreaViewController::didSelectRowAtIndexPath(int section, int row) {
+    const Dict* picked = communityAt(section, row);
+    if (!picked) {
+        return;
+    }
+    const Dict community = *picked;
+    if (isTourist_) {
+        uikit::NavigationController* navigation = navigationController();
+        uikit::ProgressOverlay::showOn(navigation ? static_cast<QWidget*>(navigation) : this);
+        if (BusinessManager::hasSharedManager()) {
+            BusinessManager::sharedManager().systemAccountManager().requestFastVisitWithCommunityId(
+                textOf(community, "id"));
+        }
+        return;
+    }
+    SelectCommunityAreaViewControllerDelegate* delegate = delegate_;
+    if (uikit::NavigationController* navigation = navigationController()) {
+        navigation->popViewController(true);
+    }
+    if (delegate) {
+        delegate->didSelectedForCommunity(community);
+    }
+}
+
+void SelectCommunityAreaViewController::searchBarTextDidBeginEditing() {
+    isSearch_ = true;
+    searchBar_->setShowsCancelButton(true);
+    searchBar_->setCancelButtonBackgroundImage(QPixmap());
+    reloadData();
+}
+
+void SelectCommunityAreaViewController::searchBarSearchButtonClicked() {
+    searchBar_->setShowsCancelButton(false);
+    searchBar_->resignFirstResponder();
+    requestCommunityList(searchBar_->text());
+}
+
+void SelectCommunityAreaViewController::searchBarCancelButtonClicked() {
+    isSearch_ = false;
+    searchBar_->setShowsCancelButton(false);
+    searchBar_->resignFirstResponder();
+    searchBar_->setText(QString());
+    reloadData();
+}
+
+}  // namespace briarton

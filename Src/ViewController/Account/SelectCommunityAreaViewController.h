@@ -1,0 +1,74 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "Foundation/Dict.h"
+#include "Foundation/NotificationCenter.h"
+#include "ViewController/Base/BaseViewController.h"
+
+class QScrollArea;
+
+namespace briarton {
+
+class CMTSearchBar;
+
+// Whoever opened the community search to be told of the community picked: its `id`, `name`,
+// `cityArea` and `cityAreaName` as the server listed them.
+class SelectCommunityAreaViewControllerDelegate {
+public:
+    virtual ~SelectCommunityAreaViewControllerDelegate() = default;
+    virtual void didSelectedForCommunity(const Dict& community) = 0;
+};
+
+// Finds a community by name in the server's list, shown grouped by city, and hands the pick to its
+// delegate after closing; in visitor mode the pick logs in as a visitor of that community instead,
+// and the shell takes it from there. The list shows the answer to the newest search only: answers
+// to older searches that arrive late are dropped.
+class SelectCommunityAreaViewController : public BaseViewController {
+    Q_OBJECT
+public:
+    using BaseViewController::BaseViewController;
+
+    // Not owned; it must outlive this screen or be cleared first.
+    void setSelectCommunityAreaViewControllerDelegate(SelectCommunityAreaViewControllerDelegate* delegate) {
+        delegate_ = delegate;
+    }
+    void setIsTourist(bool isTourist) { isTourist_ = isTourist; }
+    bool isTourist() const { return isTourist_; }
+    bool isSearch() const { return isSearch_; }
+    // The cities of the last list shown, each with its `cityName` and `sunArray`.
+    const Dict& searchResult() const { return searchResult_; }
+
+    CMTSearchBar* searchBar() const { return searchBar_; }
+    QScrollArea* tableView() const { return tableView_; }
+    int numberOfSections() const;
+    int numberOfRowsInSection(int section) const;
+    // The pick of a row, as a tap on it.
+    void didSelectRowAtIndexPath(int section, int row);
+
+protected:
+    void viewDidLoad() override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void requestCommunityList(const QString& searchKey);
+    void onCommunityListWithSearchKeyResponse_UI(const Notification& notification);
+    void reloadData();
+    void searchBarTextDidBeginEditing();
+    void searchBarCancelButtonClicked();
+    void searchBarSearchButtonClicked();
+    const Dict* communityAt(int section, int row) const;
+
+    SelectCommunityAreaViewControllerDelegate* delegate_ = nullptr;
+    bool isTourist_ = false;
+    bool isSearch_ = false;
+    Dict searchResult_ = Dict::array();
+    // The text of the newest search sent; only its answer may replace the list.
+    std::optional<std::string> awaitedSearchKey_;
+    CMTSearchBar* searchBar_ = nullptr;
+    QScrollArea* tableView_ = nullptr;
+    Observation listObservation_;
+};
+
+}  // namespace briarton
