@@ -61,6 +61,7 @@ SystemAccountManager::SystemAccountManager(BusinessContext& context)
                              kForgetPasswordForCode, kCallCenterList, kUnreadCount}) {
         observe(name, &SystemAccountManager::forward);
     }
+    observeAccountOperations();
     relogin_.setStarter([this] { return reloadLogin(); });
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Business/AbstractManager.h"
+#include "Business/Image/Picture.h"
 #include "Communication/ReloginGate.h"
 #include "Communication/Session.h"
 #include "DataAccess/Accessor/SystemAccountAccessor.h"
@@ -14,6 +15,13 @@
 namespace briarton {
 
 class SystemAccountProcessor;
+
+// The ways of binding the account to a house, each with its own fixed server path.
+enum class HouseBinding {
+    Automatic,    // the owner's records confirm it (extra form key contactPhone)
+    StaffReview,  // the property staff review it (applyDesc)
+    Invitation,   // the owner's invitation QR code (ownerName)
+};
 
 // Holds the session of the logged-in account and runs the login, the visitor's entry and the
 // account requests of the server's register family. The session values are one snapshot that the
@@ -55,6 +63,42 @@ public:
     void requestCallCenterList();
     void requestUnReadCountList();
 
+    // The account operations: each answers on the main thread under its raw name with "_UI"
+    // appended, with the reply unchanged unless said otherwise. Forms are value-and-key lists that
+    // end at the first missing value.
+    void requestAlterTelForCode(OptionalText newMobileNo);
+    void requestAlterTel(OptionalText newMobileNo, OptionalText checkCode);
+    void requestSuggestionWithDetail(OptionalText content);
+    // "Y" or "N"; the reply carries the canPush asked for.
+    void requestIsPushMessage(OptionalText canPush);
+    // A reply for the session's account also updates its stored personal fields.
+    void requestPersonalInformation();
+    // One of the personal fields: nickName, name, email, favorite, personalMark, sex or birthday.
+    void requestModifyPersonalInformation(Dict dic);
+    void requestRegisterHouseList();
+    void requestUserAuthentificationList();
+    void requestUserCheckedTypeListList();
+    // houseId, checkedType and the binding's own key; sent to the binding's path, whatever the
+    // dictionary holds under "URL".
+    void requestuserCheckedHouse(HouseBinding binding, Dict dic);
+    void requestDeleteRegisterHouse(OptionalText checkId);
+    void requestRelevanceMyHouseDetail(OptionalText checkId);
+    void requestRelevanceMyHouseList();
+    void requestAddRelevanceMyHouse(OptionalText newMobileNo, OptionalText houseId, OptionalText checkedType);
+    void requestDeleteRelevanceMyHouse(OptionalText checkId);
+    // "03" passes the binding, "04" refuses it.
+    void requestCertificateUserCheckHouse(OptionalText checkId, OptionalText certificateStatus);
+    void requestMyCommunityList();
+    void requestChangeMyCommunity(OptionalText communityId);
+    void requestaddMyCommunity(OptionalText communityId);
+    void requestDeleteMyCommunity(OptionalText communityId);
+    // Registers the device for push messages ("0" allows them); the device token is the one the
+    // application keeps. Nothing is announced.
+    void requestApnsNotification(OptionalText prohibitPushFlag, OptionalText deviceToken);
+    // Uploads each picture (the personal information screen gives the file type "1004") and
+    // announces each upload as REQUEST_UPLOAD_PORTRAIT_RESPONSE_UI; nothing without pictures.
+    void requestUploadImage(const std::vector<Picture>& pictures, OptionalText fileType);
+
     // Ends the session: the token is forgotten in memory and the password kept for automatic login
     // of the session's account is removed. Stored records stay. Any thread.
     void signOut();
@@ -85,6 +129,13 @@ private:
     void requestForgetPassWordWithDicRespone(const Notification& notification);
     void requestModifyPassWordWithDicRespone(const Notification& notification);
     void forward(const Notification& notification);
+    void observeAccountOperations();
+    // Logs the request and queues it with the session's account and community as its scope.
+    void queueAccountOperation(const char* method, void (SystemAccountProcessor::*selector)(const RequestArgument&),
+                               RequestArgument form = std::nullopt);
+    void requestPersonalInformationWithDicRespone(const Notification& notification);
+    // Stores the personal fields of a reply about the account the request was made for.
+    void storePersonalInformation(const Dict& reply);
 
     // Stores the account and its doors of a successful login reply; under loginMutex_.
     void storeLogin(const Dict& reply);

@@ -38,6 +38,33 @@ public:
     // Posts nothing: nobody waits for the push registration.
     void requestApnsNotificationWithDicPro(const RequestArgument& dic);
 
+    // The account operations of the completeInfo and systemfeedback modules; each posts the result
+    // as it is returned.
+    void requestAlterTelForCodeWithDic(const RequestArgument& dic);
+    void requestAlterTelWithDic(const RequestArgument& dic);
+    void requestSuggestionWithDic(const RequestArgument& dic);
+    // Posts a copy of the result that also holds the request's canPush, for the settings screen.
+    void requestIsPushMessageWithDic(const RequestArgument& dic);
+    void requestPersonalInformationWithDic(const RequestArgument& dic);
+    void requestModifyPersonalInformationWithDic(const RequestArgument& dic);
+    void requestRegisterHouseListWithDic(const RequestArgument& dic);
+    void requestUserAuthentificationListWithDic(const RequestArgument& dic);
+    void requestUserCheckedTypeListListWithDic(const RequestArgument& dic);
+    void requestuserCheckedHouseWithDic(const RequestArgument& dic);
+    void requestDeleteRegisterHouseWithDic(const RequestArgument& dic);
+    void requestRelevanceMyHouseDetailWithDic(const RequestArgument& dic);
+    void requestRelevanceMyHouseListWithDic(const RequestArgument& dic);
+    void requestAddRelevanceMyHouseWithDic(const RequestArgument& dic);
+    void requestDeleteRelevanceMyHouseWithDic(const RequestArgument& dic);
+    void requestCertificateUserCheckHouseWithDic(const RequestArgument& dic);
+    void requestMyCommunityListWithDic(const RequestArgument& dic);
+    void requestChangeMyCommunityWithDic(const RequestArgument& dic);
+    void requestaddMyCommunityWithDic(const RequestArgument& dic);
+    void requestDeleteMyCommunityWithDic(const RequestArgument& dic);
+    // {fileIds: the pictures, fileType}: uploads each picture as JPEG, named by its index ("0",
+    // "1"...), and posts each upload's result; nothing without pictures.
+    void requestUploadImageWithDic(const RequestArgument& dic);
+
 private:
     ServiceInterface& service_;
     NotificationCenter& center_;

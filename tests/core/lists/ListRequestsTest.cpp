@@ -4,64 +4,27 @@
 
 #include <algorithm>
 
-#include "support/CommunityServer/LocalCommunity.h"
+#include "support/CommunityServer/ServiceRequestTest.h"
 
 namespace briarton {
 namespace {
 
-using Request = std::function<std::optional<Dict>(ServiceInterface&, const RequestDictionary&)>;
+using Request = test::ServiceRequest;
 
-std::string envelope(const Dict& data, const std::string& code = "0", const std::string& message = "") {
-    return Dict{{"error", code}, {"errorMessage", message}, {"data", data}}.dump();
-}
-
-class ListRequests : public test::LocalCommunityTest {
-protected:
-    ListRequests() {
-        std::string token;
-        server.withState([&](test::CommunityState& state) { token = state.issueToken("13800000001"); });
-        runtime.context().session.update([&](SessionValues& v) { v.token = token; });
-    }
-
-    // The result of the request when the server answers the path with that reply.
-    std::optional<Dict> answered(const std::string& path, const std::string& reply, const Request& request,
-                                 const RequestDictionary& form = std::nullopt) {
-        server.scriptReply(path, {200, reply});
-        return request(service, form);
-    }
-
-    std::vector<std::string> sortedFieldNames(const test::RecordedRequest& request) {
-        auto names = request.fieldNames();
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-};
+class ListRequests : public test::ServiceRequestTest {};
 
 // What each action must look like on the wire, written from the server's side of the contract.
-struct WireCase {
-    const char* name;
-    Request request;
-    RequestDictionary form;
-    const char* path;
-    std::vector<std::string> fields;  // sorted
-};
+using test::WireCase;
 
 class ListWire : public ListRequests, public ::testing::WithParamInterface<WireCase> {};
 
 TEST_P(ListWire, ReachesItsPathWithTheTokenAndOnlyItsFields) {
-    const WireCase& c = GetParam();
-    const auto result = c.request(service, c.form);
-
-    const auto received = server.requests();
-    ASSERT_EQ(received.size(), 1u) << (result ? result->dump() : "nil");
-    EXPECT_EQ(received[0].path, c.path);
-    EXPECT_TRUE(received[0].header("token").has_value());
-    EXPECT_EQ(sortedFieldNames(received[0]), c.fields);
+    const auto result = expectOnTheWire(GetParam());
     ASSERT_TRUE(result.has_value());
     EXPECT_EQ(result->value("ResultCode", ""), "0") << result->dump();
 }
 
-#define CALL(method) [](ServiceInterface& s, const RequestDictionary& d) { return s.method(d); }
+#define CALL BRIARTON_SERVICE_CALL
 
 INSTANTIATE_TEST_SUITE_P(
     Actions, ListWire,
@@ -147,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ListRequests, FlowRequestsOfOneReportReachTheirPaths) {
     const auto filed = service.requestSubmitReportInfoWithDic(Dict{{"eventDetail", "漏水"}, {"houseId", "H001"}});
     ASSERT_EQ(filed->value("createResult", ""), "0") << filed->dump();
-    const std::string flow = server.data()["reports"][0]["flowInstanceId"];
+    const std::string flow = server.data()["reports"].back()["flowInstanceId"];
     const Dict form{{"flowInstanceId", flow}};
 
     const auto detail = service.requestReportDetailWithDic(form);

@@ -22,7 +22,15 @@ public:
     static constexpr const char* kAccount = "13800000001";
     static constexpr const char* kCommunity = "C001";
 
-    ListsFixture() { signIn(kAccount, kCommunity); }
+    ListsFixture() {
+        // The tests build the lists they page through; the demo's own rows would only be in the way.
+        server.withState([](CommunityState& state) {
+            for (const char* list : {"reports", "complaints", "notices", "activities", "invitations"}) {
+                state.data.erase(list);
+            }
+        });
+        signIn(kAccount, kCommunity);
+    }
     // The workers go first: they use the managers and the store.
     ~ListsFixture() override { runtime.shutdown(); }
 

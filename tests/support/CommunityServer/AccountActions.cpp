@@ -3,7 +3,6 @@
 // unread counts.
 #include <cstdio>
 #include <ctime>
-#include <random>
 
 #include "support/CommunityServer/ActionFamilies.h"
 #include "support/CommunityServer/ActionSupport.h"
@@ -22,33 +21,6 @@ std::string text(const Dict& object, const char* key) {
 
 bool contains(const std::string& haystack, const std::string& needle) {
     return haystack.find(needle) != std::string::npos;
-}
-
-std::string newCheckCode() {
-    static thread_local std::mt19937 random{std::random_device{}()};
-    char code[8];
-    std::snprintf(code, sizeof code, "%06u", static_cast<unsigned>(random() % 1000000));
-    return code;
-}
-
-// Codes stay valid until used; the console line is how a person running the demo gets them.
-std::string sendCheckCode(CommunityState& state, const std::string& purpose, const std::string& mobile) {
-    const std::string code = newCheckCode();
-    state.data["checkCodes"][purpose + ":" + mobile] = code;
-    std::printf("community-server: check code for %s (%s): %s\n", mobile.c_str(), purpose.c_str(), code.c_str());
-    std::fflush(stdout);
-    return code;
-}
-
-bool takeCheckCode(CommunityState& state, const std::string& purpose, const std::string& mobile,
-                   const std::string& code) {
-    Dict& codes = state.data["checkCodes"];
-    const std::string key = purpose + ":" + mobile;
-    if (code.empty() || !codes.contains(key) || codes[key] != code) {
-        return false;
-    }
-    codes.erase(key);
-    return true;
 }
 
 Dict loginData(CommunityState& state, Dict& account, bool withDoors) {
@@ -166,7 +138,7 @@ void registerRegistration(CommunityServer& server) {
         if (state.find("accounts", "mobileNo", mobile)) {
             return refused("sendResult", "sendDescript", "该手机号已注册");
         }
-        sendCheckCode(state, "register", mobile);
+        ActionSupport::sendCheckCode(state, "register", mobile);
         return Envelope::success({{"sendResult", "0"}, {"sendDescript", "验证码已发送"}});
     });
 
@@ -175,7 +147,7 @@ void registerRegistration(CommunityServer& server) {
         if (state.find("accounts", "mobileNo", mobile)) {
             return refused("registerResult", "registerDescript", "该手机号已注册");
         }
-        if (!takeCheckCode(state, "register", mobile, request.field("checkCode"))) {
+        if (!ActionSupport::takeCheckCode(state, "register", mobile, request.field("checkCode"))) {
             return refused("registerResult", "registerDescript", "验证码错误");
         }
         if (request.field("userPassword").empty()) {
@@ -224,7 +196,7 @@ void registerPasswords(CommunityServer& server) {
         if (!state.find("accounts", "mobileNo", mobile)) {
             return refused("sendResult", "sendDescript", "该手机号未注册");
         }
-        sendCheckCode(state, "forget", mobile);
+        ActionSupport::sendCheckCode(state, "forget", mobile);
         return Envelope::success({{"sendResult", "0"}, {"sendDescript", "验证码已发送"}});
     });
 
@@ -234,7 +206,7 @@ void registerPasswords(CommunityServer& server) {
         if (!account) {
             return refused("updateResult", "updateDescript", "该手机号未注册");
         }
-        if (!takeCheckCode(state, "forget", mobile, request.field("checkCode"))) {
+        if (!ActionSupport::takeCheckCode(state, "forget", mobile, request.field("checkCode"))) {
             return refused("updateResult", "updateDescript", "验证码错误");
         }
         (*account)["password"] = request.field("newPassword");

@@ -1,7 +1,9 @@
 #include "support/CommunityServer/ActionSupport.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
+#include <random>
 #include <tuple>
 #include <vector>
 
@@ -30,6 +32,13 @@ struct Cursor {
     }
 };
 
+std::string newCheckCode() {
+    static thread_local std::mt19937 random{std::random_device{}()};
+    char code[8];
+    std::snprintf(code, sizeof code, "%06u", static_cast<unsigned>(random() % 1000000));
+    return code;
+}
+
 }  // namespace
 
 std::string textOf(const Dict& object, const char* key) {
@@ -47,6 +56,25 @@ std::string now() {
     char buffer[32];
     std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M:%S", &local);
     return buffer;
+}
+
+std::string sendCheckCode(CommunityState& state, const std::string& purpose, const std::string& mobile) {
+    const std::string code = newCheckCode();
+    state.data["checkCodes"][purpose + ":" + mobile] = code;
+    std::printf("community-server: check code for %s (%s): %s\n", mobile.c_str(), purpose.c_str(), code.c_str());
+    std::fflush(stdout);
+    return code;
+}
+
+bool takeCheckCode(CommunityState& state, const std::string& purpose, const std::string& mobile,
+                   const std::string& code) {
+    Dict& codes = state.data["checkCodes"];
+    const std::string key = purpose + ":" + mobile;
+    if (code.empty() || !codes.contains(key) || codes[key] != code) {
+        return false;
+    }
+    codes.erase(key);
+    return true;
 }
 
 std::string currentCommunity(CommunityState& state, const std::string& account) {

@@ -17,6 +17,11 @@ inline constexpr std::size_t kPageSize = 20;
 std::string textOf(const Dict& object, const char* key);
 // The server's clock as "yyyy-MM-dd HH:mm:ss", local time.
 std::string now();
+// SMS check codes of a purpose ("register", "forget", "edit") and number. A code stays valid until
+// it is used; the console line is how a person running the demo gets it.
+std::string sendCheckCode(CommunityState& state, const std::string& purpose, const std::string& mobile);
+bool takeCheckCode(CommunityState& state, const std::string& purpose, const std::string& mobile,
+                   const std::string& code);
 // The community the account (a registered account or a visitor) is in now; "" when unknown.
 std::string currentCommunity(CommunityState& state, const std::string& account);
 

@@ -1,0 +1,244 @@
+// The account operations of SystemAccountManager: phone number, push switch and registration,
+// personal information and portrait, house bindings and their review, accounts under the user's
+// houses, followed communities and feedback. Apart from the personal information, nothing they
+// return is stored: each reply goes on to the screens.
+#include "Business/AccountNotifications.h"
+#include "Business/BusinessManager/SystemAccountManager.h"
+#include "Business/OperationScope.h"
+#include "Business/Processor/SystemAccountProcessor.h"
+#include "Business/RequestForm.h"
+#include "Communication/ServiceInterface.h"
+#include "Foundation/Log.h"
+
+namespace briarton {
+
+namespace {
+
+constexpr const char* kSourceFile = "SystemAccountManager";
+
+using OptionalText = SystemAccountManager::OptionalText;
+using RequestForm::valueAndKeyList;
+
+const char* pathOf(HouseBinding binding) {
+    switch (binding) {
+        case HouseBinding::Automatic:
+            return HouseRequests::kBindAutomatically;
+        case HouseBinding::StaffReview:
+            return HouseRequests::kBindByStaffReview;
+        case HouseBinding::Invitation:
+            return HouseRequests::kBindByInvitation;
+    }
+    return "";
+}
+
+OptionalText textOf(const Dict& dictionary, const char* key) {
+    const auto it = dictionary.find(key);
+    if (it == dictionary.end() || !it->is_string()) {
+        return std::nullopt;
+    }
+    return it->get<std::string>();
+}
+
+}  // namespace
+
+void SystemAccountManager::observeAccountOperations() {
+    using namespace AccountNotifications;
+    observe(kPersonalInformation, &SystemAccountManager::requestPersonalInformationWithDicRespone);
+    for (const char* name : {kAlterTelForCode,
+                             kAlterTel,
+                             kSuggestion,
+                             kPushMessage,
+                             kModifyPersonalInformation,
+                             kRegisterHouseList,
+                             kAuthentificationHouseList,
+                             kUserCheckedTypeList,
+                             kCheckedHouse,
+                             kDeleteRegisterHouse,
+                             kRelevanceDetail,
+                             kRelevanceMyHouseList,
+                             kAddRelevanceHouse,
+                             kDeleteRelevanceHouse,
+                             kCertificateUserCheck,
+                             kMyCommunityList,
+                             kChangeMyCommunity,
+                             kAddMyCommunity,
+                             kDeleteMyCommunity,
+                             kUploadPortrait}) {
+        observe(name, &SystemAccountManager::forward);
+    }
+}
+
+// ---- requests
+
+void SystemAccountManager::queueAccountOperation(const char* method,
+                                                 void (SystemAccountProcessor::*selector)(const RequestArgument&),
+                                                 RequestArgument form) {
+    BRIARTON_LOG_VERBOSE("{} {}", kSourceFile, method);
+    OperationScope::addOperation(operationQueue(), OperationScope::of(session_), processor_, selector, std::move(form));
+}
+
+void SystemAccountManager::requestAlterTelForCode(OptionalText newMobileNo) {
+    queueAccountOperation("requestAlterTelForCode:", &SystemAccountProcessor::requestAlterTelForCodeWithDic,
+                          valueAndKeyList({{"newMobileNo", newMobileNo}}));
+}
+
+void SystemAccountManager::requestAlterTel(OptionalText newMobileNo, OptionalText checkCode) {
+    queueAccountOperation("requestAlterTel:withCheckCode:", &SystemAccountProcessor::requestAlterTelWithDic,
+                          valueAndKeyList({{"newMobileNo", newMobileNo}, {"checkCode", checkCode}}));
+}
+
+void SystemAccountManager::requestSuggestionWithDetail(OptionalText content) {
+    queueAccountOperation("requestSuggestionWithDetail:", &SystemAccountProcessor::requestSuggestionWithDic,
+                          valueAndKeyList({{"content", content}}));
+}
+
+void SystemAccountManager::requestIsPushMessage(OptionalText canPush) {
+    queueAccountOperation("requestIsPushMessage:", &SystemAccountProcessor::requestIsPushMessageWithDic,
+                          valueAndKeyList({{"canPush", canPush}}));
+}
+
+void SystemAccountManager::requestPersonalInformation() {
+    queueAccountOperation("requestPersonalInformation", &SystemAccountProcessor::requestPersonalInformationWithDic);
+}
+
+void SystemAccountManager::requestModifyPersonalInformation(Dict dic) {
+    queueAccountOperation("requestModifyPersonalInformation:",
+                          &SystemAccountProcessor::requestModifyPersonalInformationWithDic, std::move(dic));
+}
+
+void SystemAccountManager::requestRegisterHouseList() {
+    queueAccountOperation("requestRegisterHouseList", &SystemAccountProcessor::requestRegisterHouseListWithDic,
+                          Dict{{"checkCode", "02"}});
+}
+
+void SystemAccountManager::requestUserAuthentificationList() {
+    queueAccountOperation("requestUserAuthentificationList",
+                          &SystemAccountProcessor::requestUserAuthentificationListWithDic);
+}
+
+void SystemAccountManager::requestUserCheckedTypeListList() {
+    queueAccountOperation("requestUserCheckedTypeListList",
+                          &SystemAccountProcessor::requestUserCheckedTypeListListWithDic);
+}
+
+void SystemAccountManager::requestuserCheckedHouse(HouseBinding binding, Dict dic) {
+    if (!dic.is_object()) {
+        dic = Dict::object();
+    }
+    // The path is the binding's own; one that the caller put under "URL" is replaced.
+    dic["URL"] = pathOf(binding);
+    queueAccountOperation("requestuserCheckedHouse:", &SystemAccountProcessor::requestuserCheckedHouseWithDic,
+                          std::move(dic));
+}
+
+void SystemAccountManager::requestDeleteRegisterHouse(OptionalText checkId) {
+    queueAccountOperation("requestDeleteRegisterHouse:", &SystemAccountProcessor::requestDeleteRegisterHouseWithDic,
+                          valueAndKeyList({{"checkId", checkId}}));
+}
+
+void SystemAccountManager::requestRelevanceMyHouseDetail(OptionalText checkId) {
+    queueAccountOperation(
+        "requestRelevanceMyHouseDetail:", &SystemAccountProcessor::requestRelevanceMyHouseDetailWithDic,
+        valueAndKeyList({{"checkId", checkId}}));
+}
+
+void SystemAccountManager::requestRelevanceMyHouseList() {
+    queueAccountOperation("requestRelevanceMyHouseList", &SystemAccountProcessor::requestRelevanceMyHouseListWithDic);
+}
+
+void SystemAccountManager::requestAddRelevanceMyHouse(OptionalText newMobileNo, OptionalText houseId,
+                                                      OptionalText checkedType) {
+    queueAccountOperation(
+        "requestAddRelevanceMyHouse:withHouseId:withCheckedType:",
+        &SystemAccountProcessor::requestAddRelevanceMyHouseWithDic,
+        valueAndKeyList({{"newMobilNo", newMobileNo}, {"houseId", houseId}, {"checkedType", checkedType}}));
+}
+
+void SystemAccountManager::requestDeleteRelevanceMyHouse(OptionalText checkId) {
+    queueAccountOperation(
+        "requestDeleteRelevanceMyHouse:", &SystemAccountProcessor::requestDeleteRelevanceMyHouseWithDic,
+        valueAndKeyList({{"checkId", checkId}}));
+}
+
+void SystemAccountManager::requestCertificateUserCheckHouse(OptionalText checkId, OptionalText certificateStatus) {
+    queueAccountOperation("requestCertificateUserCheckHouse:withCertificateStatus:",
+                          &SystemAccountProcessor::requestCertificateUserCheckHouseWithDic,
+                          valueAndKeyList({{"checkId", checkId}, {"certificateStatus", certificateStatus}}));
+}
+
+void SystemAccountManager::requestMyCommunityList() {
+    queueAccountOperation("requestMyCommunityList", &SystemAccountProcessor::requestMyCommunityListWithDic);
+}
+
+void SystemAccountManager::requestChangeMyCommunity(OptionalText communityId) {
+    queueAccountOperation("requestChangeMyCommunity:", &SystemAccountProcessor::requestChangeMyCommunityWithDic,
+                          valueAndKeyList({{"communityId", communityId}}));
+}
+
+void SystemAccountManager::requestaddMyCommunity(OptionalText communityId) {
+    queueAccountOperation("requestaddMyCommunity:", &SystemAccountProcessor::requestaddMyCommunityWithDic,
+                          valueAndKeyList({{"communityId", communityId}}));
+}
+
+void SystemAccountManager::requestDeleteMyCommunity(OptionalText communityId) {
+    queueAccountOperation("requestDeleteMyCommunity:", &SystemAccountProcessor::requestDeleteMyCommunityWithDic,
+                          valueAndKeyList({{"communityId", communityId}}));
+}
+
+void SystemAccountManager::requestApnsNotification(OptionalText prohibitPushFlag, OptionalText deviceToken) {
+    // Not logged: nobody follows the push registration.
+    addOperation(processor_, &SystemAccountProcessor::requestApnsNotificationWithDicPro,
+                 valueAndKeyList({{"prohibitPushFlag", prohibitPushFlag},
+                                  {"deviceType", std::string("02")},
+                                  {"pushSignature", deviceToken}}));
+}
+
+void SystemAccountManager::requestUploadImage(const std::vector<Picture>& pictures, OptionalText fileType) {
+    BRIARTON_LOG_VERBOSE("{} {}", kSourceFile, "requestUploadImage:withFileType:");
+    Dict list = Dict::array();
+    for (const Picture& picture : pictures) {
+        list.push_back(picture.toDict());
+    }
+    Dict form = RequestForm::eachWhenGiven({{"fileType", fileType}});
+    form["fileIds"] = std::move(list);
+    addOperation(processor_, &SystemAccountProcessor::requestUploadImageWithDic, std::move(form));
+}
+
+// ---- replies
+
+void SystemAccountManager::requestPersonalInformationWithDicRespone(const Notification& notification) {
+    if (notification.userInfo && textOf(*notification.userInfo, "ResultCode") == "0") {
+        storePersonalInformation(*notification.userInfo);
+    }
+    forward(notification);
+}
+
+void SystemAccountManager::storePersonalInformation(const Dict& reply) {
+    // The row is the account's the request was made for: a reply naming another number (or none)
+    // overwrites no stored account.
+    const auto* scope = OperationScope::current();
+    const OptionalText asked = scope ? scope->systemAccountID() : curLoginAccountUserID();
+    const OptionalText mobileNo = textOf(reply, "mobileNo");
+    if (!mobileNo || mobileNo != asked) {
+        SPDLOG_WARN("{} personal information of another account than asked for: not stored", kSourceFile);
+        return;
+    }
+    std::lock_guard lock(loginMutex_);
+    auto account = accounts_.systemAccountWithUserID(mobileNo);
+    if (!account) {
+        account = accounts_.newSystemAccount();
+        accounts_.insertSystemAccount(account);
+    }
+    account->setNickName(textOf(reply, "nickName"));
+    account->setAccountName(mobileNo);
+    account->setUsername(textOf(reply, "name"));
+    account->setEmail(textOf(reply, "email"));
+    account->setBirthday(textOf(reply, "birthday"));
+    account->setSex(textOf(reply, "sex"));
+    account->setSignature(textOf(reply, "personalMark"));
+    account->setHobby(textOf(reply, "favorite"));
+    account->setPortraitServerPath(textOf(reply, "emSmallPicUrl"));
+    accounts_.save();
+}
+
+}  // namespace briarton

@@ -1,0 +1,271 @@
+// The account operations of the account manager against the local community server: the forms
+// they send, what reaches the screens, and the personal information they keep.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "Business/AccountNotifications.h"
+#include "core/account/AccountFixture.h"
+
+namespace briarton {
+namespace {
+
+using test::Announcements;
+
+class AccountOperations : public test::AccountTest {
+protected:
+    static constexpr const char* kAccount = "13800000001";
+
+    AccountOperations() { logIn(); }
+    // The workers go first: their handlers run on the manager.
+    ~AccountOperations() override { runtime.shutdown(); }
+
+    void logIn() {
+        manager.requestLoginWithTel(std::string(kAccount), std::string("123456"));
+        ASSERT_TRUE(waitFor(loginScreen, 1));
+        ASSERT_EQ(manager.curLoginAccountUserID(), kAccount);
+        server.clearRequests();
+    }
+
+    static std::vector<std::string> sortedFields(const test::RecordedRequest& request) {
+        auto names = request.fieldNames();
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    // A picture of one grey pixel.
+    static Picture pixel() { return Picture{1, 1, {128, 128, 128}}; }
+};
+
+// One request of the family: how the screen calls it, where it goes and what it carries.
+struct Operation {
+    const char* name;
+    std::function<void(SystemAccountManager&)> call;
+    const char* path;
+    std::vector<std::string> fields;  // sorted
+    const char* screenName;
+};
+
+class AccountOperationRoad : public AccountOperations, public ::testing::WithParamInterface<Operation> {};
+
+TEST_P(AccountOperationRoad, SendsItsFormAndAnnouncesTheReplyUnderItsScreenName) {
+    const Operation& op = GetParam();
+    Announcements screen(center, op.screenName);
+    op.call(manager);
+    ASSERT_TRUE(waitFor(screen, 1));
+    const auto sent = server.requestsTo(op.path);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sortedFields(sent[0]), op.fields);
+    ASSERT_TRUE(screen.received[0]);
+    EXPECT_TRUE(screen.received[0]->contains("ResultCode"));
+}
+
+using OT = std::optional<std::string>;
+
+INSTANTIATE_TEST_SUITE_P(
+    Family, AccountOperationRoad,
+    ::testing::Values(Operation{"alterTelCode",
+                                [](auto& m) { m.requestAlterTelForCode(OT("13900000009")); },
+                                "/ws/completeInfo/sendCheckCodeEdit",
+                                {"newMobileNo"},
+                                "REQUEST_ALTERTEL_FORCODE_RESPONSE_UI"},
+                      // Stops at the first missing value.
+                      Operation{"alterTel",
+                                [](auto& m) { m.requestAlterTel(OT("13900000009"), std::nullopt); },
+                                "/ws/completeInfo/changeMobileNo",
+                                {"newMobileNo"},
+                                "REQUEST_ALTER_TEL_RESPONSE_UI"},
+                      Operation{"feedback",
+                                [](auto& m) { m.requestSuggestionWithDetail(OT("好用")); },
+                                "/ws/systemfeedback/createSystemFeedbackInfo",
+                                {"content"},
+                                "REQUEST_SUGGESTION_FEEDBACK_RESPONSE_UI"},
+                      Operation{"savePersonal",
+                                [](auto& m) {
+                                    m.requestModifyPersonalInformation({{"email", "a@b.cn"}});
+                                },
+                                "/ws/completeInfo/savePersonalInfo",
+                                {"email"},
+                                "REQUEST_MODIFYPERSONAL_INFORMATION_RESPONSE_UI"},
+                      Operation{"houses",
+                                [](auto& m) { m.requestRegisterHouseList(); },
+                                "/ws/completeInfo/findAreadlyCheckedHouseList",
+                                {"checkCode"},
+                                "REQUEST_REGISTER_HOUSELIST_RESPONSE_UI"},
+                      Operation{"bindings",
+                                [](auto& m) { m.requestUserAuthentificationList(); },
+                                "/ws/completeInfo/findHouseCheckedList",
+                                {},
+                                "REQUEST_AUTHENTIFICATION_HOUSELIST_RESPONSE_UI"},
+                      Operation{"kinds",
+                                [](auto& m) { m.requestUserCheckedTypeListList(); },
+                                "/ws/completeInfo/userCheckedTypeList",
+                                {},
+                                "REQUEST_USERCHECKED_TYPELIST_RESPONSE_UI"},
+                      Operation{"unbind",
+                                [](auto& m) { m.requestDeleteRegisterHouse(OT("K1")); },
+                                "/ws/completeInfo/deleteAreadlyCheckedHouse",
+                                {"checkId"},
+                                "REQUEST_DELETE_REGISTERHOUSE_RESPONSE_UI"},
+                      Operation{"accountDetail",
+                                [](auto& m) { m.requestRelevanceMyHouseDetail(OT("K1")); },
+                                "/ws/completeInfo/viewCertificateUserCheckHouse",
+                                {"checkId"},
+                                "REQUEST_RELEVANCE_DETAIL_RESPONSE_UI"},
+                      Operation{"accounts",
+                                [](auto& m) { m.requestRelevanceMyHouseList(); },
+                                "/ws/completeInfo/findUserAccountList",
+                                {},
+                                "REQUEST_RELEVANCE_MYHOUSELIST_RESPONSE_UI"},
+                      Operation{"addAccount",
+                                [](auto& m) { m.requestAddRelevanceMyHouse(OT("13900000002"), OT("H001"), OT("02")); },
+                                "/ws/completeInfo/addUserAccount",
+                                {"checkedType", "houseId", "newMobilNo"},
+                                "REQUEST_ADD_RELEVANCEHOUSE_RESPONSE_UI"},
+                      Operation{"removeAccount",
+                                [](auto& m) { m.requestDeleteRelevanceMyHouse(OT("K1")); },
+                                "/ws/completeInfo/deleteUserAccount",
+                                {"checkId"},
+                                "REQUEST_DELETE_RELEVANCEHOUSE_RESPONSE_UI"},
+                      Operation{"review",
+                                [](auto& m) { m.requestCertificateUserCheckHouse(OT("K1"), OT("04")); },
+                                "/ws/completeInfo/certificateUserCheckHouse",
+                                {"certificateStatus", "checkId"},
+                                "REQUEST_CERTIFICATE_USERCHECK_RESPONSE_UI"},
+                      Operation{"communities",
+                                [](auto& m) { m.requestMyCommunityList(); },
+                                "/ws/completeInfo/attendCommunityList",
+                                {},
+                                "REQUEST_MYCOMMUNITY_LIST_RESPONSE_UI"},
+                      Operation{"switch",
+                                [](auto& m) { m.requestChangeMyCommunity(OT("C002")); },
+                                "/ws/completeInfo/updateCurrentCommunity",
+                                {"communityId"},
+                                "REQUEST_CHANGE_MYCOMMUNITY_RESPONSE_UI"},
+                      Operation{"follow",
+                                [](auto& m) { m.requestaddMyCommunity(OT("C002")); },
+                                "/ws/completeInfo/addAttendCommunity",
+                                {"communityId"},
+                                "REQUEST_ADD_MYCOMMUNITY_RESPONSE_UI"},
+                      Operation{"unfollow",
+                                [](auto& m) { m.requestDeleteMyCommunity(OT("C002")); },
+                                "/ws/completeInfo/delAttendCommunity",
+                                {"communityId"},
+                                "REQUEST_DELETE_MYCOMMUNITY_RESPONSE_UI"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct BindingCase {
+    const char* name;
+    HouseBinding binding;
+    const char* path;
+};
+
+class HouseBindingPath : public AccountOperations, public ::testing::WithParamInterface<BindingCase> {};
+
+TEST_P(HouseBindingPath, GoesToThePathOfItsKindWhateverTheCallersURL) {
+    Announcements screen(center, "REQUEST_CHECHED_HOUSE_RESPONSE_UI");
+    manager.requestuserCheckedHouse(
+        GetParam().binding,
+        {{"URL", "/ws/register/changePassword"}, {"houseId", "H003"}, {"checkedType", "03"}, {"applyDesc", "租客"}});
+    ASSERT_TRUE(waitFor(screen, 1));
+    const auto sent = server.requests();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].path, GetParam().path);
+    EXPECT_EQ(sortedFields(sent[0]), (std::vector<std::string>{"applyDesc", "checkedType", "houseId"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, HouseBindingPath,
+    ::testing::Values(BindingCase{"automatic", HouseBinding::Automatic, "/ws/completeInfo/userCheckedHouseAuto"},
+                      BindingCase{"staffReview", HouseBinding::StaffReview, "/ws/completeInfo/userCheckedHouseHuman"},
+                      BindingCase{"invitation", HouseBinding::Invitation,
+                                  "/ws/completeInfo/userCheckedHouseInviteCode"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AccountOperations, PersonalInformationIsKeptForTheAccountItWasAskedFor) {
+    Announcements screen(center, "REQUEST_PERSONAL_INFORMATION_RESPONSE_UI");
+    server.withState([](test::CommunityState& state) {
+        Dict* account = state.find("accounts", "mobileNo", kAccount);
+        (*account)["email"] = "zw@example.cn";
+        (*account)["emSmallPicUrl"] = "/files/small/F9";
+    });
+    manager.requestPersonalInformation();
+    ASSERT_TRUE(waitFor(screen, 1));
+    auto stored = account(kAccount);
+    EXPECT_EQ(stored->nickName(), "老张");
+    EXPECT_EQ(stored->username(), "张伟");
+    EXPECT_EQ(stored->email(), "zw@example.cn");
+    EXPECT_EQ(stored->birthday(), "1980-05-01");
+    EXPECT_EQ(stored->sex(), "01");
+    EXPECT_EQ(stored->signature(), "热爱生活");
+    EXPECT_EQ(stored->hobby(), "羽毛球");
+    EXPECT_EQ(stored->portraitServerPath(), "/files/small/F9");
+
+    // A reply without e-mail clears the kept one.
+    server.withState([](test::CommunityState& state) { state.find("accounts", "mobileNo", kAccount)->erase("email"); });
+    manager.requestPersonalInformation();
+    ASSERT_TRUE(waitFor(screen, 2));
+    EXPECT_FALSE(account(kAccount)->email().has_value());
+
+    // A reply about another number changes no stored account, and still reaches the screen.
+    server.scriptReply(
+        "/ws/completeInfo/personalInfo",
+        {200, Dict{{"error", "0"}, {"errorMessage", ""}, {"data", {{"mobileNo", "13800000002"}, {"nickName", "别人"}}}}
+                  .dump()});
+    manager.requestPersonalInformation();
+    ASSERT_TRUE(waitFor(screen, 3));
+    EXPECT_EQ(screen.received[2]->value("nickName", ""), "别人");
+    EXPECT_FALSE(account("13800000002"));
+    EXPECT_EQ(account(kAccount)->nickName(), "老张");
+}
+
+TEST_F(AccountOperations, ThePushSwitchReplyCarriesTheChoiceAlsoWithoutAReply) {
+    Announcements screen(center, "REQUEST_PUSH_MESSAGE_RESPONSE_UI");
+    manager.requestIsPushMessage(OT("N"));
+    ASSERT_TRUE(waitFor(screen, 1));
+    EXPECT_EQ(screen.received[0]->value("updateResult", ""), "0");
+    EXPECT_EQ(screen.received[0]->value("canPush", ""), "N");
+
+    server.scriptReply("/ws/completeInfo/isPushMessage", {200, ""});
+    manager.requestIsPushMessage(OT("Y"));
+    ASSERT_TRUE(waitFor(screen, 2));
+    EXPECT_EQ(*screen.received[1], (Dict{{"canPush", "Y"}}));
+}
+
+TEST_F(AccountOperations, EachPortraitPictureIsUploadedUnderItsIndexAndAnnounced) {
+    Announcements screen(center, "REQUEST_UPLOAD_PORTRAIT_RESPONSE_UI");
+    manager.requestUploadImage({pixel(), pixel()}, OT("1004"));
+    ASSERT_TRUE(waitFor(screen, 2));
+    const auto uploads = server.data()["uploads"];
+    ASSERT_EQ(uploads.size(), 2u);
+    EXPECT_EQ(uploads[0]["fileName"], "0.png");
+    EXPECT_EQ(uploads[1]["fileName"], "1.png");
+    EXPECT_EQ(uploads[0]["fileType"], "1004");
+    for (const UserInfo& reply : screen.received) {
+        EXPECT_EQ(reply->value("uploadResult", ""), "0");
+        EXPECT_TRUE(reply->contains("imageServerPath"));
+    }
+
+    manager.requestUploadImage({}, OT("1004"));
+    manager.requestPersonalInformation();  // a later request, to know the empty one has run
+    Announcements personal(center, "REQUEST_PERSONAL_INFORMATION_RESPONSE_UI");
+    ASSERT_TRUE(waitFor(personal, 1));
+    EXPECT_EQ(screen.received.size(), 2u);
+    EXPECT_EQ(server.countOf("/ws/appUpload/appUploadFile"), 2u);
+}
+
+TEST_F(AccountOperations, PushRegistrationSendsTheDeviceTokenOnlyWhenThereIsOne) {
+    manager.requestApnsNotification(OT("0"), OT("device-token"));
+    manager.requestApnsNotification(OT("0"), std::nullopt);
+    ASSERT_TRUE(server.waitForRequests("/ws/register/updatePushInfo", 2));
+    // The two run on two workers: either may arrive first.
+    auto sent = server.requestsTo("/ws/register/updatePushInfo");
+    std::sort(sent.begin(), sent.end(), [](const auto& a, const auto& b) { return a.fields.size() > b.fields.size(); });
+    EXPECT_EQ(sent[0].field("pushSignature"), "device-token");
+    EXPECT_EQ(sent[0].field("deviceType"), "02");
+    EXPECT_EQ(sortedFields(sent[1]), (std::vector<std::string>{"deviceType", "prohibitPushFlag"}));
+}
+
+}  // namespace
+}  // namespace briarton
