@@ -57,8 +57,8 @@ SystemAccountManager::SystemAccountManager(BusinessContext& context)
     observe(kRegisterInfo, &SystemAccountManager::requestRegisterInfoWithDicRespone);
     observe(kForgetPassword, &SystemAccountManager::requestForgetPassWordWithDicRespone);
     observe(kModifyPassword, &SystemAccountManager::requestModifyPassWordWithDicRespone);
-    for (const char* name : {kCommunityList, kBuildingList, kHouseList, kVerifyOwner, kVerifyCode,
-                             kForgetPasswordForCode, kCallCenterList, kUnreadCount}) {
+    for (const char* name : {kCommunityList, kBuildingList, kVerifyOwner, kVerifyCode, kForgetPasswordForCode,
+                             kCallCenterList, kUnreadCount}) {
         observe(name, &SystemAccountManager::forward);
     }
     observeAccountOperations();

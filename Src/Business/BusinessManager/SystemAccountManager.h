@@ -134,6 +134,7 @@ private:
     void queueAccountOperation(const char* method, void (SystemAccountProcessor::*selector)(const RequestArgument&),
                                RequestArgument form = std::nullopt);
     void requestPersonalInformationWithDicRespone(const Notification& notification);
+    void requestHouseListWithDicRespone(const Notification& notification);
     // Stores the personal fields of a reply about the account the request was made for.
     void storePersonalInformation(const Dict& reply);
 

@@ -44,6 +44,7 @@ OptionalText textOf(const Dict& dictionary, const char* key) {
 void SystemAccountManager::observeAccountOperations() {
     using namespace AccountNotifications;
     observe(kPersonalInformation, &SystemAccountManager::requestPersonalInformationWithDicRespone);
+    observe(kHouseList, &SystemAccountManager::requestHouseListWithDicRespone);
     for (const char* name : {kAlterTelForCode,
                              kAlterTel,
                              kSuggestion,
@@ -205,6 +206,14 @@ void SystemAccountManager::requestUploadImage(const std::vector<Picture>& pictur
 }
 
 // ---- replies
+
+void SystemAccountManager::requestHouseListWithDicRespone(const Notification& notification) {
+    // Only the room search's own replies: another request may announce under the same name.
+    if (notification.userInfo &&
+        textOf(*notification.userInfo, AccountNotifications::kRequestTagKey) == AccountNotifications::kRoomSearchTag) {
+        forward(notification);
+    }
+}
 
 void SystemAccountManager::requestPersonalInformationWithDicRespone(const Notification& notification) {
     if (notification.userInfo && textOf(*notification.userInfo, "ResultCode") == "0") {

@@ -42,7 +42,6 @@ void SystemAccountProcessor::requestFastVisitWithCommunityIdWithDic(const Reques
     }
 
 BRIARTON_FORWARD(requestBuildingListWithDic, kBuildingList)
-BRIARTON_FORWARD(requestHouseListWithDic, kHouseList)
 BRIARTON_FORWARD(requestVerifyOwnerWithDic, kVerifyOwner)
 BRIARTON_FORWARD(requestVerifyCodeWithDic, kVerifyCode)
 BRIARTON_FORWARD(requestForgetPassWordForCodeWithDic, kForgetPasswordForCode)

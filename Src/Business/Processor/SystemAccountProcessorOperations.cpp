@@ -1,5 +1,5 @@
-// The account operations of SystemAccountProcessor: the requests of the completeInfo and
-// systemfeedback modules, and the portrait's uploads.
+// The account operations of SystemAccountProcessor: the room search, the requests of the completeInfo
+// and systemfeedback modules, and the portrait's uploads.
 #include "Business/AccountNotifications.h"
 #include "Business/Image/JpegEncoder.h"
 #include "Business/Processor/SystemAccountProcessor.h"
@@ -41,6 +41,12 @@ BRIARTON_FORWARD(requestaddMyCommunityWithDic, kAddMyCommunity)
 BRIARTON_FORWARD(requestDeleteMyCommunityWithDic, kDeleteMyCommunity)
 
 #undef BRIARTON_FORWARD
+
+void SystemAccountProcessor::requestHouseListWithDic(const RequestArgument& dic) {
+    Dict posted = service_.requestHouseListWithDic(dic).value_or(Dict::object());
+    posted[AccountNotifications::kRequestTagKey] = AccountNotifications::kRoomSearchTag;
+    center_.post(AccountNotifications::kHouseList, makeUserInfo(std::move(posted)));
+}
 
 void SystemAccountProcessor::requestIsPushMessageWithDic(const RequestArgument& dic) {
     Dict posted = service_.requestIsPushMessageWithDic(dic).value_or(Dict::object());

@@ -267,5 +267,18 @@ TEST_F(AccountOperations, PushRegistrationSendsTheDeviceTokenOnlyWhenThereIsOne)
     EXPECT_EQ(sortedFields(sent[1]), (std::vector<std::string>{"deviceType", "prohibitPushFlag"}));
 }
 
+TEST_F(AccountOperations, TheRoomSearchAnnouncesOnlyItsOwnRepliesOnce) {
+    Announcements screen(center, "REQUEST_HOUSE_LIST_RESPONSE_UI");
+    // A reply of another request under the shared name, as the public rental list may post it.
+    center.post(AccountNotifications::kHouseList, makeUserInfo({{"ResultCode", "0"}, {"objectArray", Dict::array()}}));
+    manager.requestHouseListWithSearchKey(OT("1"), OT("C001"), OT("B001"));
+    ASSERT_TRUE(waitFor(screen, 1));
+    loop.runUntilIdle();
+    ASSERT_EQ(screen.received.size(), 1u);
+    EXPECT_EQ(screen.received[0]->value(AccountNotifications::kRequestTagKey, ""),
+              AccountNotifications::kRoomSearchTag);
+    EXPECT_EQ(screen.received[0]->at("ObjectArray").size(), 2u);
+}
+
 }  // namespace
 }  // namespace briarton
