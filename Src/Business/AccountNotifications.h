@@ -41,11 +41,12 @@ inline constexpr const char* kDeleteMyCommunity = "REQUEST_DELETE_MYCOMMUNITY_RE
 // like the others (the screens know only the "_UI" name).
 inline constexpr const char* kUploadPortrait = "REQUEST_UPLOAD_PORTRAIT_RESPONSE";
 
-// The room search and the public rental list share REQUEST_HOUSE_LIST_RESPONSE_UI. A room-search
-// reply carries kRequestTagKey = kRoomSearchTag (also a reply without any result), so that each
-// screen takes only the replies of its own request; the account manager announces no other.
+// The room search and the public rental list share REQUEST_HOUSE_LIST_RESPONSE_UI. Each reply
+// carries kRequestTagKey naming its request (also a reply without any result), so that each screen
+// takes only the replies of its own request; each manager announces only the replies of its own.
 inline constexpr const char* kRequestTagKey = "requestTag";
 inline constexpr const char* kRoomSearchTag = "roomSearch";
+inline constexpr const char* kHouseRentalListTag = "houseRentalList";
 
 // Posted by the screens themselves when the user logs out.
 inline constexpr const char* kLogoutUI = "REQUEST_LOGOUT_ACCOUNT_RESPONSE_UI";

@@ -1,5 +1,7 @@
 #include "Business/BusinessManager/HouseRentalManager.h"
 
+#include "Business/AccountNotifications.h"
+
 #include "Business/Processor/HouseRentalProcessor.h"
 #include "Business/RequestForm.h"
 #include "Foundation/Log.h"
@@ -107,7 +109,13 @@ void HouseRentalManager::requestIssueMyHouseRentalDetailRespone(const Notificati
 void HouseRentalManager::requestUndoMyHouseRentalRespone(const Notification& n) { announce(P::kUndoName, n); }
 void HouseRentalManager::requestDeleteMyHouseRentalRespone(const Notification& n) { announce(P::kDeleteName, n); }
 void HouseRentalManager::requestRefreshMyHouseRentalRespone(const Notification& n) { announce(P::kRefreshName, n); }
-void HouseRentalManager::requestHouseRentalListRespone(const Notification& n) { announce(P::kPublicListName, n); }
+void HouseRentalManager::requestHouseRentalListRespone(const Notification& n) {
+    // Only the rental list's own replies: the room search answers under the same name.
+    if (n.userInfo && n.userInfo->is_object() &&
+        n.userInfo->value(AccountNotifications::kRequestTagKey, "") == AccountNotifications::kHouseRentalListTag) {
+        announce(P::kPublicListName, n);
+    }
+}
 void HouseRentalManager::requestMoreHouseRentalListRespone(const Notification& n) {
     announce(P::kPublicMoreListName, n);
 }

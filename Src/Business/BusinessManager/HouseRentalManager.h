@@ -14,9 +14,10 @@ class HouseRentalProcessor;
 // withdrawing, the public list with its filters and the commission text. It stores nothing; every
 // reply reaches the screens unchanged.
 //
-// The public list answers under REQUEST_HOUSE_RENTAL_LIST_RESPONSE_UI, its next pages under
-// REQUEST_HOUSE_MORELIST_RESPONSE_UI. The room search of house binding keeps
-// REQUEST_HOUSE_LIST_RESPONSE_UI for itself, so neither screen gets the other's replies.
+// The public list answers under REQUEST_HOUSE_LIST_RESPONSE_UI, which the room search of house
+// binding shares; its replies carry the request tag "houseRentalList" and the room search's carry
+// "roomSearch", so each screen takes only its own. Its next pages answer under
+// REQUEST_HOUSE_MORELIST_RESPONSE_UI.
 class HouseRentalManager : public AbstractManager {
 public:
     using OptionalText = std::optional<std::string>;

@@ -1,5 +1,7 @@
 #include "Business/Processor/HouseRentalProcessor.h"
 
+#include "Business/AccountNotifications.h"
+
 #include "Business/Processor/PhotoSubmission.h"
 #include "Communication/ServiceInterface.h"
 
@@ -48,7 +50,9 @@ void HouseRentalProcessor::requestRefreshMyHouseRentalWithDic(const RequestArgum
 }
 
 void HouseRentalProcessor::requestHouseRentalListWithDic(const RequestArgument& dic) {
-    postResult(kPublicListName, service().requestHouseRentalListWithDic(dic));
+    Dict posted = service().requestHouseRentalListWithDic(dic).value_or(Dict::object());
+    posted[AccountNotifications::kRequestTagKey] = AccountNotifications::kHouseRentalListTag;
+    postResult(kPublicListName, std::move(posted));
 }
 
 void HouseRentalProcessor::requestMoreHouseRentalListWithDic(const RequestArgument& dic) {

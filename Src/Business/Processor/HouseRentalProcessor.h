@@ -18,9 +18,9 @@ public:
     static constexpr const char* kUndoName = "REQUEST_UNDO_MYHOUSE_RESPONSE";
     static constexpr const char* kDeleteName = "REQUEST_DELETE_MYHOUSE_RESPONSE";
     static constexpr const char* kRefreshName = "REQUEST_REFRESH_MYHOUSE_RESPONSE";
-    // Not REQUEST_HOUSE_LIST_RESPONSE: the room search of house binding posts that name, and each
-    // reply must reach only the screens of its own request.
-    static constexpr const char* kPublicListName = "REQUEST_HOUSE_RENTAL_LIST_RESPONSE";
+    // Shared with the room search of house binding; the replies carry the rental list's request
+    // tag (AccountNotifications) so that each reaches only the screens of its own request.
+    static constexpr const char* kPublicListName = "REQUEST_HOUSE_LIST_RESPONSE";
     static constexpr const char* kPublicMoreListName = "REQUEST_HOUSE_MORELIST_RESPONSE";
     static constexpr const char* kCommissionName = "REQUEST_GET_COMMISSIONSETTING_RESPONSE";
 

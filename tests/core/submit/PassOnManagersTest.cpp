@@ -152,23 +152,22 @@ TEST_F(PassOnManagers, TheDetailOfAListingCarriesItsRentAndPictures) {
     EXPECT_EQ(screen.received[0]->at("pics"), Dict::array());
 }
 
-TEST_F(PassOnManagers, ThePublicListAndItsNextPagesKeepToTheirOwnNames) {
+TEST_F(PassOnManagers, ThePublicListSharesTheRoomSearchNameButOnlyItsOwnRepliesCarryItsTag) {
     publishedListing();
-    test::Announcements firstPages{center, "REQUEST_HOUSE_RENTAL_LIST_RESPONSE_UI"};
+    test::Announcements sharedName{center, "REQUEST_HOUSE_LIST_RESPONSE_UI"};
     test::Announcements nextPages{center, "REQUEST_HOUSE_MORELIST_RESPONSE_UI"};
-    test::Announcements roomSearch{center, "REQUEST_HOUSE_LIST_RESPONSE_UI"};
 
     rental.requestHouseRentalList("1", std::nullopt, std::nullopt, std::nullopt);
-    ASSERT_TRUE(waitFor(firstPages, 1));
+    ASSERT_TRUE(waitFor(sharedName, 1));
     rental.requestMoreHouseRentalList("2", std::nullopt, std::nullopt, std::nullopt);
     ASSERT_TRUE(waitFor(nextPages, 1));
     loop.runUntilIdle();
 
-    EXPECT_EQ(firstPages.received.size(), 1u);
+    ASSERT_EQ(sharedName.received.size(), 1u) << "announced once, by the rental manager only";
+    EXPECT_EQ(textOf(sharedName.received[0], "requestTag"), "houseRentalList");
     EXPECT_EQ(nextPages.received.size(), 1u);
-    EXPECT_TRUE(roomSearch.received.empty());
-    EXPECT_EQ(firstPages.received[0]->at("objectArray").size(), 1u);
-    EXPECT_EQ(textOf(firstPages.received[0], "totalPage"), "1");
+    EXPECT_EQ(sharedName.received[0]->at("objectArray").size(), 1u);
+    EXPECT_EQ(textOf(sharedName.received[0], "totalPage"), "1");
     EXPECT_EQ(nextPages.received[0]->at("objectArray"), Dict::array());
 }
 
