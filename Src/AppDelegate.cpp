@@ -202,13 +202,13 @@ void AppDelegate::showMainView() {
                                    new MyRootViewController};
     QList<uikit::ViewController*> navigations;
     for (int index = 0; index < 4; ++index) {
-        const TabSpec& spec = kTabs[index];
-        const QString title = QString::fromUtf8(spec.title);
+        const TabSpec& tab = kTabs[index];
+        const QString title = QString::fromUtf8(tab.title);
         BaseViewController* root = roots[index];
         root->setTitle(title);
         auto* item = new CMTabBarItem(title, QPixmap(), QPixmap(), index);
-        item->setIcon(uikit::imageNamed(QString::fromLatin1(spec.icon)));
-        item->setSelectedIcon(uikit::imageNamed(QString::fromLatin1(spec.selectedIcon)));
+        item->setIcon(uikit::imageNamed(QString::fromLatin1(tab.icon)));
+        item->setSelectedIcon(uikit::imageNamed(QString::fromLatin1(tab.selectedIcon)));
         item->setTitleColor(QColor(190, 188, 186));
         item->setSelectedTitleColor(QColor(255, 135, 49));
         root->setTabBarItem(item);
