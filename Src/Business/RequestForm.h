@@ -12,18 +12,27 @@ namespace briarton::RequestForm {
 using OptionalText = std::optional<std::string>;
 using Entries = std::initializer_list<std::pair<const char*, OptionalText>>;
 
-// A value-and-key list: the entries in order up to the first missing value; that one and every
-// later one are left out.
-inline Dict valueAndKeyList(Entries entries) {
+// A value-and-key list and whether it took every entry.
+struct ValueAndKeyList {
     Dict form = Dict::object();
+    bool complete = true;
+};
+
+// A value-and-key list: the entries in order up to the first missing value; that one and every
+// later one are left out. Callers that must know whether the form was cut short read complete.
+inline ValueAndKeyList checkedValueAndKeyList(Entries entries) {
+    ValueAndKeyList list;
     for (const auto& [key, value] : entries) {
         if (!value) {
+            list.complete = false;
             break;
         }
-        form[key] = *value;
+        list.form[key] = *value;
     }
-    return form;
+    return list;
 }
+
+inline Dict valueAndKeyList(Entries entries) { return checkedValueAndKeyList(entries).form; }
 
 // Each entry whose value is given, the empty text included.
 inline Dict eachWhenGiven(Entries entries) {

@@ -2,6 +2,7 @@
 
 #include "Business/AccountNotifications.h"
 #include "Business/Processor/SystemAccountProcessor.h"
+#include "Business/RequestForm.h"
 #include "Communication/ServiceInterface.h"
 #include "DataAccess/Accessor/OpenDoorEntityAccessor.h"
 #include "DataAccess/Accessor/SystemConfigAccessor.h"
@@ -17,18 +18,7 @@ constexpr const char* kStartAdConfigKey = "KEY_STARTAD_COMFIG_TYPE_HOME";
 constexpr const char* kDefaultSettingLevel = "03";
 
 using OptionalText = SystemAccountManager::OptionalText;
-
-// A request dictionary built as a value-and-key list: it ends at the first missing value.
-Dict valueKeyList(std::initializer_list<std::pair<const OptionalText&, const char*>> entries) {
-    Dict dictionary = Dict::object();
-    for (const auto& [value, key] : entries) {
-        if (!value) {
-            break;
-        }
-        dictionary[key] = *value;
-    }
-    return dictionary;
-}
+using RequestForm::valueAndKeyList;
 
 OptionalText textOf(const Dict& dictionary, const char* key) {
     const auto it = dictionary.find(key);
@@ -92,13 +82,13 @@ void SystemAccountManager::setCurShoppingAccountToken(std::string value) {
 void SystemAccountManager::requestLoginWithTel(OptionalText tel, OptionalText password) {
     BRIARTON_LOG_VERBOSE("{} {}", kSourceFile, "requestLoginWithTel:withPassWord:");
     addOperation(processor_, &SystemAccountProcessor::requestLoginWithDic,
-                 valueKeyList({{tel, "mobileNo"}, {password, "password"}}));
+                 valueAndKeyList({{"mobileNo", tel}, {"password", password}}));
 }
 
 void SystemAccountManager::requestFastVisitWithCommunityId(OptionalText communityId) {
     BRIARTON_LOG_VERBOSE("{} {}", kSourceFile, "requestFastVisitWithCommunityId:");
     addOperation(processor_, &SystemAccountProcessor::requestFastVisitWithCommunityIdWithDic,
-                 valueKeyList({{communityId, "communityId"}}));
+                 valueAndKeyList({{"communityId", communityId}}));
 }
 
 void SystemAccountManager::requestShoppingToken() {
@@ -109,66 +99,67 @@ void SystemAccountManager::requestShoppingToken() {
 void SystemAccountManager::requestCommunityListWithSearchKey(OptionalText name) {
     BRIARTON_LOG_VERBOSE("{} {}", kSourceFile, "requestCommunityListWithSearchKey:");
     addOperation(processor_, &SystemAccountProcessor::requestCommunityListWithDic,
-                 valueKeyList({{name, "communityName"}}));
+                 valueAndKeyList({{"communityName", name}}));
 }
 
 void SystemAccountManager::requestBuildingListWithSearchKey(OptionalText name, OptionalText communityID) {
     BRIARTON_LOG_VERBOSE("{} {}", kSourceFile, "requestBuildingListWithSearchKey:withCommunityID:");
     addOperation(processor_, &SystemAccountProcessor::requestBuildingListWithDic,
-                 valueKeyList({{name, "buildingName"}, {communityID, "communityId"}}));
+                 valueAndKeyList({{"buildingName", name}, {"communityId", communityID}}));
 }
 
 void SystemAccountManager::requestHouseListWithSearchKey(OptionalText roomName, OptionalText communityID,
                                                          OptionalText buildingID) {
     BRIARTON_LOG_VERBOSE("{} {}", kSourceFile, "requestHouseListWithSearchKey:withCommunityID:withBuildingID:");
     addOperation(processor_, &SystemAccountProcessor::requestHouseListWithDic,
-                 valueKeyList({{roomName, "roomName"}, {communityID, "communityId"}, {buildingID, "buildingId"}}));
+                 valueAndKeyList({{"roomName", roomName}, {"communityId", communityID}, {"buildingId", buildingID}}));
 }
 
 void SystemAccountManager::requestVerifyOwnerWithTel(OptionalText tel, OptionalText houseID) {
     BRIARTON_LOG_VERBOSE("{} {}", kSourceFile, "requestVerifyOwnerWithTel:withHouseID:");
     addOperation(processor_, &SystemAccountProcessor::requestVerifyOwnerWithDic,
-                 valueKeyList({{tel, "ownerMobileNo"}, {houseID, "propertyId"}}));
+                 valueAndKeyList({{"ownerMobileNo", tel}, {"propertyId", houseID}}));
 }
 
 void SystemAccountManager::requestVerifyCodeWithTel(OptionalText tel) {
     BRIARTON_LOG_VERBOSE("{} {}", kSourceFile, "requestVerifyCodeWithTel:");
-    addOperation(processor_, &SystemAccountProcessor::requestVerifyCodeWithDic, valueKeyList({{tel, "registerMobile"}}));
+    addOperation(processor_, &SystemAccountProcessor::requestVerifyCodeWithDic,
+                 valueAndKeyList({{"registerMobile", tel}}));
 }
 
 void SystemAccountManager::requestRegisterInfoWithtel(OptionalText tel, OptionalText communityID,
                                                       OptionalText checkCode, OptionalText userPassword) {
     BRIARTON_LOG_VERBOSE("{} {}", kSourceFile, "requestRegisterInfoWithtel:withCommunityID:withCheckCode:withUserPassword:");
     addOperation(processor_, &SystemAccountProcessor::requestRegisterInfoWithDic,
-                 valueKeyList({{tel, "registerMobile"},
-                               {communityID, "communityID"},
-                               {checkCode, "checkCode"},
-                               {userPassword, "userPassword"}}));
+                 valueAndKeyList({{"registerMobile", tel},
+                                  {"communityID", communityID},
+                                  {"checkCode", checkCode},
+                                  {"userPassword", userPassword}}));
 }
 
 void SystemAccountManager::requestForgetPassWordForCodeWithTel(OptionalText tel) {
     BRIARTON_LOG_VERBOSE("{} {}", kSourceFile, "requestForgetPassWordForCodeWithTel:");
     addOperation(processor_, &SystemAccountProcessor::requestForgetPassWordForCodeWithDic,
-                 valueKeyList({{tel, "registerMobile"}}));
+                 valueAndKeyList({{"registerMobile", tel}}));
 }
 
 void SystemAccountManager::requestForgetPassWordWithTel(OptionalText tel, OptionalText checkCode,
                                                         OptionalText newPassword) {
     BRIARTON_LOG_VERBOSE("{} {}", kSourceFile, "requestForgetPassWordWithTel:withCheckCode:withNewPassword:");
     addOperation(processor_, &SystemAccountProcessor::requestForgetPassWordWithDic,
-                 valueKeyList({{tel, "registerMobile"}, {checkCode, "checkCode"}, {newPassword, "newPassword"}}));
+                 valueAndKeyList({{"registerMobile", tel}, {"checkCode", checkCode}, {"newPassword", newPassword}}));
 }
 
 void SystemAccountManager::requestModifyPassWordWithOldPassword(OptionalText oldPassword, OptionalText newPassword) {
     BRIARTON_LOG_VERBOSE("{} {}", kSourceFile, "requestModifyPassWordWithOldPassword:withNewPassword:");
     addOperation(processor_, &SystemAccountProcessor::requestModifyPassWordWithDic,
-                 valueKeyList({{oldPassword, "oldPassword"}, {newPassword, "newPassword"}}));
+                 valueAndKeyList({{"oldPassword", oldPassword}, {"newPassword", newPassword}}));
 }
 
 void SystemAccountManager::requestCallCenterList() {
     BRIARTON_LOG_VERBOSE("{} {}", kSourceFile, "requestCallCenterList");
     addOperation(processor_, &SystemAccountProcessor::requestCallCenterListWithDic,
-                 valueKeyList({{curLoginCommunityID(), "communityId"}}));
+                 valueAndKeyList({{"communityId", curLoginCommunityID()}}));
 }
 
 void SystemAccountManager::requestUnReadCountList() {

@@ -1,11 +1,11 @@
 #include "Business/BusinessManager/SystemConfigManager.h"
 
 #include <functional>
-#include <initializer_list>
 #include <utility>
 
 #include "Business/OperationScope.h"
 #include "Business/Processor/SystemConfigProcessor.h"
+#include "Business/RequestForm.h"
 #include "Communication/ServiceInterface.h"
 #include "Foundation/DictionaryExtra.h"
 #include "Foundation/Log.h"
@@ -17,24 +17,8 @@ namespace {
 constexpr const char* kSourceFile = "SystemConfigManager";
 
 using OptionalText = SystemConfigManager::OptionalText;
-
-// A request form built as a value-and-key list: it ends at the first missing value.
-struct ValueAndKeyList {
-    Dict form = Dict::object();
-    bool complete = true;
-};
-
-ValueAndKeyList valueAndKeyList(std::initializer_list<std::pair<const char*, OptionalText>> entries) {
-    ValueAndKeyList list;
-    for (const auto& [key, value] : entries) {
-        if (!value) {
-            list.complete = false;
-            break;
-        }
-        list.form[key] = *value;
-    }
-    return list;
-}
+using RequestForm::checkedValueAndKeyList;
+using RequestForm::valueAndKeyList;
 
 // A reply member as text: texts as they are, numbers in decimal; nothing when absent or null.
 OptionalText textOf(const Dict& reply, const char* key) {
@@ -111,7 +95,7 @@ void SystemConfigManager::queueVersioned(void (SystemConfigProcessor::*selector)
 
 void SystemConfigManager::requestDictionaryWithType(OptionalText dataType) {
     BRIARTON_LOG_VERBOSE("{} {}", kSourceFile, "requestDictionaryWithType:");
-    auto [form, complete] = valueAndKeyList({{"dataType", dataType}});
+    auto [form, complete] = checkedValueAndKeyList({{"dataType", dataType}});
     queueVersioned(&SystemConfigProcessor::requestDictionaryWithDic, std::move(form), complete, dataType);
 }
 
@@ -120,25 +104,25 @@ void SystemConfigManager::requestDepartmentList() {
 }
 
 void SystemConfigManager::requestpageConfig(OptionalText settingLevel, OptionalText settingType) {
-    auto [form, complete] = valueAndKeyList({{"settingLevel", settingLevel}, {"settingType", settingType}});
+    auto [form, complete] = checkedValueAndKeyList({{"settingLevel", settingLevel}, {"settingType", settingType}});
     queueVersioned(&SystemConfigProcessor::requestpageConfigWithDic, std::move(form), complete,
                    settingType ? std::optional(pageConfigKey(*settingType)) : std::nullopt);
 }
 
 void SystemConfigManager::requestExpandConfig(OptionalText settingLevel, OptionalText settingType) {
-    auto [form, complete] = valueAndKeyList({{"settingLevel", settingLevel}, {"settingType", settingType}});
+    auto [form, complete] = checkedValueAndKeyList({{"settingLevel", settingLevel}, {"settingType", settingType}});
     queueVersioned(&SystemConfigProcessor::requestExpandConfigWithDic, std::move(form), complete,
                    settingType ? std::optional(expandConfigKey(*settingType)) : std::nullopt);
 }
 
 void SystemConfigManager::requestServiceConfig(OptionalText settingLevel) {
-    auto [form, complete] = valueAndKeyList({{"settingLevel", settingLevel}});
+    auto [form, complete] = checkedValueAndKeyList({{"settingLevel", settingLevel}});
     queueVersioned(&SystemConfigProcessor::requestServiceConfigWithDic, std::move(form), complete,
                    std::string(kServiceConfigKey));
 }
 
 void SystemConfigManager::requestAdConfig(OptionalText settingLevel, OptionalText advertRegion) {
-    auto [form, complete] = valueAndKeyList({{"settingLevel", settingLevel}, {"advertRegion", advertRegion}});
+    auto [form, complete] = checkedValueAndKeyList({{"settingLevel", settingLevel}, {"advertRegion", advertRegion}});
     queueVersioned(&SystemConfigProcessor::requestAdConfigWithDic, std::move(form), complete,
                    advertRegion ? std::optional(adConfigKey(*advertRegion, session_.snapshot()->communityID))
                                 : std::nullopt);
@@ -146,22 +130,22 @@ void SystemConfigManager::requestAdConfig(OptionalText settingLevel, OptionalTex
 
 void SystemConfigManager::requestStartAdConfig(OptionalText settingLevel, OptionalText communityId) {
     queue(&SystemConfigProcessor::requestStartAdConfigWithDic,
-          valueAndKeyList({{"deviceType", std::string("02")}, {"settingLevel", settingLevel}, {"communityId", communityId}})
-              .form);
+          valueAndKeyList(
+              {{"deviceType", std::string("02")}, {"settingLevel", settingLevel}, {"communityId", communityId}}));
 }
 
 void SystemConfigManager::requestYellowPageList(OptionalText sortId, OptionalText pageIndex) {
     queue(&SystemConfigProcessor::requestYellowPageListWithDic,
-          valueAndKeyList({{"sortId", sortId}, {"pageIndex", pageIndex}}).form);
+          valueAndKeyList({{"sortId", sortId}, {"pageIndex", pageIndex}}));
 }
 
 void SystemConfigManager::requestYellowPageMore(OptionalText sortId, OptionalText pageIndex) {
     queue(&SystemConfigProcessor::requestYellowPageMoreWithDic,
-          valueAndKeyList({{"sortId", sortId}, {"pageIndex", pageIndex}}).form);
+          valueAndKeyList({{"sortId", sortId}, {"pageIndex", pageIndex}}));
 }
 
 void SystemConfigManager::requestPhoneDialOut(OptionalText yellowPageId) {
-    queue(&SystemConfigProcessor::requestPhoneDialOutWithDic, valueAndKeyList({{"yellowPageId", yellowPageId}}).form);
+    queue(&SystemConfigProcessor::requestPhoneDialOutWithDic, valueAndKeyList({{"yellowPageId", yellowPageId}}));
 }
 
 void SystemConfigManager::uploadImageToServer(OptionalText fileType, const Picture& picture) {
