@@ -126,14 +126,7 @@ void OpenDoorHistoryEntityManager::saveListTagWithResponseDictionary(const Dict&
     std::lock_guard lock(markMutex_);
     if (mark != reply.end() && mark->is_string() && !mark->get<std::string>().empty()) {
         const std::string value = mark->get<std::string>();
-        auto row = configs.systemConfigWithKey(std::string(kUploadMarkKey));
-        if (!row) {
-            row = configs.newSystemConfig();
-            row->setKey(std::string(kUploadMarkKey));
-            row->setSystemAccountID(scope.systemAccountID());
-            row->setCommunityID(scope.communityID());
-            configs.insertSystemConfig(row);
-        }
+        const auto row = configs.systemConfigWithKeyOrNew(kUploadMarkKey);
         // The text sorts as the time it names.
         if (!row->value() || *row->value() < value) {
             row->setValue(value);

@@ -53,15 +53,7 @@ void PagedListManager::saveListTagWithResponseDictionary(const Dict& reply, cons
         if (!mark || mark->empty()) {
             continue;
         }
-        auto row = configs.systemConfigWithKey(std::string(markKey));
-        if (!row) {
-            row = configs.newSystemConfig();
-            row->setKey(std::string(markKey));
-            row->setSystemAccountID(scope.systemAccountID());
-            row->setCommunityID(scope.communityID());
-            configs.insertSystemConfig(row);
-        }
-        row->setValue(*mark);
+        configs.systemConfigWithKeyOrNew(markKey)->setValue(*mark);
     }
     configs.save();
 }

@@ -178,14 +178,7 @@ void SystemConfigManager::storeAndAnnounce(
         if (const auto key = keyOf(*reply, scope)) {
             const SystemConfigAccessor configs(scope);
             std::lock_guard lock(storeMutex_);
-            auto row = configs.systemConfigWithKey(*key);
-            if (!row) {
-                row = configs.newSystemConfig();
-                row->setKey(*key);
-                row->setSystemAccountID(scope.systemAccountID());
-                row->setCommunityID(scope.communityID());
-                configs.insertSystemConfig(row);
-            }
+            const auto row = configs.systemConfigWithKeyOrNew(*key);
             if (rule.writesVersion) {
                 row->setVersion(textOf(*reply, "versionNo"));
             }

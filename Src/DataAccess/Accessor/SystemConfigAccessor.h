@@ -26,6 +26,20 @@ public:
     Record systemConfigWithKey(std::optional<std::string> key) const {
         return first(scopedRequest().whereEqual(SystemConfig::Attr::key, toValue(key)), "systemConfigWithKey");
     }
+    // The row of that key, or a new one with the key, the account and the community of the scope,
+    // inserted but not saved. Two callers that may race for one key must hold a lock across this
+    // and their save, or the key gets two rows.
+    Record systemConfigWithKeyOrNew(const std::string& key) const {
+        if (auto row = systemConfigWithKey(key)) {
+            return row;
+        }
+        auto row = newSystemConfig();
+        row->setKey(key);
+        row->setSystemAccountID(scope().systemAccountID());
+        row->setCommunityID(scope().communityID());
+        insertSystemConfig(row);
+        return row;
+    }
     // The row of that key whatever its account and community.
     Record systemConfigForAllUserWithKey(std::optional<std::string> key) const {
         return first(request().whereEqual(SystemConfig::Attr::key, toValue(key)), "systemConfigForAllUserWithKey");

@@ -178,6 +178,21 @@ TEST_F(AccessorTest, PurgingConfigurationKeepsOnlyTheApplicationVersion) {
     EXPECT_NE(configs.systemConfigForAllUserWithKey("KEY_APP_VERSION"), nullptr);
 }
 
+TEST_F(AccessorTest, AMarkRowIsFoundAgainInItsScopeAndMadeOnceInAnother) {
+    SystemConfigAccessor configs(scope);
+    configs.systemConfigWithKeyOrNew("KEY_REPORT_LIST_TIMESTAMP_MORE")->setValue("2026-01-01 10:00:00");
+    ASSERT_TRUE(configs.save());
+    EXPECT_EQ(configs.systemConfigWithKeyOrNew("KEY_REPORT_LIST_TIMESTAMP_MORE")->value(), "2026-01-01 10:00:00");
+
+    scope.community = "C2";
+    const auto other = configs.systemConfigWithKeyOrNew("KEY_REPORT_LIST_TIMESTAMP_MORE");
+    EXPECT_FALSE(other->value().has_value());
+    EXPECT_EQ(other->systemAccountID(), scope.account);
+    EXPECT_EQ(other->communityID(), "C2");
+    ASSERT_TRUE(configs.save());
+    EXPECT_EQ(countRows("SystemConfig"), 2);
+}
+
 TEST_F(AccessorTest, LastLoggedInAccountOwnsTheDoorList) {
     SystemAccountAccessor accounts;
     OpenDoorEntityAccessor doors(scope);
