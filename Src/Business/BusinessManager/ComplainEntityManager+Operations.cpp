@@ -2,7 +2,6 @@
 // public places. They store nothing; every reply reaches the screens unchanged.
 #include "Business/BusinessManager/ComplainEntityManager.h"
 #include "Business/BusinessManager/PicturesText.h"
-#include "Business/OperationScope.h"
 #include "Business/Processor/PhotoSubmission.h"
 #include "Business/RequestForm.h"
 
@@ -55,13 +54,8 @@ void ComplainEntityManager::requestComplainDetail(OptionalText flowInstanceId, O
 }
 
 void ComplainEntityManager::requestComplainDetailWithDicRespone(const Notification& notification) {
-    const UserInfo& reply = notification.userInfo;
-    if (reply && reply->is_object() && reply->value("ResultCode", Dict()) == Dict("0")) {
-        const FixedRecordScope scope =
-            OperationScope::current() ? *OperationScope::current() : OperationScope::of(context().session);
-        saveComplainDetail(*reply, scope);
-    }
-    postNotificationOnMainThreadName(std::string(P::kDetailName) + "_UI", reply);
+    storeAndAnnounce(notification, P::kDetailName,
+                     [this](const Dict& reply, const RecordScope& scope) { saveComplainDetail(reply, scope); });
 }
 
 // Under the list's lock, as the list replies are stored. The first group of fields is set whether

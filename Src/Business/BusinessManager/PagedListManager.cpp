@@ -30,15 +30,22 @@ Dict PagedListManager::markForm(const char* requestKey, const std::optional<std:
 }
 
 void PagedListManager::handleReply(const Notification& notification, const std::string& rawName) {
+    storeAndAnnounce(notification, rawName, [this](const Dict& reply, const RecordScope& scope) {
+        saveListTagWithResponseDictionary(reply, scope);
+        if (const auto items = reply.find("ObjectArray"); items != reply.end()) {
+            saveEntityListWithServerDictionaryArray(*items, scope);
+        }
+    });
+}
+
+void PagedListManager::storeAndAnnounce(const Notification& notification, const std::string& rawName,
+                                        const ReplyWriter& write) {
     const UserInfo& reply = notification.userInfo;
     if (reply && reply->is_object() && reply->value("ResultCode", Dict()) == Dict("0")) {
         // A reply posted outside an operation is filed under the session as it is.
         const FixedRecordScope scope =
             OperationScope::current() ? *OperationScope::current() : OperationScope::of(session_);
-        saveListTagWithResponseDictionary(*reply, scope);
-        if (const auto items = reply->find("ObjectArray"); items != reply->end()) {
-            saveEntityListWithServerDictionaryArray(*items, scope);
-        }
+        write(*reply, scope);
     }
     postNotificationOnMainThreadName(rawName + "_UI", reply);
 }

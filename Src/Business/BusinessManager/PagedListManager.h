@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -87,6 +88,11 @@ protected:
     // The reply handlers: store a successful reply, then announce it.
     void handleListReply(const Notification& notification) { handleReply(notification, names_.listName); }
     void handleMoreReply(const Notification& notification) { handleReply(notification, names_.moreName); }
+
+    // Stores a successful reply with the writer, under the scope of the request that it answers,
+    // then announces every reply under the raw name with "_UI" appended.
+    using ReplyWriter = std::function<void(const Dict& reply, const RecordScope& scope)>;
+    void storeAndAnnounce(const Notification& notification, const std::string& rawName, const ReplyWriter& write);
 
     // The row step of the handler, for an accessor of Entity that is built over a scope.
     template <class Accessor>

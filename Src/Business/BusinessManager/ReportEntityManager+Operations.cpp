@@ -2,7 +2,6 @@
 // appraisal. They store nothing; every reply reaches the screens unchanged.
 #include "Business/BusinessManager/ReportEntityManager.h"
 #include "Business/BusinessManager/PicturesText.h"
-#include "Business/OperationScope.h"
 #include "Business/RequestForm.h"
 #include "Business/Processor/PhotoSubmission.h"
 
@@ -69,13 +68,8 @@ void ReportEntityManager::requestReportDetail(OptionalText flowInstanceId) {
 }
 
 void ReportEntityManager::requestReportDetailWithDicRespone(const Notification& notification) {
-    const UserInfo& reply = notification.userInfo;
-    if (reply && reply->is_object() && reply->value("ResultCode", Dict()) == Dict("0")) {
-        const FixedRecordScope scope =
-            OperationScope::current() ? *OperationScope::current() : OperationScope::of(context().session);
-        saveReportDetail(*reply, scope);
-    }
-    postNotificationOnMainThreadName(std::string(P::kDetailName) + "_UI", reply);
+    storeAndAnnounce(notification, P::kDetailName,
+                     [this](const Dict& reply, const RecordScope& scope) { saveReportDetail(reply, scope); });
 }
 
 // Under the list's lock, as the list replies are stored, so a detail and a list reply of a new
