@@ -13,6 +13,7 @@
 #include "Business/BusinessManager/VersionUpdateManager.h"
 #include "Business/BusinessRuntime.h"
 #include "DataAccess/DataBaseManager.h"
+#include "Foundation/DictionaryExtra.h"
 #include "Foundation/Log.h"
 #include "Platform/Qt/AppDoorServices.h"
 #include "Platform/Qt/DefaultNotificationCenter.h"
@@ -36,14 +37,7 @@ namespace briarton {
 namespace {
 
 std::optional<std::string> textOf(const UserInfo& info, const char* key) {
-    if (!info || !info->is_object()) {
-        return std::nullopt;
-    }
-    const auto it = info->find(key);
-    if (it == info->end() || !it->is_string()) {
-        return std::nullopt;
-    }
-    return it->get<std::string>();
+    return info ? textForKey(*info, key) : std::nullopt;
 }
 
 DoorSettings doorSettingsFor(const AppSettings& settings, const UserDefaults& defaults) {

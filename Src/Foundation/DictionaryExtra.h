@@ -7,6 +7,16 @@
 
 namespace briarton {
 
+// The text stored under the key; none when the dictionary has no such key or holds something else
+// there, such as a number or null, which a reply may carry where a text was expected.
+inline std::optional<std::string> textForKey(const Dict& dict, const char* key) {
+    if (!dict.is_object()) {
+        return std::nullopt;
+    }
+    const auto it = dict.find(key);
+    return it != dict.end() && it->is_string() ? std::optional(it->get<std::string>()) : std::nullopt;
+}
+
 // Stores the value under the key only when both are present and the value is not null, so that a
 // request form leaves out a field that has no value instead of sending it empty. An empty text is
 // a value and is stored.

@@ -30,6 +30,7 @@
 #include "ViewController/CommonView/CMTSearchBar.h"
 #include "ViewController/Guide/IphoneGuideViewController.h"
 #include "ViewController/TabBar/CMTabBarController.h"
+#include "app/BusinessScreenTest.h"
 #include "app/ScreenTestSupport.h"
 #include "support/CommunityServer/LocalCommunity.h"
 
@@ -50,21 +51,10 @@ void typeInto(QLineEdit* field, const QString& text) {
     }
 }
 
-// The business layer as the application runs it (the Qt main loop, the default center, a store in a
-// fresh folder) against the demo community, and a window whose root is a navigation controller
-// over a login screen.
-class LoginScreen : public ::testing::Test {
+// A window whose root is a navigation controller over a login screen.
+class LoginScreen : public BusinessScreenTest {
 protected:
-    LoginScreen() {
-        BusinessManager::setSharedManager(&business);
-        window.makeKeyAndVisible();
-    }
-    ~LoginScreen() override {
-        window.setRootViewController(nullptr);
-        pumpPending();
-        runtime.shutdown();
-        BusinessManager::setSharedManager(nullptr);
-    }
+    LoginScreen() { window.makeKeyAndVisible(); }
 
     LoginRootViewController* showLoginScreen() {
         login = new LoginRootViewController;
@@ -103,16 +93,8 @@ protected:
         return ::testing::AssertionFailure() << "the list never showed " << count << " cities";
     }
 
-    CommunityServer server{CommunityServer::loadSeed(CommunityServer::demoSeedPath())};
-    TemporaryDirectory directory;
-    InMemorySecretStore secrets;
-    QtMainLoop loop;
-    DataBaseManager store{directory.path(), loop, secrets};
-    BusinessRuntime runtime{loop, defaultNotificationCenter(), settingsFor(server)};
-    BusinessManager business{runtime.context()};
     SystemAccountManager& accounts = business.systemAccountManager();
     Announcements loginReplies{defaultNotificationCenter(), "REQUEST_USER_LOGIN_RESPONSE_UI"};
-    uikit::Window window;
     LoginRootViewController* login = nullptr;
     CMTNavigationController* navigation = nullptr;
 };

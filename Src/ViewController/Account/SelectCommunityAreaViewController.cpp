@@ -1,18 +1,17 @@
 #include "ViewController/Account/SelectCommunityAreaViewController.h"
 
-#include <functional>
-
-#include <QMouseEvent>
 #include <QPointer>
 #include <QScrollArea>
 
 #include "Business/BusinessManager.h"
 #include "Business/BusinessManager/SystemAccountManager.h"
+#include "Foundation/DictionaryExtra.h"
 #include "Platform/Qt/DefaultNotificationCenter.h"
 #include "Platform/Qt/UIKit/ImageAssets.h"
 #include "Platform/Qt/UIKit/Label.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
 #include "Platform/Qt/UIKit/ProgressOverlay.h"
+#include "Platform/Qt/UIKit/TableRow.h"
 #include "ViewController/CommonView/CMTSearchBar.h"
 
 namespace briarton {
@@ -33,14 +32,6 @@ QFont fittingFont(const QString& text, int width, int pixels) {
     return font;
 }
 
-std::optional<std::string> textOf(const Dict& dictionary, const char* key) {
-    if (!dictionary.is_object()) {
-        return std::nullopt;
-    }
-    const auto it = dictionary.find(key);
-    return it != dictionary.end() && it->is_string() ? std::optional(it->get<std::string>()) : std::nullopt;
-}
-
 const Dict& communitiesOf(const Dict& city) {
     static const Dict none = Dict::array();
     if (!city.is_object()) {
@@ -59,22 +50,6 @@ QWidget* filledRect(QWidget* parent, const QRect& frame, const QColor& colour) {
     view->setPalette(palette);
     return view;
 }
-
-// A row of the list that reports a tap released on it.
-class TableRow : public QWidget {
-public:
-    TableRow(QWidget* parent, std::function<void()> tapped) : QWidget(parent), tapped_(std::move(tapped)) {}
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        if (rect().contains(event->position().toPoint())) {
-            tapped_();
-        }
-    }
-
-private:
-    std::function<void()> tapped_;
-};
 
 }  // namespace
 
@@ -134,7 +109,7 @@ void SelectCommunityAreaViewController::onCommunityListWithSearchKeyResponse_UI(
     const Dict reply = notification.userInfo ? *notification.userInfo : Dict::object();
     // Every search's answer is announced to every list screen; this one takes the answer to its own
     // newest search only, so a slow answer to an older text never covers a newer one.
-    if (!awaitedSearchKey_ || textOf(reply, "communityName") != awaitedSearchKey_) {
+    if (!awaitedSearchKey_ || textForKey(reply, "communityName") != awaitedSearchKey_) {
         return;
     }
     const auto cities = reply.is_object() ? reply.find("cityList") : reply.end();
@@ -177,7 +152,7 @@ void SelectCommunityAreaViewController::reloadData() {
         const Dict& city = searchResult_.at(section);
         const bool first = section == 0;
         auto* header = new uikit::Label(
-            QStringLiteral("  %1").arg(QString::fromStdString(textOf(city, "cityName").value_or(""))), rows);
+            QStringLiteral("  %1").arg(QString::fromStdString(textForKey(city, "cityName").value_or(""))), rows);
         header->setGeometry(10, y + (first ? 20 : 5), w, 15);
         header->setFont(fittingFont(header->text(), w, 15));
         header->setStyleSheet(QStringLiteral("color: rgb(255, 135, 49); background: transparent;"));
@@ -187,12 +162,12 @@ void SelectCommunityAreaViewController::reloadData() {
         const int count = numberOfRowsInSection(section);
         for (int row = 0; row < count; ++row) {
             const bool last = row == count - 1;
-            auto* cell = new TableRow(rows, [this, section, row] { didSelectRowAtIndexPath(section, row); });
+            auto* cell = new uikit::TableRow(rows, [this, section, row] { didSelectRowAtIndexPath(section, row); });
             cell->setObjectName(QStringLiteral("communityRow"));
             cell->setGeometry(0, y, w, last ? kLastRowHeight : kRowHeight);
             filledRect(cell, QRect(10, 1, w - 20, 1), QColor(227, 227, 227));
             auto* name = new uikit::Label(
-                QString::fromStdString(textOf(*communityAt(section, row), "name").value_or("")), cell);
+                QString::fromStdString(textForKey(*communityAt(section, row), "name").value_or("")), cell);
             name->setGeometry(20, 1, w - 30, 43);
             name->setFont(uikit::systemFontOfSize(15));
             name->setStyleSheet(QStringLiteral("color: rgb(83, 83, 83); background: transparent;"));
@@ -218,7 +193,7 @@ void SelectCommunityAreaViewController::didSelectRowAtIndexPath(int section, int
         uikit::ProgressOverlay::showOn(navigation ? static_cast<QWidget*>(navigation) : this);
         if (BusinessManager::hasSharedManager()) {
             BusinessManager::sharedManager().systemAccountManager().requestFastVisitWithCommunityId(
-                textOf(community, "id"));
+                textForKey(community, "id"));
         }
         return;
     }

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "Business/BusinessManager.h"
+#include "Business/BusinessRuntime.h"
+#include "DataAccess/DataBaseManager.h"
+#include "DataAccess/InMemorySecretStore.h"
+#include "Platform/Qt/DefaultNotificationCenter.h"
+#include "Platform/Qt/QtMainLoop.h"
+#include "Platform/Qt/UIKit/Window.h"
+#include "app/ScreenTestSupport.h"
+#include "support/CommunityServer/LocalCommunity.h"
+
+namespace briarton::test {
+
+// The business layer as the application runs it (the Qt main loop, the default center, a store in
+// a fresh folder, the shared manager) against the demo community on loopback, and a window for
+// the screens under test.
+class BusinessScreenTest : public ::testing::Test {
+protected:
+    BusinessScreenTest() { BusinessManager::setSharedManager(&business); }
+    ~BusinessScreenTest() override {
+        window.setRootViewController(nullptr);
+        pumpPending();
+        runtime.shutdown();
+        BusinessManager::setSharedManager(nullptr);
+    }
+
+    CommunityServer server{CommunityServer::loadSeed(CommunityServer::demoSeedPath())};
+    TemporaryDirectory directory;
+    InMemorySecretStore secrets;
+    QtMainLoop loop;
+    DataBaseManager store{directory.path(), loop, secrets};
+    BusinessRuntime runtime{loop, defaultNotificationCenter(), settingsFor(server)};
+    BusinessManager business{runtime.context()};
+    uikit::Window window;
+};
+
+}  // namespace briarton::test
