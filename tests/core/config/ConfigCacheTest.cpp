@@ -2,10 +2,7 @@
 
 #include "Business/BusinessManager/SystemConfigManager.h"
 #include "Business/BusinessManager/VersionUpdateManager.h"
-#include "DataAccess/DataBaseManager.h"
-#include "DataAccess/InMemorySecretStore.h"
 #include "support/CommunityServer/LocalCommunity.h"
-#include "support/TestSupport.h"
 
 namespace briarton {
 namespace {
@@ -15,35 +12,16 @@ constexpr const char* kAd = "/ws/appconfig/findAdvertList";
 
 // The demo community, a store in a fresh folder and the configuration manager, with a session of
 // the owner of community C001 whose token the server knows.
-class ConfigCache : public ::testing::Test {
+class ConfigCache : public test::SignedInAppTest {
 protected:
-    ConfigCache() {
-        server.withState([&](test::CommunityState& state) { token = state.issueToken("13800000001"); });
-        actIn("C001");
-    }
     ~ConfigCache() override { runtime.shutdown(); }
 
-    void actIn(const char* community) {
-        runtime.context().session.update([&](SessionValues& v) {
-            v.userID = "13800000001";
-            v.communityID = community;
-            v.token = token;
-        });
-    }
     void waitFor(const char* uiName, std::size_t count) {
         ASSERT_TRUE(loop.runUntil([&] { return announced[uiName] >= count; }));
     }
     SystemConfigManager::Record row(const std::string& key) { return configs.systemConfigWithKey(key); }
 
-    test::CommunityServer server{test::CommunityServer::loadSeed(test::CommunityServer::demoSeedPath())};
-    test::TemporaryDirectory directory;
-    ManualMainLoop loop;
-    NotificationCenter center;
-    InMemorySecretStore secrets;
-    DataBaseManager store{directory.path(), loop, secrets};
-    BusinessRuntime runtime{loop, center, test::settingsFor(server)};
     SystemConfigManager configs{runtime.context()};
-    std::string token;
     std::map<std::string, std::size_t> announced;
     std::vector<Observation> observations = [this] {
         std::vector<Observation> list;
@@ -91,12 +69,12 @@ TEST_F(ConfigCache, AReplyIsFiledUnderTheCommunityOfItsRequest) {
     server.holdReplies(kAd);
     configs.requestAdConfig(std::string("03"), std::string("05"));
     ASSERT_TRUE(server.waitForRequests(kAd, 1));
-    actIn("C002");  // the user switches community while the reply is on its way
+    switchCommunity("C002");  // the user switches community while the reply is on its way
     server.releaseReplies(kAd);
     waitFor("REQUEST_AD_CONFIG_RESPONSE_UI", 1);
 
     EXPECT_FALSE(row(SystemConfigManager::adConfigKey("05", "C002"))) << "nothing in the new community";
-    actIn("C001");
+    switchCommunity("C001");
     const auto cached = row("KEY_AD_COMFIG_TYPE_HOME_05_C001");
     ASSERT_TRUE(cached);
     EXPECT_EQ(cached->communityID(), "C001");

@@ -15,12 +15,7 @@ constexpr const char* kUpload = "/ws/appUpload/appUploadFile";
 
 class ImageUpload : public test::LocalCommunityTest {
 protected:
-    void SetUp() override {
-        const auto login = service.requestLoginWithDic(Dict{{"mobileNo", "13800000001"}, {"password", "123456"}});
-        ASSERT_TRUE(login && login->contains("token"));
-        runtime.context().session.update([&](SessionValues& v) { v.token = login->at("token"); });
-        server.clearRequests();
-    }
+    void SetUp() override { ASSERT_TRUE(logInThroughService()); }
 
     // Bytes that a text-minded encoder would spoil: NUL, CR LF and a would-be boundary.
     const std::string image = std::string("\xFF\xD8\xFF\xE0\0\r\n--x\r\n", 13) + std::string(3000, '\x7F') + "\xFF\xD9";

@@ -6,11 +6,8 @@
 #include "Business/BusinessManager/OpenDoorHistoryEntityManager.h"
 #include "Business/BusinessManager/SystemAccountManager.h"
 #include "Business/BusinessManager/SystemConfigManager.h"
-#include "DataAccess/DataBaseManager.h"
-#include "DataAccess/InMemorySecretStore.h"
 #include "Foundation/StringExtra.h"
 #include "support/CommunityServer/LocalCommunity.h"
-#include "support/TestSupport.h"
 
 namespace briarton {
 namespace {
@@ -31,7 +28,7 @@ std::string decodeBase64(const std::string& text) {
 
 // The demo community, a store in a fresh folder, and the managers that a login reply drives: the
 // account manager calls the door-record upload and the start-up advertisement after its replies.
-class DoorRecords : public ::testing::Test {
+class DoorRecords : public test::LocalAppTest {
 protected:
     DoorRecords() {
         accounts.setLoginFollowUps(
@@ -105,13 +102,6 @@ protected:
         }
     }
 
-    test::CommunityServer server{test::CommunityServer::loadSeed(test::CommunityServer::demoSeedPath())};
-    test::TemporaryDirectory directory;
-    ManualMainLoop loop;
-    NotificationCenter center;
-    InMemorySecretStore secrets;
-    DataBaseManager store{directory.path(), loop, secrets};
-    BusinessRuntime runtime{loop, center, test::settingsFor(server)};
     SystemAccountManager accounts{runtime.context()};
     SystemConfigManager configs{runtime.context()};
     OpenDoorHistoryEntityManager history{runtime.context()};

@@ -14,17 +14,8 @@ namespace {
 constexpr const char* kUpload = "/ws/appUpload/appUploadFile";
 constexpr const char* kSubmit = "/ws/matter/createCustomerMatter";
 
-class ReportOperations : public test::LocalAppTest {
+class ReportOperations : public test::SignedInAppTest {
 protected:
-    ReportOperations() {
-        std::string token;
-        server.withState([&](test::CommunityState& state) { token = state.issueToken("13800000001"); });
-        runtime.context().session.update([&](SessionValues& v) {
-            v.userID = "13800000001";
-            v.communityID = "C001";
-            v.token = token;
-        });
-    }
     ~ReportOperations() override { runtime.shutdown(); }
 
     static Dict photos(int count) {

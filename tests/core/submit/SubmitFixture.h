@@ -12,12 +12,7 @@ namespace briarton::test {
 // The demo community with the first account logged in on the server interface.
 class LoggedInCommunityTest : public LocalCommunityTest {
 protected:
-    void SetUp() override {
-        const auto login = service.requestLoginWithDic(Dict{{"mobileNo", "13800000001"}, {"password", "123456"}});
-        ASSERT_TRUE(login && login->contains("token"));
-        runtime.context().session.update([&](SessionValues& v) { v.token = login->at("token"); });
-        server.clearRequests();
-    }
+    void SetUp() override { ASSERT_TRUE(logInThroughService()); }
 
     // Runs the main loop until the screens have got that many announcements.
     ::testing::AssertionResult waitFor(const Announcements& screen, std::size_t count) {

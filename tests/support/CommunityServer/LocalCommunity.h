@@ -7,6 +7,7 @@
 
 #include "Business/BusinessRuntime.h"
 #include "Communication/ServiceSettings.h"
+#include "Communication/Session.h"
 #include "DataAccess/DataBaseManager.h"
 #include "DataAccess/InMemorySecretStore.h"
 #include "Foundation/ManualMainLoop.h"
@@ -23,11 +24,56 @@ inline ServiceSettings settingsFor(const CommunityServer& server) {
     return settings;
 }
 
+// The demo owner, the password the demo seed gives that account and the owner's community.
+inline constexpr const char* kDemoOwner = "13800000001";
+inline constexpr const char* kDemoPassword = "123456";
+inline constexpr const char* kDemoCommunity = "C001";
+
+// A token that the server has just issued for the account; the account's older token stops
+// working.
+inline std::string issueToken(CommunityServer& server, const std::string& account) {
+    std::string token;
+    server.withState([&](CommunityState& state) { token = state.issueToken(account); });
+    return token;
+}
+
+// The session as a login reply of the account in the community would leave it, with a token the
+// server accepts.
+inline void signIn(CommunityServer& server, Session& session, const std::string& account,
+                   const std::string& community) {
+    const std::string token = issueToken(server, account);
+    session.update([&](SessionValues& v) {
+        v.userID = account;
+        v.communityID = community;
+        v.token = token;
+    });
+}
+
 // A fixture with the demo community served on a free loopback port and a business runtime (main
 // loop, queues, session, server interface) whose settings point at it.
 class LocalCommunityTest : public ::testing::Test {
 protected:
     ~LocalCommunityTest() override { runtime.shutdown(); }
+
+    // Only the token of the account in the session, as the requests of the server interface need it.
+    void useTokenOf(const std::string& account) {
+        const std::string token = issueToken(server, account);
+        runtime.context().session.update([&](SessionValues& v) { v.token = token; });
+    }
+    // Logs the account in through the server interface and keeps the token it got; the server then
+    // forgets the requests so far, so a test sees only its own.
+    ::testing::AssertionResult logInThroughService(const std::string& mobile = kDemoOwner,
+                                                   const std::string& password = kDemoPassword) {
+        const auto login = service.requestLoginWithDic(Dict{{"mobileNo", mobile}, {"password", password}});
+        if (!login || !login->contains("token") || !login->at("token").is_string()) {
+            return ::testing::AssertionFailure() << "no token for " << mobile << ": "
+                                                 << (login ? login->dump() : std::string("no reply"));
+        }
+        const std::string token = login->at("token");
+        runtime.context().session.update([&](SessionValues& v) { v.token = token; });
+        server.clearRequests();
+        return ::testing::AssertionSuccess();
+    }
 
     CommunityServer server{CommunityServer::loadSeed(CommunityServer::demoSeedPath())};
     ManualMainLoop loop;
@@ -62,6 +108,14 @@ protected:
         return ::testing::AssertionFailure() << "only " << screen.received.size() << " of " << count << " arrived";
     }
 
+    void signIn(const std::string& account, const std::string& community) {
+        test::signIn(server, runtime.context().session, account, community);
+    }
+    // The user moves to another community while the account and its token stay.
+    void switchCommunity(const std::string& community) {
+        runtime.context().session.update([&](SessionValues& v) { v.communityID = community; });
+    }
+
     CommunityServer server{CommunityServer::loadSeed(CommunityServer::demoSeedPath())};
     TemporaryDirectory directory;
     ManualMainLoop loop;
@@ -69,6 +123,12 @@ protected:
     InMemorySecretStore secrets;
     DataBaseManager store{directory.path(), loop, secrets};
     BusinessRuntime runtime{loop, center, settingsFor(server)};
+};
+
+// LocalAppTest with the demo owner signed in to the owner's community.
+class SignedInAppTest : public LocalAppTest {
+protected:
+    SignedInAppTest() { signIn(kDemoOwner, kDemoCommunity); }
 };
 
 }  // namespace briarton::test

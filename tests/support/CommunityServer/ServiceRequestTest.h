@@ -28,11 +28,7 @@ struct WireCase {
 // 13800000001, for tests of what reaches the wire and of how replies become results.
 class ServiceRequestTest : public LocalCommunityTest {
 protected:
-    ServiceRequestTest() {
-        std::string token;
-        server.withState([&](CommunityState& state) { token = state.issueToken("13800000001"); });
-        runtime.context().session.update([&](SessionValues& v) { v.token = token; });
-    }
+    ServiceRequestTest() { useTokenOf(kDemoOwner); }
 
     // A reply envelope of the community server.
     static std::string envelope(const Dict& data, const std::string& code = "0", const std::string& message = "") {
