@@ -23,6 +23,7 @@
 #include "ViewController/Home/ServiceAppointment/AppraiseViewController.h"
 #include "app/BusinessScreenTest.h"
 #include "app/ScreenTestSupport.h"
+#include "support/CommunityServer/LocalCommunity.h"
 
 namespace briarton::test {
 namespace {
@@ -37,13 +38,7 @@ constexpr const char* kComplaint = "C900";  // the demo account's complaint
 class AppraiseScreen : public BusinessScreenTest {
 protected:
     AppraiseScreen() {
-        std::string token;
-        server.withState([&](CommunityState& state) { token = state.issueToken("13800000001"); });
-        runtime.context().session.update([&](SessionValues& v) {
-            v.userID = "13800000001";
-            v.communityID = "C001";
-            v.token = token;
-        });
+        signIn(server, runtime.context().session, kDemoOwner, kDemoCommunity);
         list = new BaseViewController;
         navigation = new CMTNavigationController(new BaseViewController);
         navigation->pushViewController(list, false);
