@@ -161,6 +161,8 @@ void AppraiseViewController::viewDidLoad() {
         center.addObserver(kAppraiseResponseUI, [this](const Notification& n) { onRequestAppraiseResponse_UI(n); });
     dictionaryObservation_ =
         center.addObserver(kDictionaryResponseUI, [this](const Notification& n) { onRequestDictionaryResponse_UI(n); });
+    // A refresh asked for before the view loaded may have been stored while nobody was listening.
+    loadLevelsFromStore();
     reloadData();
     tableView_->show();
 }
