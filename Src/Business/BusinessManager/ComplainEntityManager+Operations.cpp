@@ -1,5 +1,6 @@
-// The one-off requests of the complaint manager: filing either kind of complaint and the list of
-// public places. They store nothing; every reply reaches the screens unchanged.
+// The one-off requests of the complaint manager: filing either kind of complaint, its detail and
+// the list of public places. Only the detail is stored, into the complaint's row; every other reply
+// reaches the screens unchanged.
 #include "Business/BusinessManager/ComplainEntityManager.h"
 #include "Business/BusinessManager/PicturesText.h"
 #include "Business/Processor/PhotoSubmission.h"

@@ -1,5 +1,6 @@
-// The one-off requests of the repair-report manager: filing a report, its processing path and its
-// appraisal. They store nothing; every reply reaches the screens unchanged.
+// The one-off requests of the repair-report manager: filing a report, its detail, its processing
+// path and its appraisal. Only the detail is stored, into the report's row; every other reply
+// reaches the screens unchanged.
 #include "Business/BusinessManager/ReportEntityManager.h"
 #include "Business/BusinessManager/PicturesText.h"
 #include "Business/RequestForm.h"

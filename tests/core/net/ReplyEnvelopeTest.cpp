@@ -69,7 +69,8 @@ TEST_F(Transport, NoServerAtAllIsANetworkFailure) {
 
 TEST_F(Transport, AStalledServerTimesOutOnceWithoutRetry) {
     ServiceSettings settings = test::settingsFor(server);
-    settings.requestTimeout = std::chrono::milliseconds(200);
+    // Long enough for the request to reach the server on a loaded machine, far shorter than the stall.
+    settings.requestTimeout = std::chrono::seconds(1);
     Session session;
     ReloginGate gate;
     CurlHttpTransport transport;

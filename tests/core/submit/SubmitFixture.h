@@ -14,12 +14,8 @@ class LoggedInCommunityTest : public LocalCommunityTest {
 protected:
     void SetUp() override { ASSERT_TRUE(logInThroughService()); }
 
-    // Runs the main loop until the screens have got that many announcements.
     ::testing::AssertionResult waitFor(const Announcements& screen, std::size_t count) {
-        if (loop.runUntil([&] { return screen.received.size() >= count; })) {
-            return ::testing::AssertionSuccess();
-        }
-        return ::testing::AssertionFailure() << "only " << screen.received.size() << " of " << count << " arrived";
+        return waitForAnnouncements(loop, screen, count);
     }
 
     // A small photo that the JPEG encoder accepts; the shade tells photos apart.

@@ -49,6 +49,27 @@ inline void signIn(CommunityServer& server, Session& session, const std::string&
     });
 }
 
+// Records what reaches the screens under one name, on the main thread.
+class Announcements {
+public:
+    Announcements(NotificationCenter& center, const std::string& name)
+        : observation_(center.addObserver(name, [this](const Notification& n) { received.push_back(n.userInfo); })) {}
+
+    std::vector<UserInfo> received;
+
+private:
+    Observation observation_;
+};
+
+// Runs the main loop until the screens have got that many announcements.
+inline ::testing::AssertionResult waitForAnnouncements(ManualMainLoop& loop, const Announcements& screen,
+                                                       std::size_t count) {
+    if (loop.runUntil([&] { return screen.received.size() >= count; })) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "only " << screen.received.size() << " of " << count << " arrived";
+}
+
 // A fixture with the demo community served on a free loopback port and a business runtime (main
 // loop, queues, session, server interface) whose settings point at it.
 class LocalCommunityTest : public ::testing::Test {
@@ -82,30 +103,14 @@ protected:
     ServiceInterface& service = runtime.context().service;
 };
 
-// Records what reaches the screens under one name, on the main thread.
-class Announcements {
-public:
-    Announcements(NotificationCenter& center, const std::string& name)
-        : observation_(center.addObserver(name, [this](const Notification& n) { received.push_back(n.userInfo); })) {}
-
-    std::vector<UserInfo> received;
-
-private:
-    Observation observation_;
-};
-
 // The demo community on loopback, a store in a fresh folder (secrets in memory) and a business
 // runtime pointed at the server: what managers need to run the whole road in a test.
 class LocalAppTest : public ::testing::Test {
 protected:
     ~LocalAppTest() override { runtime.shutdown(); }
 
-    // Runs the main loop until the screens have got that many announcements.
     ::testing::AssertionResult waitFor(const Announcements& screen, std::size_t count) {
-        if (loop.runUntil([&] { return screen.received.size() >= count; })) {
-            return ::testing::AssertionSuccess();
-        }
-        return ::testing::AssertionFailure() << "only " << screen.received.size() << " of " << count << " arrived";
+        return waitForAnnouncements(loop, screen, count);
     }
 
     void signIn(const std::string& account, const std::string& community) {
