@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Foundation/Dict.h"
+#include "Foundation/DictionaryExtra.h"
 
 namespace briarton {
 
@@ -16,9 +17,8 @@ inline std::string picturesText(const Dict& pictures) {
         if (i > 0) {
             text += ",";
         }
-        if (picture.is_object()) {
-            text += picture.value("smallPicUrl", "") + "=" + picture.value("bigPicUrl", "");
-        }
+        // An address that is not text, as a broken reply may carry, counts as missing.
+        text += textForKey(picture, "smallPicUrl").value_or("") + "=" + textForKey(picture, "bigPicUrl").value_or("");
     }
     return text;
 }

@@ -5,6 +5,8 @@
 #include "Business/BusinessManager/PicturesText.h"
 #include "Business/RequestForm.h"
 #include "Business/Processor/PhotoSubmission.h"
+#include "Foundation/DictionaryExtra.h"
+#include "Foundation/StringExtra.h"
 
 namespace briarton {
 
@@ -96,7 +98,9 @@ void ReportEntityManager::saveReportDetail(const Dict& reply, const RecordScope&
                                          {Attr::statusName, "selfStatusDesc"},
                                          {Attr::tips, "tips"}}};
     Dict item = reply;
-    if (const auto time = reply.find("applyTime"); time != reply.end() && time->is_string() && !time->empty()) {
+    // A time that is missing or unreadable keeps the stored one, and with it the report's place in
+    // its list.
+    if (const auto time = textForKey(reply, "applyTime"); time && StringExtra::dateValue(*time)) {
         rows.attributes.push_back({Attr::createDatatime, "applyTime", ItemAttribute::Kind::Date});
     }
     if (const auto pictures = reply.find("pics"); pictures != reply.end() && pictures->is_array()) {

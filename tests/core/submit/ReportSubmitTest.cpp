@@ -146,6 +146,45 @@ TEST_F(ReportOperations, ADetailWithoutTimeOrPicturesKeepsTheStoredOnes) {
     EXPECT_FALSE(after->tips().has_value());
 }
 
+// Detail replies whose time cannot be read: each keeps the stored creation time, and the report its
+// place in the list.
+class UnreadableDetailTime : public ReportOperations, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(UnreadableDetailTime, KeepsTheStoredCreationTime) {
+    fileReport(std::nullopt);
+    ASSERT_TRUE(waitFor(submitted, 1));
+    const std::string flow = server.data()["reports"].back()["flowInstanceId"];
+    test::Announcements detail{center, "REQUEST_REPORT_DETAIL_RESPONSE_UI"};
+    reports.requestReportDetail(flow);
+    ASSERT_TRUE(waitFor(detail, 1));
+    const auto time = reports.reportEntityWithID(flow)->createDatatime();
+    ASSERT_TRUE(time.has_value());
+
+    server.scriptReply("/ws/matter/viewSelfMatterDetail", {200, GetParam()});
+    reports.requestReportDetail(flow);
+    ASSERT_TRUE(waitFor(detail, 2));
+    EXPECT_EQ(reports.reportEntityWithID(flow)->createDatatime(), time);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, UnreadableDetailTime,
+    ::testing::Values(R"({"error":"0","data":{"applyTime":"2015-03-01 08:00"}})",
+                      R"({"error":"0","data":{"applyTime":20150301}})",
+                      R"({"error":"0","data":{"applyTime":"yesterday"}})"));
+
+TEST_F(ReportOperations, APictureAddressThatIsNotTextIsStoredAsMissing) {
+    fileReport(std::nullopt);
+    ASSERT_TRUE(waitFor(submitted, 1));
+    const std::string flow = server.data()["reports"].back()["flowInstanceId"];
+    server.scriptReply("/ws/matter/viewSelfMatterDetail",
+                       {200, R"({"error":"0","data":{"picList":[{"smallPicUrl":123,"bigPicUrl":"b.jpg"},)"
+                             R"({"smallPicUrl":"s.jpg","bigPicUrl":null}]}})"});
+    test::Announcements detail{center, "REQUEST_REPORT_DETAIL_RESPONSE_UI"};
+    reports.requestReportDetail(flow);
+    ASSERT_TRUE(waitFor(detail, 1));
+    EXPECT_EQ(reports.reportEntityWithID(flow)->imageServerPath(), "=b.jpg,s.jpg=");
+}
+
 class ComplaintOperations : public ReportOperations {
 protected:
     ~ComplaintOperations() override { runtime.shutdown(); }
