@@ -35,7 +35,12 @@ bool isSuccess(const Dict& reply) { return reply.value("ResultCode", Dict()) == 
 
 // Which replies a kind of row takes and which of its fields it writes.
 struct SystemConfigManager::StoreRule {
-    bool onlyWhenNew;      // isNew must be "1" and the reply must bring its configuration
+    enum class When {
+        New,          // isNew is "1" and the reply brings its configuration
+        BringsValue,  // the reply brings its configuration, whatever isNew says
+        AnySuccess,   // every successful reply; an absent value clears the row's
+    };
+    When when;
     const char* valueKey;  // the reply member that becomes the row's value
     bool writesVersion;
     bool writesLevel;
@@ -170,9 +175,10 @@ void SystemConfigManager::storeAndAnnounce(
     const Notification& notification, const char* uiName, const StoreRule& rule,
     const std::function<std::optional<std::string>(const Dict&, const RecordScope&)>& keyOf) {
     const UserInfo& reply = notification.userInfo;
+    using When = StoreRule::When;
     const bool passes = reply && reply->is_object() && isSuccess(*reply) &&
-                        (!rule.onlyWhenNew ||
-                         (reply->value("isNew", Dict()) == Dict("1") && reply->contains(rule.valueKey)));
+                        (rule.when == When::AnySuccess || reply->contains(rule.valueKey)) &&
+                        (rule.when != When::New || reply->value("isNew", Dict()) == Dict("1"));
     if (passes) {
         const FixedRecordScope scope = OperationScope::current() ? *OperationScope::current() : OperationScope::of(session_);
         if (const auto key = keyOf(*reply, scope)) {
@@ -193,13 +199,13 @@ void SystemConfigManager::storeAndAnnounce(
 }
 
 void SystemConfigManager::requestDictionaryWithTypeRespone(const Notification& notification) {
-    static const StoreRule rule{true, "values", true, false};
+    static const StoreRule rule{StoreRule::When::New, "values", true, false};
     storeAndAnnounce(notification, "REQUEST_DICTIOANARY_LIST_RESPONSE_UI", rule,
                      [](const Dict& reply, const RecordScope&) { return textOf(reply, "dataType"); });
 }
 
 void SystemConfigManager::requestpageConfigRespone(const Notification& notification) {
-    static const StoreRule rule{true, "value", true, true};
+    static const StoreRule rule{StoreRule::When::New, "value", true, true};
     storeAndAnnounce(notification, "REQUEST_PAGE_CONFIG_RESPONSE_UI", rule,
                      [](const Dict& reply, const RecordScope&) -> std::optional<std::string> {
                          const auto type = textOf(reply, "settingType");
@@ -208,7 +214,8 @@ void SystemConfigManager::requestpageConfigRespone(const Notification& notificat
 }
 
 void SystemConfigManager::requestExpandConfigRespone(const Notification& notification) {
-    static const StoreRule rule{true, "value", true, true};
+    // The module rows are replaced by every reply that brings them, "not new" ones included.
+    static const StoreRule rule{StoreRule::When::BringsValue, "value", true, true};
     storeAndAnnounce(notification, "REQUEST_EXPAND_CONFIG_RESPONSE_UI", rule,
                      [](const Dict& reply, const RecordScope&) -> std::optional<std::string> {
                          const auto type = textOf(reply, "settingType");
@@ -217,13 +224,13 @@ void SystemConfigManager::requestExpandConfigRespone(const Notification& notific
 }
 
 void SystemConfigManager::requestServiceConfigRespone(const Notification& notification) {
-    static const StoreRule rule{true, "value", true, true};
+    static const StoreRule rule{StoreRule::When::New, "value", true, true};
     storeAndAnnounce(notification, "REQUEST_SERVICE_CONFIG_RESPONSE_UI", rule,
                      [](const Dict&, const RecordScope&) { return std::optional<std::string>(kServiceConfigKey); });
 }
 
 void SystemConfigManager::requestAdConfigRespone(const Notification& notification) {
-    static const StoreRule rule{true, "value", true, true};
+    static const StoreRule rule{StoreRule::When::New, "value", true, true};
     storeAndAnnounce(notification, "REQUEST_AD_CONFIG_RESPONSE_UI", rule,
                      [](const Dict& reply, const RecordScope& scope) -> std::optional<std::string> {
                          const auto region = textOf(reply, "advertRegion");
@@ -233,7 +240,7 @@ void SystemConfigManager::requestAdConfigRespone(const Notification& notificatio
 
 void SystemConfigManager::requestStartAdConfigRespone(const Notification& notification) {
     // No version: every successful reply replaces the picture, an absent one included.
-    static const StoreRule rule{false, "value", false, true};
+    static const StoreRule rule{StoreRule::When::AnySuccess, "value", false, true};
     storeAndAnnounce(notification, "REQUEST_STARTAD_CONFIG_RESPONSE_UI", rule,
                      [](const Dict&, const RecordScope&) { return std::optional<std::string>(kStartAdConfigKey); });
 }

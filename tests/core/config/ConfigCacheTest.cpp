@@ -65,6 +65,33 @@ TEST_F(ConfigCache, ARoundTripCachesValueAndVersionAndANonNewReplyKeepsThem) {
     EXPECT_EQ(configs.systemConfigs().size(), 1u);
 }
 
+TEST_F(ConfigCache, AnExpandReplyReplacesItsRowAlsoWhenNotNewButNeverWithNothing) {
+    constexpr const char* kExpand = "/ws/appconfig/belowPositionModuleList";
+    configs.requestExpandConfig(std::string("03"), std::string("01"));
+    waitFor("REQUEST_EXPAND_CONFIG_RESPONSE_UI", 1);
+    const std::string key = SystemConfigManager::expandConfigKey("01");
+    ASSERT_TRUE(row(key));
+    EXPECT_EQ(row(key)->version(), "1");
+
+    // "Not new", yet it brings its module rows: they replace the cached ones.
+    server.scriptReply(kExpand, {200, R"({"error":"0","data":{"isNew":"0","versionNo":"2","settingLevel":"02",)"
+                                      R"("matchList":[]}})"});
+    configs.requestExpandConfig(std::string("03"), std::string("01"));
+    waitFor("REQUEST_EXPAND_CONFIG_RESPONSE_UI", 2);
+    const auto replaced = row(key);
+    EXPECT_EQ(replaced->version(), "2");
+    EXPECT_EQ(replaced->settingLevel(), "02");
+    const Dict text = Dict::parse(replaced->value().value_or(""), nullptr, false);
+    EXPECT_EQ(text["data"]["matchList"], Dict::array());
+
+    // A reply that brings nothing leaves the row as it was.
+    server.scriptReply(kExpand, {200, R"({"error":"0","data":{"isNew":1}})"});
+    configs.requestExpandConfig(std::string("03"), std::string("01"));
+    waitFor("REQUEST_EXPAND_CONFIG_RESPONSE_UI", 3);
+    EXPECT_EQ(row(key)->version(), "2");
+    EXPECT_EQ(row(key)->value(), replaced->value());
+}
+
 TEST_F(ConfigCache, AReplyIsFiledUnderTheCommunityOfItsRequest) {
     server.holdReplies(kAd);
     configs.requestAdConfig(std::string("03"), std::string("05"));
