@@ -197,6 +197,25 @@ TEST_F(AppraiseScreen, OneLevelIsTickedAtATimeAndATapOnItKeepsItTicked) {
     EXPECT_EQ(screen->checkId(), QStringLiteral("02"));
 }
 
+TEST_F(AppraiseScreen, ANewDictionaryOrAResizeLeavesTheEditingAlone) {
+    openAppraisal(kReport);
+    tick(2);
+    QApplication::setActiveWindow(&window);
+    screen->appraiseText()->setFocus();
+    ASSERT_TRUE(pumpUntil([&] { return screen->appraiseText()->hasFocus(); }));
+    type(QStringLiteral("还行"));
+
+    defaultNotificationCenter().post("REQUEST_DICTIOANARY_LIST_RESPONSE_UI",
+                                     makeUserInfo(Dict{{"ResultCode", "0"}, {"isNew", "1"}, {"dataType", "10003"}}));
+    window.resize(window.width(), window.height() - 40);
+    pumpPending();
+
+    EXPECT_TRUE(screen->appraiseText()->hasFocus());
+    type(QStringLiteral("吧"));
+    EXPECT_EQ(screen->appraiseText()->toPlainText(), QStringLiteral("还行吧"));
+    EXPECT_TRUE(screen->levelBox(2)->isChecked());
+}
+
 struct TextCase {
     const char* label;
     const char* typed;      // typed after editing begins; empty: the editing begins and ends untouched

@@ -227,7 +227,6 @@ QAbstractButton* AppraiseViewController::levelBox(int row) const {
 void AppraiseViewController::reloadData() {
     QWidget* content = tableView_->widget();
     const int w = tableView_->viewport()->width() > 0 ? tableView_->viewport()->width() : width();
-    appraiseText_->setParent(content);  // out of the rows about to go
     delete content->findChild<QWidget*>(QStringLiteral("tableRows"), Qt::FindDirectChildrenOnly);
 
     auto* rows = new QWidget(content);
@@ -237,7 +236,6 @@ void AppraiseViewController::reloadData() {
         auto* cell = new uikit::TableRow(rows, [this] { endEditing(); });
         cell->setObjectName(QStringLiteral("cell %1 %2").arg(0).arg(row));
         cell->setGeometry(0, y, w, heightForRow(row));
-        y += cell->height();
         if (row < numberOfRows() - 1) {
             const Dict& level = objectArray_.at(row);
             auto* box = new uikit::CheckBoxView(qtextOf(level, "value"), cell);
@@ -247,21 +245,19 @@ void AppraiseViewController::reloadData() {
             box->setChecked(!checkId_.isEmpty() && qtextOf(level, "code") == checkId_);
             connect(box, &uikit::CheckBoxView::clicked, this, [this, box] { checkZXBoxViewChangedState(box); });
         } else {
-            // The text reaches 14 points below its row, as rows do not clip what they hold; the
-            // footer's button starts lower than that.
-            cell->resize(w, kTextViewTop + kTextViewHeight);
-            appraiseText_->setParent(cell);
-            appraiseText_->setGeometry(20, kTextViewTop, w - 40, kTextViewHeight);
-            appraiseText_->show();
+            // The text view lies over its row rather than in it, so that rebuilding the rows leaves
+            // the user's editing alone. It reaches 14 points below the row, above the footer's button.
+            appraiseText_->setGeometry(20, y + kTextViewTop, w - 40, kTextViewHeight);
         }
+        y += cell->height();
     }
-    rows->setGeometry(0, 0, w, y + kTextViewTop);
+    rows->setGeometry(0, 0, w, y);
     rows->show();
 
     auto* footer = content->findChild<QWidget*>(QStringLiteral("tableFooter"), Qt::FindDirectChildrenOnly);
     footer->setGeometry(0, y, w, kFooterHeight);
     footer->findChild<QPushButton*>()->setGeometry(20, 40, w - 40, 45);
-    rows->raise();
+    appraiseText_->raise();
     content->resize(w, y + kFooterHeight);
 }
 

@@ -63,7 +63,8 @@ private:
     Dict objectArray_ = Dict::array();
     QString checkId_;
     QScrollArea* tableView_ = nullptr;
-    // Kept across reloads of the table, so that what the user typed survives a dictionary reply.
+    // Kept across reloads of the table, so that a dictionary reply or a resize leaves what the user
+    // typed, and the editing itself, alone.
     AppraisalTextView* appraiseText_ = nullptr;
     QPointer<QWidget> overlayHost_;
     Observation appraiseObservation_;
