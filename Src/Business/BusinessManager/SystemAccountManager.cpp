@@ -6,6 +6,7 @@
 #include "Communication/ServiceInterface.h"
 #include "DataAccess/Accessor/OpenDoorEntityAccessor.h"
 #include "DataAccess/Accessor/SystemConfigAccessor.h"
+#include "Foundation/DictionaryExtra.h"
 #include "Foundation/Log.h"
 #include "Foundation/StringExtra.h"
 
@@ -20,16 +21,8 @@ constexpr const char* kDefaultSettingLevel = "03";
 using OptionalText = SystemAccountManager::OptionalText;
 using RequestForm::valueAndKeyList;
 
-OptionalText textOf(const Dict& dictionary, const char* key) {
-    const auto it = dictionary.find(key);
-    if (it == dictionary.end() || !it->is_string()) {
-        return std::nullopt;
-    }
-    return it->get<std::string>();
-}
-
 bool isSuccess(const Dict& reply, const char* resultKey) {
-    return textOf(reply, "ResultCode") == "0" && textOf(reply, resultKey) == "0";
+    return textForKey(reply, "ResultCode") == "0" && textForKey(reply, resultKey) == "0";
 }
 
 std::string uiName(const std::string& name) { return name + "_UI"; }
@@ -179,7 +172,7 @@ void SystemAccountManager::requestLoginWithDicRespone(const Notification& notifi
     if (loggedIn) {
         storeLogin(reply);
     }
-    if (textOf(reply, "ResultCode") == "0") {
+    if (textForKey(reply, "ResultCode") == "0") {
         accounts_.save();
     }
     relogin_.loginFinished(loggedIn);
@@ -192,30 +185,31 @@ void SystemAccountManager::requestLoginWithDicRespone(const Notification& notifi
 void SystemAccountManager::storeLogin(const Dict& reply) {
     // Two login replies may be handled at once on two workers; one at a time keeps one row per account.
     std::lock_guard lock(loginMutex_);
-    const OptionalText mobileNo = textOf(reply, "mobileNo");
-    const OptionalText communityId = textOf(reply, "communityId");
+    const OptionalText mobileNo = textForKey(reply, "mobileNo");
+    const OptionalText communityId = textForKey(reply, "communityId");
 
     auto account = accounts_.systemAccountWithUserID(mobileNo);
     if (!account) {
         account = accounts_.newSystemAccount();
         accounts_.insertSystemAccount(account);
     }
-    account->setToken(textOf(reply, "token"));
+    account->setToken(textForKey(reply, "token"));
     account->setAccountName(mobileNo);
-    account->setPassword(textOf(reply, "password"));
-    account->setNickName(textOf(reply, "nickname"));
-    account->setUsername(textOf(reply, "username"));
+    account->setPassword(textForKey(reply, "password"));
+    account->setNickName(textForKey(reply, "nickname"));
+    account->setUsername(textForKey(reply, "username"));
     account->setCommunityID(communityId);
-    account->setCommunityName(textOf(reply, "communityName"));
-    account->setCanPush(textOf(reply, "canPush"));
-    account->setUserType(textOf(reply, "checkType"));
-    const OptionalText lastLoginTime = textOf(reply, "lastLoginTime");
+    account->setCommunityName(textForKey(reply, "communityName"));
+    account->setCanPush(textForKey(reply, "canPush"));
+    account->setUserType(textForKey(reply, "checkType"));
+    const OptionalText lastLoginTime = textForKey(reply, "lastLoginTime");
     account->setLoginTime(lastLoginTime ? StringExtra::dateValue(*lastLoginTime) : std::nullopt);
     account->setLoginOrder(accounts_.nextLoginOrder());
     // Neither reply carries the address parts; join those present, and never write "(null)".
-    const std::string address = textOf(reply, "buildingName").value_or("") + textOf(reply, "roomName").value_or("");
+    const std::string address =
+        textForKey(reply, "buildingName").value_or("") + textForKey(reply, "roomName").value_or("");
     account->setAddress(address.empty() ? std::nullopt : OptionalText(address));
-    if (const OptionalText termEnd = textOf(reply, "accessTermEnd")) {
+    if (const OptionalText termEnd = textForKey(reply, "accessTermEnd")) {
         account->setCanAccessTime(StringExtra::dateValue(*termEnd + " 23:59:59"));
     }
 
@@ -228,15 +222,15 @@ void SystemAccountManager::storeLogin(const Dict& reply) {
             if (!item.is_object()) {
                 continue;
             }
-            auto door = doors.OpenDoorEntityWithID(textOf(item, "deviceId"));
+            auto door = doors.OpenDoorEntityWithID(textForKey(item, "deviceId"));
             if (!door) {
                 door = doors.newOpenDoorEntity();
-                door->setDeviceId(textOf(item, "deviceId"));
+                door->setDeviceId(textForKey(item, "deviceId"));
                 doors.insertOpenDoorEntity(door);
             }
             door->setSystemAccountID(mobileNo);
             door->setCommunityID(communityId);
-            door->setAccessName(textOf(item, "accessName"));
+            door->setAccessName(textForKey(item, "accessName"));
             doors.save();
         }
     }
@@ -245,7 +239,7 @@ void SystemAccountManager::storeLogin(const Dict& reply) {
     accounts_.save();
 
     session_.update([&](SessionValues& v) {
-        v.token = textOf(reply, "token").value_or("");
+        v.token = textForKey(reply, "token").value_or("");
         v.userID = mobileNo;
         v.communityID = communityId;
     });
@@ -260,7 +254,7 @@ void SystemAccountManager::storeLogin(const Dict& reply) {
 
 void SystemAccountManager::requestShoppingTokenWithDicRespone(const Notification& notification) {
     // The successful reply carries no ResultCode: only the token counts.
-    const OptionalText token = notification.userInfo ? textOf(*notification.userInfo, "token") : std::nullopt;
+    const OptionalText token = notification.userInfo ? textForKey(*notification.userInfo, "token") : std::nullopt;
     setCurShoppingAccountToken(token.value_or(""));
     forward(notification);
 }
@@ -274,7 +268,7 @@ void SystemAccountManager::requestForgetPassWordWithDicRespone(const Notificatio
     if (announced) {
         Dict reply = *announced;
         if (isSuccess(reply, "updateResult")) {
-            keepPassword(textOf(reply, "registerMobile"), textOf(reply, "newPassword"));
+            keepPassword(textForKey(reply, "registerMobile"), textForKey(reply, "newPassword"));
         }
         reply.erase("registerMobile");
         reply.erase("newPassword");
@@ -288,7 +282,7 @@ void SystemAccountManager::requestModifyPassWordWithDicRespone(const Notificatio
     if (announced) {
         Dict reply = *announced;
         if (isSuccess(reply, "updateResult")) {
-            keepPassword(curLoginAccountUserID(), textOf(reply, "newPassword"));
+            keepPassword(curLoginAccountUserID(), textForKey(reply, "newPassword"));
         }
         reply.erase("newPassword");
         announced = makeUserInfo(std::move(reply));

@@ -8,6 +8,7 @@
 #include "Business/Processor/SystemAccountProcessor.h"
 #include "Business/RequestForm.h"
 #include "Communication/ServiceInterface.h"
+#include "Foundation/DictionaryExtra.h"
 #include "Foundation/Log.h"
 
 namespace briarton {
@@ -29,14 +30,6 @@ const char* pathOf(HouseBinding binding) {
             return HouseRequests::kBindByInvitation;
     }
     return "";
-}
-
-OptionalText textOf(const Dict& dictionary, const char* key) {
-    const auto it = dictionary.find(key);
-    if (it == dictionary.end() || !it->is_string()) {
-        return std::nullopt;
-    }
-    return it->get<std::string>();
 }
 
 }  // namespace
@@ -209,14 +202,15 @@ void SystemAccountManager::requestUploadImage(const std::vector<Picture>& pictur
 
 void SystemAccountManager::requestHouseListWithDicRespone(const Notification& notification) {
     // Only the room search's own replies: another request may announce under the same name.
-    if (notification.userInfo &&
-        textOf(*notification.userInfo, AccountNotifications::kRequestTagKey) == AccountNotifications::kRoomSearchTag) {
+    using AccountNotifications::kRequestTagKey;
+    using AccountNotifications::kRoomSearchTag;
+    if (notification.userInfo && textForKey(*notification.userInfo, kRequestTagKey) == kRoomSearchTag) {
         forward(notification);
     }
 }
 
 void SystemAccountManager::requestPersonalInformationWithDicRespone(const Notification& notification) {
-    if (notification.userInfo && textOf(*notification.userInfo, "ResultCode") == "0") {
+    if (notification.userInfo && textForKey(*notification.userInfo, "ResultCode") == "0") {
         storePersonalInformation(*notification.userInfo);
     }
     forward(notification);
@@ -227,7 +221,7 @@ void SystemAccountManager::storePersonalInformation(const Dict& reply) {
     // overwrites no stored account.
     const auto* scope = OperationScope::current();
     const OptionalText asked = scope ? scope->systemAccountID() : curLoginAccountUserID();
-    const OptionalText mobileNo = textOf(reply, "mobileNo");
+    const OptionalText mobileNo = textForKey(reply, "mobileNo");
     if (!mobileNo || mobileNo != asked) {
         SPDLOG_WARN("{} personal information of another account than asked for: not stored", kSourceFile);
         return;
@@ -238,15 +232,15 @@ void SystemAccountManager::storePersonalInformation(const Dict& reply) {
         account = accounts_.newSystemAccount();
         accounts_.insertSystemAccount(account);
     }
-    account->setNickName(textOf(reply, "nickName"));
+    account->setNickName(textForKey(reply, "nickName"));
     account->setAccountName(mobileNo);
-    account->setUsername(textOf(reply, "name"));
-    account->setEmail(textOf(reply, "email"));
-    account->setBirthday(textOf(reply, "birthday"));
-    account->setSex(textOf(reply, "sex"));
-    account->setSignature(textOf(reply, "personalMark"));
-    account->setHobby(textOf(reply, "favorite"));
-    account->setPortraitServerPath(textOf(reply, "emSmallPicUrl"));
+    account->setUsername(textForKey(reply, "name"));
+    account->setEmail(textForKey(reply, "email"));
+    account->setBirthday(textForKey(reply, "birthday"));
+    account->setSex(textForKey(reply, "sex"));
+    account->setSignature(textForKey(reply, "personalMark"));
+    account->setHobby(textForKey(reply, "favorite"));
+    account->setPortraitServerPath(textForKey(reply, "emSmallPicUrl"));
     accounts_.save();
 }
 
