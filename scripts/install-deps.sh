@@ -6,8 +6,8 @@ set -euo pipefail
 packages=(
   # toolchain
   build-essential cmake ninja-build ccache pkg-config git clang libclang-rt-14-dev
-  # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev
+  # tests and benchmarks (the date tests run in named time zones)
+  libgtest-dev libgmock-dev libbenchmark-dev tzdata
   # core libraries
   nlohmann-json3-dev libspdlog-dev libfmt-dev libsqlite3-dev libcurl4-openssl-dev libssl-dev
   libcpp-httplib-dev libqrencode-dev libzbar-dev libjpeg-dev

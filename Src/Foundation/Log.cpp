@@ -23,6 +23,10 @@ void setupConsole() { install({std::make_shared<spdlog::sinks::stderr_color_sink
 bool setup(const std::filesystem::path& folder) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
+    // The logs keep thirty days of replies, with the user's phone number, name and address: they
+    // are for this user's eyes only.
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace,
+                                 error);
     std::vector<spdlog::sink_ptr> sinks{std::make_shared<spdlog::sinks::stderr_color_sink_mt>()};
     try {
         sinks.push_back(std::make_shared<spdlog::sinks::daily_file_sink_mt>(

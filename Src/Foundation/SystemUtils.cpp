@@ -1,8 +1,10 @@
 #include "Foundation/SystemUtils.h"
 
 #include <charconv>
+#include <ctime>
 #include <mutex>
 #include <system_error>
+#include <tuple>
 
 #include <spdlog/spdlog.h>
 
@@ -38,9 +40,9 @@ std::string format(SharedFormatter& shared, const std::optional<std::string>& fo
         return "";
     }
     std::lock_guard lock(shared.mutex);
-    if (format) {
-        shared.formatter.setDateFormat(*format);
-    }
+    // Without a format of its own a caller gets the full date and time, never whatever format
+    // another thread set last.
+    shared.formatter.setDateFormat(format.value_or(kDateTimeFormat));
     return shared.formatter.stringFromDate(*date);
 }
 
@@ -107,11 +109,18 @@ std::optional<Date> SystemUtils::dateFromString(const std::string& text, const s
 }
 
 int SystemUtils::compareOneDay(Date first, Date second) {
-    DateFormatter dayFormatter(DateFormatter::Zone::Local, "dd-MM-yyyy");
-    const auto firstDay = dayFormatter.dateFromString(dayFormatter.stringFromDate(first));
-    const auto secondDay = dayFormatter.dateFromString(dayFormatter.stringFromDate(second));
-    if (*firstDay > *secondDay) return 1;
-    if (*firstDay < *secondDay) return -1;
+    // The local calendar days are compared as they are: a round trip through day text fails in a
+    // zone where that day's midnight does not exist.
+    const auto localDay = [](Date date) {
+        const std::time_t seconds = std::chrono::system_clock::to_time_t(std::chrono::floor<std::chrono::seconds>(date));
+        std::tm local{};
+        localtime_r(&seconds, &local);
+        return std::tuple(local.tm_year, local.tm_mon, local.tm_mday);
+    };
+    const auto firstDay = localDay(first);
+    const auto secondDay = localDay(second);
+    if (firstDay > secondDay) return 1;
+    if (firstDay < secondDay) return -1;
     return 0;
 }
 

@@ -32,8 +32,8 @@ public:
     // is not hexadecimal reads as 0.
     static Rgba colorWithHexColor(std::string_view text, float alpha = 1.0f);
 
-    // Formatting in UTC and in local time; an absent date gives "". Without a format the formatter
-    // keeps the last format it was given (at first the short time, "HH:mm").
+    // Formatting in UTC and in local time; an absent date gives "", an absent format the full date
+    // and time (kDateTimeFormat).
     static std::string stringDateByFormatString(const std::optional<std::string>& format, std::optional<Date> date);
     static std::string stringNoUTCDateByFormatString(const std::optional<std::string>& format, std::optional<Date> date);
 

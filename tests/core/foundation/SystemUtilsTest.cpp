@@ -42,10 +42,12 @@ TEST_F(LocalTimeZone, DateTextsRoundTripInLocalTime) {
     EXPECT_EQ(SystemUtils::stringNoUTCDateByFormatString(std::string("yyyy-MM"), date), "2015-06");
 }
 
-TEST_F(LocalTimeZone, FormatterKeepsTheLastFormatWhenNoneIsGiven) {
+TEST_F(LocalTimeZone, WithoutAFormatTheFullDateAndTimeIsWrittenWhateverWasSetBefore) {
     const auto date = utc(2015, 1, 2, 3, 4, 5);
     EXPECT_EQ(SystemUtils::stringNoUTCDateByFormatString(std::string("dd/MM"), date), "02/01");
-    EXPECT_EQ(SystemUtils::stringNoUTCDateByFormatString(std::nullopt, date), "02/01");
+    EXPECT_EQ(SystemUtils::stringNoUTCDateByFormatString(std::nullopt, date), "2015-01-02 04:04:05");
+    EXPECT_EQ(SystemUtils::stringDateByFormatString(std::string("dd/MM"), date), "02/01");
+    EXPECT_EQ(SystemUtils::stringDateByFormatString(std::nullopt, date), "2015-01-02 03:04:05");
     EXPECT_EQ(SystemUtils::stringNoUTCDateByFormatString(std::string(kDayFormat), std::nullopt), "");
 }
 
@@ -66,6 +68,22 @@ TEST_F(LocalTimeZone, CompareOneDayGoesByLocalCalendarDay) {
     EXPECT_EQ(SystemUtils::compareOneDay(night, morning), 0);
     EXPECT_EQ(SystemUtils::compareOneDay(nextDay, night), 1);
     EXPECT_EQ(SystemUtils::compareOneDay(night, nextDay), -1);
+}
+
+// In this zone the clocks went from 23:59:59 on 3 November 2018 straight to 01:00 on the 4th: that
+// day has no midnight, and it is still a day of its own.
+TEST(CompareOneDay, ADayWithoutMidnightIsStillADay) {
+    setenv("TZ", "America/Sao_Paulo", 1);
+    tzset();
+    const auto saturday = utc(2018, 11, 3, 15, 0, 0);  // 12:00 local, UTC-3
+    const auto sunday = utc(2018, 11, 4, 14, 0, 0);    // 12:00 local, UTC-2
+    const auto lateSaturday = utc(2018, 11, 4, 2, 59, 59);  // 23:59:59 local
+    EXPECT_EQ(SystemUtils::compareOneDay(sunday, saturday), 1);
+    EXPECT_EQ(SystemUtils::compareOneDay(saturday, sunday), -1);
+    EXPECT_EQ(SystemUtils::compareOneDay(lateSaturday, saturday), 0);
+    EXPECT_EQ(SystemUtils::compareOneDay(lateSaturday, sunday), -1);
+    unsetenv("TZ");
+    tzset();
 }
 
 TEST_F(LocalTimeZone, SharedFormattersKeepEachCallersFormatAcrossThreads) {
