@@ -113,7 +113,8 @@ bool AppDelegate::didFinishLaunchingWithOptions() {
 
     setPushJumpSource({[this] { return business_->systemAccountManager().curLoginAccountToken(); },
                        [this](const std::string& url) { return mayReceiveToken(url); },
-                       [this] { return isLoggedIn(); }});
+                       [this] { return isLoggedIn(); },
+                       [this] { return currentUserIsOwner(); }});
 
     window_ = std::make_unique<uikit::Window>();
     window_->setWindowTitle(QStringLiteral("Briarton"));
@@ -263,6 +264,12 @@ void AppDelegate::uploadTabStatistics(const std::string& moduleType, const std::
 
 void AppDelegate::recordDoorOpening(const std::string& deviceId, const std::string& openType) {
     business_->openDoorHistoryEntityManager().saveOpenDoorList(deviceId, openType);
+}
+
+bool AppDelegate::currentUserIsOwner() const {
+    const SystemAccountManager& accounts = business_->systemAccountManager();
+    const auto account = accounts.systemAccountWithUserID(accounts.curLoginAccountUserID());
+    return account && account->userType() == "01";
 }
 
 bool AppDelegate::mayReceiveToken(const std::string& url) const {

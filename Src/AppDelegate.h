@@ -99,6 +99,8 @@ private:
     void recordDoorOpening(const std::string& deviceId, const std::string& openType);
     // The configured servers' hosts are the only ones a page address may send the token to.
     bool mayReceiveToken(const std::string& url) const;
+    // The logged-in user owns the house (user type "01").
+    bool currentUserIsOwner() const;
 
     AppFolders folders_;
     AppSettings settings_;

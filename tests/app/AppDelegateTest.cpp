@@ -261,6 +261,36 @@ TEST_F(AppLaunch, SigningOutEndsTheSessionAndKeepsOnlyTheNumber) {
     EXPECT_EQ(server.countOf(kLoginPath), 1u);
 }
 
+// Only a house's owner reviews its bindings: a push meant for the owner opens nothing for a tenant
+// who is logged in on the phone when it arrives.
+TEST_F(AppLaunch, BindingReviewPushesOpenOnlyForOwners) {
+    const struct {
+        const char* number;
+        const char* password;
+        bool owner;
+    } accounts[] = {{kDemoNumber, kDemoPassword, true}, {"13800000002", "654321", false}};
+    launch();
+    for (const auto& account : accounts) {
+        SCOPED_TRACE(account.number);
+        logInThroughTheScreen(QString::fromLatin1(account.number), QString::fromLatin1(account.password));
+        ASSERT_TRUE(waitForMainScreen());
+        for (const char* type : {"07", "08"}) {
+            const Dict payload{{"aps", {{"messageType", type}, {"messageId", "K101"}}}};
+            defaultNotificationCenter().post(APNS_NOTICE_JUMP_WEBVIEW, makeUserInfo(payload));
+            pumpPending();
+            EXPECT_EQ(tab(0)->viewControllers().size(), account.owner ? 2 : 1) << type;
+            tab(0)->popToRootViewController(false);
+            pumpPending();
+        }
+        defaultNotificationCenter().post(APNS_NOTICE_JUMP_WEBVIEW,
+                                         makeUserInfo(Dict{{"aps", {{"messageType", "09"}, {"messageId", "1"}}}}));
+        pumpPending();
+        EXPECT_EQ(tab(0)->viewControllers().size(), 2) << "every user sees their own bindings";
+        defaultNotificationCenter().post(AppDelegate::kLogoutUI);
+        ASSERT_TRUE(waitForLoginScreen());
+    }
+}
+
 TEST_F(AppLaunch, TheMyTabsRedPointFollowsTheUnreadFlagOfTheCurrentMainScreen) {
     launch();
     logInAsTheDemoAccount();

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include <spdlog/spdlog.h>
+
 #include "ViewController/Account/AccountDetailViewController.h"
 #include "ViewController/Account/UserHouseListViewController.h"
 #include "ViewController/Account/UserPermissonRootViewController.h"
@@ -86,6 +88,11 @@ uikit::ViewController* makePushJumpScreen(const UserInfo& payload) {
     }
     if (*type == "05") {
         return complaint(id, "03");
+    }
+    const PushJumpSource& source = pushJumpSource();
+    if ((*type == "07" || *type == "08") && source.isOwner && !source.isOwner()) {
+        spdlog::info("push jump: message type {} is for house owners only; nothing opens", *type);
+        return nullptr;
     }
     if (*type == "07") {
         auto* screen = new AccountDetailViewController;

@@ -16,6 +16,10 @@ struct PushJumpSource {
     // True only while someone is logged in and the main screen shows: a jump opens account screens
     // and pages with the token, which the logged-out application must not. Unset: jumps run.
     std::function<bool()> jumpsAllowed = nullptr;
+    // True when the logged-in user owns the house (user type "01"). Only owners review the
+    // bindings of their house, and a push reaches whoever is logged in on the phone when it arrives.
+    // Unset: every user counts as an owner.
+    std::function<bool()> isOwner = nullptr;
 };
 
 void setPushJumpSource(PushJumpSource source);
