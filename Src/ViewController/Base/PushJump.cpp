@@ -5,6 +5,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "Foundation/DictionaryExtra.h"
 #include "ViewController/Account/AccountDetailViewController.h"
 #include "ViewController/Account/UserHouseListViewController.h"
 #include "ViewController/Account/UserPermissonRootViewController.h"
@@ -16,14 +17,6 @@
 namespace briarton {
 
 namespace {
-
-std::optional<std::string> textAt(const Dict& object, const char* key) {
-    auto it = object.find(key);
-    if (it == object.end() || !it->is_string()) {
-        return std::nullopt;
-    }
-    return it->get<std::string>();
-}
 
 // The page address with the login token appended in the given form, or the bare address when it
 // is not on one of our servers.
@@ -65,8 +58,8 @@ uikit::ViewController* makePushJumpScreen(const UserInfo& payload) {
     if (aps == payload->end() || !aps->is_object()) {
         return nullptr;
     }
-    const std::optional<std::string> type = textAt(*aps, "messageType");
-    const std::optional<std::string> id = textAt(*aps, "messageId");
+    const std::optional<std::string> type = textForKey(*aps, "messageType");
+    const std::optional<std::string> id = textForKey(*aps, "messageId");
     if (!type) {
         return nullptr;
     }
