@@ -40,8 +40,7 @@ bool ChangeWriter::write(const Objects& inserted, const Objects& updated, const 
         return false;
     }
     if (!writeInserts(inserted, outcome, error) || !writeUpdates(updated, outcome, error) ||
-        !writeDeletes(deleted, error) || !writeSecrets(*outcome, updated, deleted, error) ||
-        !db_.execute("COMMIT", error)) {
+        !writeDeletes(deleted, error) || !db_.execute("COMMIT", error)) {
         std::string ignored;
         (void)db_.execute("ROLLBACK", &ignored);
         return false;
@@ -124,38 +123,31 @@ bool ChangeWriter::writeDeletes(const Objects& deleted, std::string* error) {
     return true;
 }
 
-// Inside the save transaction, after the rows: a secret that cannot be kept fails the whole save.
-bool ChangeWriter::writeSecrets(const Outcome& outcome, const Objects& updated, const Objects& deleted,
-                                std::string* error) {
-    SecretStore& secrets = secrets_;
+std::vector<ChangeWriter::SecretChange> ChangeWriter::secretChanges(const Objects& inserted, const Objects& updated,
+                                                                   const Objects& deleted) {
+    std::vector<SecretChange> changes;
     auto keep = [&](const ManagedObject& object, std::size_t index, const Value& identifier) {
         const auto* name = std::get_if<std::string>(&identifier);
         const auto* secret = std::get_if<std::string>(&object.valueAt(index));
-        if (!name) {
-            if (secret) {
-                SPDLOG_WARN("{} has no {}; its {} is kept in memory only", object.description(),
-                            object.entity().attribute(object.entity().identifyingAttribute()).name,
-                            object.entity().attribute(index).name);
-            }
-            return true;
+        if (name) {
+            changes.push_back({secretKey(object.entity(), index, *name),
+                               secret ? std::optional<std::string>(*secret) : std::nullopt});
+        } else if (secret) {
+            SPDLOG_WARN("{} has no {}; its {} is kept in memory only", object.description(),
+                        object.entity().attribute(object.entity().identifyingAttribute()).name,
+                        object.entity().attribute(index).name);
         }
-        const std::string key = secretKey(object.entity(), index, *name);
-        return secret ? secrets.writeSecret(key, *secret) : secrets.removeSecret(key);
     };
     auto forget = [&](const ManagedObject& object, std::size_t index, const Value& identifier) {
-        const auto* name = std::get_if<std::string>(&identifier);
-        return !name || secrets.removeSecret(secretKey(object.entity(), index, *name));
+        if (const auto* name = std::get_if<std::string>(&identifier)) {
+            changes.push_back({secretKey(object.entity(), index, *name), std::nullopt});
+        }
     };
-    auto failed = [&](const ManagedObject& object, std::size_t index) {
-        return fail(error, "the secret store did not keep the " + std::string(object.entity().attribute(index).name) +
-                               " of " + object.description());
-    };
-    for (const auto& [object, key] : outcome.insertedKeys) {
+    for (const auto& object : inserted) {
         const EntityDescription& entity = object->entity();
         for (std::size_t i = 0; entity.hasSecrets() && i < entity.attributes().size(); ++i) {
-            if (entity.attribute(i).isSecret() && !isNil(object->values_[i]) &&
-                !keep(*object, i, object->values_[entity.identifyingAttribute()])) {
-                return failed(*object, i);
+            if (entity.attribute(i).isSecret() && !isNil(object->values_[i])) {
+                keep(*object, i, object->values_[entity.identifyingAttribute()]);
             }
         }
     }
@@ -167,20 +159,39 @@ bool ChangeWriter::writeSecrets(const Outcome& outcome, const Objects& updated, 
             if (!entity.attribute(i).isSecret() || !(object->changed_[i] || renamed)) {
                 continue;
             }
-            if (!keep(*object, i, object->values_[id]) || (renamed && !forget(*object, i, object->storedIdentifier_))) {
-                return failed(*object, i);
+            keep(*object, i, object->values_[id]);
+            if (renamed) {
+                forget(*object, i, object->storedIdentifier_);
             }
         }
     }
     for (const auto& object : deleted) {
         const EntityDescription& entity = object->entity();
         for (std::size_t i = 0; entity.hasSecrets() && i < entity.attributes().size(); ++i) {
-            if (entity.attribute(i).isSecret() && !forget(*object, i, object->storedIdentifier_)) {
-                return failed(*object, i);
+            if (entity.attribute(i).isSecret()) {
+                forget(*object, i, object->storedIdentifier_);
             }
         }
     }
-    return true;
+    return changes;
+}
+
+// After the commit: the rows stay saved whatever the secret store answers. A secret it does not
+// keep is simply not there in the next run (automatic login then asks for the password); a removal
+// it refuses leaves the old secret where it was.
+void ChangeWriter::keepSecrets(const std::vector<SecretChange>& changes) {
+    for (const auto& change : changes) {
+        if (change.secret) {
+            if (!secrets_.writeSecret(change.key, *change.secret)) {
+                SPDLOG_WARN("the secret store did not keep {}; the record is saved without it, so the next run "
+                            "will not find it",
+                            change.key);
+            }
+        } else if (!secrets_.removeSecret(change.key)) {
+            SPDLOG_WARN("the secret store did not remove {}; the record is saved, but what was kept there stays",
+                        change.key);
+        }
+    }
 }
 
 }  // namespace briarton

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -14,13 +15,22 @@ namespace briarton {
 
 class SecretStore;
 
-// Writes a context's pending changes in one transaction: the rows, then the secrets that live
-// outside the file. An update writes only the attributes its context changed. The writer changes
-// no object: the context applies the outcome once the transaction has committed, so a failed save
-// leaves every object and every pending change as it was.
+// Writes a context's pending changes in one transaction; an update writes only the attributes its
+// context changed. The writer changes no object: the context applies the outcome once the
+// transaction has committed, so a failed save leaves every object and every pending change as it
+// was.
+//
+// Secrets live outside the file and are written after the commit: a secret store that refuses or
+// hangs (a locked keyring) then costs only the secret, never the rows nor the saves after it.
 class ChangeWriter {
 public:
     using Objects = std::vector<std::shared_ptr<ManagedObject>>;
+
+    // A secret to keep under its key, or to remove from there (no secret).
+    struct SecretChange {
+        std::string key;
+        std::optional<std::string> secret;
+    };
 
     struct Outcome {
         std::vector<std::pair<ManagedObject*, std::int64_t>> insertedKeys;  // in the order inserted
@@ -32,6 +42,11 @@ public:
     // False (with *error) when the transaction was rolled back: nothing was written.
     [[nodiscard]] bool write(const Objects& inserted, const Objects& updated, const Objects& deleted, Outcome* outcome,
                              std::string* error);
+    // The secrets that the pending changes keep or remove, read before the save applies them.
+    static std::vector<SecretChange> secretChanges(const Objects& inserted, const Objects& updated,
+                                                   const Objects& deleted);
+    // Hands each change to the secret store; one that it refuses is logged by its key and dropped.
+    void keepSecrets(const std::vector<SecretChange>& changes);
     // The prepared statements belong to the connection: forgotten before it closes.
     void forgetStatements() { insertStatements_.clear(); }
 
@@ -42,7 +57,6 @@ private:
     bool writeInserts(const Objects& inserted, Outcome* outcome, std::string* error);
     bool writeUpdates(const Objects& updated, Outcome* outcome, std::string* error);
     bool writeDeletes(const Objects& deleted, std::string* error);
-    bool writeSecrets(const Outcome& outcome, const Objects& updated, const Objects& deleted, std::string* error);
 
     SqliteDatabase& db_;
     SecretStore& secrets_;

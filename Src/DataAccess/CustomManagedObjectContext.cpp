@@ -264,7 +264,9 @@ bool CustomManagedObjectContext::save(std::string* error) {
     if (!db_.isOpen()) {
         return fail(error, "the store is not open");
     }
-    std::lock_guard saving(coordinator_->saveMutex());
+    // Read before the save lock: reading a secret that is about to move may wait on the secret store.
+    const auto secrets = ChangeWriter::secretChanges(inserted_, updated_, deleted_);
+    std::unique_lock saving(coordinator_->saveMutex());
     ChangeWriter::Outcome outcome;
     if (!writer_.write(inserted_, updated_, deleted_, &outcome, error)) {
         return false;  // nothing was written; every change stays pending
@@ -273,6 +275,12 @@ bool CustomManagedObjectContext::save(std::string* error) {
     if (!changes->empty()) {
         coordinator_->contextDidSave(*this, changes);
     }
+    if (secrets.empty()) {
+        return true;
+    }
+    const std::uint64_t turn = coordinator_->takeSecretTurn();
+    saving.unlock();
+    coordinator_->inSecretTurn(turn, [&] { writer_.keepSecrets(secrets); });
     return true;
 }
 

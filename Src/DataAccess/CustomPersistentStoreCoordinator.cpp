@@ -161,6 +161,26 @@ std::shared_ptr<CustomManagedObjectContext> CustomPersistentStoreCoordinator::ne
     return context;
 }
 
+std::uint64_t CustomPersistentStoreCoordinator::takeSecretTurn() { return nextSecretTurn_++; }
+
+void CustomPersistentStoreCoordinator::inSecretTurn(std::uint64_t turn, const std::function<void()>& work) {
+    std::unique_lock lock(secretTurnMutex_);
+    secretTurnEnded_.wait(lock, [&] { return currentSecretTurn_ == turn; });
+    lock.unlock();
+    // The turn passes on however the work ends, or every later save would wait for it.
+    struct Pass {
+        CustomPersistentStoreCoordinator& self;
+        ~Pass() {
+            {
+                std::lock_guard lock(self.secretTurnMutex_);
+                ++self.currentSecretTurn_;
+            }
+            self.secretTurnEnded_.notify_all();
+        }
+    } pass{*this};
+    work();
+}
+
 void CustomPersistentStoreCoordinator::contextDidSave(const CustomManagedObjectContext& sender,
                                                       const std::shared_ptr<const ChangeSet>& changes) {
     std::vector<std::shared_ptr<CustomManagedObjectContext>> others;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -50,6 +52,13 @@ public:
     // time and every context hears of them in the order they committed.
     std::mutex& saveMutex() { return saveMutex_; }
 
+    // Saves hand their secrets to the secret store after releasing the save mutex, which a slow
+    // secret store must not hold up; turns keep them in the order the saves committed, so the
+    // last save's secret is the one kept. A save takes its turn with the save mutex held, then
+    // runs its secret work in that turn.
+    std::uint64_t takeSecretTurn();
+    void inSecretTurn(std::uint64_t turn, const std::function<void()>& work);
+
     // Tells every live context but the sender about a save. Called with the save mutex held.
     void contextDidSave(const CustomManagedObjectContext& sender, const std::shared_ptr<const ChangeSet>& changes);
 
@@ -73,6 +82,10 @@ private:
     bool open_ = false;
     std::optional<std::filesystem::path> movedAside_;
     std::mutex saveMutex_;
+    std::mutex secretTurnMutex_;
+    std::condition_variable secretTurnEnded_;
+    std::uint64_t nextSecretTurn_ = 0;     // with the save mutex held
+    std::uint64_t currentSecretTurn_ = 0;  // with secretTurnMutex_ held
     mutable std::mutex registryMutex_;
     bool closed_ = false;
     std::vector<std::weak_ptr<CustomManagedObjectContext>> contexts_;

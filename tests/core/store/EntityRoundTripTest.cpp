@@ -114,31 +114,5 @@ TEST_F(StoreFixture, RenamedAccountTakesItsPasswordAlong) {
               (std::map<std::string, std::string>{{"SystemAccount.password:13800000009", "secret"}}));
 }
 
-// A secret store that keeps nothing, as a locked keyring would.
-class RefusingSecretStore final : public SecretStore {
-public:
-    std::optional<std::string> readSecret(const std::string&) override { return std::nullopt; }
-    bool writeSecret(const std::string&, const std::string&) override { return !refusing; }
-    bool removeSecret(const std::string&) override { return !refusing; }
-    bool refusing = true;
-};
-
-TEST_F(StoreFixture, PasswordThatCannotBeKeptFailsTheSaveAndStaysPending) {
-    store.reset();
-    RefusingSecretStore keyring;
-    DataBaseManager refusing(folder(), loop, keyring);
-    auto account = BaseAccessor::newManagerObject<SystemAccount>();
-    account->setAccountName("13800000001");
-    account->setPassword("secret");
-    ASSERT_TRUE(BaseAccessor::insertObject(account));
-
-    EXPECT_FALSE(BaseAccessor::save());
-    EXPECT_EQ(countRows("SystemAccount"), 0);
-    EXPECT_TRUE(account->isInserted());
-    keyring.refusing = false;
-    EXPECT_TRUE(BaseAccessor::save());
-    EXPECT_EQ(countRows("SystemAccount"), 1);
-}
-
 }  // namespace
 }  // namespace briarton::test
