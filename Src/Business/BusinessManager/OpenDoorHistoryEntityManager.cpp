@@ -1,5 +1,8 @@
 #include "Business/BusinessManager/OpenDoorHistoryEntityManager.h"
 
+#include <charconv>
+#include <utility>
+
 #include <openssl/evp.h>
 
 #include "Business/OperationScope.h"
@@ -31,6 +34,57 @@ std::string base64(const std::string& bytes) {
 std::string openTimeText(const std::optional<Date>& openTime) {
     return SystemUtils::stringNoUTCDateByFormatString(std::string(kDateTimeFormat), openTime);
 }
+
+// The upload mark's text keeps whole seconds only, so the exact opening time of the newest
+// accepted record goes beside it, in the mark row's otherwise unused version, as microseconds
+// since the epoch. It stays on this phone; the server only ever sees the text.
+std::string preciseMarkText(Date openTime) { return std::to_string(openTime.time_since_epoch().count()); }
+
+// The time up to which the server holds the records: the exact part when it belongs to the text's
+// second, else the text's whole second (a mark stored by an earlier build, or a stale exact part).
+std::optional<Date> markedTime(const SystemConfig& mark) {
+    const auto value = mark.value();
+    if (!value || value->empty()) {
+        return std::nullopt;
+    }
+    if (const auto version = mark.version()) {
+        std::int64_t micros = 0;
+        const char* end = version->data() + version->size();
+        const auto [stop, error] = std::from_chars(version->data(), end, micros);
+        if (error == std::errc() && stop == end) {
+            const Date exact{std::chrono::microseconds(micros)};
+            if (openTimeText(exact) == *value) {
+                return exact;
+            }
+        }
+    }
+    return StringExtra::dateValue(*value);
+}
+
+// The newest opening time sent by the upload that runs on this thread. The processor posts the
+// reply synchronously inside that upload, so the reply handler finds here what the reply's
+// whole-second TimestampUpload cannot say.
+thread_local const std::optional<Date>* uploadedUpTo = nullptr;
+
+// Runs one upload with its newest opening time in reach of the reply handler.
+class RecordUpload {
+public:
+    RecordUpload(std::shared_ptr<OpenDoorHistoryEntityProcessor> processor, std::optional<Date> newest)
+        : processor_(std::move(processor)), newest_(newest) {}
+
+    void upload(const RequestArgument& form) {
+        struct InFlight {
+            explicit InFlight(const std::optional<Date>* newest) : previous(std::exchange(uploadedUpTo, newest)) {}
+            ~InFlight() { uploadedUpTo = previous; }
+            const std::optional<Date>* previous;
+        } const inFlight(&newest_);
+        processor_->uploadOpenDoorHistoryList(form);
+    }
+
+private:
+    std::shared_ptr<OpenDoorHistoryEntityProcessor> processor_;
+    const std::optional<Date> newest_;
+};
 
 }  // namespace
 
@@ -94,20 +148,19 @@ void OpenDoorHistoryEntityManager::uploadOpenDoorHistoryList() {
     FixedRecordScope scope = OperationScope::of(session_);
     std::optional<Date> since;
     if (const auto mark = SystemConfigAccessor(scope).systemConfigWithKey(std::string(kUploadMarkKey))) {
-        if (const auto value = mark->value(); value && !value->empty()) {
-            since = StringExtra::dateValue(*value);
-        }
+        since = markedTime(*mark);
     }
     const Records records = OpenDoorHistoryEntityAccessor(scope).openDoorHistoryEntitysWithUpdateTime(since);
     const std::string text = recordText(records);
     if (text.empty()) {
         return;
     }
+    const std::optional<Date> newest = records.back()->openTime();
     Dict form = Dict::object();
-    form["TimestampUpload"] = openTimeText(records.back()->openTime());
+    form["TimestampUpload"] = openTimeText(newest);
     form["accessRecords"] = text;
-    OperationScope::addOperation(operationQueue(), std::move(scope), processor_,
-                                 &OpenDoorHistoryEntityProcessor::uploadOpenDoorHistoryList, std::move(form));
+    OperationScope::addOperation(operationQueue(), std::move(scope), std::make_shared<RecordUpload>(processor_, newest),
+                                 &RecordUpload::upload, std::move(form));
 }
 
 void OpenDoorHistoryEntityManager::uploadOpenDoorHistoryListRespone(const Notification& notification) {
@@ -126,10 +179,21 @@ void OpenDoorHistoryEntityManager::saveListTagWithResponseDictionary(const Dict&
     std::lock_guard lock(markMutex_);
     if (mark != reply.end() && mark->is_string() && !mark->get<std::string>().empty()) {
         const std::string value = mark->get<std::string>();
+        // Only the upload that runs on this thread knows its exact newest time; a reply that names
+        // another second stores the text alone.
+        std::optional<Date> exact;
+        if (uploadedUpTo && *uploadedUpTo && openTimeText(*uploadedUpTo) == value) {
+            exact = *uploadedUpTo;
+        }
         const auto row = configs.systemConfigWithKeyOrNew(kUploadMarkKey);
-        // The text sorts as the time it names.
+        // The text sorts as the time it names; within one second the exact times decide.
         if (!row->value() || *row->value() < value) {
             row->setValue(value);
+            row->setVersion(exact ? std::optional(preciseMarkText(*exact)) : std::nullopt);
+        } else if (*row->value() == value && exact) {
+            if (const auto stored = markedTime(*row); !stored || *stored < *exact) {
+                row->setVersion(preciseMarkText(*exact));
+            }
         }
     }
     configs.save();

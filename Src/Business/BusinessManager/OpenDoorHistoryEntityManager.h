@@ -20,8 +20,10 @@ class Session;
 // KEY_UPLOAD_OPENDOOR_TIMESTAMP_MORE of each account and community, holds the opening time
 // ("yyyy-MM-dd HH:mm:ss", local time) of the newest record of the last accepted upload.
 //
-// The mark keeps whole seconds only, so the newest record of an accepted upload is sent once more
-// with the next upload unless it was made on a whole second: the server expects that.
+// That text keeps whole seconds only, while opening times have microseconds; the row also keeps
+// the exact time, so that the next upload starts strictly after the last accepted record instead
+// of sending it again. A mark without the exact time (from an earlier build) counts to its whole
+// second.
 class OpenDoorHistoryEntityManager : public AbstractManager {
 public:
     using OptionalText = std::optional<std::string>;
@@ -44,8 +46,9 @@ public:
     void uploadOpenDoorHistoryList();
 
     // Stores the reply's TimestampUpload as the upload mark of the account and community of the
-    // upload (of the session when the reply comes from no upload), and saves. The mark never moves
-    // back: a reply to an older upload that arrives last leaves the newer mark.
+    // upload (of the session when the reply comes from no upload), with the exact time of that
+    // upload's newest record when called inside the upload, and saves. The mark never moves back: a
+    // reply to an older upload that arrives last leaves the newer mark.
     void saveListTagWithResponseDictionary(const Dict& reply);
 
     // The records of the session's account and community, on the calling thread's store context.

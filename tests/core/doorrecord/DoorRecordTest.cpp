@@ -36,8 +36,11 @@ protected:
                  configs.requestStartAdConfig(level, community);
              },
              [this] { history.uploadOpenDoorHistoryList(); }});
-        uploadReplies = center.addObserver("REQUEST_UPLOAD_OPENDOORLIST_RESPONSE",
-                                           [this](const Notification&) { ++handledUploads; });
+        // The reply is handled on a worker thread; the post wakes a main loop waiting for it.
+        uploadReplies = center.addObserver("REQUEST_UPLOAD_OPENDOORLIST_RESPONSE", [this](const Notification&) {
+            ++handledUploads;
+            loop.post([] {});
+        });
     }
     ~DoorRecords() override { runtime.shutdown(); }
 
@@ -52,11 +55,14 @@ protected:
             v.communityID = community;
         });
     }
+    static Date localTime(const std::string& time, int micros = 0) {
+        return *StringExtra::dateValue(time) + std::chrono::microseconds(micros);
+    }
     // A record made at that local time, for the account and community.
     void storeOpening(const char* account, const char* community, const std::string& time, int micros = 0) {
         actAs(account, community);
         auto record = history.newOpenDoorHistoryEntity();
-        record->setOpenTime(*StringExtra::dateValue(time) + std::chrono::microseconds(micros));
+        record->setOpenTime(localTime(time, micros));
         record->setSystemAccountID(std::string(account));
         record->setCommunityID(std::string(community));
         record->setDeviceId(std::string("a1b2c3"));
@@ -172,6 +178,110 @@ TEST_F(DoorRecords, TheMarkOfOneAccountNeverMovesForAnother) {
     ASSERT_TRUE(waitForUploads(2));
     EXPECT_EQ(sentRecords(1)[0][0], kOther) << "the other account's older record still goes";
 }
+
+TEST_F(DoorRecords, AnOpeningIsSentOnceThoughEveryLoginReplyUploads) {
+    login(kOwner, "123456");
+    history.saveOpenDoorList(std::string("a1b2c3"), std::string("02"));
+    const auto first = history.OpenDoorHistoryEntitys().at(0)->openTime();
+
+    login(kOwner, "123456");
+    ASSERT_TRUE(waitForUploads(1));
+    login(kOwner, "123456");  // nothing new: nothing may be sent
+    history.saveOpenDoorList(std::string("d4"), std::string("01"));
+    login(kOwner, "123456");
+    ASSERT_TRUE(waitForUploads(2));
+
+    ASSERT_EQ(server.countOf(kRecords), 2u);
+    ASSERT_EQ(sentRecords(0).size(), 1u);
+    EXPECT_EQ(sentRecords(0)[0][2], "a1b2c3");
+    ASSERT_EQ(sentRecords(1).size(), 1u);
+    EXPECT_EQ(sentRecords(1)[0][2], "d4");
+    // What the server sees and the mark's text keep whole seconds.
+    const std::string firstText = sentRecords(0)[0][4];
+    EXPECT_EQ(server.requestsTo(kRecords)[0].field("TimestampUpload"), firstText);
+    EXPECT_EQ(StringExtra::dateValue(firstText), std::chrono::floor<std::chrono::seconds>(*first));
+    EXPECT_EQ(mark(kOwner, "C001"), sentRecords(1)[0][4]);
+}
+
+TEST_F(DoorRecords, AnOpeningInTheSecondOfTheMarkButAfterTheUploadStillGoes) {
+    storeOpening(kOwner, "C001", "2026-01-01 10:00:01", 200'000);
+    login(kOwner, "123456");
+    ASSERT_TRUE(waitForUploads(1));
+    ASSERT_EQ(mark(kOwner, "C001"), "2026-01-01 10:00:01");
+
+    storeOpening(kOwner, "C001", "2026-01-01 10:00:01", 700'000);
+    login(kOwner, "123456");
+    ASSERT_TRUE(waitForUploads(2));
+
+    ASSERT_EQ(server.countOf(kRecords), 2u);
+    EXPECT_EQ(sentRecords(1).size(), 1u) << "only the later opening of that second goes";
+    EXPECT_EQ(mark(kOwner, "C001"), "2026-01-01 10:00:01");
+}
+
+TEST_F(DoorRecords, TheExactMarkNeverMovesBackWhenTwoUploadsOfOneSecondCross) {
+    login(kOwner, "123456");
+    storeOpening(kOwner, "C001", "2026-01-01 10:00:01", 200'000);
+    server.holdReplies(kRecords);
+    history.uploadOpenDoorHistoryList();
+    ASSERT_TRUE(server.waitForRequests(kRecords, 1));
+    storeOpening(kOwner, "C001", "2026-01-01 10:00:01", 700'000);
+    history.uploadOpenDoorHistoryList();
+    ASSERT_TRUE(server.waitForRequests(kRecords, 2));
+    server.releaseReplies(kRecords);  // in either order
+    ASSERT_TRUE(waitForUploads(2));
+
+    storeOpening(kOwner, "C001", "2026-01-01 10:00:02");
+    history.uploadOpenDoorHistoryList();
+    ASSERT_TRUE(waitForUploads(3));
+    ASSERT_EQ(sentRecords(2).size(), 1u);
+    EXPECT_EQ(sentRecords(2)[0][4], "2026-01-01 10:00:02");
+}
+
+// A mark row as some build left it: the text of 10:00:05 with this exact part, or none.
+struct StoredMark {
+    const char* name;
+    std::optional<std::string> exact;
+    std::vector<std::string> sentTimes;  // with records at 10:00:05.25 and 10:00:09
+};
+
+void PrintTo(const StoredMark& mark, std::ostream* out) { *out << mark.name; }
+
+class DoorRecordMarks : public DoorRecords, public ::testing::WithParamInterface<StoredMark> {};
+
+std::string micros(const std::string& time, int fraction) {
+    return std::to_string((*StringExtra::dateValue(time) + std::chrono::microseconds(fraction)).time_since_epoch().count());
+}
+
+TEST_P(DoorRecordMarks, TheUploadStartsAfterTheMarkAsStored) {
+    storeOpening(kOwner, "C001", "2026-01-01 10:00:05", 250'000);
+    storeOpening(kOwner, "C001", "2026-01-01 10:00:09");
+    const FixedRecordScope scope{std::string(kOwner), std::string("C001")};
+    const SystemConfigAccessor configs(scope);
+    const auto row = configs.systemConfigWithKeyOrNew(OpenDoorHistoryEntityManager::kUploadMarkKey);
+    row->setValue(std::string("2026-01-01 10:00:05"));
+    row->setVersion(GetParam().exact);
+    ASSERT_TRUE(configs.save());
+    actAs("", "");
+
+    login(kOwner, "123456");
+    ASSERT_TRUE(waitForUploads(1));
+
+    std::vector<std::string> sentTimes;
+    for (const auto& record : sentRecords(0)) {
+        sentTimes.push_back(record.at(4));
+    }
+    EXPECT_EQ(sentTimes, GetParam().sentTimes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , DoorRecordMarks,
+    ::testing::Values(
+        StoredMark{"TextOnlyFromAnEarlierBuild", std::nullopt, {"2026-01-01 10:00:05", "2026-01-01 10:00:09"}},
+        StoredMark{"ExactTimeOfTheLastAcceptedRecord", micros("2026-01-01 10:00:05", 250'000), {"2026-01-01 10:00:09"}},
+        StoredMark{"ExactTimeOfAnotherSecond", micros("2026-01-01 10:00:03", 500'000),
+                   {"2026-01-01 10:00:05", "2026-01-01 10:00:09"}},
+        StoredMark{"ExactPartNotANumber", std::string("17x"), {"2026-01-01 10:00:05", "2026-01-01 10:00:09"}}),
+    [](const ::testing::TestParamInfo<StoredMark>& info) { return std::string(info.param.name); });
 
 TEST_F(DoorRecords, AnOpeningIsRecordedWithTheAccountsRealTypeInsideItsIdentifier) {
     login("13800000004", "888888");  // a tenant's account
