@@ -1,6 +1,9 @@
 #include "Business/BusinessManager/OpenDoorHistoryEntityManager.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
+#include <functional>
 #include <utility>
 
 #include <openssl/evp.h>
@@ -66,25 +69,34 @@ std::optional<Date> markedTime(const SystemConfig& mark) {
 // whole-second TimestampUpload cannot say.
 thread_local const std::optional<Date>* uploadedUpTo = nullptr;
 
-// Runs one upload with its newest opening time in reach of the reply handler.
+// Runs one upload with its newest opening time in reach of the reply handler, then says it ended.
 class RecordUpload {
 public:
-    RecordUpload(std::shared_ptr<OpenDoorHistoryEntityProcessor> processor, std::optional<Date> newest)
-        : processor_(std::move(processor)), newest_(newest) {}
+    RecordUpload(std::shared_ptr<OpenDoorHistoryEntityProcessor> processor, std::optional<Date> newest,
+                 std::function<void()> ended)
+        : processor_(std::move(processor)), newest_(newest), ended_(std::move(ended)) {}
 
     void upload(const RequestArgument& form) {
-        struct InFlight {
-            explicit InFlight(const std::optional<Date>* newest) : previous(std::exchange(uploadedUpTo, newest)) {}
-            ~InFlight() { uploadedUpTo = previous; }
-            const std::optional<Date>* previous;
-        } const inFlight(&newest_);
-        processor_->uploadOpenDoorHistoryList(form);
+        {
+            struct InFlight {
+                explicit InFlight(const std::optional<Date>* newest) : previous(std::exchange(uploadedUpTo, newest)) {}
+                ~InFlight() { uploadedUpTo = previous; }
+                const std::optional<Date>* previous;
+            } const inFlight(&newest_);
+            processor_->uploadOpenDoorHistoryList(form);
+        }
+        ended_();
     }
 
 private:
     std::shared_ptr<OpenDoorHistoryEntityProcessor> processor_;
     const std::optional<Date> newest_;
+    const std::function<void()> ended_;
 };
+
+std::string scopeKey(const RecordScope& scope) {
+    return scope.systemAccountID().value_or("") + '\n' + scope.communityID().value_or("");
+}
 
 }  // namespace
 
@@ -108,13 +120,23 @@ std::string OpenDoorHistoryEntityManager::recordIdentifier(const OptionalText& u
 std::string OpenDoorHistoryEntityManager::recordText(const Records& records) {
     std::string text;
     for (const auto& record : records) {
+        const std::array<std::string, 7> fields{
+            record->systemAccountID().value_or(""), record->userType().value_or(""),
+            record->deviceId().value_or(""),        record->communityID().value_or(""),
+            openTimeText(record->openTime()),       record->openType().value_or(""),
+            record->base64String().value_or("")};
+        // A separator inside a field would shift every field after it, in this record and the rest.
+        if (std::any_of(fields.begin(), fields.end(),
+                        [](const std::string& field) { return field.find_first_of(",|") != std::string::npos; })) {
+            spdlog::warn("door record of {} not uploaded: one of its fields holds ',' or '|'", fields[4]);
+            continue;
+        }
         if (!text.empty()) {
             text += "|";
         }
-        text += record->systemAccountID().value_or("") + "," + record->userType().value_or("") + "," +
-                record->deviceId().value_or("") + "," + record->communityID().value_or("") + "," +
-                openTimeText(record->openTime()) + "," + record->openType().value_or("") + "," +
-                record->base64String().value_or("");
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            text += (i > 0 ? "," : "") + fields[i];
+        }
     }
     return text;
 }
@@ -146,6 +168,12 @@ void OpenDoorHistoryEntityManager::uploadOpenDoorHistoryList() {
     BRIARTON_LOG_VERBOSE("{} {}", kSourceFile, "uploadOpenDoorHistoryList");
     // One reading of the session for the records, the mark and the scope of the reply.
     FixedRecordScope scope = OperationScope::of(session_);
+    if (uploads_.start(scopeKey(scope))) {
+        queueUpload(std::move(scope));
+    }
+}
+
+void OpenDoorHistoryEntityManager::queueUpload(FixedRecordScope scope) {
     std::optional<Date> since;
     if (const auto mark = SystemConfigAccessor(scope).systemConfigWithKey(std::string(kUploadMarkKey))) {
         since = markedTime(*mark);
@@ -153,14 +181,47 @@ void OpenDoorHistoryEntityManager::uploadOpenDoorHistoryList() {
     const Records records = OpenDoorHistoryEntityAccessor(scope).openDoorHistoryEntitysWithUpdateTime(since);
     const std::string text = recordText(records);
     if (text.empty()) {
+        uploadEnded(std::move(scope));
         return;
     }
     const std::optional<Date> newest = records.back()->openTime();
     Dict form = Dict::object();
     form["TimestampUpload"] = openTimeText(newest);
     form["accessRecords"] = text;
-    OperationScope::addOperation(operationQueue(), std::move(scope), std::make_shared<RecordUpload>(processor_, newest),
-                                 &RecordUpload::upload, std::move(form));
+    auto upload = std::make_shared<RecordUpload>(processor_, newest, [this, scope] { uploadEnded(scope); });
+    OperationScope::addOperation(operationQueue(), std::move(scope), std::move(upload), &RecordUpload::upload,
+                                 std::move(form));
+}
+
+void OpenDoorHistoryEntityManager::uploadEnded(FixedRecordScope scope) {
+    // A login reply that came during the upload asked for one more; it starts from the mark that
+    // this upload's reply has just stored.
+    if (uploads_.finish(scopeKey(scope))) {
+        queueUpload(std::move(scope));
+    }
+}
+
+bool OpenDoorHistoryEntityManager::RunningUploads::start(const std::string& scope) {
+    std::lock_guard lock(mutex_);
+    const auto [running, started] = again_.try_emplace(scope, false);
+    if (!started) {
+        running->second = true;
+    }
+    return started;
+}
+
+bool OpenDoorHistoryEntityManager::RunningUploads::finish(const std::string& scope) {
+    std::lock_guard lock(mutex_);
+    const auto running = again_.find(scope);
+    if (running == again_.end()) {
+        return false;
+    }
+    if (running->second) {
+        running->second = false;
+        return true;
+    }
+    again_.erase(running);
+    return false;
 }
 
 void OpenDoorHistoryEntityManager::uploadOpenDoorHistoryListRespone(const Notification& notification) {

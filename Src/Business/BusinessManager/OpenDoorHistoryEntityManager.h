@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -43,6 +44,10 @@ public:
     // Queues the upload of the session's records newer than its upload mark (all of them without a
     // mark), oldest first; sends nothing when there is none. Run after every login reply, on the
     // thread of that reply. The upload announces nothing to the screens.
+    //
+    // One upload at a time for each account and community: two login replies close together would
+    // otherwise read the same mark and send the same records twice. A call while one runs makes it
+    // run once more when it ends, from the mark its reply stored.
     void uploadOpenDoorHistoryList();
 
     // Stores the reply's TimestampUpload as the upload mark of the account and community of the
@@ -74,6 +79,23 @@ public:
     static std::string recordText(const Records& records);
 
 private:
+    // The accounts and communities with an upload queued or running, and whether another was asked
+    // for meanwhile.
+    class RunningUploads {
+    public:
+        // True when no upload of the scope was running: the caller starts one.
+        bool start(const std::string& scope);
+        // True when another upload of the scope was asked for: the caller runs it, still counted
+        // as running.
+        bool finish(const std::string& scope);
+
+    private:
+        std::mutex mutex_;
+        std::map<std::string, bool> again_;
+    };
+
+    void queueUpload(FixedRecordScope scope);
+    void uploadEnded(FixedRecordScope scope);
     void uploadOpenDoorHistoryListRespone(const Notification& notification);
 
     Session& session_;
@@ -83,6 +105,7 @@ private:
     std::shared_ptr<OpenDoorHistoryEntityProcessor> processor_;
     // One writer at a time finds or creates a mark row.
     std::mutex markMutex_;
+    RunningUploads uploads_;
 };
 
 }  // namespace briarton

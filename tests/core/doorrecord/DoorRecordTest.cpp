@@ -218,23 +218,44 @@ TEST_F(DoorRecords, AnOpeningInTheSecondOfTheMarkButAfterTheUploadStillGoes) {
     EXPECT_EQ(mark(kOwner, "C001"), "2026-01-01 10:00:01");
 }
 
-TEST_F(DoorRecords, TheExactMarkNeverMovesBackWhenTwoUploadsOfOneSecondCross) {
+TEST_F(DoorRecords, UploadsRequestedDuringAnUploadRunOnceAfterItWithOnlyTheNewerRecords) {
     login(kOwner, "123456");
     storeOpening(kOwner, "C001", "2026-01-01 10:00:01", 200'000);
     server.holdReplies(kRecords);
     history.uploadOpenDoorHistoryList();
     ASSERT_TRUE(server.waitForRequests(kRecords, 1));
+    // Two more login replies while the first upload waits for its answer.
     storeOpening(kOwner, "C001", "2026-01-01 10:00:01", 700'000);
     history.uploadOpenDoorHistoryList();
-    ASSERT_TRUE(server.waitForRequests(kRecords, 2));
-    server.releaseReplies(kRecords);  // in either order
+    history.uploadOpenDoorHistoryList();
+    EXPECT_FALSE(server.waitForRequests(kRecords, 2, 300ms)) << "a second upload ran beside the first";
+
+    server.releaseReplies(kRecords);
     ASSERT_TRUE(waitForUploads(2));
+    loop.runUntil([] { return false; }, 300ms);
+    ASSERT_EQ(server.countOf(kRecords), 2u) << "the requests made meanwhile run once, together";
+    ASSERT_EQ(sentRecords(0).size(), 1u);
+    ASSERT_EQ(sentRecords(1).size(), 1u) << "the record of the first upload does not go again";
 
     storeOpening(kOwner, "C001", "2026-01-01 10:00:02");
     history.uploadOpenDoorHistoryList();
     ASSERT_TRUE(waitForUploads(3));
     ASSERT_EQ(sentRecords(2).size(), 1u);
     EXPECT_EQ(sentRecords(2)[0][4], "2026-01-01 10:00:02");
+}
+
+TEST_F(DoorRecords, ARecordWithASeparatorInAFieldIsLeftOutAndTheOthersKeepTheirFields) {
+    storeOpening(kOwner, "C001", "2026-01-01 10:00:01");
+    storeOpening(kOwner, "C001", "2026-01-01 10:00:02");
+    storeOpening(kOwner, "C001", "2026-01-01 10:00:03");
+    auto broken = history.OpenDoorHistoryEntityWithID(localTime("2026-01-01 10:00:02"));
+    ASSERT_TRUE(broken);
+    broken->setDeviceId(std::string("a1,b2|c3"));
+    ASSERT_TRUE(history.save());
+
+    const std::string text = OpenDoorHistoryEntityManager::recordText(history.openDoorHistoryEntitysWithUpdateTime({}));
+    EXPECT_EQ(text, std::string(kOwner) + ",01,a1b2c3,C001,2026-01-01 10:00:01,02,id|" + kOwner +
+                        ",01,a1b2c3,C001,2026-01-01 10:00:03,02,id");
 }
 
 // A mark row as some build left it: the text of 10:00:05 with this exact part, or none.
