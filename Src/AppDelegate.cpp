@@ -163,7 +163,8 @@ void AppDelegate::waittingPage() {
     window_->setRootViewController(new WaitingViewController);
     window_->makeKeyAndVisible();
     const auto account = business_->systemAccountManager().lastLoginSystemAccount();
-    if (account && account->accountName() && account->password()) {
+    const bool signedOut = account && defaults_.stringForKey(kSignedOutAccountKey) == account->accountName();
+    if (account && account->accountName() && account->password() && !signedOut) {
         business_->systemAccountManager().requestLoginWithTel(account->accountName(), account->password());
         return;
     }
@@ -223,6 +224,9 @@ void AppDelegate::onLoginRespone(const Notification& notification) {
     const bool success = textOf(notification.userInfo, "ResultCode") == "0" &&
                          textOf(notification.userInfo, "loginResult") == "0";
     if (success) {
+        if (defaults_.stringForKey(kSignedOutAccountKey) && !defaults_.removeObjectForKey(kSignedOutAccountKey)) {
+            spdlog::error("the sign-out mark could not be cleared; the next start will ask for the password");
+        }
         showMainView();
         registerPushAfterLogin();
         return;
@@ -236,8 +240,13 @@ void AppDelegate::onLoginOutRespone(const Notification&) {
     // Only the unread subscription goes: the others stay for the whole run.
     unreadObservation_.reset();
     frestLoginOut_ = true;
-    business_->systemAccountManager().signOut();
-    showLoginView(business_->systemAccountManager().lastLoginSystemAccount());
+    SystemAccountManager& accounts = business_->systemAccountManager();
+    // Kept apart from the password, which a refusing keyring may keep anyway.
+    if (const auto user = accounts.curLoginAccountUserID(); user && !defaults_.setObject(kSignedOutAccountKey, *user)) {
+        spdlog::error("the sign-out could not be recorded");
+    }
+    accounts.signOut();
+    showLoginView(accounts.lastLoginSystemAccount());
 }
 
 void AppDelegate::onMyUnreadCount(const Notification& notification) {

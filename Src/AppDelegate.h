@@ -51,6 +51,9 @@ public:
     static constexpr const char* kLogoutUI = "REQUEST_LOGOUT_ACCOUNT_RESPONSE_UI";
     static constexpr const char* kUnreadPointUI = "ISSHOW_MY_UNREAD_POINT_UI";
     static constexpr const char* kApnsTokenKey = "APNS_Token";
+    // The account that signed out, until the next successful login: no automatic login for it,
+    // even when the keyring could not forget its password.
+    static constexpr const char* kSignedOutAccountKey = "SignedOutAccount";
     static constexpr const char* kWindowColor = "0xe75519";
 
     // The secret store keeps the passwords for automatic login; it must outlive the delegate.

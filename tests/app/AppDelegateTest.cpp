@@ -1,3 +1,4 @@
+#include <map>
 #include <memory>
 #include <string>
 
@@ -38,6 +39,22 @@ constexpr const char* kLoginPath = "/ws/register/checkLogin";
 constexpr const char* kDemoNumber = "13800000001";
 constexpr const char* kDemoPassword = "123456";
 constexpr const char* kDemoDoor = "0a1b2c3d";
+
+// Secrets in memory, and a keyring that can be made to refuse forgetting them, as a locked one does.
+class Keyring final : public SecretStore {
+public:
+    std::optional<std::string> readSecret(const std::string& key) override { return kept_.readSecret(key); }
+    bool writeSecret(const std::string& key, const std::string& secret) override {
+        return kept_.writeSecret(key, secret);
+    }
+    bool removeSecret(const std::string& key) override { return !refusesRemoval && kept_.removeSecret(key); }
+    std::map<std::string, std::string> contents() const { return kept_.contents(); }
+
+    bool refusesRemoval = false;
+
+private:
+    InMemorySecretStore kept_;
+};
 
 // The real start-up against the local community server, with the store and the user defaults in a
 // fresh folder and the secrets in memory; both survive a relaunch, as they survive a restart.
@@ -113,7 +130,7 @@ protected:
 
     CommunityServer server{CommunityServer::loadSeed(CommunityServer::demoSeedPath())};
     TemporaryDirectory directory;
-    InMemorySecretStore secrets;
+    Keyring secrets;
     std::unique_ptr<AppDelegate> app;
 };
 
@@ -289,6 +306,27 @@ TEST_F(AppLaunch, BindingReviewPushesOpenOnlyForOwners) {
         defaultNotificationCenter().post(AppDelegate::kLogoutUI);
         ASSERT_TRUE(waitForLoginScreen());
     }
+}
+
+TEST_F(AppLaunch, ASignOutHoldsAtTheNextStartEvenWhenTheKeyringKeepsThePassword) {
+    launch();
+    logInAsTheDemoAccount();
+    secrets.refusesRemoval = true;
+    defaultNotificationCenter().post(AppDelegate::kLogoutUI);
+    ASSERT_TRUE(waitForLoginScreen());
+    ASSERT_FALSE(secrets.contents().empty()) << "the keyring kept the password";
+
+    relaunch();
+    ASSERT_NE(loginScreen(), nullptr) << "no automatic login after a sign-out";
+    pumpPending();
+    EXPECT_EQ(server.countOf(kLoginPath), 1u);
+
+    // A login by hand lifts it: the start after that logs in by itself again.
+    secrets.refusesRemoval = false;
+    logInAsTheDemoAccount();
+    relaunch();
+    ASSERT_TRUE(waitForMainScreen());
+    EXPECT_EQ(server.countOf(kLoginPath), 3u);
 }
 
 TEST_F(AppLaunch, TheMyTabsRedPointFollowsTheUnreadFlagOfTheCurrentMainScreen) {
