@@ -155,6 +155,21 @@ TEST_F(AppraiseScreen, AppraisingAComplaintChangesNoStoredReportAndStillThanks) 
     EXPECT_EQ(navigation->topViewController(), list);
 }
 
+TEST_F(AppraiseScreen, AScreenThatSentNothingIgnoresAnotherScreensReply) {
+    storeReport();
+    // The report's appraisal stands open elsewhere, untouched, while the complaint's is sent.
+    auto* idle = new AppraiseViewController;
+    idle->pushEntity(QString::fromLatin1(kReport));
+    idle->loadViewIfNeeded();
+    openAppraisal(kComplaint);
+    tick(0);
+    submit();
+    ASSERT_TRUE(waitForAppraisal());
+    EXPECT_EQ(reports.reportEntityWithID(kReport)->status(), "02");
+    EXPECT_EQ(navigation->topViewController(), list);
+    delete idle;
+}
+
 TEST_F(AppraiseScreen, ARefusedAppraisalShowsTheServersTextAndKeepsTheChoiceAndText) {
     storeReport();
     server.withState([](CommunityState& state) {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include <QKeyEvent>
 #include <QPlainTextEdit>
@@ -295,6 +296,7 @@ void AppraiseViewController::submitAppraiseBtn() {
         showAlert(QStringLiteral("请选择满意度"));
         return;
     }
+    awaitingAppraisal_ = true;
     overlayHost_ = overlayHost();
     uikit::ProgressOverlay::showOn(overlayHost_);
     if (BusinessManager::hasSharedManager()) {
@@ -305,6 +307,11 @@ void AppraiseViewController::submitAppraiseBtn() {
 }
 
 void AppraiseViewController::onRequestAppraiseResponse_UI(const Notification& notification) {
+    // Every appraisal screen hears every appraisal reply; one that sent nothing must not write its
+    // own report's status from another's answer.
+    if (!std::exchange(awaitingAppraisal_, false)) {
+        return;
+    }
     if (overlayHost_) {
         uikit::ProgressOverlay::hideFrom(overlayHost_);
         overlayHost_.clear();

@@ -66,6 +66,7 @@ private:
     // Kept across reloads of the table, so that a dictionary reply or a resize leaves what the user
     // typed, and the editing itself, alone.
     AppraisalTextView* appraiseText_ = nullptr;
+    bool awaitingAppraisal_ = false;
     QPointer<QWidget> overlayHost_;
     Observation appraiseObservation_;
     Observation dictionaryObservation_;
