@@ -296,6 +296,11 @@ TEST_F(AppLaunch, BindingReviewPushesOpenOnlyForOwners) {
             defaultNotificationCenter().post(APNS_NOTICE_JUMP_WEBVIEW, makeUserInfo(payload));
             pumpPending();
             EXPECT_EQ(tab(0)->viewControllers().size(), account.owner ? 2 : 1) << type;
+            EXPECT_EQ(alertMessage(), account.owner ? QString() : QStringLiteral("此功能只针对业主开放")) << type;
+            if (auto* ok = window()->findChild<QPushButton*>(QStringLiteral("alertButton0")); ok && ok->isVisible()) {
+                QTest::mouseClick(ok, Qt::LeftButton);
+                pumpPending();
+            }
             tab(0)->popToRootViewController(false);
             pumpPending();
         }

@@ -6,6 +6,7 @@
 #include <spdlog/spdlog.h>
 
 #include "Foundation/DictionaryExtra.h"
+#include "Platform/Qt/UIKit/AlertView.h"
 #include "ViewController/Account/AccountDetailViewController.h"
 #include "ViewController/Account/UserHouseListViewController.h"
 #include "ViewController/Account/UserPermissonRootViewController.h"
@@ -85,6 +86,7 @@ uikit::ViewController* makePushJumpScreen(const UserInfo& payload) {
     const PushJumpSource& source = pushJumpSource();
     if ((*type == "07" || *type == "08") && source.isOwner && !source.isOwner()) {
         spdlog::info("push jump: message type {} is for house owners only; nothing opens", *type);
+        (new uikit::AlertView(QString(), QStringLiteral("此功能只针对业主开放"), nullptr, QStringLiteral("确定")))->show();
         return nullptr;
     }
     if (*type == "07") {
