@@ -177,14 +177,15 @@ std::vector<ChangeWriter::SecretChange> ChangeWriter::secretChanges(const Object
 }
 
 // After the commit: the rows stay saved whatever the secret store answers. A secret it does not
-// keep is simply not there in the next run (automatic login then asks for the password); a removal
-// it refuses leaves the old secret where it was.
+// keep leaves whatever it kept before under that key (none for a new account: the next start then
+// asks for the password; the previous one for a changed password: the next automatic login is
+// refused by the server). A removal it refuses leaves the old secret where it was.
 void ChangeWriter::keepSecrets(const std::vector<SecretChange>& changes) {
     for (const auto& change : changes) {
         if (change.secret) {
             if (!secrets_.writeSecret(change.key, *change.secret)) {
-                SPDLOG_WARN("the secret store did not keep {}; the record is saved without it, so the next run "
-                            "will not find it",
+                SPDLOG_WARN("the secret store did not keep {}; the record is saved, and the next run finds only "
+                            "what was kept there before, if anything",
                             change.key);
             }
         } else if (!secrets_.removeSecret(change.key)) {

@@ -21,7 +21,9 @@ class SecretStore;
 // was.
 //
 // Secrets live outside the file and are written after the commit: a secret store that refuses or
-// hangs (a locked keyring) then costs only the secret, never the rows nor the saves after it.
+// hangs (a locked keyring) then costs only the secret, never the rows. Later saves wait for it only
+// when they carry secrets too, which are written in the order of their commits. Other contexts hear
+// of a save when it commits, so for that short while they may still read the previous secret.
 class ChangeWriter {
 public:
     using Objects = std::vector<std::shared_ptr<ManagedObject>>;
