@@ -4,16 +4,14 @@
 #include <string>
 
 #include "Business/BusinessOperation.h"
+#include "Business/Processor/AbstractProcessor.h"
 #include "Foundation/Dict.h"
-#include "Foundation/NotificationCenter.h"
 
 namespace briarton {
 
-class ServiceInterface;
-
 // Runs the configuration, dictionary, yellow-page, department, web-photo upload and usage-statistics
 // requests on the operation threads and posts their raw results.
-class SystemConfigProcessor {
+class SystemConfigProcessor : public AbstractProcessor {
 public:
     static constexpr const char* kDictionaryName = "REQUEST_DICTIOANARY_LIST_RESPONSE";
     static constexpr const char* kDepartmentListName = "REQUEST_DEPARTMENT_LIST_RESPONSE";
@@ -30,9 +28,7 @@ public:
     // The file name of the web pages' photo.
     static constexpr const char* kWebPhotoName = "01";
 
-    SystemConfigProcessor(ServiceInterface& service, NotificationCenter& center) : service_(service), center_(center) {}
-    SystemConfigProcessor(const SystemConfigProcessor&) = delete;
-    SystemConfigProcessor& operator=(const SystemConfigProcessor&) = delete;
+    using AbstractProcessor::AbstractProcessor;
 
     // Each adds the request's dataType (settingType, advertRegion) to a copy of the result, which
     // the handler needs to find the row.
@@ -57,15 +53,6 @@ private:
     // A copy of the result (an empty one for a reply without body) with the request's field added
     // under the same key when the request has it.
     static Dict withRequestField(std::optional<Dict> result, const RequestArgument& dic, const char* key);
-
-    ServiceInterface& service() const { return service_; }
-    // Posts synchronously on this thread, so the manager's handler runs inside the operation.
-    void postResult(const std::string& name, std::optional<Dict> result) const {
-        center_.post(name, result ? makeUserInfo(std::move(*result)) : nullptr);
-    }
-
-    ServiceInterface& service_;
-    NotificationCenter& center_;
 };
 
 }  // namespace briarton
