@@ -1,7 +1,6 @@
 #include "ViewController/Account/SelectCommunityAreaViewController.h"
 
 #include <QPointer>
-#include <QScrollArea>
 
 #include "Business/BusinessManager.h"
 #include "Business/BusinessManager/SystemAccountManager.h"
@@ -11,7 +10,6 @@
 #include "Platform/Qt/UIKit/Label.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
 #include "Platform/Qt/UIKit/ProgressOverlay.h"
-#include "Platform/Qt/UIKit/TableRow.h"
 #include "ViewController/CommonView/CMTSearchBar.h"
 
 namespace briarton {
@@ -57,19 +55,17 @@ void SelectCommunityAreaViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
     showCustomNavigationBackButton();
 
-    tableView_ = new QScrollArea(this);
-    tableView_->setObjectName(QStringLiteral("tableView"));
-    tableView_->setFrameShape(QFrame::NoFrame);
-    tableView_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    tableView_ = new uikit::TableView(this);
+    tableView_->setSeparatorStyle(uikit::TableView::SeparatorStyle::None);
     tableView_->setGeometry(rect());
-    tableView_->setStyleSheet(QStringLiteral("QScrollArea, #tableContent { background: white; }"));
-    auto* content = new QWidget;
-    content->setObjectName(QStringLiteral("tableContent"));
-    searchBar_ = new CMTSearchBar(content);
+    searchBar_ = new CMTSearchBar;
+    searchBar_->resize(width(), kSearchBarHeight);
     searchBar_->setBackgroundImage(uikit::imageNamed(QStringLiteral("common_bg_searchbg.png")));
     searchBar_->setSearchFileBackgroundImage(uikit::imageNamed(QStringLiteral("common_bg_search_long.png")));
     searchBar_->setPlaceholder(QStringLiteral("请输入您想查询的小区名称"));
-    tableView_->setWidget(content);
+    tableView_->setTableHeaderView(searchBar_);
+    tableView_->setDataSource(this);
+    tableView_->setDelegate(this);
     tableView_->show();
 
     connect(searchBar_, &CMTSearchBar::textDidBeginEditing, this,
@@ -139,47 +135,50 @@ const Dict* SelectCommunityAreaViewController::communityAt(int section, int row)
     return &communitiesOf(searchResult_.at(section)).at(row);
 }
 
-void SelectCommunityAreaViewController::reloadData() {
-    QWidget* content = tableView_->widget();
-    const int w = tableView_->viewport()->width() > 0 ? tableView_->viewport()->width() : width();
-    delete content->findChild<QWidget*>(QStringLiteral("tableRows"), Qt::FindDirectChildrenOnly);
-    searchBar_->setGeometry(0, 0, w, kSearchBarHeight);
+void SelectCommunityAreaViewController::reloadData() { tableView_->reloadData(); }
 
-    auto* rows = new QWidget(content);
-    rows->setObjectName(QStringLiteral("tableRows"));
-    int y = 0;
-    for (int section = 0; isSearch_ && section < numberOfSections(); ++section) {
-        const Dict& city = searchResult_.at(section);
-        const bool first = section == 0;
-        auto* header = new uikit::Label(
-            QStringLiteral("  %1").arg(QString::fromStdString(textForKey(city, "cityName").value_or(""))), rows);
-        header->setGeometry(10, y + (first ? 20 : 5), w, 15);
-        header->setFont(fittingFont(header->text(), w, 15));
-        header->setStyleSheet(QStringLiteral("color: rgb(255, 135, 49); background: transparent;"));
-        header->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        y += first ? 44 : 24;
+int SelectCommunityAreaViewController::heightForHeaderInSection(uikit::TableView*, int section) {
+    return section == 0 ? 44 : 24;
+}
 
-        const int count = numberOfRowsInSection(section);
-        for (int row = 0; row < count; ++row) {
-            const bool last = row == count - 1;
-            auto* cell = new uikit::TableRow(rows, [this, section, row] { didSelectRowAtIndexPath(section, row); });
-            cell->setObjectName(QStringLiteral("communityRow"));
-            cell->setGeometry(0, y, w, last ? kLastRowHeight : kRowHeight);
-            filledRect(cell, QRect(10, 1, w - 20, 1), QColor(227, 227, 227));
-            auto* name = new uikit::Label(
-                QString::fromStdString(textForKey(*communityAt(section, row), "name").value_or("")), cell);
-            name->setGeometry(20, 1, w - 30, 43);
-            name->setFont(uikit::systemFontOfSize(15));
-            name->setStyleSheet(QStringLiteral("color: rgb(83, 83, 83); background: transparent;"));
-            if (last) {
-                filledRect(cell, QRect(0, 44, w, 10), QColor(240, 240, 240));
-            }
-            y += cell->height();
-        }
+QWidget* SelectCommunityAreaViewController::viewForHeaderInSection(uikit::TableView*, int section) {
+    const int w = tableView_->viewport()->width();
+    auto* header = new QWidget;
+    auto* title = new uikit::Label(
+        QStringLiteral("  %1").arg(QString::fromStdString(textForKey(searchResult_.at(section), "cityName").value_or(""))),
+        header);
+    title->setObjectName(QStringLiteral("cityName"));
+    title->setGeometry(10, section == 0 ? 20 : 5, w - 10, 15);
+    title->setFont(fittingFont(title->text(), w - 10, 15));
+    title->setStyleSheet(QStringLiteral("color: rgb(255, 135, 49); background: transparent;"));
+    title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return header;
+}
+
+int SelectCommunityAreaViewController::heightForRowAtIndexPath(uikit::TableView*, const uikit::IndexPath& indexPath) {
+    return indexPath.row == numberOfRowsInSection(indexPath.section) - 1 ? kLastRowHeight : kRowHeight;
+}
+
+QWidget* SelectCommunityAreaViewController::cellForRowAtIndexPath(uikit::TableView*, const uikit::IndexPath& indexPath) {
+    const int w = tableView_->viewport()->width();
+    auto* cell = new QWidget;
+    cell->setObjectName(QStringLiteral("communityRow"));
+    filledRect(cell, QRect(10, 1, w - 20, 1), QColor(227, 227, 227));
+    auto* name = new uikit::Label(
+        QString::fromStdString(textForKey(*communityAt(indexPath.section, indexPath.row), "name").value_or("")), cell);
+    name->setGeometry(20, 1, w - 30, 43);
+    name->setFont(uikit::systemFontOfSize(15));
+    name->setStyleSheet(QStringLiteral("color: rgb(83, 83, 83); background: transparent;"));
+    if (indexPath.row == numberOfRowsInSection(indexPath.section) - 1) {
+        filledRect(cell, QRect(0, 44, w, 10), QColor(240, 240, 240));
     }
-    rows->setGeometry(0, kSearchBarHeight, w, y);
-    content->resize(w, kSearchBarHeight + y);
-    rows->show();
+    return cell;
+}
+
+void SelectCommunityAreaViewController::didSelectRowAtIndexPath(uikit::TableView* tableView,
+                                                                const uikit::IndexPath& indexPath) {
+    tableView->deselectRowAtIndexPath(indexPath);
+    didSelectRowAtIndexPath(indexPath.section, indexPath.row);
 }
 
 void SelectCommunityAreaViewController::didSelectRowAtIndexPath(int section, int row) {

@@ -5,9 +5,8 @@
 
 #include "Foundation/Dict.h"
 #include "Foundation/NotificationCenter.h"
+#include "Platform/Qt/UIKit/TableView.h"
 #include "ViewController/Base/BaseViewController.h"
-
-class QScrollArea;
 
 namespace briarton {
 
@@ -25,7 +24,9 @@ public:
 // delegate after closing; in visitor mode the pick logs in as a visitor of that community instead,
 // and the shell takes it from there. The list shows the answer to the newest search only: answers
 // to older searches that arrive late are dropped.
-class SelectCommunityAreaViewController : public BaseViewController {
+class SelectCommunityAreaViewController : public BaseViewController,
+                                          private uikit::TableViewDataSource,
+                                          private uikit::TableViewDelegate {
     Q_OBJECT
 public:
     using BaseViewController::BaseViewController;
@@ -41,7 +42,7 @@ public:
     const Dict& searchResult() const { return searchResult_; }
 
     CMTSearchBar* searchBar() const { return searchBar_; }
-    QScrollArea* tableView() const { return tableView_; }
+    uikit::TableView* tableView() const { return tableView_; }
     int numberOfSections() const;
     int numberOfRowsInSection(int section) const;
     // The pick of a row, as a tap on it.
@@ -55,6 +56,15 @@ private:
     void requestCommunityList(const QString& searchKey);
     void onCommunityListWithSearchKeyResponse_UI(const Notification& notification);
     void reloadData();
+    int numberOfSectionsInTableView(uikit::TableView* tableView) override { return numberOfSections(); }
+    int numberOfRowsInSection(uikit::TableView* tableView, int section) override {
+        return numberOfRowsInSection(section);
+    }
+    QWidget* cellForRowAtIndexPath(uikit::TableView* tableView, const uikit::IndexPath& indexPath) override;
+    int heightForRowAtIndexPath(uikit::TableView* tableView, const uikit::IndexPath& indexPath) override;
+    int heightForHeaderInSection(uikit::TableView* tableView, int section) override;
+    QWidget* viewForHeaderInSection(uikit::TableView* tableView, int section) override;
+    void didSelectRowAtIndexPath(uikit::TableView* tableView, const uikit::IndexPath& indexPath) override;
     void searchBarTextDidBeginEditing();
     void searchBarCancelButtonClicked();
     void searchBarSearchButtonClicked();
@@ -67,7 +77,7 @@ private:
     // The text of the newest search sent; only its answer may replace the list.
     std::optional<std::string> awaitedSearchKey_;
     CMTSearchBar* searchBar_ = nullptr;
-    QScrollArea* tableView_ = nullptr;
+    uikit::TableView* tableView_ = nullptr;
     Observation listObservation_;
 };
 

@@ -8,7 +8,6 @@
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollArea>
 
 #include "Business/BusinessManager.h"
 #include "Business/BusinessManager/ReportEntityManager.h"
@@ -21,8 +20,8 @@
 #include "Platform/Qt/UIKit/Label.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
 #include "Platform/Qt/UIKit/ProgressOverlay.h"
-#include "Platform/Qt/UIKit/TableRow.h"
 #include "Platform/Qt/UIKit/ViewTag.h"
+#include "ViewController/CommonView/DictionaryEntries.h"
 
 namespace briarton {
 
@@ -45,23 +44,6 @@ QString qtextOf(const Dict& dictionary, const char* key) {
 
 void showAlert(const QString& message) {
     (new uikit::AlertView(QString(), message, nullptr, QStringLiteral("确定")))->show();
-}
-
-// The levels in the stored text of a dictionary reply: the list at data → newDataList, or none.
-std::optional<Dict> levelsInDictionaryText(const std::string& text) {
-    const Dict reply = Dict::parse(text, nullptr, false);
-    if (!reply.is_object()) {
-        return std::nullopt;
-    }
-    const auto data = reply.find("data");
-    if (data == reply.end() || !data->is_object()) {
-        return std::nullopt;
-    }
-    const auto list = data->find("newDataList");
-    if (list == data->end() || !list->is_array()) {
-        return std::nullopt;
-    }
-    return *list;
 }
 
 }  // namespace
@@ -131,22 +113,20 @@ AppraiseViewController::~AppraiseViewController() {
 void AppraiseViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
 
-    tableView_ = new QScrollArea(this);
-    tableView_->setObjectName(QStringLiteral("tableView"));
-    tableView_->setFrameShape(QFrame::NoFrame);
-    tableView_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    tableView_->setStyleSheet(QStringLiteral("QScrollArea, #tableContent { background: transparent; }"));
-    auto* content = new QWidget;
-    content->setObjectName(QStringLiteral("tableContent"));
-    tableView_->setWidget(content);
+    tableView_ = new uikit::TableView(this);
+    tableView_->setBackgroundColor(Qt::transparent);
+    tableView_->setSeparatorStyle(uikit::TableView::SeparatorStyle::None);
     tableView_->setGeometry(rect());
 
-    appraiseText_ = new AppraisalTextView(content);
+    // The text view lies over its row rather than in it, so that rebuilding the rows leaves the
+    // user's editing alone.
+    appraiseText_ = new AppraisalTextView(tableView_->widget());
     // A desktop has no on-screen keyboard to make room for; the text is scrolled into view instead.
     appraiseText_->didBeginEditing = [this] { tableView_->ensureWidgetVisible(appraiseText_); };
 
-    auto* footer = new QWidget(content);
+    auto* footer = new QWidget;
     footer->setObjectName(QStringLiteral("tableFooter"));
+    footer->resize(width(), kFooterHeight);
     auto* button = new QPushButton(QStringLiteral("确定"), footer);
     button->setObjectName(QStringLiteral("submitAppraiseButton"));
     button->setFont(uikit::systemFontOfSize(20));
@@ -154,6 +134,9 @@ void AppraiseViewController::viewDidLoad() {
         "QPushButton { color: rgb(83, 83, 83); border-image: url(:/images/Login_button.svg); }"
         "QPushButton:pressed { border-image: url(:/images/Login_button.svg); }"));
     connect(button, &QPushButton::clicked, this, &AppraiseViewController::submitAppraiseBtn);
+    tableView_->setTableFooterView(footer);
+    tableView_->setDataSource(this);
+    tableView_->setDelegate(this);
 
     setTitle(QStringLiteral("评价"));
     showCustomNavigationBackButton();
@@ -187,14 +170,7 @@ void AppraiseViewController::pushEntity(const QString& serviceId) {
 }
 
 void AppraiseViewController::loadLevelsFromStore() {
-    if (!BusinessManager::hasSharedManager()) {
-        return;
-    }
-    const auto row = BusinessManager::sharedManager().systemConfigManager().systemConfigWithKey(kAppraisalLevels);
-    if (!row || !row->value()) {
-        return;
-    }
-    if (auto levels = levelsInDictionaryText(*row->value())) {
+    if (auto levels = storedDictionaryEntries(kAppraisalLevels)) {
         objectArray_ = std::move(*levels);
     }
 }
@@ -222,44 +198,45 @@ QAbstractButton* AppraiseViewController::levelBox(int row) const {
     if (!tableView_ || row < 0 || row >= numberOfRows() - 1) {
         return nullptr;
     }
-    return qobject_cast<QAbstractButton*>(uikit::viewWithTag(tableView_->widget(), row + 1));
+    QWidget* cell = tableView_->cellForRowAtIndexPath({0, row});
+    return cell ? cell->findChild<QAbstractButton*>() : nullptr;
+}
+
+int AppraiseViewController::numberOfRowsInSection(uikit::TableView*, int) { return numberOfRows(); }
+
+int AppraiseViewController::heightForRowAtIndexPath(uikit::TableView*, const uikit::IndexPath& indexPath) {
+    return heightForRow(indexPath.row);
+}
+
+QWidget* AppraiseViewController::cellForRowAtIndexPath(uikit::TableView*, const uikit::IndexPath& indexPath) {
+    auto* cell = new QWidget;
+    if (indexPath.row < numberOfRows() - 1) {
+        const Dict& level = objectArray_.at(indexPath.row);
+        auto* box = new uikit::CheckBoxView(qtextOf(level, "value"), cell);
+        box->setGeometry(20, 15, tableView_->viewport()->width() - 40, 27);
+        uikit::setViewTag(box, indexPath.row + 1);
+        // A rebuilt list keeps showing the user's choice.
+        box->setChecked(!checkId_.isEmpty() && qtextOf(level, "code") == checkId_);
+        connect(box, &uikit::CheckBoxView::clicked, this, [this, box] { checkZXBoxViewChangedState(box); });
+    }
+    return cell;
+}
+
+void AppraiseViewController::didSelectRowAtIndexPath(uikit::TableView* tableView, const uikit::IndexPath& indexPath) {
+    tableView->deselectRowAtIndexPath(indexPath);
+    endEditing();
 }
 
 void AppraiseViewController::reloadData() {
-    QWidget* content = tableView_->widget();
-    const int w = tableView_->viewport()->width() > 0 ? tableView_->viewport()->width() : width();
-    delete content->findChild<QWidget*>(QStringLiteral("tableRows"), Qt::FindDirectChildrenOnly);
-
-    auto* rows = new QWidget(content);
-    rows->setObjectName(QStringLiteral("tableRows"));
-    int y = 0;
-    for (int row = 0; row < numberOfRows(); ++row) {
-        auto* cell = new uikit::TableRow(rows, [this] { endEditing(); });
-        cell->setObjectName(QStringLiteral("cell %1 %2").arg(0).arg(row));
-        cell->setGeometry(0, y, w, heightForRow(row));
-        if (row < numberOfRows() - 1) {
-            const Dict& level = objectArray_.at(row);
-            auto* box = new uikit::CheckBoxView(qtextOf(level, "value"), cell);
-            box->setGeometry(20, 15, w - 40, 27);
-            uikit::setViewTag(box, row + 1);
-            // A rebuilt list keeps showing the user's choice.
-            box->setChecked(!checkId_.isEmpty() && qtextOf(level, "code") == checkId_);
-            connect(box, &uikit::CheckBoxView::clicked, this, [this, box] { checkZXBoxViewChangedState(box); });
-        } else {
-            // The text view lies over its row rather than in it, so that rebuilding the rows leaves
-            // the user's editing alone. It reaches 14 points below the row, above the footer's button.
-            appraiseText_->setGeometry(20, y + kTextViewTop, w - 40, kTextViewHeight);
-        }
-        y += cell->height();
-    }
-    rows->setGeometry(0, 0, w, y);
-    rows->show();
-
-    auto* footer = content->findChild<QWidget*>(QStringLiteral("tableFooter"), Qt::FindDirectChildrenOnly);
-    footer->setGeometry(0, y, w, kFooterHeight);
-    footer->findChild<QPushButton*>()->setGeometry(20, 40, w - 40, 45);
+    tableView_->reloadData();
+    const int w = tableView_->viewport()->width();
+    // The text reaches 14 points below its row, above the footer's button.
+    const QRect textRow = tableView_->rectForRowAtIndexPath({0, numberOfRows() - 1});
+    appraiseText_->setGeometry(20, textRow.y() + kTextViewTop, w - 40, kTextViewHeight);
     appraiseText_->raise();
-    content->resize(w, y + kFooterHeight);
+    if (QWidget* footer = tableView_->tableFooterView()) {
+        footer->findChild<QPushButton*>()->setGeometry(20, 40, w - 40, 45);
+    }
 }
 
 void AppraiseViewController::checkZXBoxViewChangedState(QAbstractButton* changed) {

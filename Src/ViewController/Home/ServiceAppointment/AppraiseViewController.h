@@ -5,11 +5,11 @@
 
 #include "Foundation/Dict.h"
 #include "Foundation/NotificationCenter.h"
+#include "Platform/Qt/UIKit/TableView.h"
 #include "ViewController/Base/BaseViewController.h"
 
 class QAbstractButton;
 class QPlainTextEdit;
-class QScrollArea;
 
 namespace briarton {
 
@@ -19,7 +19,9 @@ class AppraisalTextView;
 // server's appraisal-level dictionary, an optional text, and "确定". Reports and complaints are
 // appraised with the same request; on success the stored repair report of that id, when there is
 // one, takes its new status, the user is thanked and the navigation goes back to the list.
-class AppraiseViewController : public BaseViewController {
+class AppraiseViewController : public BaseViewController,
+                               private uikit::TableViewDataSource,
+                               private uikit::TableViewDelegate {
     Q_OBJECT
 public:
     using BaseViewController::BaseViewController;
@@ -35,7 +37,7 @@ public:
     // The code of the level ticked; empty until the user ticks one.
     QString checkId() const { return checkId_; }
 
-    QScrollArea* tableView() const { return tableView_; }
+    uikit::TableView* tableView() const { return tableView_; }
     QPlainTextEdit* appraiseText() const;
     int numberOfRows() const;
     int heightForRow(int row) const;
@@ -52,6 +54,10 @@ protected:
 private:
     void loadLevelsFromStore();
     void reloadData();
+    int numberOfRowsInSection(uikit::TableView* tableView, int section) override;
+    QWidget* cellForRowAtIndexPath(uikit::TableView* tableView, const uikit::IndexPath& indexPath) override;
+    int heightForRowAtIndexPath(uikit::TableView* tableView, const uikit::IndexPath& indexPath) override;
+    void didSelectRowAtIndexPath(uikit::TableView* tableView, const uikit::IndexPath& indexPath) override;
     void checkZXBoxViewChangedState(QAbstractButton* box);
     void onRequestAppraiseResponse_UI(const Notification& notification);
     void onRequestDictionaryResponse_UI(const Notification& notification);
@@ -62,7 +68,7 @@ private:
     QString serviceId_;
     Dict objectArray_ = Dict::array();
     QString checkId_;
-    QScrollArea* tableView_ = nullptr;
+    uikit::TableView* tableView_ = nullptr;
     // Kept across reloads of the table, so that a dictionary reply or a resize leaves what the user
     // typed, and the editing itself, alone.
     AppraisalTextView* appraiseText_ = nullptr;

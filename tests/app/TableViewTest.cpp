@@ -1,0 +1,347 @@
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+#include "Platform/Qt/UIKit/Label.h"
+#include "Platform/Qt/UIKit/TableView.h"
+#include "app/ScreenTestSupport.h"
+
+namespace briarton::test {
+namespace {
+
+using uikit::IndexPath;
+using uikit::TableView;
+
+std::string text(const IndexPath& p) { return std::to_string(p.section) + ":" + std::to_string(p.row); }
+
+// A list screen's side of a table: sections of named rows, and a log of what the table told it.
+struct Lister : uikit::TableViewDataSource, uikit::TableViewDelegate {
+    std::vector<std::pair<QString, std::vector<QString>>> sections;
+    std::vector<int> tallRows;  // rows of section 0 that are 80 high
+    QStringList actions;
+    std::optional<IndexPath> redirect;
+    bool refuseSelection = false;
+    bool reloadOnSelect = false;
+    std::vector<std::string> heard;
+
+    int numberOfSectionsInTableView(TableView*) override { return int(sections.size()); }
+    int numberOfRowsInSection(TableView*, int section) override { return int(sections[size_t(section)].second.size()); }
+    QWidget* cellForRowAtIndexPath(TableView*, const IndexPath& p) override {
+        auto* label = new uikit::Label(sections[size_t(p.section)].second[size_t(p.row)]);
+        label->setObjectName(QStringLiteral("name"));
+        label->setContentsMargins(15, 0, 0, 0);
+        return label;
+    }
+    QString titleForHeaderInSection(TableView*, int section) override { return sections[size_t(section)].first; }
+    QStringList editActionsForRowAtIndexPath(TableView*, const IndexPath&) override { return actions; }
+    int heightForRowAtIndexPath(TableView*, const IndexPath& p) override {
+        return p.section == 0 && std::count(tallRows.begin(), tallRows.end(), p.row) ? 80 : -1;
+    }
+    std::optional<IndexPath> willSelectRowAtIndexPath(TableView*, const IndexPath& p) override {
+        if (refuseSelection) {
+            return std::nullopt;
+        }
+        return redirect ? redirect : p;
+    }
+    void didSelectRowAtIndexPath(TableView* table, const IndexPath& p) override {
+        heard.push_back("select " + text(p));
+        if (reloadOnSelect) {
+            sections[0].second.push_back(QStringLiteral("新的"));
+            table->reloadData();
+        }
+    }
+    void commitEditActionForRowAtIndexPath(TableView*, int action, const IndexPath& p) override {
+        heard.push_back("action " + std::to_string(action) + " " + text(p));
+    }
+    void tableViewDidTriggerRefresh(TableView*) override { heard.push_back("refresh"); }
+    void tableViewDidTriggerLoadMore(TableView*) override { heard.push_back("more"); }
+};
+
+std::vector<QString> names(int count) {
+    std::vector<QString> rows;
+    for (int i = 0; i < count; ++i) {
+        rows.push_back(QStringLiteral("第%1行").arg(i + 1));
+    }
+    return rows;
+}
+
+struct Harness {
+    Harness() {
+        host.resize(320, 400);
+        table = new TableView(&host);
+        table->setGeometry(0, 0, 320, 400);
+        lister.sections = {{QStringLiteral("北京"), {QStringLiteral("翠湖花园"), QStringLiteral("阳光小区")}},
+                           {QStringLiteral("上海"), {QStringLiteral("滨江苑")}}};
+        table->setDataSource(&lister);
+        table->setDelegate(&lister);
+        host.show();
+        table->reloadData();
+    }
+    QWidget* row(int section, int r) { return table->rowWidget({section, r}); }
+    // The colour the list shows near the top right of the row.
+    QColor shade(QWidget* row) { return host.grab().toImage().pixelColor(row->mapTo(&host, QPoint(200, 5))); }
+    void tap(int section, int r) { QTest::mouseClick(row(section, r), Qt::LeftButton); }
+    void wheel(int delta) {
+        QWheelEvent event(QPointF(100, 100), table->mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, delta),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(table->viewport(), &event);
+    }
+    void drag(QWidget* on, QPoint from, QPoint by) {
+        QTest::mousePress(on, Qt::LeftButton, {}, from);
+        QTest::mouseMove(on, from + by / 2);
+        QTest::mouseMove(on, from + by);
+        QTest::mouseRelease(on, Qt::LeftButton, {}, from + by);
+    }
+    void makeLong() {
+        lister.sections = {{QString(), names(30)}};
+        table->reloadData();
+    }
+
+    QWidget host;
+    TableView* table;
+    Lister lister;
+};
+
+struct TableViewFixture : ::testing::Test, Harness {};
+
+TEST_F(TableViewFixture, SectionsStandInOrderUnderTheirHeadersWithTheRowsHeights) {
+    lister.tallRows = {1};
+    table->reloadData();
+    ASSERT_EQ(table->numberOfSections(), 2);
+    struct Case {
+        IndexPath row;
+        int y;
+        int height;
+    };
+    // Header of 22, rows of 44 (the second one 80), the next section's header of 22.
+    for (const Case& c : {Case{{0, 0}, 22, 44}, Case{{0, 1}, 66, 80}, Case{{1, 0}, 168, 44}}) {
+        SCOPED_TRACE(text(c.row));
+        EXPECT_EQ(table->rectForRowAtIndexPath(c.row), QRect(0, c.y, table->viewport()->width(), c.height));
+        EXPECT_EQ(table->rowWidget(c.row)->objectName(), QStringLiteral("cell %1 %2").arg(c.row.section).arg(c.row.row));
+    }
+    auto* header = table->findChild<QLabel*>(QStringLiteral("header 1"));
+    ASSERT_NE(header, nullptr);
+    EXPECT_TRUE(header->text().contains(QStringLiteral("上海")));
+    EXPECT_EQ(header->geometry().y(), 146);
+    saveScreenshot(&host, QStringLiteral("TableView-sections"));
+}
+
+TEST_F(TableViewFixture, ATapSelectsTheRowAndKeepsItHighlightedUntilDeselected) {
+    tap(0, 1);
+    EXPECT_EQ(lister.heard, std::vector<std::string>{"select 0:1"});
+    ASSERT_TRUE(table->indexPathForSelectedRow());
+    EXPECT_EQ(*table->indexPathForSelectedRow(), (IndexPath{0, 1}));
+    EXPECT_EQ(shade(row(0, 1)), QColor(217, 217, 217));
+    saveScreenshot(&host, QStringLiteral("TableView-selected"));
+    table->deselectRowAtIndexPath({0, 1}, true);
+    EXPECT_FALSE(table->indexPathForSelectedRow());
+    EXPECT_EQ(shade(row(0, 1)), QColor(Qt::white));
+}
+
+TEST_F(TableViewFixture, WhatWillSelectAnswersDecidesTheSelection) {
+    struct Case {
+        const char* name;
+        bool refuse;
+        std::optional<IndexPath> redirect;
+        std::vector<std::string> heard;
+    };
+    for (const Case& c : {Case{"kept", false, std::nullopt, {"select 1:0"}},
+                          Case{"refused", true, std::nullopt, {}},
+                          Case{"redirected", false, IndexPath{0, 0}, {"select 0:0"}},
+                          Case{"redirected past the end", false, IndexPath{0, 9}, {}}}) {
+        SCOPED_TRACE(c.name);
+        lister.heard.clear();
+        lister.refuseSelection = c.refuse;
+        lister.redirect = c.redirect;
+        tap(1, 0);
+        EXPECT_EQ(lister.heard, c.heard);
+    }
+}
+
+TEST_F(TableViewFixture, APressReleasedOutsideTheRowOrDraggedAwaySelectsNothing) {
+    QTest::mousePress(row(0, 0), Qt::LeftButton, {}, QPoint(100, 20));
+    QTest::mouseRelease(row(0, 0), Qt::LeftButton, {}, QPoint(100, 60));
+    drag(row(0, 0), QPoint(100, 20), QPoint(0, 20));
+    EXPECT_TRUE(lister.heard.empty());
+    EXPECT_FALSE(table->indexPathForSelectedRow());
+}
+
+TEST_F(TableViewFixture, TheScreenMayReloadTheTableFromInsideTheTap) {
+    lister.reloadOnSelect = true;
+    tap(0, 0);
+    pumpPending();
+    EXPECT_EQ(table->numberOfRowsInSection(0), 3);
+    EXPECT_EQ(table->cellForRowAtIndexPath({0, 2})->findChild<QLabel*>() ? 1 : 0, 0);
+    EXPECT_EQ(qobject_cast<QLabel*>(table->cellForRowAtIndexPath({0, 2}))->text(), QStringLiteral("新的"));
+    // The selected row still exists after the reload and stays selected.
+    EXPECT_EQ(table->indexPathForSelectedRow(), (IndexPath{0, 0}));
+}
+
+TEST_F(TableViewFixture, ArrowKeysMoveTheSelectionAcrossSectionsAndReturnSelects) {
+    table->setFocus();
+    QTest::keyClick(table, Qt::Key_Down);
+    QTest::keyClick(table, Qt::Key_Down);
+    QTest::keyClick(table, Qt::Key_Down);
+    EXPECT_TRUE(lister.heard.empty()) << "moving is not choosing";
+    EXPECT_EQ(table->indexPathForSelectedRow(), (IndexPath{1, 0}));
+    QTest::keyClick(table, Qt::Key_Up);
+    QTest::keyClick(table, Qt::Key_Return);
+    EXPECT_EQ(lister.heard, std::vector<std::string>{"select 0:1"});
+}
+
+TEST_F(TableViewFixture, RowActionsComeWithASwipeARightClickOrTheMenuKeyAndReportTheRow) {
+    lister.actions = {QStringLiteral("删除")};
+    drag(row(0, 1), QPoint(250, 20), QPoint(-80, 0));
+    EXPECT_TRUE(lister.heard.empty()) << "a swipe is no tap";
+    auto* remove = row(0, 1)->findChild<QPushButton*>(QStringLiteral("editAction 0"));
+    ASSERT_NE(remove, nullptr);
+    EXPECT_EQ(remove->text(), QStringLiteral("删除"));
+    saveScreenshot(&host, QStringLiteral("TableView-rowActions"));
+    QTest::mouseClick(remove, Qt::LeftButton);
+    pumpPending();
+    EXPECT_EQ(lister.heard, std::vector<std::string>{"action 0 0:1"});
+    EXPECT_FALSE(table->indexPathShowingEditActions());
+
+    QTest::mouseClick(row(1, 0), Qt::RightButton);
+    EXPECT_EQ(table->indexPathShowingEditActions(), (IndexPath{1, 0}));
+    QTest::keyClick(table, Qt::Key_Escape);
+    EXPECT_FALSE(table->indexPathShowingEditActions());
+
+    table->selectRowAtIndexPath({0, 0});
+    QTest::keyClick(table, Qt::Key_Menu);
+    EXPECT_EQ(table->indexPathShowingEditActions(), (IndexPath{0, 0}));
+    // A tap elsewhere only puts the actions away.
+    tap(1, 0);
+    EXPECT_FALSE(table->indexPathShowingEditActions());
+    EXPECT_EQ(lister.heard.size(), 1u);
+}
+
+TEST_F(TableViewFixture, ARowWithoutActionsShowsNoneWhenSwiped) {
+    drag(row(0, 0), QPoint(250, 20), QPoint(-80, 0));
+    EXPECT_FALSE(table->indexPathShowingEditActions());
+    EXPECT_EQ(row(0, 0)->findChild<QPushButton*>(), nullptr);
+}
+
+TEST_F(TableViewFixture, PullingDownAtTheTopRefreshesOnceUntilEnded) {
+    struct Case {
+        const char* name;
+        std::function<void(Harness&)> pull;
+        bool refreshes;
+    };
+    const std::vector<Case> cases = {
+        {"two wheel notches", [](Harness& f) { f.wheel(120); f.wheel(120); }, true},
+        {"one wheel notch", [](Harness& f) { f.wheel(120); }, false},
+        {"a long drag", [](Harness& f) { f.drag(f.row(0, 0), {100, 10}, {0, 90}); }, true},
+        {"a short drag", [](Harness& f) { f.drag(f.row(0, 0), {100, 10}, {0, 30}); }, false},
+        {"F5", [](Harness& f) { QTest::keyClick(f.table, Qt::Key_F5); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness f;
+        f.table->setRefreshEnabled(true);
+        c.pull(f);
+        EXPECT_EQ(f.lister.heard, c.refreshes ? std::vector<std::string>{"refresh"} : std::vector<std::string>{});
+        EXPECT_TRUE(f.lister.heard.empty() || f.lister.heard[0] != "select 0:0");
+        EXPECT_EQ(f.table->isRefreshing(), c.refreshes);
+    }
+}
+
+TEST_F(TableViewFixture, ARefreshShowsItsStripAndAsksNoMoreUntilEnded) {
+    table->setRefreshEnabled(true);
+    wheel(120);
+    auto* strip = table->findChild<QLabel*>(QStringLiteral("refreshHeader"));
+    EXPECT_EQ(strip->text(), QStringLiteral("下拉刷新"));
+    wheel(120);
+    EXPECT_EQ(strip->text(), QStringLiteral("正在刷新"));
+    EXPECT_TRUE(strip->isVisible());
+    saveScreenshot(&host, QStringLiteral("TableView-refreshing"));
+    wheel(120);
+    QTest::keyClick(table, Qt::Key_F5);
+    EXPECT_EQ(lister.heard.size(), 1u);
+    table->endRefreshing();
+    EXPECT_FALSE(strip->isVisible());
+    EXPECT_EQ(table->rectForRowAtIndexPath({0, 0}).y(), 22);
+}
+
+TEST_F(TableViewFixture, PullingDoesNothingWhenRefreshIsOffOrTheListIsScrolled) {
+    wheel(240);
+    EXPECT_TRUE(lister.heard.empty());
+    makeLong();
+    table->setRefreshEnabled(true);
+    table->verticalScrollBar()->setValue(200);
+    wheel(120);
+    EXPECT_TRUE(lister.heard.empty());
+    EXPECT_LT(table->verticalScrollBar()->value(), 200) << "the wheel scrolls up instead";
+}
+
+TEST_F(TableViewFixture, ReachingTheEndOfALongListLoadsMoreOnceUntilEnded) {
+    struct Case {
+        const char* name;
+        std::function<void(Harness&)> reach;
+    };
+    const std::vector<Case> cases = {
+        {"the wheel", [](Harness& f) { for (int i = 0; i < 40; ++i) f.wheel(-120); }},
+        {"the End key", [](Harness& f) { QTest::keyClick(f.table, Qt::Key_End); }},
+        {"the scroll bar", [](Harness& f) { f.table->verticalScrollBar()->setValue(f.table->verticalScrollBar()->maximum()); }},
+        {"the Down key", [](Harness& f) { for (int i = 0; i < 40; ++i) QTest::keyClick(f.table, Qt::Key_Down); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness f;
+        f.makeLong();
+        f.table->setLoadMoreEnabled(true);
+        c.reach(f);
+        f.wheel(-120);
+        EXPECT_EQ(f.lister.heard, std::vector<std::string>{"more"});
+        EXPECT_TRUE(f.table->isLoadingMore());
+        EXPECT_TRUE(f.table->findChild<QWidget*>(QStringLiteral("loadMoreFooter"))->isVisible());
+        f.table->endLoadingMore();
+        f.wheel(-120);
+        EXPECT_EQ(f.lister.heard.size(), 2u) << "asked again once the last load ended";
+    }
+}
+
+TEST_F(TableViewFixture, AListShorterThanTheTableNeverLoadsMore) {
+    table->setLoadMoreEnabled(true);
+    for (int i = 0; i < 5; ++i) {
+        wheel(-120);
+    }
+    QTest::keyClick(table, Qt::Key_End);
+    EXPECT_TRUE(lister.heard.empty());
+}
+
+TEST_F(TableViewFixture, AnEmptyListShowsItsEmptyTextAndAListWithRowsDoesNot) {
+    table->setEmptyText(QStringLiteral("暂无数据"));
+    auto* empty = table->findChild<QLabel*>(QStringLiteral("emptyState"));
+    EXPECT_FALSE(empty->isVisible());
+    lister.sections = {{QStringLiteral("北京"), {}}};
+    table->reloadData();
+    EXPECT_TRUE(table->isShowingEmptyState());
+    EXPECT_TRUE(empty->isVisible());
+    EXPECT_EQ(empty->text(), QStringLiteral("暂无数据"));
+    saveScreenshot(&host, QStringLiteral("TableView-empty"));
+}
+
+TEST_F(TableViewFixture, HeaderFooterAndFixedHeaderViewsTakeTheirRoom) {
+    auto* header = new QWidget;
+    header->resize(10, 50);
+    table->setTableHeaderView(header);
+    EXPECT_EQ(table->rectForRowAtIndexPath({0, 0}).y(), 72);
+    QWidget fixed(&host);
+    fixed.resize(320, 30);
+    table->setFixedTableHeaderView(&fixed);
+    EXPECT_EQ(table->viewport()->geometry().top(), 30);
+    table->setFixedTableHeaderView(nullptr);
+    EXPECT_EQ(table->viewport()->geometry().top(), 0);
+}
+
+}  // namespace
+}  // namespace briarton::test
