@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QDateTime>
+#include <QDateTimeEdit>
+#include "Platform/Qt/UIKit/WeakDelegate.h"
+#include "ViewController/CommonView/PickerToolbar.h"
+
+namespace briarton {
+
+class DatePickerView;
+
+// Told of the panel's two buttons; a method left as it is gets nothing.
+class DatePickerViewDelegate {
+public:
+    virtual ~DatePickerViewDelegate() = default;
+    virtual void didDatePickerViewCancelClicked(DatePickerView* view) {}
+    virtual void didDatePickerViewDoneClicked(DatePickerView* view) {}
+};
+
+// The embedded picker: a date, or a date and a time, never below its minimum.
+class DatePicker : public QDateTimeEdit {
+    Q_OBJECT
+public:
+    enum class Mode { Date, DateAndTime };
+
+    explicit DatePicker(QWidget* parent = nullptr);
+
+    Mode datePickerMode() const { return mode_; }
+    void setDatePickerMode(Mode mode);
+
+private:
+    Mode mode_ = Mode::Date;
+};
+
+// A panel with "取消" and "确认" over a date picker, which a form shows at the bottom of the window
+// (through uikit::BottomSheet) to ask for a date. The delegate reads selectDate() and hides it.
+class DatePickerView : public PickerPanel {
+    Q_OBJECT
+public:
+    explicit DatePickerView(QWidget* parent = nullptr);
+
+    DatePicker* datePicker() const { return datePicker_; }
+    QDateTime selectDate() const { return datePicker_->dateTime(); }
+
+    // Not owned. A delegate that is a QObject is forgotten when it is destroyed.
+    DatePickerViewDelegate* delegate() const { return delegate_.get(); }
+    void setDelegate(DatePickerViewDelegate* delegate) { delegate_ = delegate; }
+
+    void btnCancelClick() override;
+    void btnOKClick() override;
+
+private:
+    DatePicker* datePicker_;
+    uikit::WeakDelegate<DatePickerViewDelegate> delegate_;
+};
+
+}  // namespace briarton
