@@ -28,6 +28,7 @@
 #include "ViewController/Guide/IphoneGuideViewController.h"
 #include "ViewController/Guide/WaitingViewController.h"
 #include "ViewController/Home/HomeRootViewController.h"
+#include "ViewController/Home/ModuleLinkSource.h"
 #include "ViewController/TabBar/CMTabBarController.h"
 #include "ViewController/TabBar/CMTabBarItem.h"
 #include "ViewController/Tenement/TenementRootViewController.h"
@@ -46,8 +47,6 @@ DoorSettings doorSettingsFor(const AppSettings& settings, const UserDefaults& de
         settings.doorDevicePassword.value_or(defaults.stringForKey(std::string(DoorSettings::kPasswordSetting)).value_or(""));
     return DoorSettings::fromText(key, password);
 }
-
-QString hostOf(const std::string& address) { return QUrl(QString::fromStdString(address)).host().toLower(); }
 
 struct TabSpec {
     const char* title;
@@ -68,6 +67,7 @@ AppDelegate::AppDelegate(AppFolders folders, AppSettings settings, SecretStore& 
     : QObject(parent),
       folders_(std::move(folders)),
       settings_(std::move(settings)),
+      tokenOrigins_(TokenOrigins::fromSettings(settings_)),
       secrets_(secrets),
       defaults_(folders_.data / "UserDefaults.json"),
       store_(std::make_unique<DataBaseManager>(folders_.data, mainLoop_, secrets_)),
@@ -85,6 +85,7 @@ AppDelegate::~AppDelegate() {
     logoutObservation_.reset();
     unreadObservation_.reset();
     setPushJumpSource({});
+    setModuleLinkSource({});
     window_.reset();
     doors_.reset();
     // No worker may run a handler of a manager that is gone, nor use the store once it closes.
@@ -115,6 +116,10 @@ bool AppDelegate::didFinishLaunchingWithOptions() {
                        [this](const std::string& url) { return mayReceiveToken(url); },
                        [this] { return isLoggedIn(); },
                        [this] { return currentUserIsOwner(); }});
+
+    setModuleLinkSource({settings_.service.webBase,
+                         [this](const std::string& url) { return mayReceiveToken(url); },
+                         [this](DoorFeedback& feedback) { return doors_->makeOpenDoorController(false, &feedback); }});
 
     window_ = std::make_unique<uikit::Window>();
     window_->setWindowTitle(QStringLiteral("Briarton"));
@@ -281,20 +286,6 @@ bool AppDelegate::currentUserIsOwner() const {
     return account && account->userType() == "01";
 }
 
-bool AppDelegate::mayReceiveToken(const std::string& url) const {
-    const QUrl address(QString::fromStdString(url));
-    const QString scheme = address.scheme().toLower();
-    if ((scheme != QLatin1String("http") && scheme != QLatin1String("https")) || address.host().isEmpty()) {
-        return false;
-    }
-    const QString host = address.host().toLower();
-    const ServiceSettings& service = settings_.service;
-    for (const std::string* base : {&service.serverBase, &service.shopTokenBase, &service.webBase}) {
-        if (host == hostOf(*base)) {
-            return true;
-        }
-    }
-    return false;
-}
+bool AppDelegate::mayReceiveToken(const std::string& url) const { return tokenOrigins_.mayReceiveToken(url); }
 
 }  // namespace briarton

@@ -16,6 +16,7 @@
 #include "Platform/Qt/LoggingAnalyticsClient.h"
 #include "Platform/Qt/LoggingSharingKit.h"
 #include "Platform/Qt/QtMainLoop.h"
+#include "Platform/Qt/TokenOrigins.h"
 #include "ViewController/TabBar/CMTabBarController.h"
 
 namespace briarton {
@@ -100,13 +101,15 @@ private:
     void registerPushAfterLogin();
     void uploadTabStatistics(const std::string& moduleType, const std::optional<std::string>& moduleId);
     void recordDoorOpening(const std::string& deviceId, const std::string& openType);
-    // The configured servers' hosts are the only ones a page address may send the token to.
+    // The configured servers' origins, and those of the setting "tokenHosts", are the only ones a
+    // page address may send the token to.
     bool mayReceiveToken(const std::string& url) const;
     // The logged-in user owns the house (user type "01").
     bool currentUserIsOwner() const;
 
     AppFolders folders_;
     AppSettings settings_;
+    TokenOrigins tokenOrigins_;
     SecretStore& secrets_;
     QtMainLoop mainLoop_;
     UserDefaults defaults_;

@@ -39,6 +39,8 @@ constexpr const char* kLoginPath = "/ws/register/checkLogin";
 constexpr const char* kDemoNumber = "13800000001";
 constexpr const char* kDemoPassword = "123456";
 constexpr const char* kDemoDoor = "0a1b2c3d";
+constexpr const char* kHomeConfigPaths[] = {"/ws/appconfig/findFirstPageModuleList",
+                                            "/ws/appconfig/belowPositionModuleList", "/ws/appconfig/findAdvertList"};
 
 // Secrets in memory, and a keyring that can be made to refuse forgetting them, as a locked one does.
 class Keyring final : public SecretStore {
@@ -118,8 +120,19 @@ protected:
         QTest::mouseClick(login->findChild<QPushButton*>(QStringLiteral("loginButton")), Qt::LeftButton);
     }
     void logInAsTheDemoAccount() {
+        const auto asked = [this] {
+            std::size_t count = 0;
+            for (const char* path : kHomeConfigPaths) {
+                count += server.countOf(path);
+            }
+            return count;
+        };
+        const std::size_t before = asked();
         logInThroughTheScreen(QString::fromLatin1(kDemoNumber), QString::fromLatin1(kDemoPassword));
         ASSERT_TRUE(waitForMainScreen());
+        // The home tab asks for its configuration as it loads; those requests have left with the
+        // session's token before a test signs out or counts logins.
+        ASSERT_TRUE(pumpUntil([&] { return asked() >= before + 3; }));
     }
     uikit::NavigationController* tab(int index) const {
         return qobject_cast<uikit::NavigationController*>(app->tabCtl()->viewControllers().at(index));
@@ -372,7 +385,7 @@ TEST_F(AppLaunch, APushedPageGetsTheTokenOnlyOnTheConfiguredServers) {
         bool withToken;
     } cases[] = {
         {"http://127.0.0.1:7777/notice?id=1", true},
-        {"https://127.0.0.1/page?x=1", true},
+        {"https://127.0.0.1/page?x=1", false},
         {"http://pages.example.org/notice?id=1", false},
         {"http://127.0.0.1.example.org/x?y=1", false},
         {"file:///etc/passwd?x=1", false},

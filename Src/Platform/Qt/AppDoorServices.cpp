@@ -32,7 +32,7 @@ AppDoorServices::AppDoorServices(DoorSettings settings, const std::vector<Simula
 
 AppDoorServices::~AppDoorServices() = default;
 
-std::unique_ptr<OpenDoorController> AppDoorServices::makeOpenDoorController(bool isAuto) {
+std::unique_ptr<OpenDoorController> AppDoorServices::makeOpenDoorController(bool isAuto, DoorFeedback* feedback) {
     if (!loggedIn_ || !loggedIn_()) {
         spdlog::info("doors: no attempt while nobody is logged in");
         return nullptr;
@@ -44,7 +44,7 @@ std::unique_ptr<OpenDoorController> AppDoorServices::makeOpenDoorController(bool
         central = std::make_unique<SimulatedBleCentral>(timers_, clock_, simulated_);
     }
     auto controller = std::make_unique<OpenDoorController>(
-        std::move(central), OpenDoorController::Services{timers_, clock_, *this, *this, feedback_}, settings_);
+        std::move(central), OpenDoorController::Services{timers_, clock_, *this, *this, feedback ? *feedback : feedback_}, settings_);
     controller->setIsAuto(isAuto);
     return controller;
 }

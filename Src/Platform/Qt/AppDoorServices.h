@@ -28,8 +28,9 @@ public:
                     std::function<bool()> loggedIn, Recorder recorder);
     ~AppDoorServices() override;
 
-    // A new attempt, which starts by itself; none while nobody is logged in.
-    std::unique_ptr<OpenDoorController> makeOpenDoorController(bool isAuto);
+    // A new attempt, which starts by itself; none while nobody is logged in. Its alerts and
+    // vibration go to the feedback given, else to the log.
+    std::unique_ptr<OpenDoorController> makeOpenDoorController(bool isAuto, DoorFeedback* feedback = nullptr);
 
     const std::vector<std::shared_ptr<SimulatedDoorController>>& simulatedDoors() const { return simulated_; }
 

@@ -71,6 +71,20 @@ void AppSettings::apply(const Dict& values) {
             spdlog::warn("AppSettings: ignoring \"simulatedDoors\": not a list");
         }
     }
+    if (const auto hosts = values.find("tokenHosts"); hosts != values.end()) {
+        if (hosts->is_array()) {
+            tokenHosts.clear();
+            for (const Dict& host : *hosts) {
+                if (host.is_string()) {
+                    tokenHosts.push_back(host.get<std::string>());
+                } else {
+                    spdlog::warn("AppSettings: ignoring an entry of \"tokenHosts\" that is not a text");
+                }
+            }
+        } else {
+            spdlog::warn("AppSettings: ignoring \"tokenHosts\": not a list");
+        }
+    }
     text(values, "analyticsKey", keys.analyticsKey);
     text(values, "sharingKey", keys.sharingKey);
     text(values, "weChatAppId", keys.weChatAppId);

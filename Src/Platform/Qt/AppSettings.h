@@ -34,7 +34,9 @@ struct ThirdPartyKeys {
 // otherwise come from the user defaults), "simulatedDoors" (a list of {"deviceId", "name",
 // "rssi"}: doors are then opened among these instead of over the adapter) and the outside
 // services' keys ("analyticsKey", "sharingKey", "weChatAppId", "weChatAppSecret", "qqAppId",
-// "tencentWeiboAppSecret", "tencentWeiboRedirectUrl").
+// "tencentWeiboAppSecret", "tencentWeiboRedirectUrl") and "tokenHosts" (a list of origins, such as
+// "https://pages.example.net:8443", whose pages may receive the login token besides the
+// configured servers').
 struct AppSettings {
     // The file named by the environment variable, when set.
     static constexpr const char* kEnvironmentVariable = "BRIARTON_SETTINGS";
@@ -44,6 +46,7 @@ struct AppSettings {
     std::optional<std::string> doorDevicePassword;
     std::vector<SimulatedDoor> simulatedDoors;
     ThirdPartyKeys keys;
+    std::vector<std::string> tokenHosts;
 
     // Absent keys keep their value; a key of the wrong type is logged and ignored.
     void apply(const Dict& values);

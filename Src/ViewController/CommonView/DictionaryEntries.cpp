@@ -2,23 +2,12 @@
 
 #include "Business/BusinessManager.h"
 #include "Business/BusinessManager/SystemConfigManager.h"
+#include "ViewController/Base/StoredReplyText.h"
 
 namespace briarton {
 
 std::optional<Dict> dictionaryEntriesInReplyText(const std::string& text) {
-    const Dict reply = Dict::parse(text, nullptr, false);
-    if (!reply.is_object()) {
-        return std::nullopt;
-    }
-    const auto data = reply.find("data");
-    if (data == reply.end() || !data->is_object()) {
-        return std::nullopt;
-    }
-    const auto list = data->find("newDataList");
-    if (list == data->end() || !list->is_array()) {
-        return std::nullopt;
-    }
-    return *list;
+    return listInReplyText(text, "newDataList");
 }
 
 std::optional<Dict> storedDictionaryEntries(const std::optional<std::string>& type) {

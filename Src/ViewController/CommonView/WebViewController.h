@@ -13,12 +13,16 @@ public:
 
     QString webURL() const { return webURL_; }
     void setWebURL(const QString& value) { webURL_ = value; }
+    // An activity page: the back button walks the page's own history first.
+    bool isActivity() const { return isActivity_; }
+    void setIsActivity(bool value) { isActivity_ = value; }
 
 protected:
     void viewDidLoad() override;
 
 private:
     QString webURL_;
+    bool isActivity_ = false;
 };
 
 }  // namespace briarton

@@ -1,14 +1,93 @@
 #pragma once
 
+#include <QPointer>
+
+#include "Foundation/Dict.h"
+#include "Foundation/NotificationCenter.h"
 #include "ViewController/Base/BaseViewController.h"
+#include "ViewController/Base/ViewControllerDelegate.h"
+#include "ViewController/Home/AdvertisingViewController.h"
+#include "ViewController/Home/ModuleLinkPerformer.h"
+#include "ViewController/Home/ScrollImageViewController.h"
+
+class QScrollArea;
 
 namespace briarton {
 
-// The home tab; its contents arrive with the community-information screens.
-class HomeRootViewController : public BaseViewController {
+class DoorOpeningOverlay;
+class SESpringBoard;
+
+// The home tab: what the server configures for the community's home page, from the configuration
+// cache first and then asked for again: the ad carousel on top, the launcher grid in the first row
+// and the module rows under it. The title is the community's name and opens the community switch;
+// the right bar button opens the service desk; the first load puts the start-up advertisement over
+// the window. Taps on launcher items, module rows and ads run the module link dispatch.
+//
+// Every configuration reply makes the screen read its own rows again (a reply carries no sign of
+// which screen asked). The door overlay and its attempt belong to the screen, so rebuilding the
+// launcher while a door opens changes nothing for the attempt. One tap opens one screen: the
+// screen pushes only while it is on top of its navigation stack.
+class HomeRootViewController : public BaseViewController, public ViewControllerDelegate {
     Q_OBJECT
 public:
-    using BaseViewController::BaseViewController;
+    static constexpr const char* kSettingType = "01";
+    static constexpr const char* kAdvertRegion = "01";
+    static constexpr int kModuleRowHeight = 94;
+
+    explicit HomeRootViewController(QWidget* parent = nullptr);
+    ~HomeRootViewController() override;
+
+    // Fills the screen from the cache and asks for the three configurations again.
+    void reloadData();
+    // A pull to refresh: reloadData, with the header showing until the first reply.
+    void refresh();
+    bool isRequestNewNews() const { return isRequestNewNews_; }
+
+    void pushViewController(uikit::ViewController* controller) override;
+    void onNavigationRightButtonClicked(QObject* sender) override;
+    void onNavigationMiddleButtonTitleClicked(QObject* sender) override;
+
+    const Dict& functionInfo() const { return functionInfo_; }
+    const Dict& moduleArray() const { return moduleArray_; }
+    ScrollImageViewController* scrollImageCtl() const { return scrollImageCtl_; }
+    SESpringBoard* springBoard() const { return springBoard_; }
+    DoorOpeningOverlay* doorOpener() const { return door_; }
+    AdvertisingViewController* advertisingView() const { return advertisingView_; }
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void showStartAdvertisement();
+    void onPageConfig(const Notification& notification);
+    void onExpandConfig(const Notification& notification);
+    void onAdConfig(const Notification& notification);
+    void endPull();
+    void makeCarousel();
+    // Draws the launcher row and the module rows again from the lists.
+    void reloadTable();
+    void layOutTable();
+    void didSelectRow(int row);
+
+    QScrollArea* m_tableView = nullptr;
+    QWidget* tableContent_ = nullptr;
+    QPointer<ScrollImageViewController> scrollImageCtl_;
+    SESpringBoard* springBoard_ = nullptr;
+    QWidget* launcherRow_ = nullptr;
+    QList<QWidget*> moduleRows_;
+    Dict functionInfo_ = Dict::array();
+    Dict moduleArray_ = Dict::array();
+    int tableWidth_ = 0;
+    bool isRequestNewNews_ = false;
+    DoorOpeningOverlay* door_;
+    ModuleLinkPerformer performer_;
+    QPointer<AdvertisingViewController> advertisingView_;
+    Observation pageObservation_;
+    Observation expandObservation_;
+    Observation adObservation_;
 };
 
 }  // namespace briarton

@@ -2,6 +2,7 @@
 
 #include "Business/BusinessManager/SystemConfigManager.h"
 #include "Business/BusinessManager/VersionUpdateManager.h"
+#include "Foundation/SystemUtils.h"
 #include "support/CommunityServer/LocalCommunity.h"
 
 namespace briarton {
@@ -45,7 +46,7 @@ TEST_F(ConfigCache, ARoundTripCachesValueAndVersionAndANonNewReplyKeepsThem) {
     EXPECT_EQ(cached->settingLevel(), "03");
     const Dict text = Dict::parse(cached->value().value_or(""), nullptr, false);
     ASSERT_TRUE(text.is_object());
-    EXPECT_EQ(text["data"]["matchList"].size(), 8u);
+    EXPECT_EQ(text["data"]["matchList"].size(), 13u);
     const auto value = cached->value();
 
     // The server has nothing newer: the row stays as it was.
@@ -113,7 +114,10 @@ TEST_F(ConfigCache, TheStartUpAdvertisementReplacesItsPictureAndLevelButHasNoVer
     waitFor("REQUEST_STARTAD_CONFIG_RESPONSE_UI", 1);
     const auto cached = row(SystemConfigManager::kStartAdConfigKey);
     ASSERT_TRUE(cached);
-    EXPECT_EQ(cached->value(), "http%3A%2F%2F127.0.0.1%2Fstart.png");
+    const std::string base = server.baseUrl();
+    EXPECT_EQ(SystemUtils::decodeFromPercentEscapeString(cached->value().value_or("")),
+              base.substr(0, base.find("/backend")) + "/backend/pictures/pool.png")
+        << "the server's own picture, percent-escaped";
     EXPECT_EQ(cached->settingLevel(), "03");
     EXPECT_FALSE(cached->version());
     const auto sent = server.requestsTo("/ws/appconfig/findStartPageModuleList").at(0);

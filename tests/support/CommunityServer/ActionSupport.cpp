@@ -1,6 +1,7 @@
 #include "support/CommunityServer/ActionSupport.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <ctime>
 #include <random>
@@ -142,6 +143,51 @@ Dict select(const CommunityState& state, const char* list, const std::function<b
         }
     }
     return selected;
+}
+
+namespace {
+
+std::string escaped(const std::string& text) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        if (std::isalnum(c) || c == '-' || c == '.' || c == '_') {
+            out.push_back(static_cast<char>(c));
+        } else {
+            out += {'%', hex[c >> 4], hex[c & 15]};
+        }
+    }
+    return out;
+}
+
+void fill(Dict& value, const std::string& key, const std::string& origin, const std::string& escapedOrigin) {
+    static const std::string marker = "{origin}";
+    if (value.is_string()) {
+        std::string text = value.get<std::string>();
+        const bool picture = key.size() >= 6 && key.compare(key.size() - 6, 6, "PicUrl") == 0;
+        const std::string& with = picture ? escapedOrigin : origin;
+        for (std::size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + with.size())) {
+            text.replace(at, marker.size(), with);
+        }
+        value = text;
+    } else if (value.is_object()) {
+        for (auto it = value.begin(); it != value.end(); ++it) {
+            fill(it.value(), it.key(), origin, escapedOrigin);
+        }
+    } else if (value.is_array()) {
+        for (Dict& element : value) {
+            fill(element, key, origin, escapedOrigin);
+        }
+    }
+}
+
+}  // namespace
+
+void fillOrigin(Dict& data, const std::string& serverBase) {
+    const std::size_t scheme = serverBase.find("://");
+    const std::size_t path = serverBase.find('/', scheme == std::string::npos ? 0 : scheme + 3);
+    const std::string origin = serverBase.substr(0, path);
+    fill(data, "", origin, escaped(origin));
 }
 
 }  // namespace briarton::test::ActionSupport

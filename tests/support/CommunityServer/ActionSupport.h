@@ -40,6 +40,12 @@ struct Keys {
 // are told apart by id, so a walk through the pages neither skips nor repeats one.
 Dict page(const Dict& items, Keys keys, const ActionRequest& request, std::size_t pageSize = kPageSize);
 
+// The demo data names the server's own pages and pictures with the marker "{origin}", since its
+// port is chosen when it starts: every text in the data gets the origin ("http://127.0.0.1:<port>")
+// in its place, percent-escaped in picture addresses (keys ending in "PicUrl"), as the server
+// sends those.
+void fillOrigin(Dict& data, const std::string& serverBase);
+
 // The elements of data[list] that pass the filter, in stored order.
 Dict select(const CommunityState& state, const char* list, const std::function<bool(const Dict&)>& keep);
 

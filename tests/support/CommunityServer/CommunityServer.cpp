@@ -9,6 +9,7 @@
 #include <httplib.h>
 
 #include "support/CommunityServer/ActionFamilies.h"
+#include "support/CommunityServer/ActionSupport.h"
 
 namespace briarton::test {
 
@@ -189,6 +190,9 @@ CommunityServer::CommunityServer(Dict seed, int port) : server_(std::make_unique
     if (port_ <= 0) {
         throw std::runtime_error("community server: cannot bind 127.0.0.1:" + std::to_string(port));
     }
+    // The seed names the server's own pages and pictures before its port is known.
+    state_.data["origin"] = baseUrl();
+    ActionSupport::fillOrigin(state_.data, baseUrl());
     listener_ = std::thread([this] { server_->listen_after_bind(); });
     while (!server_->is_running()) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "support/CommunityServer/ActionFamilies.h"
+#include "support/CommunityServer/ActionSupport.h"
 #include "support/CommunityServer/CommunityServer.h"
 
 namespace briarton::test {
@@ -14,32 +15,54 @@ using Token = CommunityServer::Token;
 
 constexpr std::size_t kYellowPageSize = 10;
 
-Dict module(const char* title, const char* linkType, const char* link, const char* moduleId) {
-    return {{"moduleTitle", title}, {"smallPicUrl", std::string("http%3A%2F%2F127.0.0.1%2Fm%2F") + moduleId + ".png"},
+// A module of the demo: its icon is one of the server's pictures.
+Dict module(const char* title, const char* linkType, const char* link, const char* moduleId,
+            const char* picture = "gate.png") {
+    return {{"moduleTitle", title}, {"smallPicUrl", std::string("{origin}/backend/pictures/") + picture},
             {"linkType", linkType}, {"link", link}, {"linkWithToken", "N"}, {"moduleId", moduleId}};
 }
 
-// What a community server holds unless the seed brings its own "configuration".
+Dict withToken(Dict item) {
+    item["linkWithToken"] = "Y";
+    return item;
+}
+
+Dict row(Dict item, const char* published, const char* content) {
+    item["publishedTimes"] = published;
+    item["content"] = content;
+    return item;
+}
+
+// What a community server holds unless the seed brings its own "configuration": modules of every
+// link kind, pages on the server's own origin (which may receive the login token) and elsewhere
+// (which may not), and pictures the server serves.
 Dict defaultConfiguration() {
-    Dict launcher = Dict::array({module("开门", "01", "10019", "M01"), module("访客通行", "01", "10011", "M02"),
-                                 module("报修", "01", "10002", "M03"), module("投诉", "01", "10001", "M04"),
-                                 module("通知公告", "01", "10007", "M05"), module("社区活动", "01", "10008", "M06"),
-                                 module("物业账单", "01", "10003", "M07"), module("房屋租赁", "01", "10004", "M08")});
+    Dict launcher = Dict::array(
+        {module("开门", "01", "10019", "M01", "gate.png"), module("访客通行", "01", "10011", "M02", "lobby.png"),
+         module("报修", "01", "10002", "M03", "library.png"), module("投诉", "01", "10001", "M04", "garden.png"),
+         module("通知公告", "01", "10007", "M05", "pool.png"), module("社区活动", "01", "10008", "M06", "playground.png"),
+         module("物业账单", "01", "10003", "M07", "lobby.png"), module("房屋租赁", "01", "10004", "M08", "garden.png"),
+         module("社区新闻", "01", "10018", "M10", "library.png"), module("黄页", "01", "20001", "M09", "pool.png"),
+         withToken(module("邻里商城", "02", "{origin}/backend/pages/mall?from=app", "M11", "playground.png")),
+         withToken(module("周边优惠", "02", "https://offers.example.com/deals", "M12", "garden.png")),
+         module("家政预约", "01", "10005", "M13", "gate.png")});
     Dict property = Dict::array({module("报修", "01", "10002", "M03"), module("投诉", "01", "10001", "M04"),
                                  module("物业账单", "01", "10003", "M07"), module("黄页", "01", "20001", "M09")});
-    Dict rows = Dict::array({module("社区新闻", "01", "10018", "M10"), module("社区活动", "01", "10008", "M06")});
-    for (Dict& row : rows) {
-        row["publishedTimes"] = "2026-12-01 09:00:00";
-        row["content"] = "";
-    }
+    Dict rows = Dict::array(
+        {row(module("社区新闻", "01", "10018", "M10", "library.png"), "2026-12-01 09:00:00", "图书角周末全天开放"),
+         row(module("社区活动", "01", "10008", "M06", "playground.png"), "2026-11-28 15:30:00", "亲子运动会报名中"),
+         row(module("物业报修", "01", "10002", "M03", "lobby.png"), "2026-11-20 08:00:00", "水电维修，业主专享"),
+         row(module("访客通行", "01", "10011", "M02", "gate.png"), "2026-11-18 10:00:00", "为来访亲友开通行证"),
+         row(module("社区介绍", "02", "{origin}/backend/pages/about", "M14", "garden.png"), "2026-11-01 12:00:00",
+             "翠湖花园的故事")});
     const auto versioned = [](Dict items) {
         return Dict{{"versionNo", "1"}, {"settingLevel", "03"}, {"matchList", std::move(items)}};
     };
-    const auto ad = [](const char* programeId) {
-        return Dict{{"smallPicUrl", std::string("http%3A%2F%2F127.0.0.1%2Fad%2F") + programeId + ".png"},
+    const auto ad = [](const char* programeId, const char* picture, const char* linkType, const char* link) {
+        return Dict{{"smallPicUrl", std::string("{origin}/backend/pictures/") + picture},
                     {"programeId", programeId},
-                    {"linkType", "01"},
-                    {"link", "10007"},
+                    {"linkType", linkType},
+                    {"link", link},
                     {"linkWithToken", "N"}};
     };
     Dict programs = Dict::array(
@@ -64,11 +87,12 @@ Dict defaultConfiguration() {
         {"expands", {{"01", versioned(rows)}, {"02", versioned(rows)}}},
         {"services", {{"versionNo", "1"}, {"settingLevel", "03"}, {"dataList", programs}}},
         {"ads",
-         {{"01", versioned({ad("A01"), ad("A02")})},
-          {"03", versioned({ad("A03")})},
-          {"04", versioned({ad("A04")})},
-          {"05", versioned({ad("A05")})}}},
-        {"startPage", versioned({{{"smallPicUrl", "http%3A%2F%2F127.0.0.1%2Fstart.png"}}})},
+         {{"01", versioned({ad("A01", "garden.png", "01", "10007"), ad("A02", "pool.png", "01", "10011"),
+                            withToken(ad("A06", "playground.png", "02", "{origin}/backend/pages/summer"))})},
+          {"03", versioned({ad("A03", "lobby.png", "01", "10007")})},
+          {"04", versioned({ad("A04", "library.png", "01", "10007")})},
+          {"05", versioned({ad("A05", "garden.png", "01", "10007")})}}},
+        {"startPage", versioned({{{"smallPicUrl", "{origin}/backend/pictures/pool.png"}}})},
         {"dictionaries",
          {{"10001", {{"versionNo", "1"}, {"newDataList", entries({{"01", "环境卫生"}, {"02", "服务态度"}, {"03", "其他"}})}}},
           {"10003", {{"versionNo", "1"}, {"newDataList", entries({{"01", "满意"}, {"02", "一般"}, {"03", "不满意"}})}}},
@@ -90,6 +114,10 @@ Dict& configuration(CommunityState& state) {
     Dict& configuration = state.data["configuration"];
     if (!configuration.is_object()) {
         configuration = defaultConfiguration();
+        const auto origin = state.data.find("origin");
+        if (origin != state.data.end() && origin->is_string()) {
+            ActionSupport::fillOrigin(configuration, origin->get<std::string>());
+        }
     }
     return configuration;
 }

@@ -1,6 +1,9 @@
 #include "Platform/Qt/UIKit/PagingScrollView.h"
 
+#include <cstdlib>
+
 #include <QMouseEvent>
+#include <QWheelEvent>
 
 #include "Platform/Qt/UIKit/ViewAnimation.h"
 
@@ -45,6 +48,7 @@ void PagingScrollView::mousePressEvent(QMouseEvent* event) {
         settle_->finish();
     }
     dragging_ = true;
+    emit draggingStarted();
     pressX_ = int(event->position().x());
     pressOffset_ = contentOffset();
 }
@@ -63,7 +67,13 @@ void PagingScrollView::mouseReleaseEvent(QMouseEvent* event) {
         return;
     }
     dragging_ = false;
+    emit draggingEnded();
     const int moved = pressX_ - int(event->position().x());
+    if (std::abs(moved) < tapDistance && rect().contains(event->position().toPoint())) {
+        setContentOffset(pressOffset_, false);
+        emit tapped(content_->mapFrom(this, event->position().toPoint()));
+        return;
+    }
     const int startPage = width() > 0 ? pressOffset_ / width() : 0;
     int page = currentPage();
     if (page == startPage && moved >= turnDistance) {
@@ -72,6 +82,18 @@ void PagingScrollView::mouseReleaseEvent(QMouseEvent* event) {
         page = startPage - 1;
     }
     setContentOffset(page * width(), true);
+}
+
+void PagingScrollView::wheelEvent(QWheelEvent* event) {
+    const int sideways = event->angleDelta().x();
+    if (sideways == 0 || pageCount_ < 2) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    emit draggingStarted();
+    setContentOffset((currentPage() + (sideways < 0 ? 1 : -1)) * width(), true);
+    emit draggingEnded();
 }
 
 }  // namespace briarton::uikit

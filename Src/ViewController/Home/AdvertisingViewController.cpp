@@ -1,0 +1,62 @@
+#include "ViewController/Home/AdvertisingViewController.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+
+#include "Platform/Qt/UIKit/ImageAssets.h"
+#include "Platform/Qt/UIKit/Window.h"
+#include "ViewController/Home/HomePictures.h"
+
+namespace briarton {
+
+AdvertisingViewController::AdvertisingViewController(QWidget* parent) : BaseViewController(parent) {
+    theTimer_.setSingleShot(true);
+    connect(&theTimer_, &QTimer::timeout, this, &AdvertisingViewController::removeTheView);
+}
+
+void AdvertisingViewController::loadView() {
+    setAttribute(Qt::WA_NoMousePropagation);
+    adImageView_ = new QLabel(this);
+    adImageView_->setObjectName("adImageView");
+    adImageView_->setScaledContents(true);
+}
+
+void AdvertisingViewController::viewDidLoad() {
+    BaseViewController::viewDidLoad();
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::red);
+    setPalette(palette);
+    showPicture(adImageView_, url_.toStdString(), "1242x2208.png");
+    theTimer_.start(std::max(0, runningTime_.toInt()) * 1000);
+}
+
+void AdvertisingViewController::showOverWindowOf(QWidget* widget) {
+    uikit::Window* window = uikit::Window::windowOf(widget);
+    if (!window) {
+        window = uikit::Window::keyWindow();
+    }
+    if (!window) {
+        deleteLater();
+        return;
+    }
+    setGeometry(window->rect());
+    window->addOverlay(view());
+}
+
+void AdvertisingViewController::removeTheView() {
+    theTimer_.stop();
+    hide();
+    deleteLater();
+}
+
+void AdvertisingViewController::resizeEvent(QResizeEvent*) {
+    if (adImageView_) {
+        adImageView_->setGeometry(rect());
+    }
+}
+
+void AdvertisingViewController::mousePressEvent(QMouseEvent* event) { event->accept(); }
+
+void AdvertisingViewController::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
+
+}  // namespace briarton

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QTimer>
+
+#include "ViewController/Base/BaseViewController.h"
+
+class QLabel;
+
+namespace briarton {
+
+// The start-up advertisement: the community's picture over the whole window, tab bar included,
+// for runningTime seconds, then gone by itself. Only its view is used, put straight onto the
+// window above every screen; while it shows, touches land on it and do nothing.
+class AdvertisingViewController : public BaseViewController {
+    Q_OBJECT
+public:
+    explicit AdvertisingViewController(QWidget* parent = nullptr);
+
+    // The picture's address, percent-escaped as the configuration keeps it.
+    QString url() const { return url_; }
+    void setUrl(const QString& url) { url_ = url; }
+    // Whole seconds, as text.
+    QString runningTime() const { return runningTime_; }
+    void setRunningTime(const QString& seconds) { runningTime_ = seconds; }
+
+    // Puts the view over the window that holds the widget.
+    void showOverWindowOf(QWidget* widget);
+    // Stops the timer and takes the view off the window; the controller goes with it.
+    void removeTheView();
+
+    QLabel* adImageView() const { return adImageView_; }
+
+protected:
+    void loadView() override;
+    void viewDidLoad() override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QString url_;
+    QString runningTime_;
+    QLabel* adImageView_ = nullptr;
+    QTimer theTimer_;
+};
+
+}  // namespace briarton

@@ -1,0 +1,27 @@
+#include "ViewController/Home/HomePictures.h"
+
+#include <QLabel>
+
+#include "Foundation/SystemUtils.h"
+#include "Platform/Qt/UIKit/ImageAssets.h"
+
+namespace briarton {
+
+QString decodedPictureUrl(const std::optional<std::string>& escapedUrl) {
+    if (!escapedUrl) {
+        return {};
+    }
+    const auto decoded = SystemUtils::decodeFromPercentEscapeString(*escapedUrl);
+    return decoded ? QString::fromStdString(*decoded) : QString();
+}
+
+void showDecodedPicture(QLabel* label, const QString& url, const char* placeholder) {
+    label->setPixmap(uikit::imageNamed(QString::fromLatin1(placeholder)));
+    (void)url;
+}
+
+void showPicture(QLabel* label, const std::optional<std::string>& escapedUrl, const char* placeholder) {
+    showDecodedPicture(label, decodedPictureUrl(escapedUrl), placeholder);
+}
+
+}  // namespace briarton

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "ViewController/Home/DoorOpeningOverlay.h"
+
+namespace briarton {
+
+// What the module link dispatch needs from the application beyond the business layer: the shop and
+// activity server's base, which page addresses may receive the login token, and how to start a door
+// attempt. The application sets it at start-up; until then no token is added and no door opens.
+struct ModuleLinkSource {
+    std::string webBase;
+    std::function<bool(const std::string& url)> mayReceiveToken;
+    DoorOpeningOverlay::AttemptMaker doorAttempt;
+};
+
+void setModuleLinkSource(ModuleLinkSource source);
+const ModuleLinkSource& moduleLinkSource();
+
+}  // namespace briarton

@@ -1,0 +1,69 @@
+#include "ViewController/Home/ModuleScreens.h"
+
+#include "ViewController/Base/BaseViewController.h"
+#include "ViewController/CommonView/WebViewController.h"
+
+namespace briarton {
+
+namespace {
+
+// A screen still to be built by its own work: its title and a way back.
+class ModuleShellViewController : public BaseViewController {
+public:
+    using BaseViewController::BaseViewController;
+
+protected:
+    void viewDidLoad() override {
+        BaseViewController::viewDidLoad();
+        showCustomNavigationBackButton();
+    }
+};
+
+template <typename Screen>
+Screen* titled(Screen* screen, const std::optional<std::string>& title) {
+    if (title) {
+        screen->setTitle(QString::fromStdString(*title));
+    }
+    screen->setHidesBottomBarWhenPushed(true);
+    return screen;
+}
+
+}  // namespace
+
+BaseViewController* makeModuleShell(const std::optional<std::string>& title, const char* objectName) {
+    auto* screen = titled(new ModuleShellViewController, title);
+    screen->setObjectName(QString::fromLatin1(objectName));
+    return screen;
+}
+
+uikit::ViewController* makeModuleScreen(const DispatchAction& action) {
+    switch (action.target) {
+    case DispatchTarget::WebPage: {
+        auto* page = titled(new WebViewController, action.title);
+        page->setWebURL(QString::fromStdString(action.webURL));
+        page->setIsActivity(action.isActivity);
+        return page;
+    }
+    case DispatchTarget::ComplainList: return makeModuleShell(action.title, "ComplainListViewController");
+    case DispatchTarget::ReportList: return makeModuleShell(action.title, "ReportListViewController");
+    case DispatchTarget::BillQuery: return makeModuleShell(action.title, "BillRootViewController");
+    case DispatchTarget::RentalHome: return makeModuleShell(action.title, "HouseRentalRootViewController");
+    case DispatchTarget::NoticeList: return makeModuleShell(action.title, "NewsListViewController");
+    // The news list shows the module title as its newTitle too.
+    case DispatchTarget::CommunityNewsList: return makeModuleShell(action.title, "CommunityNewsListViewController");
+    case DispatchTarget::VisitorPass: return makeModuleShell(action.title, "VisitorRootViewController");
+    case DispatchTarget::ServiceModules: return makeModuleShell(action.title, "ServiceViewController");
+    default: return nullptr;
+    }
+}
+
+uikit::ViewController* makeAuthenticationScreen(int jumpToindex) {
+    // The form keeps jumpToindex to return to its opener once the binding is sent.
+    auto* screen = makeModuleShell(std::nullopt, "UserAuthenticationViewController");
+    screen->setProperty("jumpToindex", jumpToindex);
+    return screen;
+}
+
+uikit::ViewController* makeRegistrationScreen() { return makeModuleShell(std::nullopt, "RegiterViewController"); }
+
+}  // namespace briarton

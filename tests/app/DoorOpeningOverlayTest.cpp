@@ -1,0 +1,146 @@
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QLabel>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "Platform/Qt/QtTimerSource.h"
+#include "Platform/Qt/UIKit/AlertView.h"
+#include "Platform/Qt/UIKit/Window.h"
+#include "ViewController/Home/DoorOpeningOverlay.h"
+#include "ViewController/Home/device/SimulatedBleCentral.h"
+#include "ViewController/Home/device/SimulatedDoorController.h"
+#include "ViewController/Home/device/SystemClock.h"
+#include "app/ScreenTestSupport.h"
+
+namespace briarton::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr const char* kDoor = "0a1b2c3d";
+
+// The door list of the account, its key term, and the openings recorded.
+struct Account final : DoorAccessSource, OpenDoorRecorder {
+    std::optional<Date> keyTerm;
+    std::vector<std::string> recorded;
+    std::vector<PermittedDoor> OpenDoorEntitys() const override { return {{kDoor, "东门"}}; }
+    std::optional<Date> canAccessTime() const override { return keyTerm; }
+    void saveOpenDoorList(const std::string& deviceId, const std::string&) override { recorded.push_back(deviceId); }
+};
+
+// Door attempts among one simulated controller, as the app makes them, counted.
+struct DoorWorld {
+    DoorWorld() {
+        settings.key.assign(16, 0x21);
+        settings.devicePassword = 0x12345678;
+        SimulatedDoorController::Identity identity;
+        identity.id = "sim-door";
+        identity.name = std::string("DH") + kDoor;
+        identity.key = *settings.doorKey();
+        identity.password = settings.devicePassword;
+        identity.device = 0x0a1b2c3d;
+        door = std::make_shared<SimulatedDoorController>(identity);
+    }
+
+    DoorOpeningOverlay::AttemptMaker maker(BleAdapterState state = BleAdapterState::PoweredOn) {
+        return [this, state](DoorFeedback& feedback) {
+            ++attempts;
+            auto central = std::make_unique<SimulatedBleCentral>(timers, clock, std::vector{door}, state);
+            return std::make_unique<OpenDoorController>(
+                std::move(central), OpenDoorController::Services{timers, clock, account, account, feedback}, settings);
+        };
+    }
+
+    QtTimerSource timers;
+    SystemClock clock;
+    Account account;
+    DoorSettings settings;
+    std::shared_ptr<SimulatedDoorController> door;
+    int attempts = 0;
+};
+
+class DoorOverlay : public ::testing::Test {
+protected:
+    DoorOverlay() { window.show(); }
+    QString tipsText(const DoorOpeningOverlay& overlay) const {
+        return overlay.tips() ? overlay.tips()->text() : QString();
+    }
+
+    DoorWorld world;
+    uikit::Window window;
+};
+
+TEST_F(DoorOverlay, ADoorOpensTheResultShowsAndTheOverlayGoesWhileASecondTapStartsNothing) {
+    DoorOpeningOverlay overlay(world.maker());
+    overlay.setTimings(300ms, 10s);
+    std::vector<QString> shown;
+    QObject::connect(&overlay, &DoorOpeningOverlay::resultShown, [&](const QString& text) { shown.push_back(text); });
+    ASSERT_TRUE(overlay.start(&window));
+    EXPECT_EQ(tipsText(overlay), QString::fromUtf8(DoorOpeningOverlay::kWorking));
+    EXPECT_FALSE(overlay.start(&window)) << "the overlay of the first tap is still up";
+    EXPECT_EQ(world.attempts, 1);
+    saveScreenshot(&window, "door-overlay-working");
+
+    ASSERT_TRUE(pumpUntil([&] { return !shown.empty(); }));
+    EXPECT_EQ(shown, std::vector<QString>{QString::fromUtf8(OpenDoorController::kOpened)});
+    EXPECT_EQ(tipsText(overlay), QString::fromUtf8(OpenDoorController::kOpened));
+    EXPECT_EQ(world.account.recorded, std::vector<std::string>{"a1b2c3d"});
+    saveScreenshot(&window, "door-overlay-opened");
+    ASSERT_TRUE(pumpUntil([&] { return !overlay.isShown(); }));
+    EXPECT_TRUE(overlay.start(&window)) << "a new tap after the overlay went starts a new attempt";
+    EXPECT_EQ(world.attempts, 2);
+}
+
+TEST_F(DoorOverlay, AnExpiredKeyShowsItsTextOnTheOverlayAndAsAnAlert) {
+    world.account.keyTerm = world.clock.now() - std::chrono::hours(72);
+    DoorOpeningOverlay overlay(world.maker());
+    overlay.setTimings(300ms, 10s);
+    ASSERT_TRUE(overlay.start(&window));
+    const QString expired = QString::fromUtf8(OpenDoorController::kKeyExpired);
+    ASSERT_TRUE(pumpUntil([&] { return tipsText(overlay) == expired; }));
+    const auto alerts = window.findChildren<uikit::AlertView*>();
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts.front()->message(), expired);
+    saveScreenshot(&window, "door-overlay-key-expired");
+    ASSERT_TRUE(pumpUntil([&] { return !overlay.isShown(); }));
+    EXPECT_TRUE(world.account.recorded.empty());
+}
+
+TEST_F(DoorOverlay, AnAttemptThatNeverAnswersStillEndsWithAShownResult) {
+    // Bluetooth stays off: the procedure itself only logs that.
+    DoorOpeningOverlay overlay(world.maker(BleAdapterState::PoweredOff));
+    overlay.setTimings(100ms, 200ms);
+    std::vector<QString> shown;
+    QObject::connect(&overlay, &DoorOpeningOverlay::resultShown, [&](const QString& text) { shown.push_back(text); });
+    ASSERT_TRUE(overlay.start(&window));
+    ASSERT_TRUE(pumpUntil([&] { return !overlay.isShown(); }));
+    EXPECT_EQ(shown, std::vector<QString>{QString::fromUtf8(OpenDoorController::kNoDoorFound)});
+}
+
+TEST_F(DoorOverlay, NoAttemptPossibleShowsAResultToo) {
+    DoorOpeningOverlay overlay([](DoorFeedback&) { return std::unique_ptr<OpenDoorController>(); });
+    overlay.setTimings(100ms, 10s);
+    ASSERT_TRUE(overlay.start(&window));
+    ASSERT_TRUE(pumpUntil([&] { return tipsText(overlay) == QString::fromUtf8(OpenDoorController::kNoDoorFound); }));
+    ASSERT_TRUE(pumpUntil([&] { return !overlay.isShown(); }));
+}
+
+TEST_F(DoorOverlay, AnOwnerGoneMidAttemptTakesTheOverlayAndTheAttemptWithIt) {
+    auto overlay = std::make_unique<DoorOpeningOverlay>(world.maker());
+    ASSERT_TRUE(overlay->start(&window));
+    QPointer<QWidget> shownOverlay = overlay->openDoorBg();
+    ASSERT_TRUE(shownOverlay);
+    overlay.reset();
+    EXPECT_FALSE(shownOverlay) << "no overlay locks the window without its owner";
+    // The controller's timers and the simulated door's replies find nobody, and nothing breaks.
+    QTest::qWait(300);
+    EXPECT_TRUE(world.account.recorded.empty());
+}
+
+}  // namespace
+}  // namespace briarton::test

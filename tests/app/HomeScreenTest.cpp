@@ -1,0 +1,284 @@
+#include <memory>
+#include <string>
+
+#include <QLabel>
+#include <QPointer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "AppDelegate.h"
+#include "Business/BusinessManager.h"
+#include "Business/BusinessManager/SystemAccountManager.h"
+#include "Business/BusinessManager/SystemConfigManager.h"
+#include "DataAccess/InMemorySecretStore.h"
+#include "Platform/Qt/AppDoorServices.h"
+#include "Platform/Qt/UIKit/AlertView.h"
+#include "Platform/Qt/UIKit/Label.h"
+#include "Platform/Qt/UIKit/NavigationController.h"
+#include "Platform/Qt/UIKit/PagingScrollView.h"
+#include "Platform/Qt/UIKit/Window.h"
+#include "ViewController/Account/LoginRootViewController.h"
+#include "ViewController/Base/CMTNavigationController.h"
+#include "ViewController/CommonView/WebViewController.h"
+#include "ViewController/Guide/IphoneGuideViewController.h"
+#include "ViewController/Home/AdvertisingViewController.h"
+#include "ViewController/Home/DoorOpeningOverlay.h"
+#include "ViewController/Home/HomeRootViewController.h"
+#include "ViewController/Home/SESpringBoard.h"
+#include "ViewController/Home/ScrollImageViewController.h"
+#include "ViewController/TabBar/CMTabBarController.h"
+#include "app/ScreenTestSupport.h"
+#include "support/CommunityServer/CommunityServer.h"
+#include "support/TestSupport.h"
+
+namespace briarton::test {
+namespace {
+
+constexpr const char* kOwner = "13800000001";
+constexpr const char* kOwnerPassword = "123456";
+constexpr const char* kDoorOne = "0a1b2c3d";
+constexpr const char* kDoorTwo = "0a1b2c3e";
+constexpr int kLauncherItems = 13;
+constexpr int kModuleRows = 5;
+constexpr int kAds = 3;
+
+// The app against the demo community, with the demo's doors among simulated controllers.
+class HomeTab : public ::testing::Test {
+protected:
+    ~HomeTab() override {
+        app.reset();
+        pumpPending();
+    }
+
+    void launch() {
+        app.reset();
+        pumpPending();
+        AppSettings settings;
+        settings.service.serverBase = server.baseUrl();
+        settings.doorFrameKey = "00112233445566778899aabbccddeeff";
+        settings.doorDevicePassword = "0x12345678";
+        settings.simulatedDoors = {SimulatedDoor{kDoorOne, std::string("DH") + kDoorOne},
+                                   SimulatedDoor{kDoorTwo, std::string("DH") + kDoorTwo}};
+        app = std::make_unique<AppDelegate>(AppFolders{directory.path(), directory.path(), directory / "cache", {}},
+                                            settings, secrets);
+        ASSERT_TRUE(app->didFinishLaunchingWithOptions());
+    }
+
+    void logInAsTheOwner() {
+        auto* navigation = qobject_cast<CMTNavigationController*>(app->window()->rootViewController());
+        ASSERT_NE(navigation, nullptr);
+        auto* login = qobject_cast<LoginRootViewController*>(navigation->topViewController());
+        ASSERT_NE(login, nullptr);
+        if (auto* guide = app->window()->findChild<IphoneGuideViewController*>(); guide && guide->isVisible()) {
+            guide->startServiceBtn(nullptr);
+        }
+        login->nameField()->setText(QString::fromLatin1(kOwner));
+        login->pwdField()->setText(QString::fromLatin1(kOwnerPassword));
+        QTest::mouseClick(login->findChild<QPushButton*>(QStringLiteral("loginButton")), Qt::LeftButton);
+        ASSERT_TRUE(waitForHome());
+    }
+
+    ::testing::AssertionResult waitForHome() {
+        if (pumpUntil([&] { return app->tabCtl() && app->window()->rootViewController() == app->tabCtl() && home(); })) {
+            return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure() << "no home tab";
+    }
+    uikit::NavigationController* homeNavigation() const {
+        return qobject_cast<uikit::NavigationController*>(app->tabCtl()->viewControllers().at(0));
+    }
+    HomeRootViewController* home() const {
+        return app->tabCtl() ? qobject_cast<HomeRootViewController*>(homeNavigation()->viewControllers().value(0))
+                             : nullptr;
+    }
+    // The home tab filled from the server's configuration.
+    ::testing::AssertionResult waitForFilledHome() {
+        const bool filled = pumpUntil([&] {
+            HomeRootViewController* screen = home();
+            return screen && screen->springBoard() && screen->springBoard()->items().size() == kLauncherItems &&
+                   screen->findChildren<QWidget*>(QStringLiteral("moduleRow")).size() == kModuleRows &&
+                   screen->scrollImageCtl() && screen->scrollImageCtl()->imageCount() == kAds;
+        });
+        return filled ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << "the home tab stays empty";
+    }
+    void waitForTheAdvertisementToGo() {
+        ASSERT_TRUE(pumpUntil([&] { return !app->window()->findChild<AdvertisingViewController*>(); }));
+    }
+    SEMenuItem* launcherItem(const QString& title) const {
+        for (SEMenuItem* item : home()->springBoard()->items()) {
+            if (item->titleText() == title) {
+                return item;
+            }
+        }
+        return nullptr;
+    }
+    // Turns the launcher to the item's page and taps the item, as a user does.
+    void tapLauncherItem(const QString& title) {
+        SEMenuItem* item = launcherItem(title);
+        ASSERT_NE(item, nullptr) << title.toStdString();
+        uikit::PagingScrollView* container = home()->springBoard()->itemsContainer();
+        container->setContentOffset(item->tag() / 8 * container->width(), false);
+        const QPoint centre = container->contentView()->mapTo(container, item->geometry().center());
+        QTest::mouseClick(container, Qt::LeftButton, {}, centre);
+    }
+    void tapModuleRow(const QString& title) {
+        for (QWidget* row : home()->findChildren<QWidget*>(QStringLiteral("moduleRow"))) {
+            if (row->findChild<QLabel*>(QStringLiteral("moduleTitle"))->text() == title) {
+                QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(150, 40));
+                return;
+            }
+        }
+        FAIL() << "no module row " << title.toStdString();
+    }
+    template <typename Screen = uikit::ViewController>
+    Screen* pushedScreen() {
+        Screen* screen = nullptr;
+        pumpUntil([&] {
+            screen = qobject_cast<Screen*>(homeNavigation()->topViewController());
+            return screen && screen != static_cast<uikit::ViewController*>(home()) &&
+                   screen->appearanceState() == uikit::ViewController::AppearanceState::Appeared;
+        });
+        return screen;
+    }
+    void goBack() {
+        homeNavigation()->popToRootViewController(false);
+        pumpPending();
+    }
+    QString shownAlert() const {
+        auto* alert = app->window()->findChild<uikit::AlertView*>();
+        return alert && alert->isVisible() ? alert->message() : QString();
+    }
+    std::string serverOrigin() const {
+        const std::string base = server.baseUrl();
+        return base.substr(0, base.find("/backend"));
+    }
+
+    CommunityServer server{CommunityServer::loadSeed(CommunityServer::demoSeedPath())};
+    TemporaryDirectory directory;
+    InMemorySecretStore secrets;
+    std::unique_ptr<AppDelegate> app;
+};
+
+TEST_F(HomeTab, TheOwnerSeesTheConfiguredHomeOpensADoorAndWebPagesGetTheTokenOnlyOnOurOrigin) {
+    launch();
+    logInAsTheOwner();
+    ASSERT_TRUE(waitForFilledHome());
+    waitForTheAdvertisementToGo();
+    HomeRootViewController* screen = home();
+    EXPECT_NE(screen->springBoard()->pageControl(), nullptr) << "thirteen items take two pages";
+    saveScreenshot(app->window(), "home-owner");
+
+    // The door item: a simulated door opens behind the overlay, also when the launcher is rebuilt
+    // meanwhile, and a second tap starts nothing.
+    DoorOpeningOverlay* door = screen->doorOpener();
+    tapLauncherItem(QStringLiteral("开门"));
+    ASSERT_TRUE(door->isShown());
+    screen->reloadData();
+    tapLauncherItem(QStringLiteral("开门"));
+    ASSERT_TRUE(pumpUntil([&] { return door->tips() && door->tips()->text() == QStringLiteral("开门成功"); }));
+    EXPECT_EQ(server.countOf("/ws/appconfig/findFirstPageModuleList"), 2u);
+    saveScreenshot(app->window(), "home-door-opened");
+    ASSERT_TRUE(pumpUntil([&] { return !door->isShown(); }));
+    EXPECT_EQ(app->doors().simulatedDoors().size(), 2u);
+
+    const std::string token = app->business().systemAccountManager().curLoginAccountToken();
+    ASSERT_FALSE(token.empty());
+    tapLauncherItem(QStringLiteral("邻里商城"));
+    auto* page = pushedScreen<WebViewController>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->webURL().toStdString(), serverOrigin() + "/backend/pages/mall?from=app&access_token=" + token);
+    EXPECT_TRUE(page->isActivity());
+    EXPECT_EQ(page->titleLabel()->text(), QStringLiteral("邻里商城"));
+    goBack();
+
+    tapLauncherItem(QStringLiteral("周边优惠"));
+    page = pushedScreen<WebViewController>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->webURL(), QStringLiteral("https://offers.example.com/deals")) << "no token for another host";
+    goBack();
+
+    // A double click on a module row opens one screen.
+    for (QWidget* row : screen->findChildren<QWidget*>(QStringLiteral("moduleRow"))) {
+        if (row->findChild<QLabel*>(QStringLiteral("moduleTitle"))->text() == QStringLiteral("社区介绍")) {
+            // Two clicks in a row, as a double click brings them.
+            QPointer<QWidget> tapped = row;
+            QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(150, 40));
+            ASSERT_TRUE(tapped) << "the rows stay while a screen is pushed";
+            QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(150, 40));
+            break;
+        }
+    }
+    page = pushedScreen<WebViewController>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->webURL().toStdString(), serverOrigin() + "/backend/pages/about") << "module rows add no token";
+    EXPECT_EQ(homeNavigation()->viewControllers().size(), 2);
+    goBack();
+
+    // The statistics of the taps reached the server.
+    ASSERT_TRUE(server.waitForRequests("/ws/appconfig/appModuleHitNums", 5));
+}
+
+TEST_F(HomeTab, AVisitorIsAskedToRegisterForGatedModules) {
+    launch();
+    app->business().systemAccountManager().requestFastVisitWithCommunityId(std::string("C001"));
+    ASSERT_TRUE(waitForHome());
+    ASSERT_TRUE(waitForFilledHome());
+    waitForTheAdvertisementToGo();
+    saveScreenshot(app->window(), "home-visitor");
+
+    const QString question = QStringLiteral("此功能需要注册，现在注册吗？");
+    tapLauncherItem(QStringLiteral("报修"));
+    ASSERT_TRUE(pumpUntil([&] { return shownAlert() == question; }));
+    saveScreenshot(app->window(), "home-visitor-gate");
+    QTest::mouseClick(app->window()->findChild<QWidget*>(QStringLiteral("alertButton0")), Qt::LeftButton);
+    ASSERT_TRUE(pumpUntil([&] { return shownAlert().isEmpty(); }));
+    EXPECT_EQ(homeNavigation()->viewControllers().size(), 1) << "取消 leaves the visitor on the tab";
+
+    tapModuleRow(QStringLiteral("访客通行"));
+    ASSERT_TRUE(pumpUntil([&] { return shownAlert() == question; }));
+    QTest::mouseClick(app->window()->findChild<QWidget*>(QStringLiteral("alertButton1")), Qt::LeftButton);
+    uikit::ViewController* registration = pushedScreen();
+    ASSERT_NE(registration, nullptr);
+    EXPECT_EQ(registration->objectName(), QStringLiteral("RegiterViewController"));
+}
+
+TEST_F(HomeTab, TheStartUpAdvertisementCoversTheWindowAfterALoginOnlyWhenTheCommunityHasOne) {
+    launch();
+    logInAsTheOwner();
+    ASSERT_TRUE(pumpUntil([&] {
+        const auto row = app->business().systemConfigManager().systemConfigWithKey(
+            SystemConfigManager::kStartAdConfigKey);
+        return row && row->value();
+    }));
+
+    launch();
+    ASSERT_TRUE(waitForHome());
+    auto* advertisement = app->window()->findChild<AdvertisingViewController*>();
+    ASSERT_NE(advertisement, nullptr);
+    EXPECT_TRUE(advertisement->isVisible());
+    EXPECT_EQ(advertisement->geometry(), app->window()->rect()) << "the tab bar is covered too";
+    EXPECT_EQ(app->window()->childAt(QPoint(40, 540)), advertisement->adImageView()) << "a tap there reaches no tab";
+    saveScreenshot(app->window(), "home-start-advertisement");
+    waitForTheAdvertisementToGo();
+
+    // A community without a start-up picture: the reply stores none, and the next start shows none.
+    server.withState([](CommunityState& state) {
+        state.data["configuration"]["startPage"]["matchList"] = Dict::array();
+    });
+    launch();
+    ASSERT_TRUE(waitForHome());
+    ASSERT_TRUE(pumpUntil([&] {
+        const auto row = app->business().systemConfigManager().systemConfigWithKey(
+            SystemConfigManager::kStartAdConfigKey);
+        return row && !row->value();
+    }));
+    launch();
+    ASSERT_TRUE(waitForHome());
+    EXPECT_EQ(app->window()->findChild<AdvertisingViewController*>(), nullptr);
+}
+
+}  // namespace
+}  // namespace briarton::test
