@@ -1,9 +1,6 @@
 #include "ViewController/Home/ActivityListViewController.h"
 
-#include <QKeyEvent>
 #include <QLabel>
-#include <QScrollArea>
-#include <QScrollBar>
 
 #include "Business/BusinessManager.h"
 #include "Business/BusinessManager/SystemAccountManager.h"
@@ -12,7 +9,6 @@
 #include "Platform/Qt/DefaultNotificationCenter.h"
 #include "Platform/Qt/UIKit/Label.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
-#include "Platform/Qt/UIKit/TableRow.h"
 #include "ViewController/CommonView/WebViewController.h"
 #include "ViewController/Home/HomePictures.h"
 #include "ViewController/Home/ModuleLinkDispatch.h"
@@ -51,25 +47,17 @@ ActivityListViewController::ActivityListViewController(QWidget* parent) : BaseVi
 void ActivityListViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
     showCustomNavigationBackButton();
-    setFocusPolicy(Qt::StrongFocus);
-    tableView_ = new QScrollArea(this);
+    tableView_ = new uikit::TableView(this);
     tableView_->setObjectName("tableView");
-    tableView_->setFrameShape(QFrame::NoFrame);
-    tableView_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    tableContent_ = new QWidget;
-    tableContent_->setStyleSheet("background: white;");
-    tableView_->setWidget(tableContent_);
-    footer_ = new QLabel(QStringLiteral("…"), tableContent_);
-    footer_->setObjectName("footerIndicator");
-    footer_->hide();
-    connect(tableView_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
-        QScrollBar* bar = tableView_->verticalScrollBar();
-        if (bar->maximum() > 0 && value >= bar->maximum()) {
-            loadMore();
-        }
-    });
+    tableView_->setSeparatorStyle(uikit::TableView::SeparatorStyle::None);
+    tableView_->setBackgroundColor(Qt::white);
+    tableView_->setRowHeight(kRowHeight);
+    tableView_->setRefreshEnabled(true);
+    tableView_->setLoadMoreEnabled(true);
+    tableView_->setDataSource(this);
+    tableView_->setDelegate(this);
     readRows();
-    reloadTable();
+    tableView_->reloadData();
     NotificationCenter& center = defaultNotificationCenter();
     listObservation_ = center.addObserver(kListUI, [this](const Notification& n) { onList(n); });
     moreObservation_ = center.addObserver(kMoreListUI, [this](const Notification& n) { onMoreList(n); });
@@ -92,30 +80,31 @@ void ActivityListViewController::refresh() {
     }
 }
 
-void ActivityListViewController::loadMore() {
+void ActivityListViewController::tableViewDidTriggerRefresh(uikit::TableView*) { refresh(); }
+
+void ActivityListViewController::tableViewDidTriggerLoadMore(uikit::TableView* tableView) {
     ActivityEntityManager* manager = activities();
-    if (loadingMore_ || objectArray_.empty() || !manager) {
+    if (objectArray_.empty() || !manager) {
+        tableView->endLoadingMore();
         return;
     }
-    loadingMore_ = true;
-    footer_->show();
     manager->requestMoreActivityList();
 }
 
 void ActivityListViewController::onList(const Notification& notification) {
+    tableView_->endRefreshing();
     if (succeeded(notification)) {
         readRows();
-        reloadTable();
+        tableView_->reloadData();
     }
 }
 
 void ActivityListViewController::onMoreList(const Notification& notification) {
     if (succeeded(notification)) {
         readRows();
-        reloadTable();
+        tableView_->reloadData();
     }
-    loadingMore_ = false;
-    footer_->hide();
+    tableView_->endLoadingMore();
 }
 
 void ActivityListViewController::readRows() {
@@ -123,51 +112,40 @@ void ActivityListViewController::readRows() {
     objectArray_ = manager ? manager->allActivityEntitys() : ActivityEntityManager::Records{};
 }
 
-void ActivityListViewController::reloadTable() {
-    qDeleteAll(rows_);
-    rows_.clear();
-    const int width = tableView_->viewport()->width() > 0 ? tableView_->viewport()->width() : this->width();
+int ActivityListViewController::numberOfRowsInSection(uikit::TableView*, int) {
+    return static_cast<int>(objectArray_.size());
+}
+
+QWidget* ActivityListViewController::cellForRowAtIndexPath(uikit::TableView*, const uikit::IndexPath& indexPath) {
+    const int width = this->width();
     const DateFormatter format(DateFormatter::Zone::Local, "yyyy-MM-dd HH:mm:ss");
-    for (int index = 0; index < static_cast<int>(objectArray_.size()); ++index) {
-        const auto& activity = objectArray_[index];
-        auto* row = new uikit::TableRow(tableContent_, [this, index] { didSelectRow(index); });
-        row->setObjectName("activityRow");
-        row->setGeometry(0, index * kRowHeight, width, kRowHeight);
-        auto* picture = new QLabel(row);
-        picture->setGeometry(0, 0, width, 135);
-        picture->setScaledContents(true);
-        showPicture(picture, activity->smallPicUrl(), "pic.png");
-        label(row, {0, 20, width - 10, 13}, 13, "color: white; background: transparent;", Qt::AlignRight)
-            ->setText(QString::fromStdString(activity->statusDesc().value_or("")));
-        label(row, {10, 145, width - 20, 15}, 15, "color: rgb(53, 50, 53); background: transparent;", Qt::AlignLeft)
-            ->setText(QString::fromStdString(activity->title().value_or("")));
-        const auto created = activity->createTime();
-        label(row, {10, 170, width - 20, 12}, 12, "color: rgb(153, 153, 153); background: transparent;", Qt::AlignLeft)
-            ->setText(created ? QString::fromStdString(format.stringFromDate(*created)) : QString());
-        row->show();
-        rows_.append(row);
-    }
-    const int height = static_cast<int>(objectArray_.size()) * kRowHeight;
-    footer_->setGeometry((width - 30) / 2, height, 30, 30);
-    tableContent_->resize(width, height + 30);
+    const auto& activity = objectArray_[indexPath.row];
+    auto* row = new QWidget;
+    row->setObjectName("activityRow");
+    auto* picture = new QLabel(row);
+    picture->setGeometry(0, 0, width, 135);
+    picture->setScaledContents(true);
+    showPicture(picture, activity->smallPicUrl(), "pic.png");
+    label(row, {0, 20, width - 10, 13}, 13, "color: white; background: transparent;", Qt::AlignRight)
+        ->setText(QString::fromStdString(activity->statusDesc().value_or("")));
+    label(row, {10, 145, width - 20, 15}, 15, "color: rgb(53, 50, 53); background: transparent;", Qt::AlignLeft)
+        ->setText(QString::fromStdString(activity->title().value_or("")));
+    const auto created = activity->createTime();
+    label(row, {10, 170, width - 20, 12}, 12, "color: rgb(153, 153, 153); background: transparent;", Qt::AlignLeft)
+        ->setText(created ? QString::fromStdString(format.stringFromDate(*created)) : QString());
+    return row;
 }
 
 void ActivityListViewController::resizeEvent(QResizeEvent*) {
     if (tableView_) {
         tableView_->setGeometry(rect());
-        reloadTable();
     }
 }
 
-void ActivityListViewController::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F5 || event->matches(QKeySequence::Refresh)) {
-        refresh();
-        return;
-    }
-    BaseViewController::keyPressEvent(event);
-}
-
-void ActivityListViewController::didSelectRow(int row) {
+void ActivityListViewController::didSelectRowAtIndexPath(uikit::TableView* tableView,
+                                                         const uikit::IndexPath& indexPath) {
+    tableView->deselectRowAtIndexPath(indexPath, false);
+    const int row = indexPath.row;
     if (row >= static_cast<int>(objectArray_.size()) || !navigationController() ||
         navigationController()->topViewController() != this) {
         return;

@@ -1,9 +1,6 @@
 #include "ViewController/Home/HomeRootViewController.h"
 
-#include <QKeyEvent>
 #include <QLabel>
-#include <QScrollArea>
-#include <QScrollBar>
 
 #include "Business/BusinessManager.h"
 #include "Business/BusinessManager/SystemAccountManager.h"
@@ -13,7 +10,6 @@
 #include "Platform/Qt/UIKit/Label.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
 #include "Platform/Qt/UIKit/PagingScrollView.h"
-#include "Platform/Qt/UIKit/TableRow.h"
 #include "Platform/Qt/UIKit/ViewTag.h"
 #include "Platform/Qt/UIKit/Window.h"
 #include "ViewController/Home/AdvertisingViewController.h"
@@ -66,8 +62,8 @@ QLabel* rowLabel(QWidget* row, const char* name, int tag, QRect frame, int point
 }
 
 // A module row: picture, title, time and one line of content over a separator.
-QWidget* makeModuleRow(QWidget* parent, const Dict& item, int width, std::function<void()> tapped) {
-    auto* row = new uikit::TableRow(parent, std::move(tapped));
+QWidget* makeModuleRow(const Dict& item, int width) {
+    auto* row = new QWidget;
     row->setObjectName("moduleRow");
     row->setCursor(Qt::PointingHandCursor);
     auto* picture = new QLabel(row);
@@ -119,23 +115,19 @@ HomeRootViewController::~HomeRootViewController() = default;
 void HomeRootViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
     setFocusPolicy(Qt::StrongFocus);
-    m_tableView = new QScrollArea(this);
+    m_tableView = new uikit::TableView(this);
     m_tableView->setObjectName("m_tableView");
-    m_tableView->setFrameShape(QFrame::NoFrame);
-    // Rows span the whole width, as on the phone; the wheel and the keys still scroll.
-    m_tableView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_tableView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_tableView->viewport()->setAutoFillBackground(false);
-    tableContent_ = new QWidget;
-    tableContent_->setObjectName("tableContent");
-    m_tableView->setWidget(tableContent_);
-    m_tableView->setWidgetResizable(false);
+    m_tableView->setSeparatorStyle(uikit::TableView::SeparatorStyle::None);
+    m_tableView->setBackgroundColor(Qt::white);
+    m_tableView->setRefreshEnabled(true);
+    m_tableView->setDataSource(this);
+    m_tableView->setDelegate(this);
     makeCarousel();
 
     showCustomNavigationRightButtonWithTitle(QString(), "icon_phone.png", "icon_phone.png");
     showStartAdvertisement();
     reloadData();
-    reloadTable();
+    m_tableView->reloadData();
     NotificationCenter& center = defaultNotificationCenter();
     pageObservation_ = center.addObserver(kPageConfigUI, [this](const Notification& n) { onPageConfig(n); });
     expandObservation_ = center.addObserver(kExpandConfigUI, [this](const Notification& n) { onExpandConfig(n); });
@@ -194,7 +186,14 @@ void HomeRootViewController::refresh() {
     reloadData();
 }
 
-void HomeRootViewController::endPull() { isRequestNewNews_ = false; }
+void HomeRootViewController::endPull() {
+    if (isRequestNewNews_) {
+        isRequestNewNews_ = false;
+        m_tableView->endRefreshing();
+    }
+}
+
+void HomeRootViewController::tableViewDidTriggerRefresh(uikit::TableView*) { refresh(); }
 
 void HomeRootViewController::onPageConfig(const Notification& notification) {
     endPull();
@@ -205,7 +204,7 @@ void HomeRootViewController::onPageConfig(const Notification& notification) {
     if (const auto page = configs ? configs->systemConfigWithKey(SystemConfigManager::pageConfigKey(kSettingType))
                                   : nullptr) {
         functionInfo_ = ConfiguredTabRows::matchListOf(page);
-        reloadTable();
+        m_tableView->reloadData();
     }
 }
 
@@ -218,7 +217,7 @@ void HomeRootViewController::onExpandConfig(const Notification& notification) {
     if (const auto expand = configs ? configs->systemConfigWithKey(SystemConfigManager::expandConfigKey(kSettingType))
                                     : nullptr) {
         moduleArray_ = ConfiguredTabRows::matchListOf(expand);
-        reloadTable();
+        m_tableView->reloadData();
     }
 }
 
@@ -233,98 +232,71 @@ void HomeRootViewController::onAdConfig(const Notification& notification) {
     if (ConfiguredTabRows::hasMatchList(ads)) {
         scrollImageCtl_->showImagesWithAdvertisingEntityArray(ConfiguredTabRows::matchListOf(ads));
     }
-    layOutTable();
 }
 
 void HomeRootViewController::makeCarousel() {
-    delete scrollImageCtl_.data();
-    auto* carousel = new ScrollImageViewController(tableContent_);
+    // The table deletes the carousel it replaces, and its timer with it.
+    auto* carousel = new ScrollImageViewController;
     carousel->setPerformer(&performer_);
-    carousel->show();
+    const uikit::Window* window = uikit::Window::windowOf(this);
+    const int height = (window ? window->height() : uikit::Window::defaultHeight) / 4;
+    carousel->setFixedHeight(height);
     scrollImageCtl_ = carousel;
+    m_tableView->setTableHeaderView(carousel);
 }
 
-void HomeRootViewController::reloadTable() {
-    if (!tableContent_) {
-        return;
-    }
+int HomeRootViewController::screenWidth() const {
     const uikit::Window* window = uikit::Window::windowOf(this);
-    const int width = window ? window->width() : uikit::Window::defaultWidth;
+    return window ? window->width() : uikit::Window::defaultWidth;
+}
+
+int HomeRootViewController::numberOfRowsInSection(uikit::TableView*, int) {
+    return 1 + static_cast<int>(moduleArray_.size());
+}
+
+int HomeRootViewController::heightForRowAtIndexPath(uikit::TableView*, const uikit::IndexPath& indexPath) {
+    if (indexPath.row > 0) {
+        return kModuleRowHeight;
+    }
+    return static_cast<int>(LauncherGeometry{static_cast<double>(screenWidth())}.height(
+        static_cast<int>(functionInfo_.size())));
+}
+
+QWidget* HomeRootViewController::cellForRowAtIndexPath(uikit::TableView*, const uikit::IndexPath& indexPath) {
+    const int width = screenWidth();
     tableWidth_ = width;
-    // The launcher row is made anew on every redraw; the door attempt does not live in it.
-    delete launcherRow_;
+    if (indexPath.row > 0) {
+        return makeModuleRow(moduleArray_[indexPath.row - 1], width);
+    }
+    // The launcher is made anew on every redraw; the door attempt does not live in it.
     const LauncherGeometry geometry{static_cast<double>(width)};
-    const int count = static_cast<int>(functionInfo_.size());
-    launcherRow_ = new uikit::TableRow(tableContent_, [this] { didSelectRow(0); });
-    launcherRow_->setObjectName("launcherRow");
-    springBoard_ = SESpringBoard::initWithTitle(SESpringBoard::itemsFor(functionInfo_, width), width,
-                                                geometry.height(count));
-    springBoard_->setParent(launcherRow_);
-    springBoard_->setPerformer(&performer_);
-    connect(springBoard_, &SESpringBoard::tappedOutsideItems, this, [this] { didSelectRow(0); });
-    launcherRow_->resize(springBoard_->size());
-    launcherRow_->show();
-
-    qDeleteAll(moduleRows_);
-    moduleRows_.clear();
-    for (int index = 0; index < static_cast<int>(moduleArray_.size()); ++index) {
-        QWidget* row = makeModuleRow(tableContent_, moduleArray_[index], width, [this, index] { didSelectRow(index + 1); });
-        row->show();
-        moduleRows_.append(row);
-    }
-    layOutTable();
+    SESpringBoard* grid = SESpringBoard::initWithTitle(SESpringBoard::itemsFor(functionInfo_, width), width,
+                                                       geometry.height(static_cast<int>(functionInfo_.size())));
+    grid->setPerformer(&performer_);
+    connect(grid, &SESpringBoard::tappedOutsideItems, this, [this] { ModuleLinkPerformer::sendStatistic({"1003", {}}); });
+    springBoard_ = grid;
+    return grid;
 }
 
-void HomeRootViewController::layOutTable() {
-    if (!m_tableView) {
-        return;
-    }
-    const uikit::Window* window = uikit::Window::windowOf(this);
-    const QSize screen = window ? window->size() : QSize(uikit::Window::defaultWidth, uikit::Window::defaultHeight);
-    m_tableView->setGeometry(rect());
-    const int width = m_tableView->viewport()->width();
-    int y = 0;
-    if (scrollImageCtl_) {
-        scrollImageCtl_->setGeometry(0, 0, width, screen.height() / 4);
-        y += scrollImageCtl_->height();
-    }
-    if (launcherRow_) {
-        launcherRow_->move(0, y);
-        y += launcherRow_->height();
-    }
-    for (QWidget* row : moduleRows_) {
-        row->setGeometry(0, y, width, kModuleRowHeight);
-        y += kModuleRowHeight;
-    }
-    tableContent_->resize(width, y);
-}
-
-void HomeRootViewController::resizeEvent(QResizeEvent*) {
-    // A window of another width draws the grid and rows for it; a change of height only moves them.
-    const uikit::Window* window = uikit::Window::windowOf(this);
-    if (tableContent_ && window && window->width() != tableWidth_) {
-        m_tableView->setGeometry(rect());
-        reloadTable();
-        return;
-    }
-    layOutTable();
-}
-
-void HomeRootViewController::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F5 || event->matches(QKeySequence::Refresh)) {
-        refresh();
-        return;
-    }
-    BaseViewController::keyPressEvent(event);
-}
-
-void HomeRootViewController::didSelectRow(int row) {
-    if (row == 0) {
+void HomeRootViewController::didSelectRowAtIndexPath(uikit::TableView* tableView, const uikit::IndexPath& indexPath) {
+    tableView->deselectRowAtIndexPath(indexPath, false);
+    if (indexPath.row == 0) {
         ModuleLinkPerformer::sendStatistic({"1003", std::nullopt});
         return;
     }
-    if (row - 1 < static_cast<int>(moduleArray_.size())) {
-        performer_.perform(DispatchVariant::HomeModuleRow, moduleArray_[row - 1], this);
+    if (indexPath.row - 1 < static_cast<int>(moduleArray_.size())) {
+        performer_.perform(DispatchVariant::HomeModuleRow, moduleArray_[indexPath.row - 1], this);
+    }
+}
+
+void HomeRootViewController::resizeEvent(QResizeEvent*) {
+    if (!m_tableView) {
+        return;
+    }
+    m_tableView->setGeometry(rect());
+    // A window of another width draws the grid and rows for it.
+    if (screenWidth() != tableWidth_) {
+        m_tableView->reloadData();
     }
 }
 

@@ -4,18 +4,17 @@
 
 #include "Foundation/Dict.h"
 #include "Foundation/NotificationCenter.h"
+#include "Platform/Qt/UIKit/TableView.h"
 #include "ViewController/Base/BaseViewController.h"
 #include "ViewController/Base/ViewControllerDelegate.h"
 #include "ViewController/Home/AdvertisingViewController.h"
 #include "ViewController/Home/ModuleLinkPerformer.h"
+#include "ViewController/Home/SESpringBoard.h"
 #include "ViewController/Home/ScrollImageViewController.h"
-
-class QScrollArea;
 
 namespace briarton {
 
 class DoorOpeningOverlay;
-class SESpringBoard;
 
 // The home tab: what the server configures for the community's home page, from the configuration
 // cache first and then asked for again: the ad carousel on top, the launcher grid in the first row
@@ -27,7 +26,10 @@ class SESpringBoard;
 // which screen asked). The door overlay and its attempt belong to the screen, so rebuilding the
 // launcher while a door opens changes nothing for the attempt. One tap opens one screen: the
 // screen pushes only while it is on top of its navigation stack.
-class HomeRootViewController : public BaseViewController, public ViewControllerDelegate {
+class HomeRootViewController : public BaseViewController,
+                               public ViewControllerDelegate,
+                               private uikit::TableViewDataSource,
+                               private uikit::TableViewDelegate {
     Q_OBJECT
 public:
     static constexpr const char* kSettingType = "01";
@@ -50,6 +52,7 @@ public:
     const Dict& functionInfo() const { return functionInfo_; }
     const Dict& moduleArray() const { return moduleArray_; }
     ScrollImageViewController* scrollImageCtl() const { return scrollImageCtl_; }
+    uikit::TableView* tableView() const { return m_tableView; }
     SESpringBoard* springBoard() const { return springBoard_; }
     DoorOpeningOverlay* doorOpener() const { return door_; }
     AdvertisingViewController* advertisingView() const { return advertisingView_; }
@@ -58,7 +61,6 @@ protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void resizeEvent(QResizeEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void showStartAdvertisement();
@@ -67,17 +69,17 @@ private:
     void onAdConfig(const Notification& notification);
     void endPull();
     void makeCarousel();
-    // Draws the launcher row and the module rows again from the lists.
-    void reloadTable();
-    void layOutTable();
-    void didSelectRow(int row);
+    int screenWidth() const;
 
-    QScrollArea* m_tableView = nullptr;
-    QWidget* tableContent_ = nullptr;
+    int numberOfRowsInSection(uikit::TableView* tableView, int section) override;
+    QWidget* cellForRowAtIndexPath(uikit::TableView* tableView, const uikit::IndexPath& indexPath) override;
+    int heightForRowAtIndexPath(uikit::TableView* tableView, const uikit::IndexPath& indexPath) override;
+    void didSelectRowAtIndexPath(uikit::TableView* tableView, const uikit::IndexPath& indexPath) override;
+    void tableViewDidTriggerRefresh(uikit::TableView* tableView) override;
+
+    uikit::TableView* m_tableView = nullptr;
     QPointer<ScrollImageViewController> scrollImageCtl_;
-    SESpringBoard* springBoard_ = nullptr;
-    QWidget* launcherRow_ = nullptr;
-    QList<QWidget*> moduleRows_;
+    QPointer<SESpringBoard> springBoard_;
     Dict functionInfo_ = Dict::array();
     Dict moduleArray_ = Dict::array();
     int tableWidth_ = 0;
