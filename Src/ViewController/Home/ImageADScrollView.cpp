@@ -45,6 +45,7 @@ void ImageADScrollView::reloadData() {
     }
     const int w = width();
     const int h = height();
+    m_scrollView->setGeometry(rect());
     const auto place = [&](int index, int page) {
         if (QWidget* picture = delegate_->imageADScrollView(this, index)) {
             picture->setParent(content);

@@ -35,9 +35,16 @@ void ScrollImageViewController::loadView() {
     m_pageCtl->setCurrentPageIndicatorTintColor(QColor(255, 135, 49));
     m_pageCtl->setPageIndicatorTintColor(QColor(227, 227, 227));
     connect(m_scrollView, &uikit::PagingScrollView::draggingStarted, this, [this] { m_timer.stop(); });
-    connect(m_scrollView, &uikit::PagingScrollView::draggingEnded, this, [this] { m_timer.start(); });
+    connect(m_scrollView, &uikit::PagingScrollView::draggingEnded, this, [this] {
+        settling_ = true;
+        m_timer.start();
+    });
+    // Where a drag settles, the dot follows; the timer's own turns set it before they scroll.
     connect(m_scrollView, &uikit::PagingScrollView::didScroll, this, [this](int offset) {
-        m_pageCtl->setCurrentPage(CarouselPaging::settledPage(offset, m_scrollView->width()));
+        if (settling_) {
+            settling_ = false;
+            m_pageCtl->setCurrentPage(CarouselPaging::settledPage(offset, m_scrollView->width()));
+        }
     });
     connect(m_scrollView, &uikit::PagingScrollView::tapped, this, [this](QPoint position) {
         for (ScrollImageItemView* item : imageItems_) {

@@ -59,6 +59,7 @@ private:
     QList<ScrollImageItemView*> imageItems_;
     Dict m_dataSource = Dict::array();
     int m_imageCount = 0;
+    bool settling_ = false;
     QTimer m_timer;
     ModuleLinkPerformer* performer_ = nullptr;
 };
