@@ -270,7 +270,15 @@ void TableView::setSeparatorStyle(SeparatorStyle style) {
 }
 
 void TableView::setBackgroundColor(const QColor& colour) {
-    setStyleSheet(QStringLiteral("QScrollArea#tableView, QWidget#tableContent { background: %1; }").arg(colour.name(QColor::HexArgb)));
+    // By palette, not by style sheet: a screen may rename the table and restyle its cells. Only
+    // the window role, which the cells' fields and boxes do not paint with.
+    for (QWidget* widget : {viewport(), content_}) {
+        QPalette palette = widget->palette();
+        palette.setColor(QPalette::Window, colour);
+        widget->setPalette(palette);
+        widget->setBackgroundRole(QPalette::Window);
+        widget->setAutoFillBackground(colour.alpha() > 0);
+    }
 }
 
 void TableView::setTableHeaderView(QWidget* view) {

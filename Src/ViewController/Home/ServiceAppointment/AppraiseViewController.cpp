@@ -114,7 +114,6 @@ void AppraiseViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
 
     tableView_ = new uikit::TableView(this);
-    tableView_->setBackgroundColor(Qt::transparent);
     tableView_->setSeparatorStyle(uikit::TableView::SeparatorStyle::None);
     tableView_->setGeometry(rect());
 
