@@ -1,0 +1,147 @@
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "DataAccess/Accessor/ReportEntityAccessor.h"
+#include "DataAccess/BaseAccessor.h"
+#include "DataAccess/ContextObjectIDContainer.h"
+#include "DataAccess/MutableManagedObjectArray.h"
+#include "Foundation/NotificationCenter.h"
+#include "StoreFixture.h"
+
+namespace briarton::test {
+namespace {
+
+using Array = MutableManagedObjectArray;
+
+class MirroredArrayTest : public StoreFixture {
+protected:
+    ReportEntityAccessor reports{scope};
+    NotificationCenter center;
+
+    // A saved report, made on the calling thread.
+    ReportEntityAccessor::Record saved(const std::string& id) {
+        auto report = reports.newReportEntity();
+        report->setSystemAccountID(scope.account);
+        report->setCommunityID(scope.community);
+        report->setReportID(id);
+        EXPECT_TRUE(reports.insertReportEntity(report));
+        EXPECT_TRUE(reports.save());
+        return report;
+    }
+    static std::vector<std::string> idsIn(const Array& array) {
+        std::vector<std::string> ids;
+        for (const auto& object : array) {
+            ids.push_back(std::static_pointer_cast<ReportEntity>(object)->reportID().value_or("?"));
+        }
+        return ids;
+    }
+};
+
+TEST_F(MirroredArrayTest, AMainListRepeatsAWorkersChangesWithItsOwnRecordsWhileItIsReadAndTheWorkerSaves) {
+    Array mirror(center, loop);
+    mirror.addNotificationWithObject("reports");
+    Array otherFamily(center, loop);
+    otherFamily.addNotificationWithObject("news");
+
+    std::atomic<bool> done = false;
+    std::thread worker([&] {
+        Array source(center, loop);
+        source.addNotificationWithObject("reports");
+        for (int i = 0; i < 20; ++i) {
+            source.addObject(saved("r" + std::to_string(i)));
+        }
+        // A record not yet saved is left out of the mirror, so positions differ from here on.
+        auto unsaved = reports.newReportEntity();
+        source.insertObject(unsaved, 0);
+        source.removeObjectAtIndex(1);  // r0
+        source.removeObjectsAtIndexes({1, 3});  // r1, r3
+        source.removeLastObject();  // r19
+        source.removeObject(unsaved);
+        source.sortUsingFunction([](const auto& a, const auto& b) {
+            return std::static_pointer_cast<ReportEntity>(a)->reportID() >
+                   std::static_pointer_cast<ReportEntity>(b)->reportID();
+        });
+        DataBaseManager::releaseCurrentThreadManagedObjectContext();
+        done = true;
+    });
+    // The main thread reads its list and runs its loop all the while.
+    std::size_t seen = 0;
+    while (!done) {
+        loop.runUntilIdle();
+        for (std::size_t i = 0; i < mirror.count(); ++i) {
+            seen += mirror.objectAtIndex(i) ? 1 : 0;
+        }
+    }
+    worker.join();
+    loop.runUntilIdle();
+
+    EXPECT_EQ(idsIn(mirror), (std::vector<std::string>{"r9", "r8", "r7", "r6", "r5", "r4", "r2", "r18", "r17", "r16",
+                                                       "r15", "r14", "r13", "r12", "r11", "r10"}));
+    for (const auto& object : mirror) {
+        EXPECT_EQ(object.get(), BaseAccessor::objectWithID(object->objectID()).get()) << "the main thread's own record";
+    }
+    EXPECT_EQ(otherFamily.count(), 0u);
+}
+
+TEST_F(MirroredArrayTest, ChangesOnTheMainThreadOrOfTheListItselfAreNotRepeated) {
+    Array mirror(center, loop);
+    mirror.addNotificationWithObject("reports");
+    Array mainSource(center, loop);
+    mainSource.addNotificationWithObject("reports");
+    mainSource.addObject(saved("m1"));
+    mirror.addObject(saved("m2"));
+    loop.runUntilIdle();
+    EXPECT_EQ(idsIn(mirror), std::vector<std::string>{"m2"});
+    EXPECT_EQ(idsIn(mainSource), std::vector<std::string>{"m1"});
+}
+
+TEST_F(MirroredArrayTest, ChangesThatDoNotFitTheMirrorAreSkippedNotCrashedOn) {
+    Array mirror(center, loop);
+    mirror.addNotificationWithObject("reports");
+    onWorker([&] {
+        Array source(center, loop);
+        auto a = saved("a");
+        auto b = saved("b");
+        source.addObjectsFromArray({a, b});  // before the family is named: not mirrored
+        source.addNotificationWithObject("reports");
+        source.removeLastObject();
+        source.removeObjectAtIndex(0);
+        source.insertObject(saved("c"), 0);
+        source.insertObjects({saved("d")}, {0});
+        DataBaseManager::releaseCurrentThreadManagedObjectContext();
+    });
+    loop.runUntilIdle();
+    EXPECT_EQ(idsIn(mirror), (std::vector<std::string>{"d", "c"}));
+}
+
+TEST_F(MirroredArrayTest, AMirrorGoneBeforeItsTurnIsSkipped) {
+    auto mirror = std::make_unique<Array>(center, loop);
+    mirror->addNotificationWithObject("reports");
+    onWorker([&] {
+        Array source(center, loop);
+        source.addNotificationWithObject("reports");
+        source.addObject(saved("a"));
+        DataBaseManager::releaseCurrentThreadManagedObjectContext();
+    });
+    mirror.reset();
+    EXPECT_GT(loop.runUntilIdle(), 0);
+}
+
+TEST_F(MirroredArrayTest, ContainersOfOneRecordAreEqualAcrossThreads) {
+    auto main = saved("x");
+    ManagedObjectID workerID;
+    onWorker([&] {
+        workerID = reports.reportEntityWithID("x")->objectID();
+        DataBaseManager::releaseCurrentThreadManagedObjectContext();
+    });
+    const auto a = ContextObjectIDContainer::containerWithManagedObjectID(main->objectID());
+    const auto b = ContextObjectIDContainer::containerWithManagedObjectID(workerID);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(std::hash<ContextObjectIDContainer>()(a), std::hash<ContextObjectIDContainer>()(b));
+    EXPECT_NE(a, ContextObjectIDContainer::containerWithManagedObjectID(saved("y")->objectID()));
+}
+
+}  // namespace
+}  // namespace briarton::test
