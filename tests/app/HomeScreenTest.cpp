@@ -1,6 +1,7 @@
 #include <memory>
 #include <string>
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QPointer>
 #include <QLineEdit>
@@ -147,6 +148,14 @@ protected:
         homeNavigation()->popToRootViewController(false);
         pumpPending();
     }
+    QAbstractButton* visibleButton(const char* name) const {
+        for (auto* button : app->window()->findChildren<QAbstractButton*>(QString::fromLatin1(name))) {
+            if (button->isVisible()) {
+                return button;
+            }
+        }
+        return nullptr;
+    }
     QString shownAlert() const {
         auto* alert = app->window()->findChild<uikit::AlertView*>();
         return alert && alert->isVisible() ? alert->message() : QString();
@@ -217,6 +226,18 @@ TEST_F(HomeTab, TheOwnerSeesTheConfiguredHomeOpensADoorAndWebPagesGetTheTokenOnl
     EXPECT_EQ(homeNavigation()->viewControllers().size(), 2);
     goBack();
 
+    // The title opens the community switch, the phone button the service desk.
+    QTest::mouseClick(visibleButton("middleTitleButton"), Qt::LeftButton);
+    uikit::ViewController* opened = pushedScreen();
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->objectName(), QStringLiteral("CommunitySwitchRootViewController"));
+    goBack();
+    QTest::mouseClick(visibleButton("rightButton"), Qt::LeftButton);
+    opened = pushedScreen();
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->objectName(), QStringLiteral("CallCenterViewController"));
+    goBack();
+
     // The statistics of the taps reached the server.
     ASSERT_TRUE(server.waitForRequests("/ws/appconfig/appModuleHitNums", 5));
 }
@@ -236,6 +257,11 @@ TEST_F(HomeTab, AVisitorIsAskedToRegisterForGatedModules) {
     QTest::mouseClick(app->window()->findChild<QWidget*>(QStringLiteral("alertButton0")), Qt::LeftButton);
     ASSERT_TRUE(pumpUntil([&] { return shownAlert().isEmpty(); }));
     EXPECT_EQ(homeNavigation()->viewControllers().size(), 1) << "取消 leaves the visitor on the tab";
+
+    QTest::mouseClick(visibleButton("middleTitleButton"), Qt::LeftButton);
+    ASSERT_TRUE(pumpUntil([&] { return shownAlert() == question; })) << "a visitor switches no community";
+    QTest::mouseClick(app->window()->findChild<QWidget*>(QStringLiteral("alertButton0")), Qt::LeftButton);
+    ASSERT_TRUE(pumpUntil([&] { return shownAlert().isEmpty(); }));
 
     tapModuleRow(QStringLiteral("访客通行"));
     ASSERT_TRUE(pumpUntil([&] { return shownAlert() == question; }));
