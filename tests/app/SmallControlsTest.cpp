@@ -26,15 +26,20 @@ TEST(CMTButtonValue, EachButtonFiresWithTheRecordItWasGivenAfterItsListWasReplac
     std::vector<Dict> rows = {{{"houseId", "H1"}}, {{"houseId", "H2"}}};
     std::vector<std::string> called;
     std::vector<CMTButtonValue*> buttons;
+    list.resize(160, 50);
     for (const Dict& row : rows) {
         auto* button = new CMTButtonValue(&list);
-        button->resize(60, 30);
+        button->setGeometry(10 + 75 * int(buttons.size()), 10, 60, 30);
+        button->setText(QStringLiteral("拨打"));
+        button->setTitleColor(QColor(255, 135, 49));
         button->setMyValue(row);
         QObject::connect(button, &QAbstractButton::clicked, [button, &called] {
             called.push_back(std::any_cast<const Dict&>(button->myValue()).value("houseId", ""));
         });
         buttons.push_back(button);
     }
+    list.show();
+    saveScreenshot(&list, QStringLiteral("CMTButtonValue"));
     // The screen's next reply replaces its rows while the buttons still show.
     rows = {{{"houseId", "H9"}}};
     rows.shrink_to_fit();
@@ -63,6 +68,7 @@ TEST(CMTAltertValue, TheAnswerComesWithTheObjectItConcerns) {
         alert->setMyValue(record);
     }
     alert->show();
+    saveScreenshot(&window, QStringLiteral("CMTAltertValue"));
     auto* confirm = window.findChild<QWidget*>(QStringLiteral("alertButton1"));
     ASSERT_NE(confirm, nullptr);
     QTest::mouseClick(confirm, Qt::LeftButton);

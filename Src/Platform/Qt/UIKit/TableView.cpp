@@ -7,12 +7,12 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
 #include <QWheelEvent>
 
 #include "Platform/Qt/UIKit/Label.h"
+#include "Platform/Qt/UIKit/TableViewRow.h"
 
 namespace briarton::uikit {
 
@@ -21,12 +21,6 @@ namespace {
 constexpr int kRefreshingHeight = 60;
 constexpr int kPullStripMaxHeight = 100;
 constexpr int kLoadMoreHeight = 30;
-constexpr int kEditActionWidth = 70;
-constexpr int kSwipeDistance = 30;
-constexpr int kTapSlop = 10;
-constexpr int kSeparatorInset = 15;
-const QColor kHighlight(217, 217, 217);
-const QColor kSeparator(224, 224, 224);
 
 void deleteSoon(QWidget* widget) {
     // A delegate may reload from inside a row's own mouse handler: the row must outlive it. It
@@ -79,126 +73,6 @@ private:
 };
 
 }  // namespace
-
-// One row: the screen's cell, the tap highlight, the separator and, after a swipe, the row's
-// action buttons at its right end.
-class TableViewRow : public QWidget {
-public:
-    TableViewRow(TableView* table, QWidget* parent, const IndexPath& indexPath, QWidget* cell)
-        : QWidget(parent), table_(table), indexPath_(indexPath), cell_(cell) {
-        setObjectName(QStringLiteral("cell %1 %2").arg(indexPath.section).arg(indexPath.row));
-        if (cell_) {
-            cell_->setParent(this);
-            cell_->show();
-        }
-    }
-
-    const IndexPath& indexPath() const { return indexPath_; }
-    QWidget* cell() const { return cell_; }
-
-    void setHighlighted(bool highlighted) {
-        if (highlighted_ != highlighted) {
-            highlighted_ = highlighted;
-            update();
-        }
-    }
-    void setSeparator(bool separator) {
-        separator_ = separator;
-        update();
-    }
-
-    void showActions(const QStringList& titles) {
-        hideActions();
-        actions_ = new QWidget(this);
-        actions_->setObjectName(QStringLiteral("editActions"));
-        for (int i = 0; i < titles.size(); ++i) {
-            auto* button = new QPushButton(titles.at(i), actions_);
-            button->setObjectName(QStringLiteral("editAction %1").arg(i));
-            button->setFont(systemFontOfSize(15));
-            button->setFocusPolicy(Qt::NoFocus);
-            button->setStyleSheet(i == 0 ? QStringLiteral("QPushButton { color: white; background: rgb(255, 59, 48); border: none; }")
-                                         : QStringLiteral("QPushButton { color: white; background: rgb(199, 199, 204); border: none; }"));
-            // Right to left, the first action at the right end as the phone shows it.
-            button->setGeometry((int(titles.size()) - 1 - i) * kEditActionWidth, 0, kEditActionWidth, height());
-            QObject::connect(button, &QPushButton::clicked, this, [this, i] { table_->editActionTapped(indexPath_, i); });
-        }
-        placeActions();
-        actions_->show();
-        actions_->raise();
-    }
-    void hideActions() {
-        delete std::exchange(actions_, nullptr);
-    }
-
-protected:
-    void resizeEvent(QResizeEvent*) override {
-        if (cell_) {
-            cell_->setGeometry(rect());
-        }
-        placeActions();
-    }
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        if (highlighted_) {
-            painter.fillRect(rect(), kHighlight);
-        }
-        if (separator_) {
-            painter.fillRect(QRect(kSeparatorInset, height() - 1, width() - kSeparatorInset, 1), kSeparator);
-        }
-    }
-    void mousePressEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::RightButton) {
-            table_->showEditActionsForRowAtIndexPath(indexPath_);
-            return;
-        }
-        start_ = event->globalPosition().toPoint();
-        tracking_ = true;
-        table_->rowPressed(this);
-    }
-    void mouseMoveEvent(QMouseEvent* event) override {
-        if (!tracking_) {
-            return;
-        }
-        const QPoint moved = event->globalPosition().toPoint() - start_;
-        if (moved.x() < -kSwipeDistance && std::abs(moved.y()) < -moved.x()) {
-            tracking_ = false;
-            table_->rowSwiped(this);
-        } else if (moved.manhattanLength() > kTapSlop) {
-            table_->rowReleased(this, false);
-            table_->pull(moved.y());
-        }
-    }
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        if (!tracking_) {
-            return;
-        }
-        tracking_ = false;
-        table_->rowReleased(this, rect().contains(event->position().toPoint()));
-        table_->releasePull();
-    }
-
-private:
-    void placeActions() {
-        if (actions_) {
-            const int w = int(actions_->children().size()) * kEditActionWidth;
-            actions_->setGeometry(width() - w, 0, w, height());
-            for (QObject* child : actions_->children()) {
-                if (auto* button = qobject_cast<QWidget*>(child)) {
-                    button->resize(kEditActionWidth, height());
-                }
-            }
-        }
-    }
-
-    TableView* table_;
-    IndexPath indexPath_;
-    QWidget* cell_;
-    QWidget* actions_ = nullptr;
-    bool highlighted_ = false;
-    bool separator_ = true;
-    bool tracking_ = false;
-    QPoint start_;
-};
 
 TableView::TableView(QWidget* parent) : QScrollArea(parent) {
     setObjectName(QStringLiteral("tableView"));
