@@ -6,6 +6,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "Business/Announcements/AccountAnnouncements.h"
 #include "Business/BusinessManager.h"
 #include "Business/BusinessManager/OpenDoorHistoryEntityManager.h"
 #include "Business/BusinessManager/SystemAccountManager.h"
@@ -145,7 +146,8 @@ void AppDelegate::initializePlat() {
 
 void AppDelegate::subscribeLoginAndLogout() {
     NotificationCenter& center = defaultNotificationCenter();
-    loginObservation_ = center.addObserver(kLoginResponseUI, [this](const Notification& n) { onLoginRespone(n); });
+    using namespace AccountAnnouncements;
+    loginObservation_ = center.addObserver(kLogin.ui(), [this](const Notification& n) { onLoginRespone(n); });
     logoutObservation_ = center.addObserver(kLogoutUI, [this](const Notification& n) { onLoginOutRespone(n); });
 }
 
@@ -190,8 +192,8 @@ void AppDelegate::showLoginView(const SystemAccountAccessor::Record&) {
 
 void AppDelegate::showMainView() {
     tabCtl_.clear();
-    unreadObservation_ =
-        defaultNotificationCenter().addObserver(kUnreadPointUI, [this](const Notification& n) { onMyUnreadCount(n); });
+    unreadObservation_ = defaultNotificationCenter().addObserver(
+        AccountAnnouncements::kUnreadPointUI, [this](const Notification& n) { onMyUnreadCount(n); });
 
     auto* tabs = new CMTabBarController;
     tabs->setStatisticsUploader([this](const std::string& moduleType, const std::optional<std::string>& moduleId) {

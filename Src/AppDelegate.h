@@ -48,9 +48,6 @@ struct AppFolders {
 class AppDelegate : public QObject {
     Q_OBJECT
 public:
-    static constexpr const char* kLoginResponseUI = "REQUEST_USER_LOGIN_RESPONSE_UI";
-    static constexpr const char* kLogoutUI = "REQUEST_LOGOUT_ACCOUNT_RESPONSE_UI";
-    static constexpr const char* kUnreadPointUI = "ISSHOW_MY_UNREAD_POINT_UI";
     static constexpr const char* kApnsTokenKey = "APNS_Token";
     // The account that signed out, until the next successful login: no automatic login for it,
     // even when the keyring could not forget its password.

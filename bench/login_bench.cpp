@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
+#include "Business/Announcements/AccountAnnouncements.h"
 #include "Business/BusinessManager/SystemAccountManager.h"
 #include "Business/BusinessRuntime.h"
 #include "DataAccess/DataBaseManager.h"
@@ -36,7 +37,7 @@ void BM_LoginThroughTheRoad(benchmark::State& state) {
     SystemAccountManager manager(runtime.context());
     int announced = 0;
     bool loggedIn = true;
-    auto screen = center.addObserver("REQUEST_USER_LOGIN_RESPONSE_UI", [&](const Notification& n) {
+    auto screen = center.addObserver(AccountAnnouncements::kLogin.ui(), [&](const Notification& n) {
         ++announced;
         loggedIn = loggedIn && n.userInfo && n.userInfo->value("loginResult", "") == "0";
     });

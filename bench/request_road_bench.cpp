@@ -2,6 +2,7 @@
 // delivered on the main loop, with a processor that does no I/O.
 #include <benchmark/benchmark.h>
 
+#include "support/EchoAnnouncements.h"
 #include "Business/BusinessRuntime.h"
 #include "Foundation/ManualMainLoop.h"
 #include "support/EchoManager.h"
@@ -16,7 +17,7 @@ void BM_RequestToAnnouncement(benchmark::State& state) {
     BusinessRuntime runtime(loop, center);
     test::EchoManager manager(runtime.context());
     int delivered = 0;
-    auto screen = center.addObserver("REQUEST_ECHO_RESPONSE_UI", [&](const Notification&) { ++delivered; });
+    auto screen = center.addObserver(test::EchoAnnouncements::kEcho.ui(), [&](const Notification&) { ++delivered; });
     const Dict request{{"page", "1"}, {"communityId", "c1"}};
     for (auto _ : state) {
         const int before = delivered;

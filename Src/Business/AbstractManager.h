@@ -7,6 +7,7 @@
 #include "Business/BusinessContext.h"
 #include "Business/BusinessOperation.h"
 #include "Business/CustomOperationQueue.h"
+#include "Foundation/Announcement.h"
 #include "Foundation/NotificationCenter.h"
 
 namespace briarton {
@@ -27,6 +28,12 @@ public:
     // thread, observers never run inside this call.
     void postNotificationOnMainThreadName(const std::string& name, UserInfo userInfo);
 
+    // Announces a result to the screens: posts it on the main thread, as above, under the
+    // announcement's "_UI" name.
+    void announce(const Announcement& announcement, UserInfo userInfo) {
+        postNotificationOnMainThreadName(announcement.ui(), std::move(userInfo));
+    }
+
 protected:
     // Queues processor->selector(object) as one operation.
     template <class Processor>
@@ -36,12 +43,18 @@ protected:
         context_.operationQueue.addOperation([operation] { operation->main(); });
     }
 
-    // Subscribes a result handler for the whole life of the manager.
+    // Subscribes a handler of the processor's raw results for the whole life of the manager.
     template <class Manager>
-    void observe(const std::string& name, void (Manager::*handler)(const Notification&)) {
+    void observe(const Announcement& announcement, void (Manager::*handler)(const Notification&)) {
         auto* self = static_cast<Manager*>(this);
-        observations_.push_back(
-            context_.center.addObserver(name, [self, handler](const Notification& n) { (self->*handler)(n); }));
+        observations_.push_back(context_.center.addObserver(
+            announcement.raw(), [self, handler](const Notification& n) { (self->*handler)(n); }));
+    }
+
+    // Announces every raw result of the announcement to the screens as it is.
+    void passOn(const Announcement& announcement) {
+        observations_.push_back(context_.center.addObserver(
+            announcement.raw(), [this, &announcement](const Notification& n) { announce(announcement, n.userInfo); }));
     }
 
     BusinessContext& context() { return context_; }

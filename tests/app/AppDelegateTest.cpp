@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Business/Announcements/AccountAnnouncements.h"
 #include "AppDelegate.h"
 #include "Business/BusinessManager.h"
 #include "Business/BusinessManager/SystemAccountManager.h"
@@ -265,7 +266,7 @@ TEST_F(AppLaunch, SigningOutEndsTheSessionAndKeepsOnlyTheNumber) {
     logInAsTheDemoAccount();
     ASSERT_FALSE(BusinessManager::sharedManager().systemAccountManager().curLoginAccountToken().empty());
 
-    defaultNotificationCenter().post(AppDelegate::kLogoutUI);
+    defaultNotificationCenter().post(AccountAnnouncements::kLogoutUI);
     ASSERT_TRUE(waitForLoginScreen());
     EXPECT_EQ(loginScreen()->nameField()->text(), QString::fromLatin1(kDemoNumber));
     EXPECT_TRUE(loginScreen()->pwdField()->text().isEmpty());
@@ -321,7 +322,7 @@ TEST_F(AppLaunch, BindingReviewPushesOpenOnlyForOwners) {
                                          makeUserInfo(Dict{{"aps", {{"messageType", "09"}, {"messageId", "1"}}}}));
         pumpPending();
         EXPECT_EQ(tab(0)->viewControllers().size(), 2) << "every user sees their own bindings";
-        defaultNotificationCenter().post(AppDelegate::kLogoutUI);
+        defaultNotificationCenter().post(AccountAnnouncements::kLogoutUI);
         ASSERT_TRUE(waitForLoginScreen());
     }
 }
@@ -330,7 +331,7 @@ TEST_F(AppLaunch, ASignOutHoldsAtTheNextStartEvenWhenTheKeyringKeepsThePassword)
     launch();
     logInAsTheDemoAccount();
     secrets.refusesRemoval = true;
-    defaultNotificationCenter().post(AppDelegate::kLogoutUI);
+    defaultNotificationCenter().post(AccountAnnouncements::kLogoutUI);
     ASSERT_TRUE(waitForLoginScreen());
     ASSERT_FALSE(secrets.contents().empty()) << "the keyring kept the password";
 
@@ -361,10 +362,10 @@ TEST_F(AppLaunch, TheMyTabsRedPointFollowsTheUnreadFlagOfTheCurrentMainScreen) {
         {nullptr, false},
     };
     for (const auto& c : cases) {
-        defaultNotificationCenter().post(AppDelegate::kUnreadPointUI, c.info);
+        defaultNotificationCenter().post(AccountAnnouncements::kUnreadPointUI, c.info);
         EXPECT_EQ(redPointShown(), c.shown);
     }
-    defaultNotificationCenter().post(AppDelegate::kUnreadPointUI, makeUserInfo(Dict{{"noDealFlag", "Y"}}));
+    defaultNotificationCenter().post(AccountAnnouncements::kUnreadPointUI, makeUserInfo(Dict{{"noDealFlag", "Y"}}));
 
     // A second successful login (a community switch) builds a new main screen, red point hidden.
     QPointer<CMTabBarController> first = app->tabCtl();

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Business/Announcements/ReportAnnouncements.h"
+#include "Business/Announcements/ConfigAnnouncements.h"
 #include "Business/BusinessManager/ReportEntityManager.h"
 #include "DataAccess/DataBaseManager.h"
 #include "Platform/Qt/DefaultNotificationCenter.h"
@@ -49,7 +51,7 @@ protected:
 
     // Stores the report as its detail screen does before anyone appraises it.
     void storeReport() {
-        Announcements detail{defaultNotificationCenter(), "REQUEST_REPORT_DETAIL_RESPONSE_UI"};
+        Announcements detail{defaultNotificationCenter(), ReportAnnouncements::kDetail.ui()};
         reports.requestReportDetail(kReport);
         ASSERT_TRUE(pumpUntil([&] { return !detail.received.empty(); }));
         ASSERT_EQ(reports.reportEntityWithID(kReport)->status(), "02");
@@ -101,7 +103,7 @@ protected:
     }
 
     ReportEntityManager& reports = business.reportEntityManager();
-    Announcements appraised{defaultNotificationCenter(), "REQUEST_ALL_APPRAISE_RESPONSE_UI"};
+    Announcements appraised{defaultNotificationCenter(), ReportAnnouncements::kAppraise.ui()};
     CMTNavigationController* navigation = nullptr;
     BaseViewController* list = nullptr;
     AppraiseViewController* screen = nullptr;
@@ -220,7 +222,7 @@ TEST_F(AppraiseScreen, ANewDictionaryOrAResizeLeavesTheEditingAlone) {
     ASSERT_TRUE(pumpUntil([&] { return screen->appraiseText()->hasFocus(); }));
     type(QStringLiteral("还行"));
 
-    defaultNotificationCenter().post("REQUEST_DICTIOANARY_LIST_RESPONSE_UI",
+    defaultNotificationCenter().post(ConfigAnnouncements::kDictionary.ui(),
                                      makeUserInfo(Dict{{"ResultCode", "0"}, {"isNew", "1"}, {"dataType", "10003"}}));
     window.resize(window.width(), window.height() - 40);
     pumpPending();

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Business/Announcements/AccountAnnouncements.h"
 #include "AppDelegate.h"
 #include "Business/BusinessManager.h"
 #include "Business/BusinessManager/SystemAccountManager.h"
@@ -94,7 +95,7 @@ protected:
     }
 
     SystemAccountManager& accounts = business.systemAccountManager();
-    Announcements loginReplies{defaultNotificationCenter(), "REQUEST_USER_LOGIN_RESPONSE_UI"};
+    Announcements loginReplies{defaultNotificationCenter(), AccountAnnouncements::kLogin.ui()};
     LoginRootViewController* login = nullptr;
     CMTNavigationController* navigation = nullptr;
 };
@@ -173,7 +174,7 @@ TEST_F(LoginScreen, LogsInAndIsFilledFromThatAccountNextTime) {
 TEST_F(LoginScreen, LogsInAfterARegistrationSucceedsAndIgnoresOneThatFailed) {
     showLoginScreen();
     auto post = [](Dict reply) {
-        defaultNotificationCenter().post("REQUEST_REGISTER_INFO_RESPONSE_UI", makeUserInfo(std::move(reply)));
+        defaultNotificationCenter().post(AccountAnnouncements::kRegisterInfo.ui(), makeUserInfo(std::move(reply)));
     };
     post({{"ResultCode", "0"}, {"registerResult", "1"}, {"registerMobile", "1"}, {"userPassword", "2"}});
     post({{"ResultCode", "1"}, {"registerResult", "0"}, {"registerMobile", "1"}, {"userPassword", "2"}});
@@ -239,7 +240,7 @@ protected:
         if (!cityList.is_null()) {
             reply["cityList"] = std::move(cityList);
         }
-        defaultNotificationCenter().post("REQUEST_COMMUNITY_LIST_RESPONSE_UI", makeUserInfo(std::move(reply)));
+        defaultNotificationCenter().post(AccountAnnouncements::kCommunityList.ui(), makeUserInfo(std::move(reply)));
     }
     static Dict city(const char* name, std::initializer_list<const char*> communities) {
         Dict list = Dict::array();

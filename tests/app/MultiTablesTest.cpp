@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Business/Announcements/ConfigAnnouncements.h"
 #include "Business/BusinessManager/SystemConfigManager.h"
 #include "Platform/Qt/UIKit/ViewAnimation.h"
 #include "ViewController/Base/CMTNavigationController.h"
@@ -241,7 +242,7 @@ TEST_F(DictionaryPicker, OnlyANewerDictionaryOfAnyTypeMakesItReadItsOwnAgain) {
                           Case{"current", {{"ResultCode", "0"}, {"isNew", "0"}}, 1},
                           Case{"newer, another type", {{"ResultCode", "0"}, {"isNew", "1"}, {"dataType", "10001"}}, 2}}) {
         SCOPED_TRACE(c.name);
-        defaultNotificationCenter().post("REQUEST_DICTIOANARY_LIST_RESPONSE_UI", std::make_shared<const Dict>(c.reply));
+        defaultNotificationCenter().post(ConfigAnnouncements::kDictionary.ui(), std::make_shared<const Dict>(c.reply));
         EXPECT_EQ(picker->objectArray().size(), c.entries);
         EXPECT_EQ(level(0)->numberOfRowsInSection(0), int(c.entries));
     }

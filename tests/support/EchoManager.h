@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "support/EchoAnnouncements.h"
 #include "Business/AbstractManager.h"
 #include "Foundation/NotificationCenter.h"
 
@@ -16,11 +17,11 @@ public:
     void requestEchoWithDic(const RequestArgument& dic) {
         Dict result = dic.value_or(Dict::object());
         result["ResultCode"] = "0";
-        center_.post("REQUEST_ECHO_RESPONSE", makeUserInfo(std::move(result)));
+        center_.post(EchoAnnouncements::kEcho.raw(), makeUserInfo(std::move(result)));
     }
 
     void requestNothingWithDic(const RequestArgument& dic) {
-        center_.post("REQUEST_NOTHING_RESPONSE", dic ? makeUserInfo(*dic) : nullptr);
+        center_.post(EchoAnnouncements::kNothing.raw(), dic ? makeUserInfo(*dic) : nullptr);
     }
 
 private:
@@ -28,13 +29,13 @@ private:
 };
 
 // A manager shaped like every real one: requests go on the shared queue, raw results are handled
-// on the worker and announced to the screens with "_UI" appended.
+// on the worker and announced to the screens.
 class EchoManager : public AbstractManager {
 public:
     explicit EchoManager(BusinessContext& context)
         : AbstractManager(context), processor_(std::make_shared<EchoProcessor>(context.center)) {
-        observe("REQUEST_ECHO_RESPONSE", &EchoManager::requestEchoWithDicRespone);
-        observe("REQUEST_NOTHING_RESPONSE", &EchoManager::requestNothingWithDicRespone);
+        observe(EchoAnnouncements::kEcho, &EchoManager::requestEchoWithDicRespone);
+        observe(EchoAnnouncements::kNothing, &EchoManager::requestNothingWithDicRespone);
     }
 
     void requestEcho(Dict dic) { addOperation(processor_, &EchoProcessor::requestEchoWithDic, std::move(dic)); }
@@ -42,10 +43,10 @@ public:
 
 private:
     void requestEchoWithDicRespone(const Notification& n) {
-        postNotificationOnMainThreadName("REQUEST_ECHO_RESPONSE_UI", n.userInfo);
+        announce(EchoAnnouncements::kEcho, n.userInfo);
     }
     void requestNothingWithDicRespone(const Notification& n) {
-        postNotificationOnMainThreadName("REQUEST_NOTHING_RESPONSE_UI", n.userInfo);
+        announce(EchoAnnouncements::kNothing, n.userInfo);
     }
 
     std::shared_ptr<EchoProcessor> processor_;

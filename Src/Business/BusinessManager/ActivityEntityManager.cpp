@@ -6,8 +6,8 @@ namespace briarton {
 
 namespace {
 constexpr PagedListNames kNames{"ActivityEntityManager",
-                                "REQUEST_ACTIVITY_LIST_RESPONSE",
-                                "REQUEST_ACTIVITY_MORELIST_RESPONSE",
+                                &ActivityAnnouncements::kList,
+                                &ActivityAnnouncements::kMoreList,
                                 "KEY_ACTIVITY_LIST_TIMESTAMP_REFRESH",
                                 "KEY_ACTIVITY_LIST_TIMESTAMP_MORE",
                                 "refreshTime",
@@ -18,8 +18,8 @@ ActivityEntityManager::ActivityEntityManager(BusinessContext& context)
     : PagedListManager(context, kNames),
       processor_(std::make_shared<ActivityEntityProcessor>(context.service, context.center)),
       accessor_(sessionScope()) {
-    observe(kNames.listName, &ActivityEntityManager::requestActivityListWithDicRespone);
-    observe(kNames.moreName, &ActivityEntityManager::requestActivityMoreListWithDicRespone);
+    observe(*kNames.list, &ActivityEntityManager::requestActivityListWithDicRespone);
+    observe(*kNames.more, &ActivityEntityManager::requestActivityMoreListWithDicRespone);
 }
 
 void ActivityEntityManager::requestActivityList() {

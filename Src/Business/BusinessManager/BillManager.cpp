@@ -12,7 +12,7 @@ constexpr const char* kSourceFile = "BillManager";
 
 BillManager::BillManager(BusinessContext& context)
     : AbstractManager(context), processor_(std::make_shared<BillProcessor>(context.service, context.center)) {
-    observe(BillProcessor::kBillListName, &BillManager::requestBillListRespone);
+    observe(BillAnnouncements::kBillList, &BillManager::requestBillListRespone);
 }
 
 BillManager::~BillManager() = default;
@@ -24,7 +24,7 @@ void BillManager::requestBillList(OptionalText propertyId, OptionalText monthImp
 }
 
 void BillManager::requestBillListRespone(const Notification& notification) {
-    postNotificationOnMainThreadName(std::string(BillProcessor::kBillListName) + "_UI", notification.userInfo);
+    announce(BillAnnouncements::kBillList, notification.userInfo);
 }
 
 }  // namespace briarton

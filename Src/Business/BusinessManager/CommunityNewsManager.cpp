@@ -6,22 +6,22 @@
 
 namespace briarton {
 
+using namespace CommunityNewsAnnouncements;
+
 namespace {
 
 constexpr const char* kSourceFile = "CommunityNewsManager";
-
-std::string uiName(const char* raw) { return std::string(raw) + "_UI"; }
 
 }  // namespace
 
 CommunityNewsManager::CommunityNewsManager(BusinessContext& context)
     : AbstractManager(context),
       processor_(std::make_shared<CommunityNewsProcessor>(context.service, context.center)) {
-    observe(CommunityNewsProcessor::kListName, &CommunityNewsManager::requestCommunityNewsListRespone);
-    observe(CommunityNewsProcessor::kMoreListName, &CommunityNewsManager::requestCommunityNewsMoreListRespone);
-    observe(CommunityNewsProcessor::kAddCollectName, &CommunityNewsManager::requestAddCollectRespone);
-    observe(CommunityNewsProcessor::kRemoveCollectName, &CommunityNewsManager::requestRemoveCollectRespone);
-    observe(CommunityNewsProcessor::kPraiseName, &CommunityNewsManager::requestPraiseRespone);
+    observe(kList, &CommunityNewsManager::requestCommunityNewsListRespone);
+    observe(kMoreList, &CommunityNewsManager::requestCommunityNewsMoreListRespone);
+    observe(kAddCollect, &CommunityNewsManager::requestAddCollectRespone);
+    observe(kRemoveCollect, &CommunityNewsManager::requestRemoveCollectRespone);
+    observe(kPraise, &CommunityNewsManager::requestPraiseRespone);
 }
 
 CommunityNewsManager::~CommunityNewsManager() = default;
@@ -60,23 +60,23 @@ void CommunityNewsManager::requestPraise(OptionalText communityNewsId) {
 }
 
 void CommunityNewsManager::requestCommunityNewsListRespone(const Notification& notification) {
-    postNotificationOnMainThreadName(uiName(CommunityNewsProcessor::kListName), notification.userInfo);
+    announce(kList, notification.userInfo);
 }
 
 void CommunityNewsManager::requestCommunityNewsMoreListRespone(const Notification& notification) {
-    postNotificationOnMainThreadName(uiName(CommunityNewsProcessor::kMoreListName), notification.userInfo);
+    announce(kMoreList, notification.userInfo);
 }
 
 void CommunityNewsManager::requestAddCollectRespone(const Notification& notification) {
-    postNotificationOnMainThreadName(uiName(CommunityNewsProcessor::kAddCollectName), notification.userInfo);
+    announce(kAddCollect, notification.userInfo);
 }
 
 void CommunityNewsManager::requestRemoveCollectRespone(const Notification& notification) {
-    postNotificationOnMainThreadName(uiName(CommunityNewsProcessor::kRemoveCollectName), notification.userInfo);
+    announce(kRemoveCollect, notification.userInfo);
 }
 
 void CommunityNewsManager::requestPraiseRespone(const Notification& notification) {
-    postNotificationOnMainThreadName(uiName(CommunityNewsProcessor::kPraiseName), notification.userInfo);
+    announce(kPraise, notification.userInfo);
 }
 
 }  // namespace briarton

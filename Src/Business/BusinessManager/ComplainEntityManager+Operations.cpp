@@ -8,12 +8,14 @@
 
 namespace briarton {
 
+using namespace ComplainAnnouncements;
+
 using P = ComplainEntityProcessor;
 
 void ComplainEntityManager::observeOperations() {
-    observe(P::kSubmitName, &ComplainEntityManager::requestSubmitComplainInfoWithDicRespone);
-    observe(P::kPublicAddressName, &ComplainEntityManager::requestPubulicAddressWithDicRespone);
-    observe(P::kDetailName, &ComplainEntityManager::requestComplainDetailWithDicRespone);
+    observe(kSubmit, &ComplainEntityManager::requestSubmitComplainInfoWithDicRespone);
+    observe(kPublicAddress, &ComplainEntityManager::requestPubulicAddressWithDicRespone);
+    observe(kDetail, &ComplainEntityManager::requestComplainDetailWithDicRespone);
 }
 
 void ComplainEntityManager::requestSubmitComplainInfo(RequestArgument dic) {
@@ -41,11 +43,11 @@ void ComplainEntityManager::requestPubulicAddress() {
 }
 
 void ComplainEntityManager::requestSubmitComplainInfoWithDicRespone(const Notification& notification) {
-    postNotificationOnMainThreadName(std::string(P::kSubmitName) + "_UI", notification.userInfo);
+    announce(kSubmit, notification.userInfo);
 }
 
 void ComplainEntityManager::requestPubulicAddressWithDicRespone(const Notification& notification) {
-    postNotificationOnMainThreadName(std::string(P::kPublicAddressName) + "_UI", notification.userInfo);
+    announce(kPublicAddress, notification.userInfo);
 }
 
 void ComplainEntityManager::requestComplainDetail(OptionalText flowInstanceId, OptionalText complainType) {
@@ -55,7 +57,7 @@ void ComplainEntityManager::requestComplainDetail(OptionalText flowInstanceId, O
 }
 
 void ComplainEntityManager::requestComplainDetailWithDicRespone(const Notification& notification) {
-    storeAndAnnounce(notification, P::kDetailName,
+    storeAndAnnounce(notification, kDetail,
                      [this](const Dict& reply, const RecordScope& scope) { saveComplainDetail(reply, scope); });
 }
 

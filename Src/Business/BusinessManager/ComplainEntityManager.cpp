@@ -7,8 +7,8 @@ namespace briarton {
 namespace {
 // The refresh mark is stored from every reply but never sent.
 constexpr PagedListNames kNames{"ComplainEntityManager",
-                                "REQUEST_COMPLAIN_LIST_RESPONSE",
-                                "REQUEST_COMPLAIN_MORELIST_RESPONSE",
+                                &ComplainAnnouncements::kList,
+                                &ComplainAnnouncements::kMoreList,
                                 "KEY_COMPLAIN_LIST_TIMESTAMP_REFRESH",
                                 "KEY_COMPLAIN_LIST_TIMESTAMP_MORE",
                                 "TimestampRefresh",
@@ -19,8 +19,8 @@ ComplainEntityManager::ComplainEntityManager(BusinessContext& context)
     : PagedListManager(context, kNames),
       processor_(std::make_shared<ComplainEntityProcessor>(context.service, context.center)),
       accessor_(sessionScope()) {
-    observe(kNames.listName, &ComplainEntityManager::requestComplainListWithDicRespone);
-    observe(kNames.moreName, &ComplainEntityManager::requestComplainMoreListWithDicRespone);
+    observe(*kNames.list, &ComplainEntityManager::requestComplainListWithDicRespone);
+    observe(*kNames.more, &ComplainEntityManager::requestComplainMoreListWithDicRespone);
     observeOperations();
 }
 

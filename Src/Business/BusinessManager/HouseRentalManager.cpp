@@ -1,12 +1,14 @@
 #include "Business/BusinessManager/HouseRentalManager.h"
 
-#include "Business/AccountNotifications.h"
+#include "Business/Announcements/AccountAnnouncements.h"
 
 #include "Business/Processor/HouseRentalProcessor.h"
 #include "Business/RequestForm.h"
 #include "Foundation/Log.h"
 
 namespace briarton {
+
+using namespace HouseRentalAnnouncements;
 
 namespace {
 constexpr const char* kSourceFile = "HouseRentalManager";
@@ -16,16 +18,16 @@ using P = HouseRentalProcessor;
 
 HouseRentalManager::HouseRentalManager(BusinessContext& context)
     : AbstractManager(context), processor_(std::make_shared<HouseRentalProcessor>(context.service, context.center)) {
-    observe(P::kIssueName, &HouseRentalManager::requestIssueHouseRentalRespone);
-    observe(P::kOwnListName, &HouseRentalManager::requestIssueMyHouseRentalListRespone);
-    observe(P::kOwnMoreListName, &HouseRentalManager::requestIssueMoreMyHouseRentalListRespone);
-    observe(P::kOwnDetailName, &HouseRentalManager::requestIssueMyHouseRentalDetailRespone);
-    observe(P::kUndoName, &HouseRentalManager::requestUndoMyHouseRentalRespone);
-    observe(P::kDeleteName, &HouseRentalManager::requestDeleteMyHouseRentalRespone);
-    observe(P::kRefreshName, &HouseRentalManager::requestRefreshMyHouseRentalRespone);
-    observe(P::kPublicListName, &HouseRentalManager::requestHouseRentalListRespone);
-    observe(P::kPublicMoreListName, &HouseRentalManager::requestMoreHouseRentalListRespone);
-    observe(P::kCommissionName, &HouseRentalManager::requestGetRentCommissionSettingRespone);
+    observe(kIssue, &HouseRentalManager::requestIssueHouseRentalRespone);
+    observe(kOwnList, &HouseRentalManager::requestIssueMyHouseRentalListRespone);
+    observe(kOwnMoreList, &HouseRentalManager::requestIssueMoreMyHouseRentalListRespone);
+    observe(kOwnDetail, &HouseRentalManager::requestIssueMyHouseRentalDetailRespone);
+    observe(kUndo, &HouseRentalManager::requestUndoMyHouseRentalRespone);
+    observe(kDelete, &HouseRentalManager::requestDeleteMyHouseRentalRespone);
+    observe(kRefresh, &HouseRentalManager::requestRefreshMyHouseRentalRespone);
+    observe(kPublicList, &HouseRentalManager::requestHouseRentalListRespone);
+    observe(kPublicMoreList, &HouseRentalManager::requestMoreHouseRentalListRespone);
+    observe(kCommission, &HouseRentalManager::requestGetRentCommissionSettingRespone);
 }
 
 HouseRentalManager::~HouseRentalManager() = default;
@@ -34,10 +36,6 @@ void HouseRentalManager::queue(const char* method, void (HouseRentalProcessor::*
                                RequestArgument form) {
     BRIARTON_LOG_VERBOSE("{} {}", kSourceFile, method);
     addOperation(processor_, selector, std::move(form));
-}
-
-void HouseRentalManager::announce(const char* rawName, const Notification& notification) {
-    postNotificationOnMainThreadName(std::string(rawName) + "_UI", notification.userInfo);
 }
 
 void HouseRentalManager::requestIssueHouseRental(RequestArgument dic) {
@@ -98,29 +96,29 @@ void HouseRentalManager::requestGetRentCommissionSetting(OptionalText commission
           RequestForm::valueAndKeyList({{"commissionType", commissionType}}));
 }
 
-void HouseRentalManager::requestIssueHouseRentalRespone(const Notification& n) { announce(P::kIssueName, n); }
-void HouseRentalManager::requestIssueMyHouseRentalListRespone(const Notification& n) { announce(P::kOwnListName, n); }
+void HouseRentalManager::requestIssueHouseRentalRespone(const Notification& n) { announce(kIssue, n.userInfo); }
+void HouseRentalManager::requestIssueMyHouseRentalListRespone(const Notification& n) { announce(kOwnList, n.userInfo); }
 void HouseRentalManager::requestIssueMoreMyHouseRentalListRespone(const Notification& n) {
-    announce(P::kOwnMoreListName, n);
+    announce(kOwnMoreList, n.userInfo);
 }
 void HouseRentalManager::requestIssueMyHouseRentalDetailRespone(const Notification& n) {
-    announce(P::kOwnDetailName, n);
+    announce(kOwnDetail, n.userInfo);
 }
-void HouseRentalManager::requestUndoMyHouseRentalRespone(const Notification& n) { announce(P::kUndoName, n); }
-void HouseRentalManager::requestDeleteMyHouseRentalRespone(const Notification& n) { announce(P::kDeleteName, n); }
-void HouseRentalManager::requestRefreshMyHouseRentalRespone(const Notification& n) { announce(P::kRefreshName, n); }
+void HouseRentalManager::requestUndoMyHouseRentalRespone(const Notification& n) { announce(kUndo, n.userInfo); }
+void HouseRentalManager::requestDeleteMyHouseRentalRespone(const Notification& n) { announce(kDelete, n.userInfo); }
+void HouseRentalManager::requestRefreshMyHouseRentalRespone(const Notification& n) { announce(kRefresh, n.userInfo); }
 void HouseRentalManager::requestHouseRentalListRespone(const Notification& n) {
     // Only the rental list's own replies: the room search answers under the same name.
     if (n.userInfo && n.userInfo->is_object() &&
-        n.userInfo->value(AccountNotifications::kRequestTagKey, "") == AccountNotifications::kHouseRentalListTag) {
-        announce(P::kPublicListName, n);
+        n.userInfo->value(AccountAnnouncements::kRequestTagKey, "") == AccountAnnouncements::kHouseRentalListTag) {
+        announce(kPublicList, n.userInfo);
     }
 }
 void HouseRentalManager::requestMoreHouseRentalListRespone(const Notification& n) {
-    announce(P::kPublicMoreListName, n);
+    announce(kPublicMoreList, n.userInfo);
 }
 void HouseRentalManager::requestGetRentCommissionSettingRespone(const Notification& n) {
-    announce(P::kCommissionName, n);
+    announce(kCommission, n.userInfo);
 }
 
 }  // namespace briarton

@@ -60,7 +60,6 @@ private:
 
     void queue(const char* method, void (HouseRentalProcessor::*selector)(const RequestArgument&),
                RequestArgument form);
-    void announce(const char* rawName, const Notification& notification);
 
     std::shared_ptr<HouseRentalProcessor> processor_;
 };

@@ -6,8 +6,8 @@ namespace briarton {
 
 namespace {
 constexpr PagedListNames kNames{"NewsEntityManager",
-                                "REQUEST_NEWS_LIST_RESPONSE",
-                                "REQUEST_NEWS_MORELIST_RESPONSE",
+                                &NewsAnnouncements::kList,
+                                &NewsAnnouncements::kMoreList,
                                 "KEY_NEWS_LIST_TIMESTAMP_REFRESH",
                                 "KEY_NEWS_LIST_TIMESTAMP_MORE",
                                 "refreshTime",
@@ -18,8 +18,8 @@ NewsEntityManager::NewsEntityManager(BusinessContext& context)
     : PagedListManager(context, kNames),
       processor_(std::make_shared<NewsEntityProcessor>(context.service, context.center)),
       accessor_(sessionScope()) {
-    observe(kNames.listName, &NewsEntityManager::requestNewsListWithDicRespone);
-    observe(kNames.moreName, &NewsEntityManager::requestNewsMoreListWithDicRespone);
+    observe(*kNames.list, &NewsEntityManager::requestNewsListWithDicRespone);
+    observe(*kNames.more, &NewsEntityManager::requestNewsMoreListWithDicRespone);
 }
 
 void NewsEntityManager::requestNewsList() {

@@ -107,7 +107,7 @@ OpenDoorHistoryEntityManager::OpenDoorHistoryEntityManager(BusinessContext& cont
       sessionScope_(context.session),
       history_(sessionScope_),
       processor_(std::make_shared<OpenDoorHistoryEntityProcessor>(context.service, context.center)) {
-    observe(OpenDoorHistoryEntityProcessor::kUploadName, &OpenDoorHistoryEntityManager::uploadOpenDoorHistoryListRespone);
+    observe(OpenDoorHistoryAnnouncements::kUpload, &OpenDoorHistoryEntityManager::uploadOpenDoorHistoryListRespone);
 }
 
 OpenDoorHistoryEntityManager::~OpenDoorHistoryEntityManager() = default;

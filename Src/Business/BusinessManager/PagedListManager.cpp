@@ -29,8 +29,8 @@ Dict PagedListManager::markForm(const char* requestKey, const std::optional<std:
     return form;
 }
 
-void PagedListManager::handleReply(const Notification& notification, const std::string& rawName) {
-    storeAndAnnounce(notification, rawName, [this](const Dict& reply, const RecordScope& scope) {
+void PagedListManager::handleReply(const Notification& notification, const Announcement& announcement) {
+    storeAndAnnounce(notification, announcement, [this](const Dict& reply, const RecordScope& scope) {
         saveListTagWithResponseDictionary(reply, scope);
         if (const auto items = reply.find("ObjectArray"); items != reply.end()) {
             saveEntityListWithServerDictionaryArray(*items, scope);
@@ -38,7 +38,7 @@ void PagedListManager::handleReply(const Notification& notification, const std::
     });
 }
 
-void PagedListManager::storeAndAnnounce(const Notification& notification, const std::string& rawName,
+void PagedListManager::storeAndAnnounce(const Notification& notification, const Announcement& announcement,
                                         const ReplyWriter& write) {
     const UserInfo& reply = notification.userInfo;
     if (reply && reply->is_object() && reply->value("ResultCode", Dict()) == Dict("0")) {
@@ -47,7 +47,7 @@ void PagedListManager::storeAndAnnounce(const Notification& notification, const 
             OperationScope::current() ? *OperationScope::current() : OperationScope::of(session_);
         write(*reply, scope);
     }
-    postNotificationOnMainThreadName(rawName + "_UI", reply);
+    announce(announcement, reply);
 }
 
 void PagedListManager::saveListTagWithResponseDictionary(const Dict& reply, const RecordScope& scope) {

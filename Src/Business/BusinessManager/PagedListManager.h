@@ -16,12 +16,12 @@
 
 namespace briarton {
 
-// What sets one paged list apart: its notification names, its two paging marks and where a reply
+// What sets one paged list apart: its announcements, its two paging marks and where a reply
 // carries them.
 struct PagedListNames {
-    const char* manager;         // the source file, for the log
-    const char* listName;        // raw name of first-page and refresh replies
-    const char* moreName;        // raw name of next-page replies
+    const char* manager;        // the source file, for the log
+    const Announcement* list;   // first-page and refresh replies
+    const Announcement* more;   // next-page replies
     const char* refreshMarkKey;  // the SystemConfig keys of the marks
     const char* moreMarkKey;
     const char* replyRefreshKey;  // the reply keys of the marks
@@ -38,7 +38,7 @@ struct ItemAttribute {
 
 // A server list kept in the store and paged with two marks (refresh and more) kept as SystemConfig
 // rows. A reply is stored (marks, then one row per item, found again by its id) before it is
-// announced to the screens under the raw name with "_UI" appended, whatever its ResultCode.
+// announced to the screens, whatever its ResultCode.
 //
 // Marks and rows are filed under the account and community that were current when the request was
 // made, not when its reply arrives: a reply that crosses a login or a community switch still lands
@@ -86,13 +86,13 @@ protected:
     }
 
     // The reply handlers: store a successful reply, then announce it.
-    void handleListReply(const Notification& notification) { handleReply(notification, names_.listName); }
-    void handleMoreReply(const Notification& notification) { handleReply(notification, names_.moreName); }
+    void handleListReply(const Notification& notification) { handleReply(notification, *names_.list); }
+    void handleMoreReply(const Notification& notification) { handleReply(notification, *names_.more); }
 
     // Stores a successful reply with the writer, under the scope of the request that it answers,
-    // then announces every reply under the raw name with "_UI" appended.
+    // then announces every reply.
     using ReplyWriter = std::function<void(const Dict& reply, const RecordScope& scope)>;
-    void storeAndAnnounce(const Notification& notification, const std::string& rawName, const ReplyWriter& write);
+    void storeAndAnnounce(const Notification& notification, const Announcement& announcement, const ReplyWriter& write);
 
     // The row step of the handler, for an accessor of Entity that is built over a scope.
     template <class Accessor>
@@ -138,7 +138,7 @@ protected:
     }
 
 private:
-    void handleReply(const Notification& notification, const std::string& rawName);
+    void handleReply(const Notification& notification, const Announcement& announcement);
     static Dict markForm(const char* requestKey, const std::optional<std::string>& mark);
     // The item's member as text: texts as they are, numbers in decimal; nothing otherwise.
     static std::optional<std::string> itemText(const Dict& item, const char* key);

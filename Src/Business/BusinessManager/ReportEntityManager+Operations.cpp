@@ -10,13 +10,15 @@
 
 namespace briarton {
 
+using namespace ReportAnnouncements;
+
 using P = ReportEntityProcessor;
 
 void ReportEntityManager::observeOperations() {
-    observe(P::kSubmitName, &ReportEntityManager::requestSubmitReportInfoWithDicRespone);
-    observe(P::kStatusPathName, &ReportEntityManager::requestStatusPathWithDicRespone);
-    observe(P::kAppraiseName, &ReportEntityManager::requestSubmitAppraiseWithDicRespone);
-    observe(P::kDetailName, &ReportEntityManager::requestReportDetailWithDicRespone);
+    observe(kSubmit, &ReportEntityManager::requestSubmitReportInfoWithDicRespone);
+    observe(kStatusPath, &ReportEntityManager::requestStatusPathWithDicRespone);
+    observe(kAppraise, &ReportEntityManager::requestSubmitAppraiseWithDicRespone);
+    observe(kDetail, &ReportEntityManager::requestReportDetailWithDicRespone);
 }
 
 void ReportEntityManager::requestSubmitReportInfo(OptionalText expireSolveStart, OptionalText expireSolveEnd,
@@ -53,15 +55,15 @@ void ReportEntityManager::requestSubmitAppraise(OptionalText flowInstanceId, Opt
 }
 
 void ReportEntityManager::requestSubmitReportInfoWithDicRespone(const Notification& notification) {
-    postNotificationOnMainThreadName(std::string(P::kSubmitName) + "_UI", notification.userInfo);
+    announce(kSubmit, notification.userInfo);
 }
 
 void ReportEntityManager::requestStatusPathWithDicRespone(const Notification& notification) {
-    postNotificationOnMainThreadName(std::string(P::kStatusPathName) + "_UI", notification.userInfo);
+    announce(kStatusPath, notification.userInfo);
 }
 
 void ReportEntityManager::requestSubmitAppraiseWithDicRespone(const Notification& notification) {
-    postNotificationOnMainThreadName(std::string(P::kAppraiseName) + "_UI", notification.userInfo);
+    announce(kAppraise, notification.userInfo);
 }
 
 void ReportEntityManager::requestReportDetail(OptionalText flowInstanceId) {
@@ -71,7 +73,7 @@ void ReportEntityManager::requestReportDetail(OptionalText flowInstanceId) {
 }
 
 void ReportEntityManager::requestReportDetailWithDicRespone(const Notification& notification) {
-    storeAndAnnounce(notification, P::kDetailName,
+    storeAndAnnounce(notification, kDetail,
                      [this](const Dict& reply, const RecordScope& scope) { saveReportDetail(reply, scope); });
 }
 

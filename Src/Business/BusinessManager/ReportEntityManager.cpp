@@ -6,8 +6,8 @@ namespace briarton {
 
 namespace {
 constexpr PagedListNames kNames{"ReportEntityManager",
-                                "REQUEST_REPORT_LIST_RESPONSE",
-                                "REQUEST_REPORT_MORELIST_RESPONSE",
+                                &ReportAnnouncements::kList,
+                                &ReportAnnouncements::kMoreList,
                                 "KEY_REPORT_LIST_TIMESTAMP_REFRESH",
                                 "KEY_REPORT_LIST_TIMESTAMP_MORE",
                                 "TimestampRefresh",
@@ -18,8 +18,8 @@ ReportEntityManager::ReportEntityManager(BusinessContext& context)
     : PagedListManager(context, kNames),
       processor_(std::make_shared<ReportEntityProcessor>(context.service, context.center)),
       accessor_(sessionScope()) {
-    observe(kNames.listName, &ReportEntityManager::requestReportListWithDicRespone);
-    observe(kNames.moreName, &ReportEntityManager::requestReportMoreListWithDicRespone);
+    observe(*kNames.list, &ReportEntityManager::requestReportListWithDicRespone);
+    observe(*kNames.more, &ReportEntityManager::requestReportMoreListWithDicRespone);
     observeOperations();
 }
 

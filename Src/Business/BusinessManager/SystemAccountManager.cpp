@@ -1,6 +1,6 @@
 #include "Business/BusinessManager/SystemAccountManager.h"
 
-#include "Business/AccountNotifications.h"
+#include "Business/Announcements/AccountAnnouncements.h"
 #include "Business/Processor/SystemAccountProcessor.h"
 #include "Business/RequestForm.h"
 #include "Communication/ServiceInterface.h"
@@ -25,8 +25,6 @@ bool isSuccess(const Dict& reply, const char* resultKey) {
     return textForKey(reply, "ResultCode") == "0" && textForKey(reply, resultKey) == "0";
 }
 
-std::string uiName(const std::string& name) { return name + "_UI"; }
-
 }  // namespace
 
 SystemAccountManager::SystemAccountManager(BusinessContext& context)
@@ -34,15 +32,15 @@ SystemAccountManager::SystemAccountManager(BusinessContext& context)
       session_(context.session),
       relogin_(context.service.reloginGate()),
       processor_(std::make_shared<SystemAccountProcessor>(context.service, context.center)) {
-    using namespace AccountNotifications;
+    using namespace AccountAnnouncements;
     observe(kLogin, &SystemAccountManager::requestLoginWithDicRespone);
     observe(kShoppingToken, &SystemAccountManager::requestShoppingTokenWithDicRespone);
     observe(kRegisterInfo, &SystemAccountManager::requestRegisterInfoWithDicRespone);
     observe(kForgetPassword, &SystemAccountManager::requestForgetPassWordWithDicRespone);
     observe(kModifyPassword, &SystemAccountManager::requestModifyPassWordWithDicRespone);
-    for (const char* name : {kCommunityList, kBuildingList, kVerifyOwner, kVerifyCode, kForgetPasswordForCode,
-                             kCallCenterList, kUnreadCount}) {
-        observe(name, &SystemAccountManager::forward);
+    for (const Announcement* passed : {&kCommunityList, &kBuildingList, &kVerifyOwner, &kVerifyCode,
+                                       &kForgetPasswordForCode, &kCallCenterList, &kUnreadCount}) {
+        passOn(*passed);
     }
     observeAccountOperations();
     relogin_.setStarter([this] { return reloadLogin(); });
@@ -162,10 +160,6 @@ void SystemAccountManager::requestUnReadCountList() {
 
 // ---- replies
 
-void SystemAccountManager::forward(const Notification& notification) {
-    postNotificationOnMainThreadName(uiName(notification.name), notification.userInfo);
-}
-
 void SystemAccountManager::requestLoginWithDicRespone(const Notification& notification) {
     const Dict reply = notification.userInfo ? *notification.userInfo : Dict::object();
     const bool loggedIn = isSuccess(reply, "loginResult");
@@ -179,7 +173,7 @@ void SystemAccountManager::requestLoginWithDicRespone(const Notification& notifi
     if (const auto upload = followUps().uploadOpenDoorHistoryList) {
         upload();
     }
-    postNotificationOnMainThreadName(uiName(notification.name), notification.userInfo);
+    announce(AccountAnnouncements::kLogin, notification.userInfo);
 }
 
 void SystemAccountManager::storeLogin(const Dict& reply) {
@@ -256,11 +250,11 @@ void SystemAccountManager::requestShoppingTokenWithDicRespone(const Notification
     // The successful reply carries no ResultCode: only the token counts.
     const OptionalText token = notification.userInfo ? textForKey(*notification.userInfo, "token") : std::nullopt;
     setCurShoppingAccountToken(token.value_or(""));
-    forward(notification);
+    announce(AccountAnnouncements::kShoppingToken, notification.userInfo);
 }
 
 void SystemAccountManager::requestRegisterInfoWithDicRespone(const Notification& notification) {
-    forward(notification);
+    announce(AccountAnnouncements::kRegisterInfo, notification.userInfo);
 }
 
 void SystemAccountManager::requestForgetPassWordWithDicRespone(const Notification& notification) {
@@ -274,7 +268,7 @@ void SystemAccountManager::requestForgetPassWordWithDicRespone(const Notificatio
         reply.erase("newPassword");
         announced = makeUserInfo(std::move(reply));
     }
-    postNotificationOnMainThreadName(uiName(notification.name), std::move(announced));
+    announce(AccountAnnouncements::kForgetPassword, std::move(announced));
 }
 
 void SystemAccountManager::requestModifyPassWordWithDicRespone(const Notification& notification) {
@@ -287,7 +281,7 @@ void SystemAccountManager::requestModifyPassWordWithDicRespone(const Notificatio
         reply.erase("newPassword");
         announced = makeUserInfo(std::move(reply));
     }
-    postNotificationOnMainThreadName(uiName(notification.name), std::move(announced));
+    announce(AccountAnnouncements::kModifyPassword, std::move(announced));
 }
 
 void SystemAccountManager::keepPassword(const OptionalText& accountName, const OptionalText& password) {

@@ -128,7 +128,6 @@ private:
     void requestRegisterInfoWithDicRespone(const Notification& notification);
     void requestForgetPassWordWithDicRespone(const Notification& notification);
     void requestModifyPassWordWithDicRespone(const Notification& notification);
-    void forward(const Notification& notification);
     void observeAccountOperations();
     // Logs the request and queues it with the session's account and community as its scope.
     void queueAccountOperation(const char* method, void (SystemAccountProcessor::*selector)(const RequestArgument&),

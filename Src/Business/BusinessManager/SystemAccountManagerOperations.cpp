@@ -2,7 +2,7 @@
 // personal information and portrait, house bindings and their review, accounts under the user's
 // houses, followed communities and feedback. Apart from the personal information, nothing they
 // return is stored: each reply goes on to the screens.
-#include "Business/AccountNotifications.h"
+#include "Business/Announcements/AccountAnnouncements.h"
 #include "Business/BusinessManager/SystemAccountManager.h"
 #include "Business/OperationScope.h"
 #include "Business/Processor/SystemAccountProcessor.h"
@@ -35,30 +35,30 @@ const char* pathOf(HouseBinding binding) {
 }  // namespace
 
 void SystemAccountManager::observeAccountOperations() {
-    using namespace AccountNotifications;
+    using namespace AccountAnnouncements;
     observe(kPersonalInformation, &SystemAccountManager::requestPersonalInformationWithDicRespone);
     observe(kHouseList, &SystemAccountManager::requestHouseListWithDicRespone);
-    for (const char* name : {kAlterTelForCode,
-                             kAlterTel,
-                             kSuggestion,
-                             kPushMessage,
-                             kModifyPersonalInformation,
-                             kRegisterHouseList,
-                             kAuthentificationHouseList,
-                             kUserCheckedTypeList,
-                             kCheckedHouse,
-                             kDeleteRegisterHouse,
-                             kRelevanceDetail,
-                             kRelevanceMyHouseList,
-                             kAddRelevanceHouse,
-                             kDeleteRelevanceHouse,
-                             kCertificateUserCheck,
-                             kMyCommunityList,
-                             kChangeMyCommunity,
-                             kAddMyCommunity,
-                             kDeleteMyCommunity,
-                             kUploadPortrait}) {
-        observe(name, &SystemAccountManager::forward);
+    for (const Announcement* passed : {&kAlterTelForCode,
+                                       &kAlterTel,
+                                       &kSuggestion,
+                                       &kPushMessage,
+                                       &kModifyPersonalInformation,
+                                       &kRegisterHouseList,
+                                       &kAuthentificationHouseList,
+                                       &kUserCheckedTypeList,
+                                       &kCheckedHouse,
+                                       &kDeleteRegisterHouse,
+                                       &kRelevanceDetail,
+                                       &kRelevanceMyHouseList,
+                                       &kAddRelevanceHouse,
+                                       &kDeleteRelevanceHouse,
+                                       &kCertificateUserCheck,
+                                       &kMyCommunityList,
+                                       &kChangeMyCommunity,
+                                       &kAddMyCommunity,
+                                       &kDeleteMyCommunity,
+                                       &kUploadPortrait}) {
+        passOn(*passed);
     }
 }
 
@@ -202,10 +202,10 @@ void SystemAccountManager::requestUploadImage(const std::vector<Picture>& pictur
 
 void SystemAccountManager::requestHouseListWithDicRespone(const Notification& notification) {
     // Only the room search's own replies: another request may announce under the same name.
-    using AccountNotifications::kRequestTagKey;
-    using AccountNotifications::kRoomSearchTag;
+    using AccountAnnouncements::kRequestTagKey;
+    using AccountAnnouncements::kRoomSearchTag;
     if (notification.userInfo && textForKey(*notification.userInfo, kRequestTagKey) == kRoomSearchTag) {
-        forward(notification);
+        announce(AccountAnnouncements::kHouseList, notification.userInfo);
     }
 }
 
@@ -213,7 +213,7 @@ void SystemAccountManager::requestPersonalInformationWithDicRespone(const Notifi
     if (notification.userInfo && textForKey(*notification.userInfo, "ResultCode") == "0") {
         storePersonalInformation(*notification.userInfo);
     }
-    forward(notification);
+    announce(AccountAnnouncements::kPersonalInformation, notification.userInfo);
 }
 
 void SystemAccountManager::storePersonalInformation(const Dict& reply) {

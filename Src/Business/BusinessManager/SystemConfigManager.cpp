@@ -12,6 +12,8 @@
 
 namespace briarton {
 
+using namespace ConfigAnnouncements;
+
 namespace {
 
 constexpr const char* kSourceFile = "SystemConfigManager";
@@ -64,17 +66,17 @@ SystemConfigManager::SystemConfigManager(BusinessContext& context)
       sessionScope_(context.session),
       configs_(sessionScope_),
       processor_(std::make_shared<SystemConfigProcessor>(context.service, context.center)) {
-    observe(SystemConfigProcessor::kDictionaryName, &SystemConfigManager::requestDictionaryWithTypeRespone);
-    observe(SystemConfigProcessor::kDepartmentListName, &SystemConfigManager::requestDepartmentListRespone);
-    observe(SystemConfigProcessor::kPageConfigName, &SystemConfigManager::requestpageConfigRespone);
-    observe(SystemConfigProcessor::kExpandConfigName, &SystemConfigManager::requestExpandConfigRespone);
-    observe(SystemConfigProcessor::kServiceConfigName, &SystemConfigManager::requestServiceConfigRespone);
-    observe(SystemConfigProcessor::kAdConfigName, &SystemConfigManager::requestAdConfigRespone);
-    observe(SystemConfigProcessor::kStartAdConfigName, &SystemConfigManager::requestStartAdConfigRespone);
-    observe(SystemConfigProcessor::kYellowPageListName, &SystemConfigManager::requestYellowPageListRespone);
-    observe(SystemConfigProcessor::kYellowPageMoreName, &SystemConfigManager::requestYellowPageMoreRespone);
-    observe(SystemConfigProcessor::kPhoneDialOutName, &SystemConfigManager::requestPhoneDialOutRespone);
-    observe(SystemConfigProcessor::kUploadImageName, &SystemConfigManager::uploadImageToServerRespone);
+    observe(kDictionary, &SystemConfigManager::requestDictionaryWithTypeRespone);
+    observe(kDepartmentList, &SystemConfigManager::requestDepartmentListRespone);
+    observe(kPageConfig, &SystemConfigManager::requestpageConfigRespone);
+    observe(kExpandConfig, &SystemConfigManager::requestExpandConfigRespone);
+    observe(kServiceConfig, &SystemConfigManager::requestServiceConfigRespone);
+    observe(kAdConfig, &SystemConfigManager::requestAdConfigRespone);
+    observe(kStartAdConfig, &SystemConfigManager::requestStartAdConfigRespone);
+    observe(kYellowPageList, &SystemConfigManager::requestYellowPageListRespone);
+    observe(kYellowPageMore, &SystemConfigManager::requestYellowPageMoreRespone);
+    observe(kPhoneDialOut, &SystemConfigManager::requestPhoneDialOutRespone);
+    observe(kUploadImage, &SystemConfigManager::uploadImageToServerRespone);
 }
 
 SystemConfigManager::~SystemConfigManager() = default;
@@ -172,7 +174,7 @@ void SystemConfigManager::uploadStatisticsInfo(OptionalText moduleType, Optional
 }
 
 void SystemConfigManager::storeAndAnnounce(
-    const Notification& notification, const char* uiName, const StoreRule& rule,
+    const Notification& notification, const Announcement& announcement, const StoreRule& rule,
     const std::function<std::optional<std::string>(const Dict&, const RecordScope&)>& keyOf) {
     const UserInfo& reply = notification.userInfo;
     using When = StoreRule::When;
@@ -195,18 +197,18 @@ void SystemConfigManager::storeAndAnnounce(
             configs.save();
         }
     }
-    postNotificationOnMainThreadName(uiName, reply);
+    announce(announcement, reply);
 }
 
 void SystemConfigManager::requestDictionaryWithTypeRespone(const Notification& notification) {
     static const StoreRule rule{StoreRule::When::New, "values", true, false};
-    storeAndAnnounce(notification, "REQUEST_DICTIOANARY_LIST_RESPONSE_UI", rule,
+    storeAndAnnounce(notification, kDictionary, rule,
                      [](const Dict& reply, const RecordScope&) { return textOf(reply, "dataType"); });
 }
 
 void SystemConfigManager::requestpageConfigRespone(const Notification& notification) {
     static const StoreRule rule{StoreRule::When::New, "value", true, true};
-    storeAndAnnounce(notification, "REQUEST_PAGE_CONFIG_RESPONSE_UI", rule,
+    storeAndAnnounce(notification, kPageConfig, rule,
                      [](const Dict& reply, const RecordScope&) -> std::optional<std::string> {
                          const auto type = textOf(reply, "settingType");
                          return type ? std::optional(pageConfigKey(*type)) : std::nullopt;
@@ -216,7 +218,7 @@ void SystemConfigManager::requestpageConfigRespone(const Notification& notificat
 void SystemConfigManager::requestExpandConfigRespone(const Notification& notification) {
     // The module rows are replaced by every reply that brings them, "not new" ones included.
     static const StoreRule rule{StoreRule::When::BringsValue, "value", true, true};
-    storeAndAnnounce(notification, "REQUEST_EXPAND_CONFIG_RESPONSE_UI", rule,
+    storeAndAnnounce(notification, kExpandConfig, rule,
                      [](const Dict& reply, const RecordScope&) -> std::optional<std::string> {
                          const auto type = textOf(reply, "settingType");
                          return type ? std::optional(expandConfigKey(*type)) : std::nullopt;
@@ -225,13 +227,13 @@ void SystemConfigManager::requestExpandConfigRespone(const Notification& notific
 
 void SystemConfigManager::requestServiceConfigRespone(const Notification& notification) {
     static const StoreRule rule{StoreRule::When::New, "value", true, true};
-    storeAndAnnounce(notification, "REQUEST_SERVICE_CONFIG_RESPONSE_UI", rule,
+    storeAndAnnounce(notification, kServiceConfig, rule,
                      [](const Dict&, const RecordScope&) { return std::optional<std::string>(kServiceConfigKey); });
 }
 
 void SystemConfigManager::requestAdConfigRespone(const Notification& notification) {
     static const StoreRule rule{StoreRule::When::New, "value", true, true};
-    storeAndAnnounce(notification, "REQUEST_AD_CONFIG_RESPONSE_UI", rule,
+    storeAndAnnounce(notification, kAdConfig, rule,
                      [](const Dict& reply, const RecordScope& scope) -> std::optional<std::string> {
                          const auto region = textOf(reply, "advertRegion");
                          return region ? std::optional(adConfigKey(*region, scope.communityID())) : std::nullopt;
@@ -241,28 +243,28 @@ void SystemConfigManager::requestAdConfigRespone(const Notification& notificatio
 void SystemConfigManager::requestStartAdConfigRespone(const Notification& notification) {
     // No version: every successful reply replaces the picture, an absent one included.
     static const StoreRule rule{StoreRule::When::AnySuccess, "value", false, true};
-    storeAndAnnounce(notification, "REQUEST_STARTAD_CONFIG_RESPONSE_UI", rule,
+    storeAndAnnounce(notification, kStartAdConfig, rule,
                      [](const Dict&, const RecordScope&) { return std::optional<std::string>(kStartAdConfigKey); });
 }
 
 void SystemConfigManager::requestDepartmentListRespone(const Notification& notification) {
-    postNotificationOnMainThreadName("REQUEST_DEPARTMENT_LIST_RESPONSE_UI", notification.userInfo);
+    announce(kDepartmentList, notification.userInfo);
 }
 
 void SystemConfigManager::requestYellowPageListRespone(const Notification& notification) {
-    postNotificationOnMainThreadName("REQUEST_YELLOWPAGE_LIST_RESPONSE_UI", notification.userInfo);
+    announce(kYellowPageList, notification.userInfo);
 }
 
 void SystemConfigManager::requestYellowPageMoreRespone(const Notification& notification) {
-    postNotificationOnMainThreadName("REQUEST_YELLOWPAGE_MORE_RESPONSE_UI", notification.userInfo);
+    announce(kYellowPageMore, notification.userInfo);
 }
 
 void SystemConfigManager::requestPhoneDialOutRespone(const Notification& notification) {
-    postNotificationOnMainThreadName("REQUEST_PHONE_DIALOUT_RESPONSE_UI", notification.userInfo);
+    announce(kPhoneDialOut, notification.userInfo);
 }
 
 void SystemConfigManager::uploadImageToServerRespone(const Notification& notification) {
-    postNotificationOnMainThreadName("UPLOAD_IMAGE_TO_SERVER_UI", notification.userInfo);
+    announce(kUploadImage, notification.userInfo);
 }
 
 }  // namespace briarton

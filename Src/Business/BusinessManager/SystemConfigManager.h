@@ -103,7 +103,7 @@ private:
                         bool formComplete, const std::optional<std::string>& versionKey);
     void queue(void (SystemConfigProcessor::*selector)(const RequestArgument&), RequestArgument form);
     // Stores the reply under the key by the rule (when the reply passes it), then announces it.
-    void storeAndAnnounce(const Notification& notification, const char* uiName, const StoreRule& rule,
+    void storeAndAnnounce(const Notification& notification, const Announcement& announcement, const StoreRule& rule,
                           const std::function<std::optional<std::string>(const Dict&, const RecordScope&)>& key);
 
     Session& session_;

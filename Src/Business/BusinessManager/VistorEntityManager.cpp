@@ -6,8 +6,8 @@ namespace briarton {
 
 namespace {
 constexpr PagedListNames kNames{"VistorEntityManager",
-                                "REQUEST_VISTOR_LIST_RESPONSE",
-                                "REQUEST_VISTOR_MORELIST_RESPONSE",
+                                &VistorAnnouncements::kList,
+                                &VistorAnnouncements::kMoreList,
                                 "KEY_VISTOR_LIST_TIMESTAMP_REFRESH",
                                 "KEY_VISTOR_LIST_TIMESTAMP_MORE",
                                 "refreshTime",
@@ -18,9 +18,9 @@ VistorEntityManager::VistorEntityManager(BusinessContext& context)
     : PagedListManager(context, kNames),
       processor_(std::make_shared<VistorEntityProcessor>(context.service, context.center)),
       accessor_(sessionScope()) {
-    observe(VistorEntityProcessor::kInvitationName, &VistorEntityManager::requestVistorInvitationWithDicRespone);
-    observe(kNames.listName, &VistorEntityManager::requestVistorListWithDicRespone);
-    observe(kNames.moreName, &VistorEntityManager::requestVistorMoreListWithDicRespone);
+    observe(VistorAnnouncements::kInvitation, &VistorEntityManager::requestVistorInvitationWithDicRespone);
+    observe(*kNames.list, &VistorEntityManager::requestVistorListWithDicRespone);
+    observe(*kNames.more, &VistorEntityManager::requestVistorMoreListWithDicRespone);
 }
 
 void VistorEntityManager::requestVistorList() {
@@ -44,7 +44,7 @@ void VistorEntityManager::requestVistorInvitation(Dict dic) {
 }
 
 void VistorEntityManager::requestVistorInvitationWithDicRespone(const Notification& notification) {
-    postNotificationOnMainThreadName(std::string(VistorEntityProcessor::kInvitationName) + "_UI",
+    announce(VistorAnnouncements::kInvitation,
                                      notification.userInfo);
 }
 

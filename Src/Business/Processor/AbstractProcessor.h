@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Business/BusinessOperation.h"
+#include "Foundation/Announcement.h"
 #include "Foundation/Dict.h"
 #include "Foundation/NotificationCenter.h"
 
@@ -24,8 +25,8 @@ protected:
     ServiceInterface& service() const { return service_; }
 
     // Posts the result dictionary as user info, or no user info for a reply with an empty body.
-    void postResult(const std::string& name, std::optional<Dict> result) const {
-        center_.post(name, result ? makeUserInfo(std::move(*result)) : nullptr);
+    void postResult(const Announcement& announcement, std::optional<Dict> result) const {
+        center_.post(announcement.raw(), result ? makeUserInfo(std::move(*result)) : nullptr);
     }
 
 private:

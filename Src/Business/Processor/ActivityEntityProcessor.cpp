@@ -4,12 +4,14 @@
 
 namespace briarton {
 
+using namespace ActivityAnnouncements;
+
 void ActivityEntityProcessor::requestActivityListWithDic(const RequestArgument& dic) {
-    postResult("REQUEST_ACTIVITY_LIST_RESPONSE", service().requestActivityListWithDic(dic));
+    postResult(kList, service().requestActivityListWithDic(dic));
 }
 
 void ActivityEntityProcessor::requestMoreActivityListWithDic(const RequestArgument& dic) {
-    postResult("REQUEST_ACTIVITY_MORELIST_RESPONSE", service().requestActivityListWithDic(dic));
+    postResult(kMoreList, service().requestActivityListWithDic(dic));
 }
 
 }  // namespace briarton

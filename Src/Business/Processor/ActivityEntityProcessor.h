@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Business/Announcements/ActivityAnnouncements.h"
 #include "Business/Processor/AbstractProcessor.h"
 
 namespace briarton {

@@ -4,8 +4,10 @@
 
 namespace briarton {
 
+using namespace BillAnnouncements;
+
 void BillProcessor::requestBillListWithDic(const RequestArgument& dic) {
-    postResult(kBillListName, service().requestBillListWithDic(dic));
+    postResult(kBillList, service().requestBillListWithDic(dic));
 }
 
 }  // namespace briarton

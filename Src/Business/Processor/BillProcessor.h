@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Business/Announcements/BillAnnouncements.h"
 #include "Business/Processor/AbstractProcessor.h"
 
 namespace briarton {
@@ -7,7 +8,6 @@ namespace briarton {
 // Runs the monthly bill request on the operation threads and posts its raw result.
 class BillProcessor : public AbstractProcessor {
 public:
-    static constexpr const char* kBillListName = "REQUEST_BILL_LIST_RESPONSE";
 
     using AbstractProcessor::AbstractProcessor;
 

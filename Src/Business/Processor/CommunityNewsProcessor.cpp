@@ -4,24 +4,26 @@
 
 namespace briarton {
 
+using namespace CommunityNewsAnnouncements;
+
 void CommunityNewsProcessor::requestCommunityNewsListWithDic(const RequestArgument& dic) {
-    postResult(kListName, service().requestCommunityNewsListWithDic(dic));
+    postResult(kList, service().requestCommunityNewsListWithDic(dic));
 }
 
 void CommunityNewsProcessor::requestCommunityNewsMoreListWithDic(const RequestArgument& dic) {
-    postResult(kMoreListName, service().requestCommunityNewsListWithDic(dic));
+    postResult(kMoreList, service().requestCommunityNewsListWithDic(dic));
 }
 
 void CommunityNewsProcessor::requestAddCollectWithDic(const RequestArgument& dic) {
-    postResult(kAddCollectName, service().requestAddCollectWithDic(dic));
+    postResult(kAddCollect, service().requestAddCollectWithDic(dic));
 }
 
 void CommunityNewsProcessor::requestRemoveCollectWithDic(const RequestArgument& dic) {
-    postResult(kRemoveCollectName, service().requestRemoveCollectWithDic(dic));
+    postResult(kRemoveCollect, service().requestRemoveCollectWithDic(dic));
 }
 
 void CommunityNewsProcessor::requestPraiseWithDic(const RequestArgument& dic) {
-    postResult(kPraiseName, service().requestPraiseWithDic(dic));
+    postResult(kPraise, service().requestPraiseWithDic(dic));
 }
 
 }  // namespace briarton

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Business/Announcements/CommunityNewsAnnouncements.h"
 #include "Business/Processor/AbstractProcessor.h"
 
 namespace briarton {
@@ -8,11 +9,6 @@ namespace briarton {
 // page and a following page are the same server request under two names.
 class CommunityNewsProcessor : public AbstractProcessor {
 public:
-    static constexpr const char* kListName = "REQUEST_COMMUNITYNEWS_LIST_RESPONSE";
-    static constexpr const char* kMoreListName = "REQUEST_COMMUNITYNEWS_MORELIST_RESPONSE";
-    static constexpr const char* kAddCollectName = "REQUEST_ADD_COLLECT_RESPONSE";
-    static constexpr const char* kRemoveCollectName = "REQUEST_REMOVE_COLLECT_RESPONSE";
-    static constexpr const char* kPraiseName = "REQUEST_PRAISE_COMMUNITYNEWS_RESPONSE";
 
     using AbstractProcessor::AbstractProcessor;
 

@@ -5,12 +5,14 @@
 
 namespace briarton {
 
+using namespace ComplainAnnouncements;
+
 void ComplainEntityProcessor::requestComplainListWithDic(const RequestArgument& dic) {
-    postResult("REQUEST_COMPLAIN_LIST_RESPONSE", service().requestComplainListWithDic(dic));
+    postResult(kList, service().requestComplainListWithDic(dic));
 }
 
 void ComplainEntityProcessor::requestMoreComplainListWithDic(const RequestArgument& dic) {
-    postResult("REQUEST_COMPLAIN_MORELIST_RESPONSE", service().requestComplainListWithDic(dic));
+    postResult(kMoreList, service().requestComplainListWithDic(dic));
 }
 
 Dict ComplainEntityProcessor::produceRequestDic(const RequestArgument& dic, const std::vector<std::string>& fileIds) {
@@ -23,18 +25,18 @@ Dict ComplainEntityProcessor::produceRequestDic(const RequestArgument& dic, cons
 void ComplainEntityProcessor::requestSubmitComplainInfoWithDic(const RequestArgument& dic) {
     const auto fileIds = PhotoSubmission::uploadPhotos(service(), dic, kPhotoFileType);
     if (!fileIds) {
-        postResult(kSubmitName, PhotoSubmission::failureResult());
+        postResult(kSubmit, PhotoSubmission::failureResult());
         return;
     }
-    postResult(kSubmitName, service().requestSubmitComplainInfoWithDic(produceRequestDic(dic, *fileIds)));
+    postResult(kSubmit, service().requestSubmitComplainInfoWithDic(produceRequestDic(dic, *fileIds)));
 }
 
 void ComplainEntityProcessor::requestPubulicAddressWithDic(const RequestArgument& dic) {
-    postResult(kPublicAddressName, service().requestPubulicAddressWithDic(dic));
+    postResult(kPublicAddress, service().requestPubulicAddressWithDic(dic));
 }
 
 void ComplainEntityProcessor::requestComplainDetailWithDic(const RequestArgument& dic) {
-    postResult(kDetailName, service().requestComplainDetailWithDic(dic));
+    postResult(kDetail, service().requestComplainDetailWithDic(dic));
 }
 
 }  // namespace briarton

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "Business/Announcements/ComplainAnnouncements.h"
 #include "Business/Processor/AbstractProcessor.h"
 
 namespace briarton {
@@ -17,9 +18,6 @@ public:
     void requestComplainListWithDic(const RequestArgument& dic);
     void requestMoreComplainListWithDic(const RequestArgument& dic);
 
-    static constexpr const char* kSubmitName = "REQUEST_COMPLAIN_SUBMIT_RESPONSE";
-    static constexpr const char* kPublicAddressName = "REQUEST_PUBLIC_ADDRESSLIST_RESPONSE";
-    static constexpr const char* kDetailName = "REQUEST_COMPLAIN_DETAIL_RESPONSE";
     // The upload file type of a complaint's photos.
     static constexpr const char* kPhotoFileType = "1002";
 

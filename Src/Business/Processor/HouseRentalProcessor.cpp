@@ -1,11 +1,13 @@
 #include "Business/Processor/HouseRentalProcessor.h"
 
-#include "Business/AccountNotifications.h"
+#include "Business/Announcements/AccountAnnouncements.h"
 
 #include "Business/Processor/PhotoSubmission.h"
 #include "Communication/ServiceInterface.h"
 
 namespace briarton {
+
+using namespace HouseRentalAnnouncements;
 
 Dict HouseRentalProcessor::produceRequestDic(const RequestArgument& dic, const std::vector<std::string>& fileIds) {
     return PhotoSubmission::produceRequestDic(
@@ -19,48 +21,48 @@ Dict HouseRentalProcessor::produceRequestDic(const RequestArgument& dic, const s
 void HouseRentalProcessor::requestIssueHouseRentalWithDic(const RequestArgument& dic) {
     const auto fileIds = PhotoSubmission::uploadPhotos(service(), dic, kPhotoFileType);
     if (!fileIds) {
-        postResult(kIssueName, PhotoSubmission::failureResult());
+        postResult(kIssue, PhotoSubmission::failureResult());
         return;
     }
-    postResult(kIssueName, service().requestIssueHouseRentalWithDic(produceRequestDic(dic, *fileIds)));
+    postResult(kIssue, service().requestIssueHouseRentalWithDic(produceRequestDic(dic, *fileIds)));
 }
 
 void HouseRentalProcessor::requestIssueMyHouseRentalListWithDic(const RequestArgument& dic) {
-    postResult(kOwnListName, service().requestIssueMyHouseRentalListWithDic(dic));
+    postResult(kOwnList, service().requestIssueMyHouseRentalListWithDic(dic));
 }
 
 void HouseRentalProcessor::requestIssueMoreMyHouseRentalListWithDic(const RequestArgument& dic) {
-    postResult(kOwnMoreListName, service().requestIssueMyHouseRentalListWithDic(dic));
+    postResult(kOwnMoreList, service().requestIssueMyHouseRentalListWithDic(dic));
 }
 
 void HouseRentalProcessor::requestIssueMyHouseRentalDetailWithDic(const RequestArgument& dic) {
-    postResult(kOwnDetailName, service().requestIssueMyHouseRentalDetailWithDic(dic));
+    postResult(kOwnDetail, service().requestIssueMyHouseRentalDetailWithDic(dic));
 }
 
 void HouseRentalProcessor::requestUndoMyHouseRentalWithDic(const RequestArgument& dic) {
-    postResult(kUndoName, service().requestUndoMyHouseRentalWithDic(dic));
+    postResult(kUndo, service().requestUndoMyHouseRentalWithDic(dic));
 }
 
 void HouseRentalProcessor::requestDeleteMyHouseRentalWithDic(const RequestArgument& dic) {
-    postResult(kDeleteName, service().requestDeleteMyHouseRentalWithDic(dic));
+    postResult(kDelete, service().requestDeleteMyHouseRentalWithDic(dic));
 }
 
 void HouseRentalProcessor::requestRefreshMyHouseRentalWithDic(const RequestArgument& dic) {
-    postResult(kRefreshName, service().requestRefreshMyHouseRentalWithDic(dic));
+    postResult(kRefresh, service().requestRefreshMyHouseRentalWithDic(dic));
 }
 
 void HouseRentalProcessor::requestHouseRentalListWithDic(const RequestArgument& dic) {
     Dict posted = service().requestHouseRentalListWithDic(dic).value_or(Dict::object());
-    posted[AccountNotifications::kRequestTagKey] = AccountNotifications::kHouseRentalListTag;
-    postResult(kPublicListName, std::move(posted));
+    posted[AccountAnnouncements::kRequestTagKey] = AccountAnnouncements::kHouseRentalListTag;
+    postResult(kPublicList, std::move(posted));
 }
 
 void HouseRentalProcessor::requestMoreHouseRentalListWithDic(const RequestArgument& dic) {
-    postResult(kPublicMoreListName, service().requestHouseRentalListWithDic(dic));
+    postResult(kPublicMoreList, service().requestHouseRentalListWithDic(dic));
 }
 
 void HouseRentalProcessor::requestGetRentCommissionSettingDic(const RequestArgument& dic) {
-    postResult(kCommissionName, service().requestGetRentCommissionSettingDic(dic));
+    postResult(kCommission, service().requestGetRentCommissionSettingDic(dic));
 }
 
 }  // namespace briarton

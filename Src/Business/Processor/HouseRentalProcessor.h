@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "Business/Announcements/HouseRentalAnnouncements.h"
 #include "Business/Processor/AbstractProcessor.h"
 
 namespace briarton {
@@ -11,19 +12,6 @@ namespace briarton {
 // uploads the listing's photos first (PhotoSubmission).
 class HouseRentalProcessor : public AbstractProcessor {
 public:
-    static constexpr const char* kIssueName = "REQUEST_ISSUE_HOUSERENTAL_RESPONSE";
-    static constexpr const char* kOwnListName = "REQUEST_ISSUEHOUSE_LIST_RESPONSE";
-    static constexpr const char* kOwnMoreListName = "REQUEST_ISSUEHOUSE_MORELIST_RESPONSE";
-    static constexpr const char* kOwnDetailName = "REQUEST_ISSUEHOUSE_DETAIL_RESPONSE";
-    static constexpr const char* kUndoName = "REQUEST_UNDO_MYHOUSE_RESPONSE";
-    static constexpr const char* kDeleteName = "REQUEST_DELETE_MYHOUSE_RESPONSE";
-    static constexpr const char* kRefreshName = "REQUEST_REFRESH_MYHOUSE_RESPONSE";
-    // Shared with the room search of house binding; the replies carry the rental list's request
-    // tag (AccountNotifications) so that each reaches only the screens of its own request.
-    static constexpr const char* kPublicListName = "REQUEST_HOUSE_LIST_RESPONSE";
-    static constexpr const char* kPublicMoreListName = "REQUEST_HOUSE_MORELIST_RESPONSE";
-    static constexpr const char* kCommissionName = "REQUEST_GET_COMMISSIONSETTING_RESPONSE";
-
     // The upload file type of a listing's photos.
     static constexpr const char* kPhotoFileType = "1005";
 

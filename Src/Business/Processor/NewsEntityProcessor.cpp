@@ -4,12 +4,14 @@
 
 namespace briarton {
 
+using namespace NewsAnnouncements;
+
 void NewsEntityProcessor::requestNewsListWithDic(const RequestArgument& dic) {
-    postResult("REQUEST_NEWS_LIST_RESPONSE", service().requestNewsListWithDic(dic));
+    postResult(kList, service().requestNewsListWithDic(dic));
 }
 
 void NewsEntityProcessor::requestMoreNewsListWithDic(const RequestArgument& dic) {
-    postResult("REQUEST_NEWS_MORELIST_RESPONSE", service().requestNewsListWithDic(dic));
+    postResult(kMoreList, service().requestNewsListWithDic(dic));
 }
 
 }  // namespace briarton

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Business/Announcements/NewsAnnouncements.h"
 #include "Business/Processor/AbstractProcessor.h"
 
 namespace briarton {

@@ -4,6 +4,8 @@
 
 namespace briarton {
 
+using namespace OpenDoorHistoryAnnouncements;
+
 void OpenDoorHistoryEntityProcessor::uploadOpenDoorHistoryList(const RequestArgument& dic) {
     std::optional<Dict> result = service().uploadOpenDoorHistoryList(dic);
     Dict copy = result && result->is_object() ? std::move(*result) : Dict::object();
@@ -12,7 +14,7 @@ void OpenDoorHistoryEntityProcessor::uploadOpenDoorHistoryList(const RequestArgu
             copy["TimestampUpload"] = *mark;
         }
     }
-    postResult(kUploadName, std::move(copy));
+    postResult(kUpload, std::move(copy));
 }
 
 }  // namespace briarton

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Business/BusinessOperation.h"
+#include "Business/Announcements/OpenDoorHistoryAnnouncements.h"
 #include "Business/Processor/AbstractProcessor.h"
 #include "Foundation/Dict.h"
 
@@ -12,7 +13,6 @@ namespace briarton {
 // Sends the door records on the operation threads.
 class OpenDoorHistoryEntityProcessor : public AbstractProcessor {
 public:
-    static constexpr const char* kUploadName = "REQUEST_UPLOAD_OPENDOORLIST_RESPONSE";
 
     using AbstractProcessor::AbstractProcessor;
 

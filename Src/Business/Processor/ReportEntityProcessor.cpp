@@ -5,12 +5,14 @@
 
 namespace briarton {
 
+using namespace ReportAnnouncements;
+
 void ReportEntityProcessor::requestReportListWithDic(const RequestArgument& dic) {
-    postResult("REQUEST_REPORT_LIST_RESPONSE", service().requestReportListWithDic(dic));
+    postResult(kList, service().requestReportListWithDic(dic));
 }
 
 void ReportEntityProcessor::requestMoreReportListWithDic(const RequestArgument& dic) {
-    postResult("REQUEST_REPORT_MORELIST_RESPONSE", service().requestReportListWithDic(dic));
+    postResult(kMoreList, service().requestReportListWithDic(dic));
 }
 
 Dict ReportEntityProcessor::produceRequestDic(const RequestArgument& dic, const std::vector<std::string>& fileIds) {
@@ -21,22 +23,22 @@ Dict ReportEntityProcessor::produceRequestDic(const RequestArgument& dic, const 
 void ReportEntityProcessor::requestSubmitReportInfoWithDic(const RequestArgument& dic) {
     const auto fileIds = PhotoSubmission::uploadPhotos(service(), dic, kPhotoFileType);
     if (!fileIds) {
-        postResult(kSubmitName, PhotoSubmission::failureResult());
+        postResult(kSubmit, PhotoSubmission::failureResult());
         return;
     }
-    postResult(kSubmitName, service().requestSubmitReportInfoWithDic(produceRequestDic(dic, *fileIds)));
+    postResult(kSubmit, service().requestSubmitReportInfoWithDic(produceRequestDic(dic, *fileIds)));
 }
 
 void ReportEntityProcessor::requestStatusPathWithDic(const RequestArgument& dic) {
-    postResult(kStatusPathName, service().requestStatusPathWithDic(dic));
+    postResult(kStatusPath, service().requestStatusPathWithDic(dic));
 }
 
 void ReportEntityProcessor::requestSubmitAppraiseWithDic(const RequestArgument& dic) {
-    postResult(kAppraiseName, service().requestSubmitAppraiseWithDic(dic));
+    postResult(kAppraise, service().requestSubmitAppraiseWithDic(dic));
 }
 
 void ReportEntityProcessor::requestReportDetailWithDic(const RequestArgument& dic) {
-    postResult(kDetailName, service().requestReportDetailWithDic(dic));
+    postResult(kDetail, service().requestReportDetailWithDic(dic));
 }
 
 }  // namespace briarton

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "Business/Announcements/ReportAnnouncements.h"
 #include "Business/Processor/AbstractProcessor.h"
 
 namespace briarton {
@@ -17,10 +18,6 @@ public:
     void requestReportListWithDic(const RequestArgument& dic);
     void requestMoreReportListWithDic(const RequestArgument& dic);
 
-    static constexpr const char* kSubmitName = "REQUEST_REPORT_SUBMIT_RESPONSE";
-    static constexpr const char* kStatusPathName = "REQUEST_STATUS_PATH_RESPONSE";
-    static constexpr const char* kAppraiseName = "REQUEST_ALL_APPRAISE_RESPONSE";
-    static constexpr const char* kDetailName = "REQUEST_REPORT_DETAIL_RESPONSE";
     // The upload file type of a report's photos.
     static constexpr const char* kPhotoFileType = "1001";
 

@@ -1,6 +1,6 @@
 #include "Business/Processor/SystemAccountProcessor.h"
 
-#include "Business/AccountNotifications.h"
+#include "Business/Announcements/AccountAnnouncements.h"
 #include "Communication/ServiceInterface.h"
 
 namespace briarton {
@@ -27,18 +27,18 @@ void addRequestFields(Dict& target, const RequestArgument& request, std::initial
 void SystemAccountProcessor::requestLoginWithDic(const RequestArgument& dic) {
     Dict result = copyOf(service_.requestLoginWithDic(dic));
     addRequestFields(result, dic, {"mobileNo", "password"});
-    center_.post(AccountNotifications::kLogin, makeUserInfo(std::move(result)));
+    center_.post(AccountAnnouncements::kLogin.raw(), makeUserInfo(std::move(result)));
 }
 
 void SystemAccountProcessor::requestFastVisitWithCommunityIdWithDic(const RequestArgument& dic) {
-    center_.post(AccountNotifications::kLogin,
+    center_.post(AccountAnnouncements::kLogin.raw(),
                  makeUserInfo(copyOf(service_.requestFastVisitWithCommunityIdWithDic(dic))));
 }
 
 #define BRIARTON_FORWARD(method, name)                                          \
     void SystemAccountProcessor::method(const RequestArgument& dic) {           \
         const auto result = service_.method(dic);                               \
-        center_.post(AccountNotifications::name, result ? makeUserInfo(*result) : nullptr); \
+        center_.post(AccountAnnouncements::name.raw(), result ? makeUserInfo(*result) : nullptr); \
     }
 
 BRIARTON_FORWARD(requestBuildingListWithDic, kBuildingList)
@@ -56,7 +56,7 @@ BRIARTON_FORWARD(requestShoppingTokenWithDic, kShoppingToken)
 void SystemAccountProcessor::requestCommunityListWithDic(const RequestArgument& dic) {
     Dict result = copyOf(service_.requestCommunityListWithDic(dic));
     addRequestFields(result, dic, {"communityName"});
-    center_.post(AccountNotifications::kCommunityList, makeUserInfo(std::move(result)));
+    center_.post(AccountAnnouncements::kCommunityList.raw(), makeUserInfo(std::move(result)));
 }
 
 void SystemAccountProcessor::requestRegisterInfoWithDic(const RequestArgument& dic) {
@@ -70,7 +70,7 @@ void SystemAccountProcessor::requestRegisterInfoWithDic(const RequestArgument& d
             addRequestFields(posted, *result, {"ResultCode", "ResultDesc"});
         }
     }
-    center_.post(AccountNotifications::kRegisterInfo, makeUserInfo(std::move(posted)));
+    center_.post(AccountAnnouncements::kRegisterInfo.raw(), makeUserInfo(std::move(posted)));
 }
 
 void SystemAccountProcessor::requestForgetPassWordWithDic(const RequestArgument& dic) {
@@ -78,7 +78,7 @@ void SystemAccountProcessor::requestForgetPassWordWithDic(const RequestArgument&
     if (result) {
         addRequestFields(*result, dic, {"registerMobile", "newPassword"});
     }
-    center_.post(AccountNotifications::kForgetPassword, result ? makeUserInfo(std::move(*result)) : nullptr);
+    center_.post(AccountAnnouncements::kForgetPassword.raw(), result ? makeUserInfo(std::move(*result)) : nullptr);
 }
 
 void SystemAccountProcessor::requestModifyPassWordWithDic(const RequestArgument& dic) {
@@ -86,7 +86,7 @@ void SystemAccountProcessor::requestModifyPassWordWithDic(const RequestArgument&
     if (result) {
         addRequestFields(*result, dic, {"newPassword"});
     }
-    center_.post(AccountNotifications::kModifyPassword, result ? makeUserInfo(std::move(*result)) : nullptr);
+    center_.post(AccountAnnouncements::kModifyPassword.raw(), result ? makeUserInfo(std::move(*result)) : nullptr);
 }
 
 void SystemAccountProcessor::requestApnsNotificationWithDicPro(const RequestArgument& dic) {

@@ -1,6 +1,6 @@
 // The account operations of SystemAccountProcessor: the room search, the requests of the completeInfo
 // and systemfeedback modules, and the portrait's uploads.
-#include "Business/AccountNotifications.h"
+#include "Business/Announcements/AccountAnnouncements.h"
 #include "Business/Image/JpegEncoder.h"
 #include "Business/Processor/SystemAccountProcessor.h"
 #include "Communication/ServiceInterface.h"
@@ -9,15 +9,15 @@ namespace briarton {
 
 namespace {
 
-void postResult(NotificationCenter& center, const char* name, const std::optional<Dict>& result) {
-    center.post(name, result ? makeUserInfo(*result) : nullptr);
+void postResult(NotificationCenter& center, const Announcement& announcement, const std::optional<Dict>& result) {
+    center.post(announcement.raw(), result ? makeUserInfo(*result) : nullptr);
 }
 
 }  // namespace
 
 #define BRIARTON_FORWARD(method, name)                                         \
     void SystemAccountProcessor::method(const RequestArgument& dic) {          \
-        postResult(center_, AccountNotifications::name, service_.method(dic)); \
+        postResult(center_, AccountAnnouncements::name, service_.method(dic)); \
     }
 
 BRIARTON_FORWARD(requestAlterTelForCodeWithDic, kAlterTelForCode)
@@ -44,8 +44,8 @@ BRIARTON_FORWARD(requestDeleteMyCommunityWithDic, kDeleteMyCommunity)
 
 void SystemAccountProcessor::requestHouseListWithDic(const RequestArgument& dic) {
     Dict posted = service_.requestHouseListWithDic(dic).value_or(Dict::object());
-    posted[AccountNotifications::kRequestTagKey] = AccountNotifications::kRoomSearchTag;
-    center_.post(AccountNotifications::kHouseList, makeUserInfo(std::move(posted)));
+    posted[AccountAnnouncements::kRequestTagKey] = AccountAnnouncements::kRoomSearchTag;
+    center_.post(AccountAnnouncements::kHouseList.raw(), makeUserInfo(std::move(posted)));
 }
 
 void SystemAccountProcessor::requestIsPushMessageWithDic(const RequestArgument& dic) {
@@ -55,7 +55,7 @@ void SystemAccountProcessor::requestIsPushMessageWithDic(const RequestArgument& 
             posted["canPush"] = *canPush;
         }
     }
-    center_.post(AccountNotifications::kPushMessage, makeUserInfo(std::move(posted)));
+    center_.post(AccountAnnouncements::kPushMessage.raw(), makeUserInfo(std::move(posted)));
 }
 
 void SystemAccountProcessor::requestUploadImageWithDic(const RequestArgument& dic) {
@@ -72,11 +72,11 @@ void SystemAccountProcessor::requestUploadImageWithDic(const RequestArgument& di
         const auto picture = Picture::fromDict((*pictures)[index]);
         const auto jpeg = picture ? JpegEncoder::encode(*picture) : std::nullopt;
         if (!jpeg) {
-            postResult(center_, AccountNotifications::kUploadPortrait,
+            postResult(center_, AccountAnnouncements::kUploadPortrait,
                        Dict{{"ResultCode", "-1"}, {"ResultDesc", ImageUploadRequests::kUploadFailed}});
             continue;
         }
-        postResult(center_, AccountNotifications::kUploadPortrait,
+        postResult(center_, AccountAnnouncements::kUploadPortrait,
                    service_.uploadImageToServer(std::to_string(index), *jpeg, fileType));
     }
 }

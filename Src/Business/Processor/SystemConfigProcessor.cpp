@@ -6,6 +6,8 @@
 
 namespace briarton {
 
+using namespace ConfigAnnouncements;
+
 Dict SystemConfigProcessor::withRequestField(std::optional<Dict> result, const RequestArgument& dic, const char* key) {
     Dict copy = result && result->is_object() ? std::move(*result) : Dict::object();
     if (dic && dic->is_object()) {
@@ -17,43 +19,43 @@ Dict SystemConfigProcessor::withRequestField(std::optional<Dict> result, const R
 }
 
 void SystemConfigProcessor::requestDictionaryWithDic(const RequestArgument& dic) {
-    postResult(kDictionaryName, withRequestField(service().requestDictionaryWithDic(dic), dic, "dataType"));
+    postResult(kDictionary, withRequestField(service().requestDictionaryWithDic(dic), dic, "dataType"));
 }
 
 void SystemConfigProcessor::requestpageConfigWithDic(const RequestArgument& dic) {
-    postResult(kPageConfigName, withRequestField(service().requestpageConfigWithDic(dic), dic, "settingType"));
+    postResult(kPageConfig, withRequestField(service().requestpageConfigWithDic(dic), dic, "settingType"));
 }
 
 void SystemConfigProcessor::requestExpandConfigWithDic(const RequestArgument& dic) {
-    postResult(kExpandConfigName, withRequestField(service().requestExpandConfigWithDic(dic), dic, "settingType"));
+    postResult(kExpandConfig, withRequestField(service().requestExpandConfigWithDic(dic), dic, "settingType"));
 }
 
 void SystemConfigProcessor::requestAdConfigWithDic(const RequestArgument& dic) {
-    postResult(kAdConfigName, withRequestField(service().requestAdConfigWithDic(dic), dic, "advertRegion"));
+    postResult(kAdConfig, withRequestField(service().requestAdConfigWithDic(dic), dic, "advertRegion"));
 }
 
 void SystemConfigProcessor::requestDepartmentListWithDic(const RequestArgument& dic) {
-    postResult(kDepartmentListName, service().requestDepartmentListWithDic(dic));
+    postResult(kDepartmentList, service().requestDepartmentListWithDic(dic));
 }
 
 void SystemConfigProcessor::requestServiceConfigWithDic(const RequestArgument& dic) {
-    postResult(kServiceConfigName, service().requestServiceConfigWithDic(dic));
+    postResult(kServiceConfig, service().requestServiceConfigWithDic(dic));
 }
 
 void SystemConfigProcessor::requestStartAdConfigWithDic(const RequestArgument& dic) {
-    postResult(kStartAdConfigName, service().requestStartAdConfigWithDic(dic));
+    postResult(kStartAdConfig, service().requestStartAdConfigWithDic(dic));
 }
 
 void SystemConfigProcessor::requestYellowPageListWithDic(const RequestArgument& dic) {
-    postResult(kYellowPageListName, service().requestYellowPageListWithDic(dic));
+    postResult(kYellowPageList, service().requestYellowPageListWithDic(dic));
 }
 
 void SystemConfigProcessor::requestYellowPageMoreWithDic(const RequestArgument& dic) {
-    postResult(kYellowPageMoreName, service().requestYellowPageListWithDic(dic));
+    postResult(kYellowPageMore, service().requestYellowPageListWithDic(dic));
 }
 
 void SystemConfigProcessor::requestPhoneDialOutWithDic(const RequestArgument& dic) {
-    postResult(kPhoneDialOutName, service().requestPhoneDialOutWithDic(dic));
+    postResult(kPhoneDialOut, service().requestPhoneDialOutWithDic(dic));
 }
 
 void SystemConfigProcessor::uploadImageToServerWithDic(const RequestArgument& dic) {
@@ -73,10 +75,10 @@ void SystemConfigProcessor::uploadImageToServerWithDic(const RequestArgument& di
         Dict failure = Dict::object();
         failure["ResultCode"] = "-1";
         failure["ResultDesc"] = ImageUploadRequests::kUploadFailed;
-        postResult(kUploadImageName, std::move(failure));
+        postResult(kUploadImage, std::move(failure));
         return;
     }
-    postResult(kUploadImageName, service().uploadImageToServer(kWebPhotoName, *jpeg, fileType));
+    postResult(kUploadImage, service().uploadImageToServer(kWebPhotoName, *jpeg, fileType));
 }
 
 void SystemConfigProcessor::uploadStatisticsInfoWithDic(const RequestArgument& dic) {

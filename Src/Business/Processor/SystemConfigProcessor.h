@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Business/BusinessOperation.h"
+#include "Business/Announcements/ConfigAnnouncements.h"
 #include "Business/Processor/AbstractProcessor.h"
 #include "Foundation/Dict.h"
 
@@ -13,17 +14,6 @@ namespace briarton {
 // requests on the operation threads and posts their raw results.
 class SystemConfigProcessor : public AbstractProcessor {
 public:
-    static constexpr const char* kDictionaryName = "REQUEST_DICTIOANARY_LIST_RESPONSE";
-    static constexpr const char* kDepartmentListName = "REQUEST_DEPARTMENT_LIST_RESPONSE";
-    static constexpr const char* kPageConfigName = "REQUEST_PAGE_CONFIG_RESPONSE";
-    static constexpr const char* kExpandConfigName = "REQUEST_EXPAND_CONFIG_RESPONSE";
-    static constexpr const char* kServiceConfigName = "REQUEST_SERVICE_CONFIG_RESPONSE";
-    static constexpr const char* kAdConfigName = "REQUEST_AD_CONFIG_RESPONSE";
-    static constexpr const char* kStartAdConfigName = "REQUEST_STARTAD_CONFIG_RESPONSE";
-    static constexpr const char* kYellowPageListName = "REQUEST_YELLOWPAGE_LIST_RESPONSE";
-    static constexpr const char* kYellowPageMoreName = "REQUEST_YELLOWPAGE_MORE_RESPONSE";
-    static constexpr const char* kPhoneDialOutName = "REQUEST_PHONE_DIALOUT_RESPONSE";
-    static constexpr const char* kUploadImageName = "UPLOAD_IMAGE_TO_SERVER";
 
     // The file name of the web pages' photo.
     static constexpr const char* kWebPhotoName = "01";

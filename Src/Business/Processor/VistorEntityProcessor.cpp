@@ -4,16 +4,18 @@
 
 namespace briarton {
 
+using namespace VistorAnnouncements;
+
 void VistorEntityProcessor::requestVistorListWithDic(const RequestArgument& dic) {
-    postResult("REQUEST_VISTOR_LIST_RESPONSE", service().requestVistorListWithDic(dic));
+    postResult(kList, service().requestVistorListWithDic(dic));
 }
 
 void VistorEntityProcessor::requestMoreVistorListWithDic(const RequestArgument& dic) {
-    postResult("REQUEST_VISTOR_MORELIST_RESPONSE", service().requestVistorListWithDic(dic));
+    postResult(kMoreList, service().requestVistorListWithDic(dic));
 }
 
 void VistorEntityProcessor::requestVistorInvitationWithDic(const RequestArgument& dic) {
-    postResult(kInvitationName, service().requestVistorInvitationWithDic(dic));
+    postResult(kInvitation, service().requestVistorInvitationWithDic(dic));
 }
 
 }  // namespace briarton

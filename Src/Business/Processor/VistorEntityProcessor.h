@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Business/Announcements/VistorAnnouncements.h"
 #include "Business/Processor/AbstractProcessor.h"
 
 namespace briarton {
@@ -7,7 +8,6 @@ namespace briarton {
 // Runs the visitor-pass requests on the operation threads.
 class VistorEntityProcessor : public AbstractProcessor {
 public:
-    static constexpr const char* kInvitationName = "REQUEST_VISTOR_INVITATION_RESPONSE";
 
     using AbstractProcessor::AbstractProcessor;
 

@@ -7,9 +7,9 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "Business/Announcements/AccountAnnouncements.h"
 #include "Business/BusinessManager.h"
 #include "Business/BusinessManager/SystemAccountManager.h"
-#include "DataAccess/Entity/SystemAccount.h"
 #include "Platform/Qt/DefaultNotificationCenter.h"
 #include "Platform/Qt/UIKit/AlertView.h"
 #include "Platform/Qt/UIKit/ImageAssets.h"
@@ -23,8 +23,6 @@ namespace briarton {
 
 namespace {
 
-constexpr const char* kLoginResponseUI = "REQUEST_USER_LOGIN_RESPONSE_UI";
-constexpr const char* kRegisterInfoResponseUI = "REQUEST_REGISTER_INFO_RESPONSE_UI";
 constexpr int kBoxWidth = 247;
 constexpr int kShortScreenHeight = 568;
 constexpr int kKeyboardLift = 40;
@@ -144,9 +142,10 @@ void LoginRootViewController::viewDidLoad() {
     }
 
     NotificationCenter& center = defaultNotificationCenter();
-    loginObservation_ = center.addObserver(kLoginResponseUI, [this](const Notification& n) { onLoginRespone(n); });
+    loginObservation_ =
+        center.addObserver(AccountAnnouncements::kLogin.ui(), [this](const Notification& n) { onLoginRespone(n); });
     registerObservation_ = center.addObserver(
-        kRegisterInfoResponseUI, [this](const Notification& n) { onRegisterInfoWithtelRespone_UI(n); });
+        AccountAnnouncements::kRegisterInfo.ui(), [this](const Notification& n) { onRegisterInfoWithtelRespone_UI(n); });
     if (h < kShortScreenHeight) {
         QInputMethod* input = QGuiApplication::inputMethod();
         connect(input, &QInputMethod::visibleChanged, this, [this, input] { keyboardWillShow(input->isVisible()); });

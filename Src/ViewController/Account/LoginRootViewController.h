@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DataAccess/Accessor/SystemAccountAccessor.h"
+#include "Business/BusinessManager/SystemAccountManager.h"
 #include "Foundation/NotificationCenter.h"
 #include "ViewController/Base/BaseViewController.h"
 

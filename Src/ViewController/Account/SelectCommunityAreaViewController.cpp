@@ -2,6 +2,7 @@
 
 #include <QPointer>
 
+#include "Business/Announcements/AccountAnnouncements.h"
 #include "Business/BusinessManager.h"
 #include "Business/BusinessManager/SystemAccountManager.h"
 #include "Foundation/DictionaryExtra.h"
@@ -16,7 +17,6 @@ namespace briarton {
 
 namespace {
 
-constexpr const char* kCommunityListResponseUI = "REQUEST_COMMUNITY_LIST_RESPONSE_UI";
 constexpr int kSearchBarHeight = 44;
 constexpr int kRowHeight = 44;
 constexpr int kLastRowHeight = 54;
@@ -82,7 +82,7 @@ void SelectCommunityAreaViewController::viewDidLoad() {
     requestCommunityList(QString());
     isSearch_ = true;
     listObservation_ = defaultNotificationCenter().addObserver(
-        kCommunityListResponseUI, [this](const Notification& n) { onCommunityListWithSearchKeyResponse_UI(n); });
+        AccountAnnouncements::kCommunityList.ui(), [this](const Notification& n) { onCommunityListWithSearchKeyResponse_UI(n); });
     reloadData();
 }
 

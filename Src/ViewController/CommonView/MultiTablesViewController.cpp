@@ -1,5 +1,6 @@
 #include "ViewController/CommonView/MultiTablesViewController.h"
 
+#include "Business/Announcements/ConfigAnnouncements.h"
 #include "Business/BusinessManager.h"
 #include "Business/BusinessManager/SystemConfigManager.h"
 #include "Foundation/DictionaryExtra.h"
@@ -12,7 +13,7 @@ namespace briarton {
 
 namespace {
 
-constexpr const char* kDictionaryResponseUI = "REQUEST_DICTIOANARY_LIST_RESPONSE_UI";
+constexpr const char* kDictionaryResponseUI = ConfigAnnouncements::kDictionary.ui();
 
 // The next level of an entry: its childList when that is a list.
 const Dict* childListOf(const Dict& entry) {

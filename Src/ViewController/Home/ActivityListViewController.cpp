@@ -2,6 +2,7 @@
 
 #include <QLabel>
 
+#include "Business/Announcements/ActivityAnnouncements.h"
 #include "Business/BusinessManager.h"
 #include "Business/BusinessManager/SystemAccountManager.h"
 #include "Foundation/DateFormatter.h"
@@ -18,8 +19,8 @@ namespace briarton {
 
 namespace {
 
-constexpr const char* kListUI = "REQUEST_ACTIVITY_LIST_RESPONSE_UI";
-constexpr const char* kMoreListUI = "REQUEST_ACTIVITY_MORELIST_RESPONSE_UI";
+constexpr const char* kListUI = ActivityAnnouncements::kList.ui();
+constexpr const char* kMoreListUI = ActivityAnnouncements::kMoreList.ui();
 
 ActivityEntityManager* activities() {
     return BusinessManager::hasSharedManager() ? &BusinessManager::sharedManager().activityEntityManager() : nullptr;

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 
+#include "Business/Announcements/ConfigAnnouncements.h"
 #include "Business/BusinessManager.h"
 #include "Business/BusinessManager/SystemAccountManager.h"
 #include "Business/BusinessManager/SystemConfigManager.h"
@@ -26,9 +27,9 @@ namespace briarton {
 
 namespace {
 
-constexpr const char* kPageConfigUI = "REQUEST_PAGE_CONFIG_RESPONSE_UI";
-constexpr const char* kExpandConfigUI = "REQUEST_EXPAND_CONFIG_RESPONSE_UI";
-constexpr const char* kAdConfigUI = "REQUEST_AD_CONFIG_RESPONSE_UI";
+constexpr const char* kPageConfigUI = ConfigAnnouncements::kPageConfig.ui();
+constexpr const char* kExpandConfigUI = ConfigAnnouncements::kExpandConfig.ui();
+constexpr const char* kAdConfigUI = ConfigAnnouncements::kAdConfig.ui();
 constexpr const char* kStartAdRunningTime = "3";
 
 bool succeeded(const Notification& notification) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Business/Announcements/AccountAnnouncements.h"
 #include "Business/BusinessManager/SystemAccountManager.h"
 #include "DataAccess/Accessor/OpenDoorEntityAccessor.h"
 #include "support/CommunityServer/LocalCommunity.h"
@@ -25,7 +26,7 @@ protected:
     }
 
     SystemAccountManager manager{runtime.context()};
-    Announcements loginScreen{center, "REQUEST_USER_LOGIN_RESPONSE_UI"};
+    Announcements loginScreen{center, AccountAnnouncements::kLogin.ui()};
 };
 
 }  // namespace briarton::test

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "Business/AccountNotifications.h"
+#include "Business/Announcements/AccountAnnouncements.h"
 #include "core/account/AccountFixture.h"
 
 namespace briarton {
@@ -69,90 +69,90 @@ INSTANTIATE_TEST_SUITE_P(
                                 [](auto& m) { m.requestAlterTelForCode(OT("13900000009")); },
                                 "/ws/completeInfo/sendCheckCodeEdit",
                                 {"newMobileNo"},
-                                "REQUEST_ALTERTEL_FORCODE_RESPONSE_UI"},
+                                AccountAnnouncements::kAlterTelForCode.ui()},
                       // Stops at the first missing value.
                       Operation{"alterTel",
                                 [](auto& m) { m.requestAlterTel(OT("13900000009"), std::nullopt); },
                                 "/ws/completeInfo/changeMobileNo",
                                 {"newMobileNo"},
-                                "REQUEST_ALTER_TEL_RESPONSE_UI"},
+                                AccountAnnouncements::kAlterTel.ui()},
                       Operation{"feedback",
                                 [](auto& m) { m.requestSuggestionWithDetail(OT("好用")); },
                                 "/ws/systemfeedback/createSystemFeedbackInfo",
                                 {"content"},
-                                "REQUEST_SUGGESTION_FEEDBACK_RESPONSE_UI"},
+                                AccountAnnouncements::kSuggestion.ui()},
                       Operation{"savePersonal",
                                 [](auto& m) {
                                     m.requestModifyPersonalInformation({{"email", "a@b.cn"}});
                                 },
                                 "/ws/completeInfo/savePersonalInfo",
                                 {"email"},
-                                "REQUEST_MODIFYPERSONAL_INFORMATION_RESPONSE_UI"},
+                                AccountAnnouncements::kModifyPersonalInformation.ui()},
                       Operation{"houses",
                                 [](auto& m) { m.requestRegisterHouseList(); },
                                 "/ws/completeInfo/findAreadlyCheckedHouseList",
                                 {"checkCode"},
-                                "REQUEST_REGISTER_HOUSELIST_RESPONSE_UI"},
+                                AccountAnnouncements::kRegisterHouseList.ui()},
                       Operation{"bindings",
                                 [](auto& m) { m.requestUserAuthentificationList(); },
                                 "/ws/completeInfo/findHouseCheckedList",
                                 {},
-                                "REQUEST_AUTHENTIFICATION_HOUSELIST_RESPONSE_UI"},
+                                AccountAnnouncements::kAuthentificationHouseList.ui()},
                       Operation{"kinds",
                                 [](auto& m) { m.requestUserCheckedTypeListList(); },
                                 "/ws/completeInfo/userCheckedTypeList",
                                 {},
-                                "REQUEST_USERCHECKED_TYPELIST_RESPONSE_UI"},
+                                AccountAnnouncements::kUserCheckedTypeList.ui()},
                       Operation{"unbind",
                                 [](auto& m) { m.requestDeleteRegisterHouse(OT("K1")); },
                                 "/ws/completeInfo/deleteAreadlyCheckedHouse",
                                 {"checkId"},
-                                "REQUEST_DELETE_REGISTERHOUSE_RESPONSE_UI"},
+                                AccountAnnouncements::kDeleteRegisterHouse.ui()},
                       Operation{"accountDetail",
                                 [](auto& m) { m.requestRelevanceMyHouseDetail(OT("K1")); },
                                 "/ws/completeInfo/viewCertificateUserCheckHouse",
                                 {"checkId"},
-                                "REQUEST_RELEVANCE_DETAIL_RESPONSE_UI"},
+                                AccountAnnouncements::kRelevanceDetail.ui()},
                       Operation{"accounts",
                                 [](auto& m) { m.requestRelevanceMyHouseList(); },
                                 "/ws/completeInfo/findUserAccountList",
                                 {},
-                                "REQUEST_RELEVANCE_MYHOUSELIST_RESPONSE_UI"},
+                                AccountAnnouncements::kRelevanceMyHouseList.ui()},
                       Operation{"addAccount",
                                 [](auto& m) { m.requestAddRelevanceMyHouse(OT("13900000002"), OT("H001"), OT("02")); },
                                 "/ws/completeInfo/addUserAccount",
                                 {"checkedType", "houseId", "newMobilNo"},
-                                "REQUEST_ADD_RELEVANCEHOUSE_RESPONSE_UI"},
+                                AccountAnnouncements::kAddRelevanceHouse.ui()},
                       Operation{"removeAccount",
                                 [](auto& m) { m.requestDeleteRelevanceMyHouse(OT("K1")); },
                                 "/ws/completeInfo/deleteUserAccount",
                                 {"checkId"},
-                                "REQUEST_DELETE_RELEVANCEHOUSE_RESPONSE_UI"},
+                                AccountAnnouncements::kDeleteRelevanceHouse.ui()},
                       Operation{"review",
                                 [](auto& m) { m.requestCertificateUserCheckHouse(OT("K1"), OT("04")); },
                                 "/ws/completeInfo/certificateUserCheckHouse",
                                 {"certificateStatus", "checkId"},
-                                "REQUEST_CERTIFICATE_USERCHECK_RESPONSE_UI"},
+                                AccountAnnouncements::kCertificateUserCheck.ui()},
                       Operation{"communities",
                                 [](auto& m) { m.requestMyCommunityList(); },
                                 "/ws/completeInfo/attendCommunityList",
                                 {},
-                                "REQUEST_MYCOMMUNITY_LIST_RESPONSE_UI"},
+                                AccountAnnouncements::kMyCommunityList.ui()},
                       Operation{"switch",
                                 [](auto& m) { m.requestChangeMyCommunity(OT("C002")); },
                                 "/ws/completeInfo/updateCurrentCommunity",
                                 {"communityId"},
-                                "REQUEST_CHANGE_MYCOMMUNITY_RESPONSE_UI"},
+                                AccountAnnouncements::kChangeMyCommunity.ui()},
                       Operation{"follow",
                                 [](auto& m) { m.requestaddMyCommunity(OT("C002")); },
                                 "/ws/completeInfo/addAttendCommunity",
                                 {"communityId"},
-                                "REQUEST_ADD_MYCOMMUNITY_RESPONSE_UI"},
+                                AccountAnnouncements::kAddMyCommunity.ui()},
                       Operation{"unfollow",
                                 [](auto& m) { m.requestDeleteMyCommunity(OT("C002")); },
                                 "/ws/completeInfo/delAttendCommunity",
                                 {"communityId"},
-                                "REQUEST_DELETE_MYCOMMUNITY_RESPONSE_UI"}),
+                                AccountAnnouncements::kDeleteMyCommunity.ui()}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct BindingCase {
@@ -164,7 +164,7 @@ struct BindingCase {
 class HouseBindingPath : public AccountOperations, public ::testing::WithParamInterface<BindingCase> {};
 
 TEST_P(HouseBindingPath, GoesToThePathOfItsKindWhateverTheCallersURL) {
-    Announcements screen(center, "REQUEST_CHECHED_HOUSE_RESPONSE_UI");
+    Announcements screen(center, AccountAnnouncements::kCheckedHouse.ui());
     manager.requestuserCheckedHouse(
         GetParam().binding,
         {{"URL", "/ws/register/changePassword"}, {"houseId", "H003"}, {"checkedType", "03"}, {"applyDesc", "租客"}});
@@ -184,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AccountOperations, PersonalInformationIsKeptForTheAccountItWasAskedFor) {
-    Announcements screen(center, "REQUEST_PERSONAL_INFORMATION_RESPONSE_UI");
+    Announcements screen(center, AccountAnnouncements::kPersonalInformation.ui());
     server.withState([](test::CommunityState& state) {
         Dict* account = state.find("accounts", "mobileNo", kAccount);
         (*account)["email"] = "zw@example.cn";
@@ -221,7 +221,7 @@ TEST_F(AccountOperations, PersonalInformationIsKeptForTheAccountItWasAskedFor) {
 }
 
 TEST_F(AccountOperations, ThePushSwitchReplyCarriesTheChoiceAlsoWithoutAReply) {
-    Announcements screen(center, "REQUEST_PUSH_MESSAGE_RESPONSE_UI");
+    Announcements screen(center, AccountAnnouncements::kPushMessage.ui());
     manager.requestIsPushMessage(OT("N"));
     ASSERT_TRUE(waitFor(screen, 1));
     EXPECT_EQ(screen.received[0]->value("updateResult", ""), "0");
@@ -234,7 +234,7 @@ TEST_F(AccountOperations, ThePushSwitchReplyCarriesTheChoiceAlsoWithoutAReply) {
 }
 
 TEST_F(AccountOperations, EachPortraitPictureIsUploadedUnderItsIndexAndAnnounced) {
-    Announcements screen(center, "REQUEST_UPLOAD_PORTRAIT_RESPONSE_UI");
+    Announcements screen(center, AccountAnnouncements::kUploadPortrait.ui());
     manager.requestUploadImage({pixel(), pixel()}, OT("1004"));
     ASSERT_TRUE(waitFor(screen, 2));
     const auto uploads = server.data()["uploads"];
@@ -249,7 +249,7 @@ TEST_F(AccountOperations, EachPortraitPictureIsUploadedUnderItsIndexAndAnnounced
 
     manager.requestUploadImage({}, OT("1004"));
     manager.requestPersonalInformation();  // a later request, to know the empty one has run
-    Announcements personal(center, "REQUEST_PERSONAL_INFORMATION_RESPONSE_UI");
+    Announcements personal(center, AccountAnnouncements::kPersonalInformation.ui());
     ASSERT_TRUE(waitFor(personal, 1));
     EXPECT_EQ(screen.received.size(), 2u);
     EXPECT_EQ(server.countOf("/ws/appUpload/appUploadFile"), 2u);
@@ -268,15 +268,15 @@ TEST_F(AccountOperations, PushRegistrationSendsTheDeviceTokenOnlyWhenThereIsOne)
 }
 
 TEST_F(AccountOperations, TheRoomSearchAnnouncesOnlyItsOwnRepliesOnce) {
-    Announcements screen(center, "REQUEST_HOUSE_LIST_RESPONSE_UI");
+    Announcements screen(center, AccountAnnouncements::kHouseList.ui());
     // A reply of another request under the shared name, as the public rental list may post it.
-    center.post(AccountNotifications::kHouseList, makeUserInfo({{"ResultCode", "0"}, {"objectArray", Dict::array()}}));
+    center.post(AccountAnnouncements::kHouseList.raw(), makeUserInfo({{"ResultCode", "0"}, {"objectArray", Dict::array()}}));
     manager.requestHouseListWithSearchKey(OT("1"), OT("C001"), OT("B001"));
     ASSERT_TRUE(waitFor(screen, 1));
     loop.runUntilIdle();
     ASSERT_EQ(screen.received.size(), 1u);
-    EXPECT_EQ(screen.received[0]->value(AccountNotifications::kRequestTagKey, ""),
-              AccountNotifications::kRoomSearchTag);
+    EXPECT_EQ(screen.received[0]->value(AccountAnnouncements::kRequestTagKey, ""),
+              AccountAnnouncements::kRoomSearchTag);
     EXPECT_EQ(screen.received[0]->at("ObjectArray").size(), 2u);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Business/Announcements/AccountAnnouncements.h"
 #include "AccountFixture.h"
 
 namespace briarton::test {
@@ -10,7 +11,7 @@ using CommunitySearch = AccountTest;
 // Answers may overtake each other; each one names the search text it answers, also when it failed,
 // so that a screen can keep the answer to its newest search.
 TEST_F(CommunitySearch, EveryAnswerNamesTheTextItAnswersEvenWhenItFailed) {
-    Announcements lists{center, "REQUEST_COMMUNITY_LIST_RESPONSE_UI"};
+    Announcements lists{center, AccountAnnouncements::kCommunityList.ui()};
     manager.requestCommunityListWithSearchKey("翠");
     ASSERT_TRUE(waitFor(lists, 1));
     server.scriptReply("/ws/community/find", ScriptedReply{500, ""});

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Business/Announcements/AccountAnnouncements.h"
 #include "Foundation/StringExtra.h"
 #include "AccountFixture.h"
 
@@ -104,7 +105,7 @@ TEST_F(Login, NoServerIsANetworkFailure) {
     NotificationCenter elsewhere;
     BusinessRuntime unreachable(loop, elsewhere, offline);
     SystemAccountManager lonely(unreachable.context());
-    Announcements screen(elsewhere, "REQUEST_USER_LOGIN_RESPONSE_UI");
+    Announcements screen(elsewhere, AccountAnnouncements::kLogin.ui());
     lonely.requestLoginWithTel("13800000001", "123456");
     ASSERT_TRUE(waitFor(screen, 1));
     EXPECT_EQ(text(screen.received.back(), "ResultCode"), "-1");

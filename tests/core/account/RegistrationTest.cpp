@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Business/Announcements/AccountAnnouncements.h"
 #include "AccountFixture.h"
 
 namespace briarton {
@@ -20,8 +21,8 @@ protected:
 };
 
 TEST_F(Registration, ACheckCodeThenRegistrationGiveTheLoginScreenTheNumberAndPassword) {
-    Announcements codeScreen(center, "REQUEST_VERIFY_CODE_RESPONSE_UI");
-    Announcements registerScreen(center, "REQUEST_REGISTER_INFO_RESPONSE_UI");
+    Announcements codeScreen(center, AccountAnnouncements::kVerifyCode.ui());
+    Announcements registerScreen(center, AccountAnnouncements::kRegisterInfo.ui());
 
     manager.requestRegisterInfoWithtel("13900000009", "C001", "000000", "pw-9");
     ASSERT_TRUE(waitFor(registerScreen, 1));
@@ -48,8 +49,8 @@ TEST_F(Registration, ACheckCodeThenRegistrationGiveTheLoginScreenTheNumberAndPas
 TEST_F(Registration, AResetPasswordIsKeptForTheAccountThatLoggedInHere) {
     manager.requestLoginWithTel("13800000001", "123456");
     ASSERT_TRUE(waitFor(loginScreen, 1));
-    Announcements codeScreen(center, "REQUEST_FORGRTPASSWD_FORCODE_RESPONSE_UI");
-    Announcements resetScreen(center, "REQUEST_FORGET_PASSWORD_RESPONSE_UI");
+    Announcements codeScreen(center, AccountAnnouncements::kForgetPasswordForCode.ui());
+    Announcements resetScreen(center, AccountAnnouncements::kForgetPassword.ui());
 
     manager.requestForgetPassWordForCodeWithTel("13800000001");
     ASSERT_TRUE(waitFor(codeScreen, 1));
@@ -65,7 +66,7 @@ TEST_F(Registration, AResetPasswordIsKeptForTheAccountThatLoggedInHere) {
 }
 
 TEST_F(Registration, ServicePhonesBeforeAnyLoginSendNoCommunity) {
-    Announcements phoneScreen(center, "REQUEST_CEALLCENTER_LIST_RESPONSE_UI");
+    Announcements phoneScreen(center, AccountAnnouncements::kCallCenterList.ui());
     manager.requestCallCenterList();
     ASSERT_TRUE(waitFor(phoneScreen, 1));
     const auto sent = server.requestsTo("/ws/register/getServicePhone");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "Business/Announcements/ConfigAnnouncements.h"
+#include "Business/Announcements/AccountAnnouncements.h"
 #include "AccountFixture.h"
 #include "Business/BusinessManager.h"
 
@@ -16,7 +18,7 @@ protected:
 };
 
 TEST_F(RegistryLogin, ASuccessfulLoginAsksForTheStartAdvertisementWithTheDefaultLevel) {
-    Announcements startAd(center, "REQUEST_STARTAD_CONFIG_RESPONSE_UI");
+    Announcements startAd(center, ConfigAnnouncements::kStartAdConfig.ui());
     business.systemAccountManager().requestLoginWithTel("13800000001", "123456");
     ASSERT_TRUE(waitFor(startAd, 1));
     const auto sent = server.requestsTo("/ws/appconfig/findStartPageModuleList");
@@ -26,7 +28,7 @@ TEST_F(RegistryLogin, ASuccessfulLoginAsksForTheStartAdvertisementWithTheDefault
 }
 
 TEST_F(RegistryLogin, AFailedLoginAsksForNoAdvertisement) {
-    Announcements login(center, "REQUEST_USER_LOGIN_RESPONSE_UI");
+    Announcements login(center, AccountAnnouncements::kLogin.ui());
     business.systemAccountManager().requestLoginWithTel("13800000001", "wrong");
     ASSERT_TRUE(waitFor(login, 1));
     runtime.context().operationQueue.waitUntilAllOperationsAreFinished();

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Business/Announcements/AccountAnnouncements.h"
 #include "AccountFixture.h"
 #include "Foundation/Log.h"
 
@@ -35,7 +36,7 @@ protected:
         return phoneScreen.received.back();
     }
 
-    Announcements phoneScreen{center, "REQUEST_CEALLCENTER_LIST_RESPONSE_UI"};
+    Announcements phoneScreen{center, AccountAnnouncements::kCallCenterList.ui()};
 };
 
 TEST_F(Relogin, ThreeExpiredRepliesAtOnceStartExactlyOneLogin) {
@@ -84,7 +85,7 @@ TEST_F(Relogin, AfterAFailedReloginNoneStartsUntilALoginSucceeds) {
 
 TEST_F(Relogin, AChangedPasswordIsTheOneKeptForTheNextLogin) {
     logIn("13800000001", "123456");
-    Announcements changeScreen(center, "REQUEST_MODIFY_PASSWORD_RESPONSE_UI");
+    Announcements changeScreen(center, AccountAnnouncements::kModifyPassword.ui());
     manager.requestModifyPassWordWithOldPassword("123456", "abc123");
     ASSERT_TRUE(waitFor(changeScreen, 1));
     EXPECT_EQ(changeScreen.received[0]->value("updateResult", ""), "0");
@@ -117,13 +118,13 @@ TEST_F(Relogin, TheLogHoldsNoTokenPasswordOrCheckCode) {
 
     logIn("13800000001", "123456");
     const std::string token = manager.curLoginAccountToken();
-    Announcements changeScreen(center, "REQUEST_MODIFY_PASSWORD_RESPONSE_UI");
+    Announcements changeScreen(center, AccountAnnouncements::kModifyPassword.ui());
     manager.requestModifyPassWordWithOldPassword("123456", "secret-2");
     ASSERT_TRUE(waitFor(changeScreen, 1));
-    Announcements codeScreen(center, "REQUEST_FORGRTPASSWD_FORCODE_RESPONSE_UI");
+    Announcements codeScreen(center, AccountAnnouncements::kForgetPasswordForCode.ui());
     manager.requestForgetPassWordForCodeWithTel("13800000001");
     ASSERT_TRUE(waitFor(codeScreen, 1));
-    Announcements resetScreen(center, "REQUEST_FORGET_PASSWORD_RESPONSE_UI");
+    Announcements resetScreen(center, AccountAnnouncements::kForgetPassword.ui());
     std::string code;
     server.withState([&](test::CommunityState& state) { code = state.data["checkCodes"]["forget:13800000001"]; });
     manager.requestForgetPassWordWithTel("13800000001", code, "secret-3");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Business/Announcements/AccountAnnouncements.h"
 #include "AccountFixture.h"
 #include "support/CommunityServer/ShopTokenServer.h"
 #include "support/TestCertificates.h"
@@ -32,8 +33,8 @@ protected:
     DataBaseManager store{directory.path(), loop, secrets};
     BusinessRuntime runtime{loop, center, settings()};
     SystemAccountManager manager{runtime.context()};
-    Announcements shopScreen{center, "REQUEST_SHOPPING_TOKEN_RESPONSE_UI"};
-    Announcements loginScreen{center, "REQUEST_USER_LOGIN_RESPONSE_UI"};
+    Announcements shopScreen{center, AccountAnnouncements::kShoppingToken.ui()};
+    Announcements loginScreen{center, AccountAnnouncements::kLogin.ui()};
 };
 
 TEST_F(ShoppingToken, IsKeptAfterAGrantAndEmptiedAfterAFailure) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/EchoAnnouncements.h"
 #include "Business/BusinessManager.h"
 #include "Business/BusinessRuntime.h"
 #include "Business/BusinessManager/OpenDoorHistoryEntityManager.h"
@@ -27,7 +28,7 @@ protected:
 TEST_F(RequestRoad, ResultReachesTheScreenOnTheMainThreadOnlyWhenTheLoopRuns) {
     std::vector<std::string> seen;
     std::thread::id deliveredOn;
-    auto screen = center.addObserver("REQUEST_ECHO_RESPONSE_UI", [&](const Notification& n) {
+    auto screen = center.addObserver(test::EchoAnnouncements::kEcho.ui(), [&](const Notification& n) {
         deliveredOn = std::this_thread::get_id();
         seen.push_back(n.userInfo->at("page").get<std::string>() + "/" + n.userInfo->at("ResultCode").get<std::string>());
     });
@@ -43,7 +44,7 @@ TEST_F(RequestRoad, ResultReachesTheScreenOnTheMainThreadOnlyWhenTheLoopRuns) {
 TEST_F(RequestRoad, ARequestWithoutArgumentsReachesTheProcessorAsNil) {
     int delivered = 0;
     bool nilInfo = false;
-    auto screen = center.addObserver("REQUEST_NOTHING_RESPONSE_UI", [&](const Notification& n) {
+    auto screen = center.addObserver(test::EchoAnnouncements::kNothing.ui(), [&](const Notification& n) {
         ++delivered;
         nilInfo = n.userInfo == nullptr;
     });
@@ -54,7 +55,7 @@ TEST_F(RequestRoad, ARequestWithoutArgumentsReachesTheProcessorAsNil) {
 
 TEST_F(RequestRoad, EveryResultWithDataArrivesExactlyOnce) {
     std::multiset<std::string> pages;
-    auto screen = center.addObserver("REQUEST_ECHO_RESPONSE_UI", [&](const Notification& n) {
+    auto screen = center.addObserver(test::EchoAnnouncements::kEcho.ui(), [&](const Notification& n) {
         pages.insert(n.userInfo->at("page").get<std::string>());
     });
     std::multiset<std::string> expected;
@@ -68,8 +69,8 @@ TEST_F(RequestRoad, EveryResultWithDataArrivesExactlyOnce) {
 
 TEST_F(RequestRoad, AnnouncingFromTheMainThreadNeverRunsObserversInsideTheCall) {
     int delivered = 0;
-    auto screen = center.addObserver("REQUEST_ECHO_RESPONSE_UI", [&](const Notification&) { ++delivered; });
-    manager.postNotificationOnMainThreadName("REQUEST_ECHO_RESPONSE_UI", makeUserInfo({{"a", "b"}}));
+    auto screen = center.addObserver(test::EchoAnnouncements::kEcho.ui(), [&](const Notification&) { ++delivered; });
+    manager.postNotificationOnMainThreadName(test::EchoAnnouncements::kEcho.ui(), makeUserInfo({{"a", "b"}}));
     EXPECT_EQ(delivered, 0);
     loop.runUntilIdle();
     EXPECT_EQ(delivered, 1);

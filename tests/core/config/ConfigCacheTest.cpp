@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Business/Announcements/ConfigAnnouncements.h"
 #include "Business/BusinessManager/SystemConfigManager.h"
 #include "Business/BusinessManager/VersionUpdateManager.h"
 #include "Foundation/SystemUtils.h"
@@ -26,8 +27,8 @@ protected:
     std::map<std::string, std::size_t> announced;
     std::vector<Observation> observations = [this] {
         std::vector<Observation> list;
-        for (const char* name : {"REQUEST_PAGE_CONFIG_RESPONSE_UI", "REQUEST_AD_CONFIG_RESPONSE_UI",
-                                 "REQUEST_EXPAND_CONFIG_RESPONSE_UI", "REQUEST_STARTAD_CONFIG_RESPONSE_UI"}) {
+        for (const char* name : {ConfigAnnouncements::kPageConfig.ui(), ConfigAnnouncements::kAdConfig.ui(),
+                                 ConfigAnnouncements::kExpandConfig.ui(), ConfigAnnouncements::kStartAdConfig.ui()}) {
             list.push_back(center.addObserver(name, [this, name](const Notification&) { ++announced[name]; }));
         }
         return list;
@@ -36,7 +37,7 @@ protected:
 
 TEST_F(ConfigCache, ARoundTripCachesValueAndVersionAndANonNewReplyKeepsThem) {
     configs.requestpageConfig(std::string("03"), std::string("01"));
-    waitFor("REQUEST_PAGE_CONFIG_RESPONSE_UI", 1);
+    waitFor(ConfigAnnouncements::kPageConfig.ui(), 1);
 
     const auto first = server.requestsTo(kPage).at(0);
     EXPECT_EQ(first.fieldNames(), (std::vector<std::string>{"settingLevel", "settingType"})) << "no versionNo yet";
@@ -51,14 +52,14 @@ TEST_F(ConfigCache, ARoundTripCachesValueAndVersionAndANonNewReplyKeepsThem) {
 
     // The server has nothing newer: the row stays as it was.
     configs.requestpageConfig(cached->settingLevel(), std::string("01"));
-    waitFor("REQUEST_PAGE_CONFIG_RESPONSE_UI", 2);
+    waitFor(ConfigAnnouncements::kPageConfig.ui(), 2);
     EXPECT_EQ(server.requestsTo(kPage).at(1).field("versionNo"), "1");
     // Replies that say "not new" or bring nothing leave it too, the module rows included.
     server.scriptReply(kPage, {200, R"({"error":"0","data":{"isNew":"0","versionNo":"9","settingLevel":"01"}})"});
     configs.requestpageConfig(std::string("03"), std::string("01"));
     server.scriptReply(kPage, {200, R"({"error":"0","data":{"isNew":1}})"});
     configs.requestpageConfig(std::string("03"), std::string("01"));
-    waitFor("REQUEST_PAGE_CONFIG_RESPONSE_UI", 4);
+    waitFor(ConfigAnnouncements::kPageConfig.ui(), 4);
     const auto kept = row(SystemConfigManager::pageConfigKey("01"));
     EXPECT_EQ(kept->version(), "1");
     EXPECT_EQ(kept->settingLevel(), "03");
@@ -69,7 +70,7 @@ TEST_F(ConfigCache, ARoundTripCachesValueAndVersionAndANonNewReplyKeepsThem) {
 TEST_F(ConfigCache, AnExpandReplyReplacesItsRowAlsoWhenNotNewButNeverWithNothing) {
     constexpr const char* kExpand = "/ws/appconfig/belowPositionModuleList";
     configs.requestExpandConfig(std::string("03"), std::string("01"));
-    waitFor("REQUEST_EXPAND_CONFIG_RESPONSE_UI", 1);
+    waitFor(ConfigAnnouncements::kExpandConfig.ui(), 1);
     const std::string key = SystemConfigManager::expandConfigKey("01");
     ASSERT_TRUE(row(key));
     EXPECT_EQ(row(key)->version(), "1");
@@ -78,7 +79,7 @@ TEST_F(ConfigCache, AnExpandReplyReplacesItsRowAlsoWhenNotNewButNeverWithNothing
     server.scriptReply(kExpand, {200, R"({"error":"0","data":{"isNew":"0","versionNo":"2","settingLevel":"02",)"
                                       R"("matchList":[]}})"});
     configs.requestExpandConfig(std::string("03"), std::string("01"));
-    waitFor("REQUEST_EXPAND_CONFIG_RESPONSE_UI", 2);
+    waitFor(ConfigAnnouncements::kExpandConfig.ui(), 2);
     const auto replaced = row(key);
     EXPECT_EQ(replaced->version(), "2");
     EXPECT_EQ(replaced->settingLevel(), "02");
@@ -88,7 +89,7 @@ TEST_F(ConfigCache, AnExpandReplyReplacesItsRowAlsoWhenNotNewButNeverWithNothing
     // A reply that brings nothing leaves the row as it was.
     server.scriptReply(kExpand, {200, R"({"error":"0","data":{"isNew":1}})"});
     configs.requestExpandConfig(std::string("03"), std::string("01"));
-    waitFor("REQUEST_EXPAND_CONFIG_RESPONSE_UI", 3);
+    waitFor(ConfigAnnouncements::kExpandConfig.ui(), 3);
     EXPECT_EQ(row(key)->version(), "2");
     EXPECT_EQ(row(key)->value(), replaced->value());
 }
@@ -99,7 +100,7 @@ TEST_F(ConfigCache, AReplyIsFiledUnderTheCommunityOfItsRequest) {
     ASSERT_TRUE(server.waitForRequests(kAd, 1));
     switchCommunity("C002");  // the user switches community while the reply is on its way
     server.releaseReplies(kAd);
-    waitFor("REQUEST_AD_CONFIG_RESPONSE_UI", 1);
+    waitFor(ConfigAnnouncements::kAdConfig.ui(), 1);
 
     EXPECT_FALSE(row(SystemConfigManager::adConfigKey("05", "C002"))) << "nothing in the new community";
     switchCommunity("C001");
@@ -111,7 +112,7 @@ TEST_F(ConfigCache, AReplyIsFiledUnderTheCommunityOfItsRequest) {
 
 TEST_F(ConfigCache, TheStartUpAdvertisementReplacesItsPictureAndLevelButHasNoVersion) {
     configs.requestStartAdConfig(std::string("03"), std::string("C001"));
-    waitFor("REQUEST_STARTAD_CONFIG_RESPONSE_UI", 1);
+    waitFor(ConfigAnnouncements::kStartAdConfig.ui(), 1);
     const auto cached = row(SystemConfigManager::kStartAdConfigKey);
     ASSERT_TRUE(cached);
     const std::string base = server.baseUrl();

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 
+#include "Business/Announcements/OpenDoorHistoryAnnouncements.h"
+#include "Business/Announcements/AccountAnnouncements.h"
 #include "Business/BusinessManager/OpenDoorHistoryEntityManager.h"
 #include "Business/BusinessManager/SystemAccountManager.h"
 #include "Business/BusinessManager/SystemConfigManager.h"
@@ -37,7 +39,7 @@ protected:
              },
              [this] { history.uploadOpenDoorHistoryList(); }});
         // The reply is handled on a worker thread; the post wakes a main loop waiting for it.
-        uploadReplies = center.addObserver("REQUEST_UPLOAD_OPENDOORLIST_RESPONSE", [this](const Notification&) {
+        uploadReplies = center.addObserver(OpenDoorHistoryAnnouncements::kUpload.raw(), [this](const Notification&) {
             ++handledUploads;
             loop.post([] {});
         });
@@ -113,7 +115,7 @@ protected:
     OpenDoorHistoryEntityManager history{runtime.context()};
     std::vector<UserInfo> loginScreen;
     Observation loginObservation =
-        center.addObserver("REQUEST_USER_LOGIN_RESPONSE_UI", [this](const Notification& n) { loginScreen.push_back(n.userInfo); });
+        center.addObserver(AccountAnnouncements::kLogin.ui(), [this](const Notification& n) { loginScreen.push_back(n.userInfo); });
     std::atomic<int> handledUploads{0};
     Observation uploadReplies;
 };

@@ -1,6 +1,11 @@
 // How the list managers turn the items of a reply into stored rows.
 #include <gtest/gtest.h>
 
+#include "Business/Announcements/VistorAnnouncements.h"
+#include "Business/Announcements/ReportAnnouncements.h"
+#include "Business/Announcements/NewsAnnouncements.h"
+#include "Business/Announcements/ComplainAnnouncements.h"
+#include "Business/Announcements/ActivityAnnouncements.h"
 #include "Foundation/StringExtra.h"
 #include "core/lists/ListsFixture.h"
 
@@ -30,7 +35,7 @@ protected:
 TEST_F(ListRows, EachMemberStoresItsItemKeysUnderItsAttributes) {
     const Date morning = *StringExtra::dateValue("2015-03-01 08:00:00");
 
-    answerList("/ws/matter/getCustomerSelfMatterList", "REQUEST_REPORT_LIST_RESPONSE_UI",
+    answerList("/ws/matter/getCustomerSelfMatterList", ReportAnnouncements::kList.ui(),
                Dict::array({{{"flowInstanceId", "F1"},
                              {"eventDetail", "水管漏水"},
                              {"createTime", "2015-03-01 08:00:00"},
@@ -46,7 +51,7 @@ TEST_F(ListRows, EachMemberStoresItsItemKeysUnderItsAttributes) {
     EXPECT_EQ(report->systemAccountID(), kAccount);
     EXPECT_EQ(report->communityID(), kCommunity);
 
-    answerList("/ws/complain/getCustomerSelfComplainList", "REQUEST_COMPLAIN_LIST_RESPONSE_UI",
+    answerList("/ws/complain/getCustomerSelfComplainList", ComplainAnnouncements::kList.ui(),
                Dict::array({{{"flowInstanceId", "F2"},
                              {"complainDetail", "噪音"},
                              {"createTime", "2015-03-01 08:00:00"},
@@ -62,7 +67,7 @@ TEST_F(ListRows, EachMemberStoresItsItemKeysUnderItsAttributes) {
     EXPECT_EQ(complaint->status(), "02");
     EXPECT_EQ(complaint->statusName(), "处理中");
 
-    answerList("/ws/communitybulletin/findSelfCommunityBulletin", "REQUEST_NEWS_LIST_RESPONSE_UI",
+    answerList("/ws/communitybulletin/findSelfCommunityBulletin", NewsAnnouncements::kList.ui(),
                Dict::array({{{"communityBulletinId", "N1"},
                              {"title", "停水通知"},
                              {"sendTime", "2015-03-01 08:00:00"},
@@ -78,7 +83,7 @@ TEST_F(ListRows, EachMemberStoresItsItemKeysUnderItsAttributes) {
     EXPECT_EQ(notice->url(), "http://notice/1");
     EXPECT_EQ(notice->introduction(), "明日停水");
 
-    answerList("/ws/activity/findActivityList", "REQUEST_ACTIVITY_LIST_RESPONSE_UI",
+    answerList("/ws/activity/findActivityList", ActivityAnnouncements::kList.ui(),
                Dict::array({{{"activityId", "A1"},
                              {"title", "亲子活动"},
                              {"status", "01"},
@@ -96,7 +101,7 @@ TEST_F(ListRows, EachMemberStoresItsItemKeysUnderItsAttributes) {
     EXPECT_EQ(activity->bigPicUrl(), "b");
     EXPECT_EQ(activity->detailUrl(), "d");
 
-    answerList("/ws/visitor/getSelfVisitorInviteList", "REQUEST_VISTOR_LIST_RESPONSE_UI",
+    answerList("/ws/visitor/getSelfVisitorInviteList", VistorAnnouncements::kList.ui(),
                Dict::array({{{"inviteId", "V1"},
                              {"propertyName", "1栋1单元101"},
                              {"startDate", "2015-03-01"},
@@ -117,7 +122,7 @@ TEST_F(ListRows, EachMemberStoresItsItemKeysUnderItsAttributes) {
 
 TEST_F(ListRows, AListedItemUpdatesItsRowInPlaceAndAMissingKeyClearsItsAttribute) {
     const char* path = "/ws/matter/getCustomerSelfMatterList";
-    answerList(path, "REQUEST_REPORT_LIST_RESPONSE_UI",
+    answerList(path, ReportAnnouncements::kList.ui(),
                Dict::array({{{"flowInstanceId", "F1"},
                              {"eventDetail", "漏水"},
                              {"createTime", "2015-03-01 08:00:00"},
@@ -125,7 +130,7 @@ TEST_F(ListRows, AListedItemUpdatesItsRowInPlaceAndAMissingKeyClearsItsAttribute
                              {"selfStatusDesc", "待受理"}}}),
                [&] { reports.requestReportList(); });
     answerList(
-        path, "REQUEST_REPORT_LIST_RESPONSE_UI",
+        path, ReportAnnouncements::kList.ui(),
         Dict::array({{{"flowInstanceId", "F1"}, {"eventDetail", "漏水"}, {"createTime", ""}, {"selfStatusCode", "03"}},
                      {{"eventDetail", "no id: not stored"}}}),
         [&] { reports.requestRefreshReportList(); });
@@ -138,7 +143,7 @@ TEST_F(ListRows, AListedItemUpdatesItsRowInPlaceAndAMissingKeyClearsItsAttribute
 }
 
 TEST_F(ListRows, TheInvitationReplyReachesTheScreenUnchangedAndIsNotStored) {
-    Announcements log(center, "REQUEST_VISTOR_INVITATION_RESPONSE_UI");
+    Announcements log(center, VistorAnnouncements::kInvitation.ui());
     visitors.requestVistorInvitation({{"propertyId", "H001"},
                                       {"contactPhone", kAccount},
                                       {"contact", "张伟"},
@@ -150,7 +155,7 @@ TEST_F(ListRows, TheInvitationReplyReachesTheScreenUnchangedAndIsNotStored) {
     EXPECT_TRUE(log.received[0]->contains("inviteId"));
     EXPECT_TRUE(VistorEntityAccessor(scope).vistorEntitys().empty());
 
-    Announcements list(center, "REQUEST_VISTOR_LIST_RESPONSE_UI");
+    Announcements list(center, VistorAnnouncements::kList.ui());
     visitors.requestVistorList();
     ASSERT_TRUE(waitFor(list, 1));
     EXPECT_EQ(visitors.vistorEntitys().size(), 1u) << "the new pass comes with the next list";

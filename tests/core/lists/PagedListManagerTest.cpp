@@ -7,6 +7,11 @@
 #include <functional>
 #include <set>
 
+#include "Business/Announcements/VistorAnnouncements.h"
+#include "Business/Announcements/ReportAnnouncements.h"
+#include "Business/Announcements/NewsAnnouncements.h"
+#include "Business/Announcements/ComplainAnnouncements.h"
+#include "Business/Announcements/ActivityAnnouncements.h"
 #include "Foundation/StringExtra.h"
 #include "core/lists/ListsFixture.h"
 
@@ -84,8 +89,8 @@ TEST_F(PagedLists, RefreshThenMoreWalksFortyFiveReportsWithoutLosingOrRepeatingO
     addReport("OTHER-ACCOUNT", "2015-03-01 09:00:00", "13800000002");
     addReport("OTHER-COMMUNITY", "2015-03-01 09:00:00", kAccount, "C002");
 
-    Announcements list(center, "REQUEST_REPORT_LIST_RESPONSE_UI");
-    Announcements more(center, "REQUEST_REPORT_MORELIST_RESPONSE_UI");
+    Announcements list(center, ReportAnnouncements::kList.ui());
+    Announcements more(center, ReportAnnouncements::kMoreList.ui());
     reports.requestRefreshReportList();  // no mark yet: the first page
     ASSERT_TRUE(waitFor(list, 1));
     std::vector<std::string> shown = ids(list.received[0]);
@@ -122,7 +127,7 @@ TEST_F(PagedLists, RefreshThenMoreWalksFortyFiveReportsWithoutLosingOrRepeatingO
 
 TEST_F(PagedLists, AReplyWithEmptyMarksKeepsTheStoredOnesForTheNextRefresh) {
     addReport("R1", "2015-03-01 08:00:00");
-    Announcements list(center, "REQUEST_REPORT_LIST_RESPONSE_UI");
+    Announcements list(center, ReportAnnouncements::kList.ui());
     reports.requestReportList();
     ASSERT_TRUE(waitFor(list, 1));
     const auto refreshMark = mark("KEY_REPORT_LIST_TIMESTAMP_REFRESH");
@@ -143,7 +148,7 @@ TEST_F(PagedLists, AReplyWithEmptyMarksKeepsTheStoredOnesForTheNextRefresh) {
 
 TEST_F(PagedLists, AFailedOrEmptyReplyStoresNothingAndStillReachesTheScreen) {
     addReport("R1", "2015-03-01 08:00:00");
-    Announcements list(center, "REQUEST_REPORT_LIST_RESPONSE_UI");
+    Announcements list(center, ReportAnnouncements::kList.ui());
     server.expireTokens();
     reports.requestReportList();
     ASSERT_TRUE(waitFor(list, 1));
@@ -160,7 +165,7 @@ TEST_F(PagedLists, AFailedOrEmptyReplyStoresNothingAndStillReachesTheScreen) {
 
 TEST_F(PagedLists, RowsAndMarksGoToTheCommunityOfTheRequestWhenItChangesBeforeTheReply) {
     addReport("R1", "2015-03-01 08:00:00");
-    Announcements list(center, "REQUEST_REPORT_LIST_RESPONSE_UI");
+    Announcements list(center, ReportAnnouncements::kList.ui());
     server.holdReplies(kReportPath);
     reports.requestReportList();
     ASSERT_TRUE(server.waitForRequests(kReportPath, 1));
@@ -178,7 +183,7 @@ TEST_F(PagedLists, RowsAndMarksGoToTheCommunityOfTheRequestWhenItChangesBeforeTh
 TEST_F(PagedLists, EachAccountKeepsItsOwnRowsAndMarks) {
     addReport("R1", "2015-03-01 08:00:00");
     addReport("R2", "2015-03-01 08:00:00", "13800000002");
-    Announcements list(center, "REQUEST_REPORT_LIST_RESPONSE_UI");
+    Announcements list(center, ReportAnnouncements::kList.ui());
     reports.requestReportList();
     ASSERT_TRUE(waitFor(list, 1));
     signIn("13800000002", kCommunity);
@@ -196,8 +201,8 @@ TEST_F(PagedLists, TwoRepliesHandledAtOnceGiveEveryIdOneRow) {
     for (int i = 1; i <= 20; ++i) {
         addReport("R" + std::to_string(i), "2015-03-01 08:00:00");
     }
-    Announcements list(center, "REQUEST_REPORT_LIST_RESPONSE_UI");
-    Announcements more(center, "REQUEST_REPORT_MORELIST_RESPONSE_UI");
+    Announcements list(center, ReportAnnouncements::kList.ui());
+    Announcements more(center, ReportAnnouncements::kMoreList.ui());
     server.holdReplies(kReportPath);
     reports.requestReportList();
     reports.requestMoreReportList();  // without a mark: the same first page
@@ -268,30 +273,30 @@ TEST_P(ListMembers, AsksForPagesByTheStoredMarksAndAnswersUnderItsNames) {
 
 INSTANTIATE_TEST_SUITE_P(
     Members, ListMembers,
-    ::testing::Values(Member{"reports", kReportPath, "REQUEST_REPORT_LIST_RESPONSE_UI",
-                             "REQUEST_REPORT_MORELIST_RESPONSE_UI", "KEY_REPORT_LIST_TIMESTAMP_REFRESH",
+    ::testing::Values(Member{"reports", kReportPath, ReportAnnouncements::kList.ui(),
+                             ReportAnnouncements::kMoreList.ui(), "KEY_REPORT_LIST_TIMESTAMP_REFRESH",
                              "TimestampRefresh", [](test::ListsFixture& f) { f.reports.requestReportList(); },
                              [](test::ListsFixture& f) { f.reports.requestRefreshReportList(); },
                              [](test::ListsFixture& f) { f.reports.requestMoreReportList(); }, true},
                       Member{"complaints", "/ws/complain/getCustomerSelfComplainList",
-                             "REQUEST_COMPLAIN_LIST_RESPONSE_UI", "REQUEST_COMPLAIN_MORELIST_RESPONSE_UI",
+                             ComplainAnnouncements::kList.ui(), ComplainAnnouncements::kMoreList.ui(),
                              "KEY_COMPLAIN_LIST_TIMESTAMP_REFRESH", "TimestampRefresh",
                              [](test::ListsFixture& f) { f.complaints.requestComplainList(); },
                              [](test::ListsFixture& f) { f.complaints.requestRefreshComplainList(); },
                              [](test::ListsFixture& f) { f.complaints.requestMoreComplainList(); }, false},
                       Member{"notices", "/ws/communitybulletin/findSelfCommunityBulletin",
-                             "REQUEST_NEWS_LIST_RESPONSE_UI", "REQUEST_NEWS_MORELIST_RESPONSE_UI",
+                             NewsAnnouncements::kList.ui(), NewsAnnouncements::kMoreList.ui(),
                              "KEY_NEWS_LIST_TIMESTAMP_REFRESH", "refreshTime",
                              [](test::ListsFixture& f) { f.notices.requestNewsList(); },
                              [](test::ListsFixture& f) { f.notices.requestRefreshNewsList(); },
                              [](test::ListsFixture& f) { f.notices.requestMoreNewsList(); }, true},
-                      Member{"activities", "/ws/activity/findActivityList", "REQUEST_ACTIVITY_LIST_RESPONSE_UI",
-                             "REQUEST_ACTIVITY_MORELIST_RESPONSE_UI", "KEY_ACTIVITY_LIST_TIMESTAMP_REFRESH",
+                      Member{"activities", "/ws/activity/findActivityList", ActivityAnnouncements::kList.ui(),
+                             ActivityAnnouncements::kMoreList.ui(), "KEY_ACTIVITY_LIST_TIMESTAMP_REFRESH",
                              "refreshTime", [](test::ListsFixture& f) { f.activities.requestActivityList(); },
                              [](test::ListsFixture& f) { f.activities.requestRefreshActivityList(); },
                              [](test::ListsFixture& f) { f.activities.requestMoreActivityList(); }, true},
-                      Member{"visitors", "/ws/visitor/getSelfVisitorInviteList", "REQUEST_VISTOR_LIST_RESPONSE_UI",
-                             "REQUEST_VISTOR_MORELIST_RESPONSE_UI", "KEY_VISTOR_LIST_TIMESTAMP_REFRESH", "refreshTime",
+                      Member{"visitors", "/ws/visitor/getSelfVisitorInviteList", VistorAnnouncements::kList.ui(),
+                             VistorAnnouncements::kMoreList.ui(), "KEY_VISTOR_LIST_TIMESTAMP_REFRESH", "refreshTime",
                              [](test::ListsFixture& f) { f.visitors.requestVistorList(); },
                              [](test::ListsFixture& f) { f.visitors.requestRefreshVistorList(); },
                              [](test::ListsFixture& f) { f.visitors.requestMoreVistorList(); }, true}),

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <functional>
 
+#include "Business/Announcements/HouseRentalAnnouncements.h"
+#include "Business/Announcements/BillAnnouncements.h"
 #include "Business/BusinessManager/BillManager.h"
 #include "Business/BusinessManager/CommunityNewsManager.h"
 #include "Business/BusinessManager/HouseRentalManager.h"
@@ -19,11 +21,11 @@ protected:
 
     // Publishes a listing with no photo and returns its id, as the owner's list shows it.
     std::string publishedListing() {
-        test::Announcements published{center, "REQUEST_ISSUE_HOUSERENTAL_RESPONSE_UI"};
+        test::Announcements published{center, HouseRentalAnnouncements::kIssue.ui()};
         rental.requestIssueHouseRental(
             Dict{{"rentType", "01"}, {"houseId", "H001"}, {"rentFree", "2500"}, {"layoutRooms", "2"}});
         EXPECT_TRUE(waitFor(published, 1));
-        test::Announcements own{center, "REQUEST_ISSUEHOUSE_LIST_RESPONSE_UI"};
+        test::Announcements own{center, HouseRentalAnnouncements::kOwnList.ui()};
         rental.requestIssueMyHouseRentalList("1");
         EXPECT_TRUE(waitFor(own, 1));
         const Dict& rows = own.received.at(0)->at("objectArray");
@@ -93,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PassOnManagers, ABillQueryAnnouncesItsItems) {
-    test::Announcements screen{center, "REQUEST_BILL_LIST_RESPONSE_UI"};
+    test::Announcements screen{center, BillAnnouncements::kBillList.ui()};
     bills.requestBillList("H001", "2026-11");
     ASSERT_TRUE(waitFor(screen, 1));
 
@@ -106,7 +108,7 @@ TEST_F(PassOnManagers, ABillQueryAnnouncesItsItems) {
 }
 
 TEST_F(PassOnManagers, FailedAndEmptyRepliesReachTheScreenUnchanged) {
-    test::Announcements screen{center, "REQUEST_BILL_LIST_RESPONSE_UI"};
+    test::Announcements screen{center, BillAnnouncements::kBillList.ui()};
     const char* path = "/ws/customerbillimport/findSelfCustomerBillImport";
     server.scriptReply(path, {200, R"({"error":"-1","errorMessage":"账单未出","data":{}})"});
     server.scriptReply(path, {200, ""});
@@ -122,7 +124,7 @@ TEST_F(PassOnManagers, FailedAndEmptyRepliesReachTheScreenUnchanged) {
 TEST_F(PassOnManagers, RevokeAndWithdrawReachTheServerWithTheirCodes) {
     const std::string id = publishedListing();
     ASSERT_FALSE(id.empty());
-    test::Announcements screen{center, "REQUEST_UNDO_MYHOUSE_RESPONSE_UI"};
+    test::Announcements screen{center, HouseRentalAnnouncements::kUndo.ui()};
 
     rental.requestUndoMyHouseRental(id, HouseRentalManager::kWithdrawCode);
     ASSERT_TRUE(waitFor(screen, 1));
@@ -143,7 +145,7 @@ TEST_F(PassOnManagers, RevokeAndWithdrawReachTheServerWithTheirCodes) {
 
 TEST_F(PassOnManagers, TheDetailOfAListingCarriesItsRentAndPictures) {
     const std::string id = publishedListing();
-    test::Announcements screen{center, "REQUEST_ISSUEHOUSE_DETAIL_RESPONSE_UI"};
+    test::Announcements screen{center, HouseRentalAnnouncements::kOwnDetail.ui()};
     rental.requestIssueMyHouseRentalDetail(id);
     ASSERT_TRUE(waitFor(screen, 1));
 
@@ -154,8 +156,8 @@ TEST_F(PassOnManagers, TheDetailOfAListingCarriesItsRentAndPictures) {
 
 TEST_F(PassOnManagers, ThePublicListSharesTheRoomSearchNameButOnlyItsOwnRepliesCarryItsTag) {
     publishedListing();
-    test::Announcements sharedName{center, "REQUEST_HOUSE_LIST_RESPONSE_UI"};
-    test::Announcements nextPages{center, "REQUEST_HOUSE_MORELIST_RESPONSE_UI"};
+    test::Announcements sharedName{center, HouseRentalAnnouncements::kPublicList.ui()};
+    test::Announcements nextPages{center, HouseRentalAnnouncements::kPublicMoreList.ui()};
 
     rental.requestHouseRentalList("1", std::nullopt, std::nullopt, std::nullopt);
     ASSERT_TRUE(waitFor(sharedName, 1));

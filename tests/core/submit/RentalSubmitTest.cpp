@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "Business/Announcements/HouseRentalAnnouncements.h"
 #include "Business/BusinessManager/HouseRentalManager.h"
 #include "Business/Processor/PhotoSubmission.h"
 #include "SubmitFixture.h"
@@ -13,7 +14,7 @@ namespace {
 
 constexpr const char* kUpload = "/ws/appUpload/appUploadFile";
 constexpr const char* kPublish = "/ws/rent/createRentHouseInfo";
-constexpr const char* kPublished = "REQUEST_ISSUE_HOUSERENTAL_RESPONSE_UI";
+constexpr const char* kPublished = HouseRentalAnnouncements::kIssue.ui();
 
 class RentalSubmit : public test::LoggedInCommunityTest {
 protected:

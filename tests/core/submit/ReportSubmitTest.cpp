@@ -2,6 +2,8 @@
 // that names them; the processing path and the appraisal reach the screens unchanged.
 #include <gtest/gtest.h>
 
+#include "Business/Announcements/ReportAnnouncements.h"
+#include "Business/Announcements/ComplainAnnouncements.h"
 #include "Business/BusinessManager/ComplainEntityManager.h"
 #include "Business/BusinessManager/ReportEntityManager.h"
 #include "Business/Image/Picture.h"
@@ -32,7 +34,7 @@ protected:
     }
 
     ReportEntityManager reports{runtime.context()};
-    test::Announcements submitted{center, "REQUEST_REPORT_SUBMIT_RESPONSE_UI"};
+    test::Announcements submitted{center, ReportAnnouncements::kSubmit.ui()};
 };
 
 TEST_F(ReportOperations, AReportWithThreePhotosMakesThreeUploadsAndOneSubmitNamingThemInOrder) {
@@ -79,8 +81,8 @@ TEST_F(ReportOperations, TheAppraisalAndTheStatusPathOfAFiledReportReachTheScree
     fileReport(std::nullopt);
     ASSERT_TRUE(waitFor(submitted, 1));
     const std::string flow = server.data()["reports"].back()["flowInstanceId"];
-    test::Announcements path{center, "REQUEST_STATUS_PATH_RESPONSE_UI"};
-    test::Announcements appraised{center, "REQUEST_ALL_APPRAISE_RESPONSE_UI"};
+    test::Announcements path{center, ReportAnnouncements::kStatusPath.ui()};
+    test::Announcements appraised{center, ReportAnnouncements::kAppraise.ui()};
 
     reports.requestStatusPath(flow);
     ASSERT_TRUE(waitFor(path, 1));
@@ -102,7 +104,7 @@ TEST_F(ReportOperations, ADetailIsStoredIntoTheReportsRowWithItsPictures) {
     ASSERT_TRUE(waitFor(submitted, 1));
     const Dict report = server.data()["reports"].back();
     const std::string flow = report["flowInstanceId"];
-    test::Announcements detail{center, "REQUEST_REPORT_DETAIL_RESPONSE_UI"};
+    test::Announcements detail{center, ReportAnnouncements::kDetail.ui()};
 
     reports.requestReportDetail(flow);
     ASSERT_TRUE(waitFor(detail, 1));
@@ -124,7 +126,7 @@ TEST_F(ReportOperations, ADetailWithoutTimeOrPicturesKeepsTheStoredOnes) {
     fileReport(photos(1));
     ASSERT_TRUE(waitFor(submitted, 1));
     const std::string flow = server.data()["reports"].back()["flowInstanceId"];
-    test::Announcements detail{center, "REQUEST_REPORT_DETAIL_RESPONSE_UI"};
+    test::Announcements detail{center, ReportAnnouncements::kDetail.ui()};
     reports.requestReportDetail(flow);
     ASSERT_TRUE(waitFor(detail, 1));
     const auto before = reports.reportEntityWithID(flow);
@@ -154,7 +156,7 @@ TEST_P(UnreadableDetailTime, KeepsTheStoredCreationTime) {
     fileReport(std::nullopt);
     ASSERT_TRUE(waitFor(submitted, 1));
     const std::string flow = server.data()["reports"].back()["flowInstanceId"];
-    test::Announcements detail{center, "REQUEST_REPORT_DETAIL_RESPONSE_UI"};
+    test::Announcements detail{center, ReportAnnouncements::kDetail.ui()};
     reports.requestReportDetail(flow);
     ASSERT_TRUE(waitFor(detail, 1));
     const auto time = reports.reportEntityWithID(flow)->createDatatime();
@@ -179,7 +181,7 @@ TEST_F(ReportOperations, APictureAddressThatIsNotTextIsStoredAsMissing) {
     server.scriptReply("/ws/matter/viewSelfMatterDetail",
                        {200, R"({"error":"0","data":{"picList":[{"smallPicUrl":123,"bigPicUrl":"b.jpg"},)"
                              R"({"smallPicUrl":"s.jpg","bigPicUrl":null}]}})"});
-    test::Announcements detail{center, "REQUEST_REPORT_DETAIL_RESPONSE_UI"};
+    test::Announcements detail{center, ReportAnnouncements::kDetail.ui()};
     reports.requestReportDetail(flow);
     ASSERT_TRUE(waitFor(detail, 1));
     EXPECT_EQ(reports.reportEntityWithID(flow)->imageServerPath(), "=b.jpg,s.jpg=");
@@ -190,7 +192,7 @@ protected:
     ~ComplaintOperations() override { runtime.shutdown(); }
 
     ComplainEntityManager complaints{runtime.context()};
-    test::Announcements complained{center, "REQUEST_COMPLAIN_SUBMIT_RESPONSE_UI"};
+    test::Announcements complained{center, ComplainAnnouncements::kSubmit.ui()};
 };
 
 TEST_F(ComplaintOperations, AStaffComplaintAndAPublicOneReachTheirOwnActionsWithTheirPhotos) {
@@ -220,7 +222,7 @@ TEST_F(ComplaintOperations, AStaffComplaintAndAPublicOneReachTheirOwnActionsWith
 }
 
 TEST_F(ComplaintOperations, TheCommunitysPublicPlacesReachTheScreen) {
-    test::Announcements places{center, "REQUEST_PUBLIC_ADDRESSLIST_RESPONSE_UI"};
+    test::Announcements places{center, ComplainAnnouncements::kPublicAddress.ui()};
     complaints.requestPubulicAddress();
     ASSERT_TRUE(waitFor(places, 1));
     EXPECT_EQ(places.received[0]->value("ResultCode", ""), "0");
@@ -230,7 +232,7 @@ TEST_F(ComplaintOperations, AStaffComplaintsDetailIsStoredWithItsTextAndEmployee
     complaints.requestSubmitComplainWorkerInfo("100000", "E01", "态度不好", "13800000001", std::nullopt);
     ASSERT_TRUE(waitFor(complained, 1));
     const std::string flow = server.data()["complaints"].back()["flowInstanceId"];
-    test::Announcements detail{center, "REQUEST_COMPLAIN_DETAIL_RESPONSE_UI"};
+    test::Announcements detail{center, ComplainAnnouncements::kDetail.ui()};
 
     complaints.requestComplainDetail(flow, "03");
     ASSERT_TRUE(waitFor(detail, 1));

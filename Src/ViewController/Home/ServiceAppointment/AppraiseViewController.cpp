@@ -9,6 +9,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "Business/Announcements/ConfigAnnouncements.h"
+#include "Business/Announcements/ReportAnnouncements.h"
 #include "Business/BusinessManager.h"
 #include "Business/BusinessManager/ReportEntityManager.h"
 #include "Business/BusinessManager/SystemConfigManager.h"
@@ -27,8 +29,6 @@ namespace briarton {
 
 namespace {
 
-constexpr const char* kAppraiseResponseUI = "REQUEST_ALL_APPRAISE_RESPONSE_UI";
-constexpr const char* kDictionaryResponseUI = "REQUEST_DICTIOANARY_LIST_RESPONSE_UI";
 constexpr const char* kAppraisalLevels = "10003";
 constexpr int kLevelRowHeight = 55;
 constexpr int kTextRowHeight = 100;
@@ -141,9 +141,9 @@ void AppraiseViewController::viewDidLoad() {
     showCustomNavigationBackButton();
     NotificationCenter& center = defaultNotificationCenter();
     appraiseObservation_ =
-        center.addObserver(kAppraiseResponseUI, [this](const Notification& n) { onRequestAppraiseResponse_UI(n); });
+        center.addObserver(ReportAnnouncements::kAppraise.ui(), [this](const Notification& n) { onRequestAppraiseResponse_UI(n); });
     dictionaryObservation_ =
-        center.addObserver(kDictionaryResponseUI, [this](const Notification& n) { onRequestDictionaryResponse_UI(n); });
+        center.addObserver(ConfigAnnouncements::kDictionary.ui(), [this](const Notification& n) { onRequestDictionaryResponse_UI(n); });
     // A refresh asked for before the view loaded may have been stored while nobody was listening.
     loadLevelsFromStore();
     reloadData();
