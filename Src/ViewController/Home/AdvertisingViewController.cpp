@@ -41,6 +41,8 @@ void AdvertisingViewController::showOverWindowOf(QWidget* widget) {
     }
     setGeometry(window->rect());
     window->addOverlay(view());
+    setFocusPolicy(Qt::StrongFocus);
+    setFocus();
 }
 
 void AdvertisingViewController::removeTheView() {

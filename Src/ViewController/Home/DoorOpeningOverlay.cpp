@@ -70,6 +70,9 @@ bool DoorOpeningOverlay::start(QWidget* inWindow) {
     tips_->setStyleSheet("color: white; background: transparent; border: 1px solid white; border-radius: 20px; padding: 0 12px;");
     connect(overlay, &uikit::PictureOverlay::resized, this, &DoorOpeningOverlay::layOut);
     window->addOverlay(overlay);
+    // Keys, too, stay away from the screens beneath while the door opens.
+    overlay->setFocusPolicy(Qt::StrongFocus);
+    overlay->setFocus();
     layOut();
 
     attempt_ = maker_ ? maker_(*this) : nullptr;
