@@ -1,7 +1,9 @@
 #include "AppDelegate.h"
 
 #include <QColor>
+#include <QKeySequence>
 #include <QPalette>
+#include <QShortcut>
 #include <QUrl>
 
 #include <spdlog/spdlog.h>
@@ -30,6 +32,8 @@
 #include "ViewController/Guide/WaitingViewController.h"
 #include "ViewController/Home/HomeRootViewController.h"
 #include "ViewController/Home/ModuleLinkSource.h"
+#include "ViewController/Home/device/BeaconRegionMonitor.h"
+#include "ViewController/Home/openDoor/AutoOpenDoorController.h"
 #include "ViewController/TabBar/CMTabBarController.h"
 #include "ViewController/TabBar/CMTabBarItem.h"
 #include "ViewController/Tenement/TenementRootViewController.h"
@@ -88,6 +92,8 @@ AppDelegate::~AppDelegate() {
     setPushJumpSource({});
     setModuleLinkSource({});
     window_.reset();
+    locationManager_.reset();
+    automaticDoors_.reset();
     doors_.reset();
     // No worker may run a handler of a manager that is gone, nor use the store once it closes.
     runtime_->shutdown();
@@ -103,7 +109,7 @@ bool AppDelegate::didFinishLaunchingWithOptions() {
     } else {
         Log::setup(folders_.logs);
     }
-    // The door-beacon region (initBeaconsScan) comes with its own work.
+    initBeaconsScan();
     analytics_.startWithAppkey(settings_.keys.analyticsKey);
     sharingKit_.registerApp(settings_.keys.sharingKey);
     initializePlat();
@@ -130,10 +136,57 @@ bool AppDelegate::didFinishLaunchingWithOptions() {
     window_->setPalette(palette);
     window_->setAutoFillBackground(true);
 
+    if (SimulatedBeacon* beacon = doors_->simulatedBeacon()) {
+        auto* walk = new QShortcut(QKeySequence(QStringLiteral("Ctrl+B")), window_.get());
+        walk->setContext(Qt::ApplicationShortcut);
+        connect(walk, &QShortcut::activated, this, [beacon] {
+            beacon->setInRange(!beacon->inRange());
+            spdlog::info("simulated door beacon: the phone is {} the doors", beacon->inRange() ? "at" : "away from");
+        });
+    }
+
     waittingPage();
     // Push registration comes with the push notifications' work; no push service runs here.
     return true;
 }
+
+void AppDelegate::initBeaconsScan() {
+    // No authorisation to ask for: a desktop's Bluetooth scan needs none of the user.
+    automaticDoors_ = std::make_unique<AutoOpenDoorController>(
+        doors_->timers(), doors_->clock(), [this] { return doors_->makeOpenDoorController(true); },
+        [this] { return isLoggedIn(); }, settings_.beaconHoldTime);
+    if (SimulatedBeacon* beacon = doors_->simulatedBeacon()) {
+        beacon->setInRange(settings_.simulatedBeaconInRange);
+    }
+    startScanBeacon();
+}
+
+void AppDelegate::startScanBeacon() {
+    locationManager_ = std::make_unique<BeaconRegionMonitor>(doors_->makeBeaconCentral(), doors_->timers(),
+                                                             AutoOpenDoorController::doorRegion("com.briarton.app"),
+                                                             settings_.beaconExitTimeout);
+    locationManager_->setDelegate(automaticDoors_.get());
+    locationManager_->requestStateForRegion();
+    startMonitoring();
+}
+
+void AppDelegate::startMonitoring() {
+    if (locationManager_) {
+        locationManager_->startMonitoring();
+    }
+}
+
+void AppDelegate::stopMonitoring() {
+    if (locationManager_) {
+        locationManager_->stopMonitoring();
+    }
+}
+
+void AppDelegate::opendoor() { automaticDoors_->opendoor(); }
+
+void AppDelegate::sendEnterLocalNotification() { spdlog::info("Open: 您好，您已经靠近门禁处，点击开门"); }
+
+void AppDelegate::sendExitLocalNotification() { spdlog::info("Open: sorry，你离开了 iSS iBeacon region"); }
 
 void AppDelegate::initializePlat() {
     // The WeChat client library's own registration comes with the payment work.
@@ -253,6 +306,7 @@ void AppDelegate::onLoginOutRespone(const Notification&) {
         spdlog::error("the sign-out could not be recorded");
     }
     accounts.signOut();
+    automaticDoors_->signedOut();
     showLoginView(accounts.lastLoginSystemAccount());
 }
 

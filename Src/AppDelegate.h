@@ -25,6 +25,8 @@ namespace uikit {
 class Window;
 }
 class AppDoorServices;
+class AutoOpenDoorController;
+class BeaconRegionMonitor;
 class BusinessManager;
 class BusinessRuntime;
 class DataBaseManager;
@@ -44,7 +46,13 @@ struct AppFolders {
 // screen after every successful login result. Main thread only; create it after the QApplication.
 //
 // Signing out ends the session: the token is forgotten, the kept password of the account is
-// removed, and push jumps and door attempts wait for the next login. Stored records stay.
+// removed, and push jumps and door attempts wait for the next login; an automatic opening under way
+// ends. Stored records stay.
+//
+// The door beacon region: a scan of the Bluetooth air stands in for the phone's region monitoring,
+// and entering the region starts an automatic door opening (one per approach, see
+// AutoOpenDoorController). With simulated doors, Ctrl+B walks the phone up to their beacon and
+// away again.
 class AppDelegate : public QObject {
     Q_OBJECT
 public:
@@ -86,6 +94,20 @@ public:
     // A new main screen as root, home tab selected.
     void showMainView();
 
+    // The door beacon region: created once at launch, monitored for the whole run.
+    void initBeaconsScan();
+    void startScanBeacon();
+    void startMonitoring();
+    void stopMonitoring();
+    // Starts an automatic opening as entering the region does.
+    void opendoor();
+    void turnDown() { turnDown_ = true; }
+    // The phone has no local notifications here; the texts go to the log.
+    void sendEnterLocalNotification();
+    void sendExitLocalNotification();
+    BeaconRegionMonitor* locationManager() const { return locationManager_.get(); }
+    AutoOpenDoorController* automaticDoors() const { return automaticDoors_.get(); }
+
     void onLoginRespone(const Notification& notification);
     void onLoginOutRespone(const Notification& notification);
     void onMyUnreadCount(const Notification& notification);
@@ -114,6 +136,9 @@ private:
     std::unique_ptr<BusinessRuntime> runtime_;
     std::unique_ptr<BusinessManager> business_;
     std::unique_ptr<AppDoorServices> doors_;
+    std::unique_ptr<BeaconRegionMonitor> locationManager_;
+    std::unique_ptr<AutoOpenDoorController> automaticDoors_;
+    bool turnDown_ = false;
     LoggingAnalyticsClient analytics_;
     LoggingSharingKit sharingKit_;
 

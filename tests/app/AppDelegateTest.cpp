@@ -1,3 +1,4 @@
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -26,6 +27,8 @@
 #include "ViewController/CommonView/WebViewController.h"
 #include "ViewController/Guide/IphoneGuideViewController.h"
 #include "ViewController/Guide/WaitingViewController.h"
+#include "ViewController/Home/device/BeaconRegionMonitor.h"
+#include "ViewController/Home/openDoor/AutoOpenDoorController.h"
 #include "ViewController/TabBar/CMTabBarButton.h"
 #include "ViewController/TabBar/CMTabBarController.h"
 #include "ViewController/TabBar/CMTabBarItem.h"
@@ -71,6 +74,9 @@ protected:
         settings.doorFrameKey = "00112233445566778899aabbccddeeff";
         settings.doorDevicePassword = "0x12345678";
         settings.simulatedDoors = {SimulatedDoor{kDemoDoor, std::string("DH") + kDemoDoor}};
+        if (configure) {
+            configure(settings);
+        }
         app = std::make_unique<AppDelegate>(AppFolders{directory.path(), directory.path(), directory / "cache", {}},
                                             settings, secrets);
         EXPECT_TRUE(app->didFinishLaunchingWithOptions());
@@ -146,6 +152,7 @@ protected:
     TemporaryDirectory directory;
     Keyring secrets;
     std::unique_ptr<AppDelegate> app;
+    std::function<void(AppSettings&)> configure;
 };
 
 TEST_F(AppLaunch, FirstRunShowsTheGuideOverAnEmptyLoginScreenAndLaterRunsDoNot) {
@@ -421,6 +428,35 @@ TEST_F(AppLaunch, TheDemoDoorsOpenWithTheConfiguredSecretsOnceLoggedIn) {
     EXPECT_EQ(result.code, "0");
     ASSERT_EQ(app->doors().simulatedDoors().size(), 1u);
     EXPECT_EQ(app->doors().simulatedDoors().front()->opened(), 1);
+}
+
+TEST_F(AppLaunch, WalkingUpToTheDemoDoorsOpensThemOnceAndOnlyForSomeoneLoggedIn) {
+    configure = [](AppSettings& settings) {
+        settings.beaconExitTimeout = std::chrono::seconds(1);
+        settings.beaconHoldTime = std::chrono::seconds(1);
+    };
+    launch();
+    SimulatedBeacon* beacon = app->doors().simulatedBeacon();
+    ASSERT_NE(beacon, nullptr);
+    const auto& door = *app->doors().simulatedDoors().front();
+    window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+    QTest::keyClick(window(), Qt::Key_B, Qt::ControlModifier);
+    ASSERT_TRUE(beacon->inRange()) << "Ctrl+B walks the phone up to the doors";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app->locationManager()->state() == RegionState::Inside; }, 5000));
+    QTest::qWait(1000);
+    EXPECT_EQ(door.connections(), 0) << "nobody is logged in";
+
+    logInAsTheDemoAccount();
+    QTest::keyClick(window(), Qt::Key_B, Qt::ControlModifier);
+    ASSERT_FALSE(beacon->inRange());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app->locationManager()->state() == RegionState::Outside; }, 5000));
+    QTest::qWait(1200);
+    beacon->setInRange(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return door.opened() == 1; }, 10000));
+    QTest::qWait(1500);
+    EXPECT_EQ(door.opened(), 1) << "staying at the doors opens nothing more";
+    EXPECT_FALSE(app->automaticDoors()->attemptRunning());
 }
 
 }  // namespace

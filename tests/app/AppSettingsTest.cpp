@@ -17,7 +17,10 @@ TEST(AppSettings, ReadsTheServerTheDoorsAndTheKeysAndIgnoresWhatIsMistyped) {
         "simulatedDoors": [{"deviceId": "0a1b2c3d"}, {"deviceId": "0a1b2c3e", "name": "ZQ0a1b2c3e", "rssi": -40},
                            {"name": "no id"}, 7],
         "analyticsKey": "abc",
-        "weChatAppSecret": 12
+        "weChatAppSecret": 12,
+        "simulatedBeaconInRange": true,
+        "beaconExitSeconds": 20,
+        "beaconHoldSeconds": -1
     })"));
     EXPECT_EQ(settings.service.serverBase, "http://10.0.0.5:8080/backend");
     EXPECT_EQ(settings.doorFrameKey, "00112233445566778899aabbccddeeff");
@@ -29,6 +32,9 @@ TEST(AppSettings, ReadsTheServerTheDoorsAndTheKeysAndIgnoresWhatIsMistyped) {
     EXPECT_EQ(settings.simulatedDoors[1].rssi, -40);
     EXPECT_EQ(settings.keys.analyticsKey, "abc");
     EXPECT_EQ(settings.keys.weChatAppSecret, "");
+    EXPECT_TRUE(settings.simulatedBeaconInRange);
+    EXPECT_EQ(settings.beaconExitTimeout, std::chrono::seconds(20));
+    EXPECT_EQ(settings.beaconHoldTime, std::chrono::seconds(5)) << "a negative time keeps the default";
 }
 
 TEST(AppSettings, AFileThatIsNoJsonObjectIsRefusedWithTheReason) {

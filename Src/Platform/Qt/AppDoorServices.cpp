@@ -8,6 +8,7 @@
 #include "DataAccess/Accessor/SystemAccountAccessor.h"
 #include "DataAccess/RecordScope.h"
 #include "Platform/Qt/QtBleCentral.h"
+#include "ViewController/Home/openDoor/AutoOpenDoorController.h"
 #include "ViewController/Home/device/SimulatedBleCentral.h"
 
 namespace briarton {
@@ -27,6 +28,8 @@ AppDoorServices::AppDoorServices(DoorSettings settings, const std::vector<Simula
     }
     if (!simulated_.empty()) {
         spdlog::info("doors: {} simulated door controllers stand in for the Bluetooth adapter", simulated_.size());
+        beacon_ = std::make_shared<SimulatedBeacon>(
+            "simulated-door-beacon", IBeacon{*parseBeaconUuid(AutoOpenDoorController::kDoorBeaconUuid), 1, 1, -59});
     }
 }
 
@@ -47,6 +50,15 @@ std::unique_ptr<OpenDoorController> AppDoorServices::makeOpenDoorController(bool
         std::move(central), OpenDoorController::Services{timers_, clock_, *this, *this, feedback ? *feedback : feedback_}, settings_);
     controller->setIsAuto(isAuto);
     return controller;
+}
+
+std::unique_ptr<BleCentral> AppDoorServices::makeBeaconCentral() {
+    if (simulated_.empty()) {
+        return std::make_unique<QtBleCentral>();
+    }
+    auto central = std::make_unique<SimulatedBleCentral>(timers_, clock_, simulated_);
+    central->setBeacons({beacon_});
+    return central;
 }
 
 std::vector<PermittedDoor> AppDoorServices::OpenDoorEntitys() const {

@@ -8,7 +8,9 @@
 
 #include "Platform/Qt/AppSettings.h"
 #include "Platform/Qt/QtTimerSource.h"
+#include "ViewController/Home/device/BleCentral.h"
 #include "ViewController/Home/device/DoorSettings.h"
+#include "ViewController/Home/device/SimulatedBeacon.h"
 #include "ViewController/Home/device/SimulatedDoorController.h"
 #include "ViewController/Home/device/SystemClock.h"
 #include "ViewController/Home/openDoor/LoggingDoorFeedback.h"
@@ -18,8 +20,8 @@ namespace briarton {
 
 // What the app's door attempts run on: the door list and key term of the last logged-in account
 // from the store, Qt timers, the system clock, feedback in the log, and a central per attempt,
-// over the machine's adapter or, when the settings name simulated doors, among those. No attempt
-// starts while nobody is logged in. Main thread only.
+// over the machine's adapter or, when the settings name simulated doors, among those (with a door
+// beacon standing at them). No attempt starts while nobody is logged in. Main thread only.
 class AppDoorServices final : private DoorAccessSource, private OpenDoorRecorder {
 public:
     using Recorder = std::function<void(const std::string& deviceId, const std::string& openType)>;
@@ -32,7 +34,14 @@ public:
     // vibration go to the feedback given, else to the log.
     std::unique_ptr<OpenDoorController> makeOpenDoorController(bool isAuto, DoorFeedback* feedback = nullptr);
 
+    // The scan of the door beacon region, over the same air as the attempts.
+    std::unique_ptr<BleCentral> makeBeaconCentral();
+    TimerSource& timers() { return timers_; }
+    const Clock& clock() const { return clock_; }
+
     const std::vector<std::shared_ptr<SimulatedDoorController>>& simulatedDoors() const { return simulated_; }
+    // The beacon at the simulated doors; none without simulated doors.
+    SimulatedBeacon* simulatedBeacon() const { return beacon_.get(); }
 
 private:
     std::vector<PermittedDoor> OpenDoorEntitys() const override;
@@ -46,6 +55,7 @@ private:
     SystemClock clock_;
     LoggingDoorFeedback feedback_;
     std::vector<std::shared_ptr<SimulatedDoorController>> simulated_;
+    std::shared_ptr<SimulatedBeacon> beacon_;
 };
 
 }  // namespace briarton

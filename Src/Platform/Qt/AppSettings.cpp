@@ -33,6 +33,18 @@ void optionalText(const Dict& values, const char* key, std::optional<std::string
     }
 }
 
+void seconds(const Dict& values, const char* key, std::chrono::seconds& target) {
+    const auto it = values.find(key);
+    if (it == values.end()) {
+        return;
+    }
+    if (!it->is_number_integer() || it->get<long long>() < 0 || it->get<long long>() > 3600) {
+        spdlog::warn("AppSettings: ignoring \"{}\": not a number of seconds from 0 to 3600", key);
+        return;
+    }
+    target = std::chrono::seconds(it->get<long long>());
+}
+
 std::vector<SimulatedDoor> doorsOf(const Dict& list) {
     std::vector<SimulatedDoor> doors;
     for (const Dict& item : list) {
@@ -85,6 +97,15 @@ void AppSettings::apply(const Dict& values) {
             spdlog::warn("AppSettings: ignoring \"tokenHosts\": not a list");
         }
     }
+    if (const auto inRange = values.find("simulatedBeaconInRange"); inRange != values.end()) {
+        if (inRange->is_boolean()) {
+            simulatedBeaconInRange = inRange->get<bool>();
+        } else {
+            spdlog::warn("AppSettings: ignoring \"simulatedBeaconInRange\": not true or false");
+        }
+    }
+    seconds(values, "beaconExitSeconds", beaconExitTimeout);
+    seconds(values, "beaconHoldSeconds", beaconHoldTime);
     text(values, "analyticsKey", keys.analyticsKey);
     text(values, "sharingKey", keys.sharingKey);
     text(values, "weChatAppId", keys.weChatAppId);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -32,7 +33,10 @@ struct ThirdPartyKeys {
 // Everything a deployment sets about the app, from one JSON object: the community server
 // (the keys of ServiceSettings), the door secrets ("DoorFrameKey", "DoorDevicePassword", which
 // otherwise come from the user defaults), "simulatedDoors" (a list of {"deviceId", "name",
-// "rssi"}: doors are then opened among these instead of over the adapter) and the outside
+// "rssi"}: doors are then opened among these instead of over the adapter, and a simulated door
+// beacon stands at them, "simulatedBeaconInRange" saying whether the phone starts near it), the
+// door beacon region's "beaconExitSeconds" (no beacon heard this long: outside) and
+// "beaconHoldSeconds" (back inside sooner after leaving: no new automatic opening), and the outside
 // services' keys ("analyticsKey", "sharingKey", "weChatAppId", "weChatAppSecret", "qqAppId",
 // "tencentWeiboAppSecret", "tencentWeiboRedirectUrl") and "tokenHosts" (a list of origins, such as
 // "https://pages.example.net:8443", whose pages may receive the login token besides the
@@ -45,6 +49,9 @@ struct AppSettings {
     std::optional<std::string> doorFrameKey;
     std::optional<std::string> doorDevicePassword;
     std::vector<SimulatedDoor> simulatedDoors;
+    bool simulatedBeaconInRange = false;
+    std::chrono::seconds beaconExitTimeout{10};
+    std::chrono::seconds beaconHoldTime{5};
     ThirdPartyKeys keys;
     std::vector<std::string> tokenHosts;
 

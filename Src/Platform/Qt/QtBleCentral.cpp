@@ -64,6 +64,7 @@ void QtBleCentral::adapterModeChanged(QBluetoothLocalDevice::HostMode mode) {
     state_ = state;
     if (state != BleAdapterState::PoweredOn) {
         stopScan();
+        stopManufacturerScan();
     }
     if (delegate_) {
         delegate_->centralStateChanged(state);
@@ -75,6 +76,28 @@ void QtBleCentral::startScan(std::uint16_t service) {
         return;
     }
     scanService_ = service;
+    startAgent();
+}
+
+void QtBleCentral::stopScan() {
+    scanService_.reset();
+    stopAgentWhenIdle();
+}
+
+void QtBleCentral::startManufacturerScan(std::uint16_t companyId) {
+    if (state_ != BleAdapterState::PoweredOn) {
+        return;
+    }
+    scanCompany_ = companyId;
+    startAgent();
+}
+
+void QtBleCentral::stopManufacturerScan() {
+    scanCompany_.reset();
+    stopAgentWhenIdle();
+}
+
+void QtBleCentral::startAgent() {
     if (!agent_) {
         agent_ = new QBluetoothDeviceDiscoveryAgent(this);
         agent_->setLowEnergyDiscoveryTimeout(0);  // until stopped
@@ -94,15 +117,17 @@ void QtBleCentral::startScan(std::uint16_t service) {
     }
 }
 
-void QtBleCentral::stopScan() {
-    if (agent_ && agent_->isActive()) {
+void QtBleCentral::stopAgentWhenIdle() {
+    if (!scanService_ && !scanCompany_ && agent_ && agent_->isActive()) {
         agent_->stop();
     }
 }
 
 void QtBleCentral::reportAdvertisement(const QBluetoothDeviceInfo& info) {
-    if (!(info.coreConfigurations() & QBluetoothDeviceInfo::LowEnergyCoreConfiguration) ||
-        !info.serviceUuids().contains(uuid16(scanService_)) || !agent_ || !agent_->isActive()) {
+    const bool ofService = scanService_ && info.serviceUuids().contains(uuid16(*scanService_));
+    const bool ofCompany = scanCompany_ && info.manufacturerIds().contains(*scanCompany_);
+    if (!(info.coreConfigurations() & QBluetoothDeviceInfo::LowEnergyCoreConfiguration) || !(ofService || ofCompany) ||
+        !agent_ || !agent_->isActive()) {
         return;
     }
     const std::string id = idOf(info);
@@ -120,6 +145,10 @@ void QtBleCentral::reportAdvertisement(const QBluetoothDeviceInfo& info) {
         if (const auto value = shortUuid(uuid)) {
             advertisement.services.push_back(*value);
         }
+    }
+    for (const quint16 company : info.manufacturerIds()) {
+        const QByteArray data = info.manufacturerData(company);
+        advertisement.manufacturerData[company].assign(data.begin(), data.end());
     }
     if (delegate_) {
         delegate_->peripheralDiscovered(advertisement);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 #include <QBluetoothDeviceInfo>
@@ -30,6 +31,8 @@ public:
     BleAdapterState state() const override { return state_; }
     void startScan(std::uint16_t service) override;
     void stopScan() override;
+    void startManufacturerScan(std::uint16_t companyId) override;
+    void stopManufacturerScan() override;
     BleLinkState linkState(const std::string& id) const override;
     void connect(const std::string& id) override;
     void disconnect(const std::string& id) override;
@@ -48,6 +51,9 @@ private:
     };
 
     void adapterModeChanged(QBluetoothLocalDevice::HostMode mode);
+    void startAgent();
+    // Stops the agent when neither scan wants it any more.
+    void stopAgentWhenIdle();
     void reportAdvertisement(const QBluetoothDeviceInfo& info);
     void watchService(const std::string& id, std::uint16_t service, QLowEnergyService* object);
     QLowEnergyService* service(const std::string& id, std::uint16_t service) const;
@@ -59,7 +65,8 @@ private:
     QBluetoothLocalDevice adapter_;
     BleAdapterState state_ = BleAdapterState::Unknown;
     QBluetoothDeviceDiscoveryAgent* agent_ = nullptr;
-    std::uint16_t scanService_ = 0;
+    std::optional<std::uint16_t> scanService_;
+    std::optional<std::uint16_t> scanCompany_;
     std::map<std::string, QBluetoothDeviceInfo> seen_;
     std::map<std::string, Link> links_;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -18,6 +19,8 @@ struct BleAdvertisement {
     std::optional<std::string> name;
     std::optional<int> rssi;  // missing when the platform does not know it
     std::vector<std::uint16_t> services;
+    // The manufacturer-specific data by company id, each without the id's two bytes.
+    std::map<std::uint16_t, std::vector<std::uint8_t>> manufacturerData;
 };
 
 struct BleCharacteristic {
@@ -66,6 +69,10 @@ public:
     // Reports every advertisement of peripherals that advertise the service, repeats included.
     virtual void startScan(std::uint16_t service) = 0;
     virtual void stopScan() = 0;
+    // Reports, beside any service scan, every advertisement that carries manufacturer data of the
+    // company (an iBeacon transmitter's, for one), repeats included.
+    virtual void startManufacturerScan(std::uint16_t companyId) = 0;
+    virtual void stopManufacturerScan() = 0;
 
     virtual BleLinkState linkState(const std::string& id) const = 0;
     virtual void connect(const std::string& id) = 0;

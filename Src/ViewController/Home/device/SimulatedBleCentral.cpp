@@ -55,6 +55,7 @@ void SimulatedBleCentral::setAdapterState(BleAdapterState state) {
     state_ = state;
     if (state != BleAdapterState::PoweredOn) {
         stopScan();
+        stopManufacturerScan();
         for (auto& [id, peer] : peers_) {
             if (peer.state != BleLinkState::Disconnected) {
                 endLink(peer, id);
@@ -69,12 +70,33 @@ void SimulatedBleCentral::startScan(std::uint16_t service) {
         return;
     }
     scanning_ = true;
-    scheduleAdvertisements(std::chrono::milliseconds{0});
+    if (!scanCompany_) {
+        scheduleAdvertisements(std::chrono::milliseconds{0});
+    }
 }
 
 void SimulatedBleCentral::stopScan() {
     scanning_ = false;
-    advertisementTick_.cancel();
+    if (!scanCompany_) {
+        advertisementTick_.cancel();
+    }
+}
+
+void SimulatedBleCentral::startManufacturerScan(std::uint16_t companyId) {
+    if (state_ != BleAdapterState::PoweredOn || scanCompany_) {
+        return;
+    }
+    scanCompany_ = companyId;
+    if (!scanning_) {
+        scheduleAdvertisements(std::chrono::milliseconds{0});
+    }
+}
+
+void SimulatedBleCentral::stopManufacturerScan() {
+    scanCompany_.reset();
+    if (!scanning_) {
+        advertisementTick_.cancel();
+    }
 }
 
 void SimulatedBleCentral::scheduleAdvertisements(std::chrono::milliseconds delay) {
@@ -84,13 +106,23 @@ void SimulatedBleCentral::scheduleAdvertisements(std::chrono::milliseconds delay
 void SimulatedBleCentral::advertise() {
     const Date now = clock_.now();
     for (auto& [id, peer] : peers_) {
-        if (peer.state == BleLinkState::Disconnected && peer.controller->advertisingAt(now) && delegate_) {
+        if (scanning_ && peer.state == BleLinkState::Disconnected && peer.controller->advertisingAt(now) &&
+            delegate_) {
             const auto& identity = peer.controller->identity();
             delegate_->peripheralDiscovered(
-                {id, peer.controller->nameForNextAdvertisement(), identity.rssi, {kDoorServiceUuid}});
+                {id, peer.controller->nameForNextAdvertisement(), identity.rssi, {kDoorServiceUuid}, {}});
         }
     }
-    if (scanning_) {
+    if (scanCompany_ == kAppleCompanyId) {
+        for (const auto& beacon : beacons_) {
+            if (beacon->heard() && delegate_) {
+                BleAdvertisement advertisement{beacon->id(), std::nullopt, beacon->rssi(), {}, {}};
+                advertisement.manufacturerData[kAppleCompanyId] = iBeaconRecord(beacon->beacon());
+                delegate_->peripheralDiscovered(advertisement);
+            }
+        }
+    }
+    if (scanning_ || scanCompany_) {
         scheduleAdvertisements(timing_.advertisementInterval);
     }
 }

@@ -10,14 +10,16 @@
 
 #include "ViewController/Home/device/BleCentral.h"
 #include "ViewController/Home/device/Clock.h"
+#include "ViewController/Home/device/SimulatedBeacon.h"
 #include "ViewController/Home/device/SimulatedDoorController.h"
 #include "ViewController/Home/device/TimerSource.h"
 
 namespace briarton {
 
 // A Bluetooth central whose air holds simulated door controllers. Several centrals may share the
-// same controllers, as several phones' attempts share the doors of a hall. Every event is delivered
-// through the timer source, after the delays below, never inside a call.
+// same controllers, as several phones' attempts share the doors of a hall. Beacons of the hall
+// advertise too, to a manufacturer scan. Every event is delivered through the timer source, after
+// the delays below, never inside a call.
 class SimulatedBleCentral final : public BleCentral {
 public:
     struct Timing {
@@ -38,11 +40,14 @@ public:
     // The user switches Bluetooth: links and the scan end when it is no longer powered on.
     void setAdapterState(BleAdapterState state);
     bool scanning() const { return scanning_; }
+    void setBeacons(std::vector<std::shared_ptr<SimulatedBeacon>> beacons) { beacons_ = std::move(beacons); }
 
     void setDelegate(BleCentralDelegate* delegate) override { delegate_ = delegate; }
     BleAdapterState state() const override { return state_; }
     void startScan(std::uint16_t service) override;
     void stopScan() override;
+    void startManufacturerScan(std::uint16_t companyId) override;
+    void stopManufacturerScan() override;
     BleLinkState linkState(const std::string& id) const override;
     void connect(const std::string& id) override;
     void disconnect(const std::string& id) override;
@@ -68,6 +73,7 @@ private:
     void deliver(std::chrono::milliseconds delay, std::function<void(BleCentralDelegate&)> event);
     void deliverOnLink(const std::string& id, std::chrono::milliseconds delay,
                        std::function<void(BleCentralDelegate&, Peer&)> event);
+    // Keeps the advertisement tick running while any scan does.
     void scheduleAdvertisements(std::chrono::milliseconds delay);
     void advertise();
     void endLink(Peer& peer, const std::string& id);
@@ -76,6 +82,8 @@ private:
     const Clock& clock_;
     Timing timing_;
     std::map<std::string, Peer> peers_;
+    std::vector<std::shared_ptr<SimulatedBeacon>> beacons_;
+    std::optional<std::uint16_t> scanCompany_;
     BleCentralDelegate* delegate_ = nullptr;
     BleAdapterState state_;
     bool scanning_ = false;

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "ViewController/Home/device/BeaconRegionMonitor.h"
+#include "ViewController/Home/device/Clock.h"
+#include "ViewController/Home/device/TimerSource.h"
+#include "ViewController/Home/openDoor/OpenDoorController.h"
+
+namespace briarton {
+
+// Opens the door by itself when the phone comes into the door beacons' region. One approach gives
+// one attempt: an inside report while an attempt runs, while the phone stays inside, or within the
+// hold time after it left (a flapping signal) starts nothing, and nothing starts while nobody is
+// signed in. Each attempt is automatic, answers to this controller, and is destroyed once it has
+// ended, so no later Bluetooth report can start it again. Main thread only.
+class AutoOpenDoorController final : public BeaconRegionDelegate, private OpenDoorDelegate {
+public:
+    // A new attempt, which starts by itself; nothing when none may start.
+    using AttemptFactory = std::function<std::unique_ptr<OpenDoorController>()>;
+
+    // The proximity UUID of the community doors' beacons.
+    static constexpr const char* kDoorBeaconUuid = "3F2A9C1E-7B44-4D0E-9A61-C85E20D7B913";
+    // Every beacon of the doors, whatever its major and minor, under the given identifier.
+    static BeaconRegion doorRegion(std::string identifier);
+
+    AutoOpenDoorController(TimerSource& timers, const Clock& clock, AttemptFactory makeAttempt,
+                           std::function<bool()> signedIn, std::chrono::milliseconds holdTime);
+    ~AutoOpenDoorController() override;
+    AutoOpenDoorController(const AutoOpenDoorController&) = delete;
+    AutoOpenDoorController& operator=(const AutoOpenDoorController&) = delete;
+
+    void didDetermineState(RegionState state, const BeaconRegion& region) override;
+
+    // Starts an automatic attempt unless one runs or nobody is signed in.
+    void opendoor();
+    // Ends the running attempt at once: a signed-out user's door must not open.
+    void signedOut();
+
+    bool attemptRunning() const { return attempt_ != nullptr; }
+
+private:
+    void openDoorResult(const Dict& result) override;
+    void disconnectDevice() override;
+
+    TimerSource& timers_;
+    const Clock& clock_;
+    AttemptFactory makeAttempt_;
+    std::function<bool()> signedIn_;
+    std::chrono::milliseconds holdTime_;
+    bool inside_ = false;
+    std::optional<Date> leftAt_;
+    std::unique_ptr<OpenDoorController> attempt_;
+    TimerHandle disposal_;
+};
+
+}  // namespace briarton

@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+
+#include <spdlog/spdlog.h>
+
+#include "ViewController/Home/device/BeaconRegionMonitor.h"
+#include "ViewController/Home/openDoor/AutoOpenDoorController.h"
+#include "core/door/DoorScene.h"
+
+namespace briarton {
+namespace {
+
+using namespace std::chrono_literals;
+using Behaviour = SimulatedDoorController::Behaviour;
+using Saved = std::vector<std::pair<std::string, std::string>>;
+
+constexpr auto kExitTimeout = 3s;
+constexpr auto kHoldTime = 5s;
+
+// A phone at the doors of a hall: the region's own scan, the automatic openings it starts, and a
+// beacon at the door that the phone walks up to and away from.
+class AutoOpenDoorTest : public ::testing::Test {
+protected:
+    void SetUp() override { build({}); }
+
+    void build(Behaviour behaviour) {
+        scene.permit({"00A1B2C3"});
+        door = scene.addDoor("ZQ00A1B2C3", -60, behaviour);
+        beacon = std::make_shared<SimulatedBeacon>(
+            "door-beacon", IBeacon{*parseBeaconUuid(AutoOpenDoorController::kDoorBeaconUuid), 3, 1, -59});
+        auto central = std::make_unique<SimulatedBleCentral>(scene.clock, scene.clock, scene.doors);
+        central->setBeacons({beacon});
+        regionCentral = central.get();
+        monitor = std::make_unique<BeaconRegionMonitor>(std::move(central), scene.clock,
+                                                        AutoOpenDoorController::doorRegion("briarton"), kExitTimeout);
+        opener = std::make_unique<AutoOpenDoorController>(
+            scene.clock, scene.clock,
+            [this] {
+                ++attemptsMade;
+                return std::make_unique<OpenDoorController>(
+                    std::make_unique<SimulatedBleCentral>(scene.clock, scene.clock, scene.doors),
+                    OpenDoorController::Services{scene.clock, scene.clock, scene.access, scene.recorder, scene.feedback},
+                    test::testSettings());
+            },
+            [this] { return signedIn; }, kHoldTime);
+        monitor->setDelegate(opener.get());
+        monitor->requestStateForRegion();
+        monitor->startMonitoring();
+    }
+
+    void walkUp() { beacon->setInRange(true); }
+    void walkAway() { beacon->setInRange(false); }
+    void stay(std::chrono::microseconds time) { scene.clock.advance(time); }
+
+    test::DoorScene scene;
+    std::shared_ptr<SimulatedDoorController> door;
+    std::shared_ptr<SimulatedBeacon> beacon;
+    SimulatedBleCentral* regionCentral = nullptr;
+    std::unique_ptr<BeaconRegionMonitor> monitor;
+    std::unique_ptr<AutoOpenDoorController> opener;
+    bool signedIn = true;
+    int attemptsMade = 0;
+};
+
+TEST_F(AutoOpenDoorTest, WalkingUpOpensTheDoorOnceAndRecordsAnAutomaticOpening) {
+    stay(10s);
+    EXPECT_EQ(attemptsMade, 0) << "the unknown state at the start opens nothing";
+    const Date arrived = scene.clock.now();
+    walkUp();
+    stay(2min);
+
+    EXPECT_EQ(door->opened(), 1);
+    ASSERT_EQ(door->commands().size(), 1u);
+    EXPECT_LE(door->commands()[0].at - arrived, 1s);
+    EXPECT_EQ(scene.recorder.saved, (Saved{{"a1b2c3", "01"}}));
+    EXPECT_EQ(attemptsMade, 1) << "staying inside starts nothing more";
+    EXPECT_FALSE(opener->attemptRunning()) << "an ended attempt is gone";
+
+    // Bluetooth off and on again while the attempt is gone reaches no attempt, and a short one
+    // keeps the phone inside.
+    regionCentral->setAdapterState(BleAdapterState::PoweredOff);
+    stay(1s);
+    regionCentral->setAdapterState(BleAdapterState::PoweredOn);
+    stay(1min);
+    EXPECT_EQ(attemptsMade, 1);
+    EXPECT_EQ(door->connections(), 1);
+}
+
+TEST_F(AutoOpenDoorTest, ComingBackOpensAgainOnlyAfterTheHoldTime) {
+    struct Case {
+        const char* name;
+        std::chrono::milliseconds away;
+        int openings;
+    };
+    // The region is left kExitTimeout after the last advertisement; the hold time counts from then.
+    const Case cases[] = {
+        {"a gap shorter than the exit time", 2s, 1},
+        {"out and back within the hold time", kExitTimeout + kHoldTime - 1s, 1},
+        {"back after the hold time", kExitTimeout + kHoldTime + 1s, 2},
+        {"back much later", 10min, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene = test::DoorScene{};
+        attemptsMade = 0;
+        build({});
+        walkUp();
+        stay(20s);
+        walkAway();
+        stay(c.away);
+        walkUp();
+        stay(20s);
+        walkAway();
+        stay(1min);
+        EXPECT_EQ(door->opened(), c.openings);
+        EXPECT_EQ(static_cast<int>(scene.recorder.saved.size()), c.openings);
+        EXPECT_EQ(attemptsMade, c.openings);
+    }
+}
+
+TEST_F(AutoOpenDoorTest, NothingOpensForSomeoneSignedOut) {
+    signedIn = false;
+    walkUp();
+    stay(1min);
+    EXPECT_EQ(attemptsMade, 0);
+
+    // Signed in while still inside: the next approach opens, not this one.
+    signedIn = true;
+    stay(1min);
+    EXPECT_EQ(attemptsMade, 0);
+    walkAway();
+    stay(1min);
+    walkUp();
+    stay(1min);
+    EXPECT_EQ(door->opened(), 1);
+}
+
+TEST_F(AutoOpenDoorTest, SigningOutEndsTheRunningAttemptBeforeTheDoorOpens) {
+    walkUp();
+    stay(200ms);
+    ASSERT_TRUE(opener->attemptRunning());
+    signedIn = false;
+    opener->signedOut();
+    stay(1min);
+    EXPECT_FALSE(opener->attemptRunning());
+    EXPECT_EQ(door->opened(), 0);
+    EXPECT_TRUE(scene.recorder.saved.empty());
+}
+
+TEST_F(AutoOpenDoorTest, AnInsideReportDuringAnAttemptStartsNoSecondOne) {
+    scene = test::DoorScene{};
+    attemptsMade = 0;
+    Behaviour hanging;
+    hanging.hangConnect = true;
+    build(hanging);
+    walkUp();
+    stay(5s);
+    ASSERT_TRUE(opener->attemptRunning());
+    walkAway();
+    stay(kExitTimeout + kHoldTime + 1s);
+    walkUp();
+    stay(5s);
+    opener->opendoor();
+    stay(1s);
+    EXPECT_EQ(attemptsMade, 1) << "the first attempt still runs";
+    stay(1min);
+    EXPECT_FALSE(opener->attemptRunning()) << "its deadline ended it";
+    EXPECT_EQ(attemptsMade, 1);
+}
+
+TEST_F(AutoOpenDoorTest, ABeaconOfAnotherRegionOpensNothing) {
+    auto stranger = std::make_shared<SimulatedBeacon>(
+        "shop-beacon", IBeacon{*parseBeaconUuid("3F2A9C1E-7B44-4D0E-9A61-C85E20D7B914"), 3, 1, -59});
+    regionCentral->setBeacons({stranger});
+    stranger->setInRange(true);
+    stay(1min);
+    EXPECT_EQ(attemptsMade, 0);
+    EXPECT_EQ(door->connections(), 0);
+}
+
+// A thousand approaches on a fading, flapping signal: each one signed in opens the door exactly
+// once and is recorded once, promptly; none signed out opens it.
+TEST_F(AutoOpenDoorTest, SoakOfApproachesOnAFlappingSignal) {
+    const auto level = spdlog::get_level();
+    spdlog::set_level(spdlog::level::warn);
+    std::mt19937 random(20150307);
+    auto between = [&](std::chrono::milliseconds low, std::chrono::milliseconds high) {
+        return std::chrono::milliseconds(std::uniform_int_distribution<long>(low.count(), high.count())(random));
+    };
+    beacon->setLoss(0.2, 42);
+
+    int expected = 0;
+    std::chrono::microseconds slowest{0};
+    for (int approach = 0; approach < 1000; ++approach) {
+        signedIn = approach % 10 != 9;
+        const int openedBefore = door->opened();
+        const int opensBefore = door->opensReceived();
+        const std::size_t heardBefore = beacon->timesHeard();
+        walkUp();
+        ASSERT_TRUE(scene.clock.runUntil([&] { return beacon->timesHeard() > heardBefore; }, 10s));
+        const Date firstAdvertisement = scene.clock.now();
+        if (signedIn) {
+            ++expected;
+            ASSERT_TRUE(scene.clock.runUntil([&] { return door->opensReceived() > opensBefore; }, 5s))
+                << "approach " << approach;
+            slowest = std::max(slowest, std::chrono::duration_cast<std::chrono::microseconds>(
+                                            door->commands().back().at - firstAdvertisement));
+        }
+        // Flapping while at the door: gaps up to the exit time plus most of the hold time.
+        for (int gaps = std::uniform_int_distribution<int>(0, 3)(random); gaps > 0; --gaps) {
+            stay(between(500ms, 6s));
+            walkAway();
+            stay(between(100ms, kExitTimeout + kHoldTime - 1500ms));
+            walkUp();
+        }
+        stay(between(1s, 8s));
+        walkAway();
+        stay(kExitTimeout + kHoldTime + between(1s, 20s));
+        ASSERT_EQ(door->opened() - openedBefore, signedIn ? 1 : 0) << "approach " << approach;
+    }
+    spdlog::set_level(level);
+
+    EXPECT_EQ(door->opened(), expected);
+    EXPECT_EQ(static_cast<int>(scene.recorder.saved.size()), expected);
+    EXPECT_EQ(attemptsMade, expected);
+    EXPECT_LE(slowest, 1s);
+}
+
+}  // namespace
+}  // namespace briarton
