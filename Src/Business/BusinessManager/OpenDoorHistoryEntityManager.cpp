@@ -6,13 +6,12 @@
 #include <functional>
 #include <utility>
 
-#include <openssl/evp.h>
-
 #include "Business/OperationScope.h"
 #include "Business/Processor/OpenDoorHistoryEntityProcessor.h"
 #include "Communication/ServiceInterface.h"
 #include "DataAccess/Accessor/SystemAccountAccessor.h"
 #include "DataAccess/Accessor/SystemConfigAccessor.h"
+#include "Foundation/Base64.h"
 #include "Foundation/Log.h"
 #include "Foundation/StringExtra.h"
 #include "Foundation/SystemUtils.h"
@@ -24,15 +23,6 @@ namespace {
 constexpr const char* kSourceFile = "OpenDoorHistoryEntityManager";
 // Every record says user type "01"; the account's real type is inside its identifier.
 constexpr const char* kRecordUserType = "01";
-
-std::string base64(const std::string& bytes) {
-    std::string out(4 * ((bytes.size() + 2) / 3), '\0');
-    const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                                        reinterpret_cast<const unsigned char*>(bytes.data()),
-                                        static_cast<int>(bytes.size()));
-    out.resize(static_cast<std::size_t>(written));
-    return out;
-}
 
 std::string openTimeText(const std::optional<Date>& openTime) {
     return SystemUtils::stringNoUTCDateByFormatString(std::string(kDateTimeFormat), openTime);
@@ -114,7 +104,7 @@ OpenDoorHistoryEntityManager::~OpenDoorHistoryEntityManager() = default;
 
 std::string OpenDoorHistoryEntityManager::recordIdentifier(const OptionalText& userID, const OptionalText& userType,
                                                            const OptionalText& deviceId, const std::string& fixedText) {
-    return base64(userID.value_or("") + userType.value_or("") + deviceId.value_or("") + fixedText);
+    return Base64::encode(userID.value_or("") + userType.value_or("") + deviceId.value_or("") + fixedText);
 }
 
 std::string OpenDoorHistoryEntityManager::recordText(const Records& records) {
