@@ -1,0 +1,77 @@
+// The visitor-pass history against the demo community: the stored passes with their states, the
+// first page when nothing is stored, and older passes when the list is scrolled to its end.
+#include <QLabel>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "ViewController/Base/CMTNavigationController.h"
+#include "ViewController/Home/visitor/VisitorHistoryListViewController.h"
+#include "app/BusinessScreenTest.h"
+#include "app/ScreenTestSupport.h"
+#include "support/CommunityServer/LocalCommunity.h"
+
+namespace briarton::test {
+namespace {
+
+constexpr const char* kListPath = "/ws/visitor/getSelfVisitorInviteList";
+
+class VisitorHistoryScreen : public BusinessScreenTest {
+protected:
+    VisitorHistoryScreen() {
+        signIn(server, runtime.context().session, kDemoOwner, kDemoCommunity);
+        navigation = new CMTNavigationController(new BaseViewController);
+        window.setRootViewController(navigation);
+        window.makeKeyAndVisible();
+    }
+    void open() {
+        history = new VisitorHistoryListViewController;
+        history->setTitle(QStringLiteral("查看历史"));
+        navigation->pushViewController(history, false);
+        pumpPending();
+    }
+    QString stateShown(int row) const {
+        QWidget* cell = history->tableView()->cellForRowAtIndexPath({0, row});
+        auto* label = cell ? cell->findChild<QLabel*>(QStringLiteral("isEffect")) : nullptr;
+        return label ? label->text() : QStringLiteral("<no row>");
+    }
+
+    CMTNavigationController* navigation = nullptr;
+    VisitorHistoryListViewController* history = nullptr;
+};
+
+TEST_F(VisitorHistoryScreen, PagesThroughThePassesWithTheirStates) {
+    open();
+    ASSERT_TRUE(pumpUntil([&] { return history->objectArray().size() == 20; })) << "the first page";
+    EXPECT_EQ(server.requestsTo(kListPath).front().field("moreTime"), std::nullopt);
+    for (int row = 0; row < 20; ++row) {
+        const auto& pass = history->objectArray().at(row);
+        EXPECT_EQ(stateShown(row), pass.isEffect == "Y" ? QStringLiteral("关闭") : QStringLiteral("未关闭")) << row;
+    }
+    EXPECT_EQ(history->objectArray().front().propertyName, "1栋1单元101");
+    saveScreenshot(&window, QStringLiteral("visitor_history"));
+
+    history->tableView()->setFocus();
+    QTest::keyClick(history->tableView(), Qt::Key_End);
+    ASSERT_TRUE(pumpUntil([&] { return history->objectArray().size() == 25; })) << history->objectArray().size();
+    ASSERT_TRUE(pumpUntil([&] { return !history->isLoadingHistory(); }));
+    int closed = 0;
+    for (const auto& pass : history->objectArray()) closed += pass.isEffect == "Y" ? 1 : 0;
+    EXPECT_EQ(closed, 12);
+}
+
+TEST_F(VisitorHistoryScreen, ComingBackAsksForNewerPassesOnly) {
+    open();
+    ASSERT_TRUE(pumpUntil([&] { return history->objectArray().size() == 20; }));
+    auto* other = new BaseViewController;
+    navigation->pushViewController(other, false);
+    pumpPending();
+    navigation->popViewController(false);
+    ASSERT_TRUE(pumpUntil([&] { return server.requestsTo(kListPath).size() == 2; }));
+    EXPECT_TRUE(server.requestsTo(kListPath).back().field("refreshTime").has_value()) << "a refresh, not a first page";
+    pumpPending();
+    EXPECT_EQ(history->objectArray().size(), 20u);
+}
+
+}  // namespace
+}  // namespace briarton::test
