@@ -2,7 +2,6 @@
 // storing the account and doors, announcement on the main loop) against the local community
 // server, next to the same HTTP exchange done with plain libcurl, and the server interface's call
 // alone between the two. Prints the ratios to the plain exchange.
-#include <map>
 #include <memory>
 #include <string>
 
@@ -17,6 +16,7 @@
 #include "Foundation/ManualMainLoop.h"
 #include "support/CommunityServer/LocalCommunity.h"
 #include "support/TestSupport.h"
+#include "RatioReporter.h"
 
 namespace {
 
@@ -92,35 +92,16 @@ void BM_LoginPlainCurl(benchmark::State& state) {
 }
 BENCHMARK(BM_LoginPlainCurl)->UseRealTime();
 
-// Keeps each benchmark's time per iteration to print the ratio after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration) {
-                perIteration[run.benchmark_name()] = run.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> perIteration;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    briarton::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto plain = reporter.perIteration.find("BM_LoginPlainCurl/real_time");
-    if (plain != reporter.perIteration.end() && plain->second > 0) {
-        for (const auto& [name, label] : {std::pair{"BM_LoginThroughTheRoad/real_time", "login through the road"},
-                                          std::pair{"BM_LoginServiceInterfaceOnly/real_time", "server interface alone"}}) {
-            if (const auto it = reporter.perIteration.find(name); it != reporter.perIteration.end()) {
-                std::printf("%s / plain libcurl exchange: %.2f\n", label, it->second / plain->second);
-            }
-        }
-    }
+    reporter.printRatio("login through the road / plain libcurl exchange", "BM_LoginThroughTheRoad/real_time",
+                        "BM_LoginPlainCurl/real_time");
+    reporter.printRatio("server interface alone / plain libcurl exchange", "BM_LoginServiceInterfaceOnly/real_time",
+                        "BM_LoginPlainCurl/real_time");
     benchmark::Shutdown();
     return 0;
 }

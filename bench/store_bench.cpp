@@ -1,9 +1,8 @@
 // What the object store costs over plain SQLite: saving 10,000 repair reports in one save, and
 // reading the newest page of 20 of them, through the accessors and with prepared sqlite3 statements
-// on the same schema and settings. The ratios are printed after the runs.
+// on the same schema and durability. Then what paging costs deep in the list: the last page of 20
+// next to the first, with 100 and with 10,000 reports stored. The ratios are printed after the runs.
 
-#include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +12,7 @@
 #include <sqlite3.h>
 
 #include "DataAccess/Accessor/ReportEntityAccessor.h"
+#include "RatioReporter.h"
 #include "DataAccess/DataBaseManager.h"
 #include "DataAccess/InMemorySecretStore.h"
 #include "DataAccess/RecordScope.h"
@@ -38,9 +38,9 @@ struct StoreSetup {
     std::filesystem::path file() const { return store->storeFile(); }
 };
 
-void saveThroughAccessors() {
+void saveThroughAccessors(int count = kReports) {
     ReportEntityAccessor reports(kScope);
-    for (int i = 0; i < kReports; ++i) {
+    for (int i = 0; i < count; ++i) {
         auto report = reports.newReportEntity();
         report->setSystemAccountID(kScope.systemAccountID());
         report->setCommunityID(kScope.communityID());
@@ -58,11 +58,12 @@ void saveThroughAccessors() {
     }
 }
 
-// The same rows and columns, written with one prepared statement in one transaction.
+// The same rows and columns, written with one prepared statement in one transaction, at the level
+// the store commits reports with.
 void saveThroughSqlite(const std::filesystem::path& file) {
     sqlite3* db = nullptr;
     sqlite3_open(file.c_str(), &db);
-    sqlite3_exec(db, "PRAGMA synchronous = FULL; BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "PRAGMA synchronous = NORMAL; BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     sqlite3_stmt* insert = nullptr;
     sqlite3_prepare_v2(db,
                        "INSERT INTO \"ReportEntity\" (\"systemAccountID\", \"communityID\", \"reportID\", \"orderID\", "
@@ -118,7 +119,7 @@ BENCHMARK(BM_SaveReports_Sqlite)->Unit(benchmark::kMillisecond);
 
 void BM_NewestPage_Accessors(benchmark::State& state) {
     StoreSetup setup;
-    saveThroughAccessors();
+    saveThroughAccessors(static_cast<int>(state.range(0)));
     ReportEntityAccessor reports(kScope);
     for (auto _ : state) {
         auto page = reports.reportEntitys();
@@ -128,7 +129,7 @@ void BM_NewestPage_Accessors(benchmark::State& state) {
         benchmark::DoNotOptimize(page.back()->title());
     }
 }
-BENCHMARK(BM_NewestPage_Accessors)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NewestPage_Accessors)->Arg(100)->Arg(kReports)->Unit(benchmark::kMicrosecond);
 
 // One row of the page as plain code would keep it: every column read.
 struct ReportRow {
@@ -181,31 +182,23 @@ void BM_NewestPage_Sqlite(benchmark::State& state) {
     sqlite3_finalize(select);
     sqlite3_close(db);
 }
-BENCHMARK(BM_NewestPage_Sqlite)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NewestPage_Sqlite)->Arg(kReports)->Unit(benchmark::kMicrosecond);
 
-// Keeps each run's time per iteration, to print the ratios at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const auto& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                seconds_[run.benchmark_name()] = run.GetAdjustedRealTime();
-            }
+// The oldest page, reached from the report before it, as a list scrolled to its end asks for it.
+void BM_LastPage_Accessors(benchmark::State& state) {
+    StoreSetup setup;
+    saveThroughAccessors(static_cast<int>(state.range(0)));
+    ReportEntityAccessor reports(kScope);
+    const auto lastShown = reports.reportEntityWithID("flow-20");  // the 20 oldest come after it
+    for (auto _ : state) {
+        auto page = reports.moreReportEntitysWithUpdateTime(*lastShown);
+        if (page.size() != 20) {
+            std::abort();
         }
+        benchmark::DoNotOptimize(page.back()->title());
     }
-
-    void printRatio(const std::string& work) const {
-        auto ours = seconds_.find("BM_" + work + "_Accessors");
-        auto plain = seconds_.find("BM_" + work + "_Sqlite");
-        if (ours != seconds_.end() && plain != seconds_.end() && plain->second > 0) {
-            std::printf("%s: accessors / plain sqlite3 = %.2f\n", work.c_str(), ours->second / plain->second);
-        }
-    }
-
-private:
-    std::map<std::string, double> seconds_;
-};
+}
+BENCHMARK(BM_LastPage_Accessors)->Arg(100)->Arg(kReports)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace briarton
@@ -213,10 +206,17 @@ private:
 int main(int argc, char** argv) {
     spdlog::set_level(spdlog::level::off);
     benchmark::Initialize(&argc, argv);
-    briarton::RatioReporter reporter;
+    briarton::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("SaveReports");
-    reporter.printRatio("NewestPage");
+    reporter.printRatio("saving 10,000 reports: accessors / plain sqlite3", "BM_SaveReports_Accessors",
+                        "BM_SaveReports_Sqlite");
+    reporter.printRatio("newest page: accessors / plain sqlite3", "BM_NewestPage_Accessors/10000",
+                        "BM_NewestPage_Sqlite/10000");
+    for (const char* stored : {"100", "10000"}) {
+        reporter.printRatio((std::string(stored) + " stored: last page / newest page").c_str(),
+                            std::string("BM_LastPage_Accessors/") + stored,
+                            std::string("BM_NewestPage_Accessors/") + stored);
+    }
     benchmark::Shutdown();
     return 0;
 }

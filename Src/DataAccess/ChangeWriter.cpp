@@ -3,6 +3,7 @@
 #include <spdlog/spdlog.h>
 #include <sqlite3.h>
 
+#include "DataAccess/Entity/OpenDoorHistoryEntity.h"
 #include "DataAccess/FetchRequest.h"
 #include "DataAccess/SecretStore.h"
 
@@ -18,6 +19,18 @@ std::string insertSql(const EntityDescription& entity) {
         places += places.empty() ? "?" : ", ?";
     }
     return "INSERT INTO " + sqlName(entity.name()) + " (" + names + ") VALUES (" + places + ")";
+}
+
+// Door openings stay on this phone until their upload; everything else the store holds the server
+// can send again.
+bool holdsRecordsKeptOnlyHere(const ChangeWriter::Objects& objects) {
+    const EntityDescription& openings = OpenDoorHistoryEntity::entityDescription();
+    for (const auto& object : objects) {
+        if (&object->entity() == &openings) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool fail(std::string* error, std::string message) {
@@ -36,6 +49,21 @@ std::string ChangeWriter::secretKey(const EntityDescription& entity, std::size_t
 
 bool ChangeWriter::write(const Objects& inserted, const Objects& updated, const Objects& deleted, Outcome* outcome,
                          std::string* error) {
+    // SQLite takes the level only outside a transaction; the connection goes back to its own level
+    // however the save ends.
+    const bool mustSurvivePowerLoss = holdsRecordsKeptOnlyHere(inserted) || holdsRecordsKeptOnlyHere(updated);
+    if (mustSurvivePowerLoss && !db_.execute("PRAGMA synchronous = FULL", error)) {
+        return false;
+    }
+    struct RestoreLevel {
+        SqliteDatabase* db;
+        ~RestoreLevel() {
+            std::string failure;
+            if (db && !db->execute(kSynchronousLevel, &failure)) {
+                SPDLOG_ERROR("the store connection keeps waiting for the disk at every commit: {}", failure);
+            }
+        }
+    } restore{mustSurvivePowerLoss ? &db_ : nullptr};
     if (!db_.execute("BEGIN IMMEDIATE", error)) {
         return false;
     }

@@ -24,9 +24,16 @@ class SecretStore;
 // hangs (a locked keyring) then costs only the secret, never the rows. Later saves wait for it only
 // when they carry secrets too, which are written in the order of their commits. Other contexts hear
 // of a save when it commits, so for that short while they may still read the previous secret.
+//
+// Under the write-ahead log a commit waits for the disk only when it holds a record that exists
+// nowhere else (a door opening not yet uploaded): any other commit may be lost to a power cut, never
+// half written, and the server sends its rows again.
 class ChangeWriter {
 public:
     using Objects = std::vector<std::shared_ptr<ManagedObject>>;
+
+    // The level of every connection outside a save of records kept only here.
+    static constexpr const char* kSynchronousLevel = "PRAGMA synchronous = NORMAL";
 
     // A secret to keep under its key, or to remove from there (no secret).
     struct SecretChange {

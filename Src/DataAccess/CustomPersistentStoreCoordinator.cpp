@@ -22,9 +22,9 @@ namespace {
 
 std::atomic<std::uint64_t> nextSerial{1};
 
-// Saves in this process take the save lock; the busy time-out covers other programs. Door openings
-// wait in the store for their upload, so a commit must survive a power cut.
-constexpr const char* kConnectionSettings = "PRAGMA busy_timeout = 10000; PRAGMA synchronous = FULL";
+// Saves in this process take the save lock; the busy time-out covers other programs. The writer
+// raises the synchronous level for the saves that must survive a power cut.
+const std::string kConnectionSettings = std::string("PRAGMA busy_timeout = 10000; ") + ChangeWriter::kSynchronousLevel;
 
 // The file holds personal data: only its owner may read it, whatever the umask. SQLite gives the
 // -wal and -shm files the same mode.
@@ -103,6 +103,10 @@ StoreSchema::Outcome CustomPersistentStoreCoordinator::openStoreFile(std::string
     if (!db.isOpen() || !db.execute("PRAGMA busy_timeout = 10000", error)) {
         return StoreSchema::Outcome::Unavailable;
     }
+    // A file that is no database fails here too; the schema's first read then says what it is. At
+    // worst the schema commits at SQLite's safer default level.
+    std::string ignored;
+    (void)db.execute(ChangeWriter::kSynchronousLevel, &ignored);
     // Should the file prove unreadable, its log goes aside with it as it was found.
     db.keepLogOnClose();
     return StoreSchema::prepare(db, error);
@@ -138,7 +142,7 @@ std::optional<fs::path> CustomPersistentStoreCoordinator::moveAside() {
 
 SqliteDatabase CustomPersistentStoreCoordinator::connect(std::string* error) const {
     SqliteDatabase db = SqliteDatabase::open(storeFile_, false, error);
-    if (db.isOpen() && !db.execute(kConnectionSettings, error)) {
+    if (db.isOpen() && !db.execute(kConnectionSettings.c_str(), error)) {
         db.close();
     }
     return db;

@@ -106,32 +106,52 @@ bool FetchRequest::comesBefore(const ManagedObject& a, const ManagedObject& b) c
     return (sort_ && !sort_->ascending) ? order > 0 : order < 0;
 }
 
-std::string FetchRequest::selectSql() const {
-    std::string sql = "SELECT \"pk\"";
-    for (std::size_t column : entity_->columns()) {
-        sql += ", " + sqlName(entity_->attribute(column).name);
+std::vector<FetchRequest::CursorBranch> FetchRequest::cursorBranches() const {
+    if (!cursor_) {
+        return {{"", false, false}};
     }
-    sql += " FROM " + sqlName(entity_->name());
+    // Row-value ranges keep a next page a range search of the date index however deep it goes;
+    // rows without a date sort below every date, so they are a branch of their own.
+    const std::string column = sqlName(entity_->attribute(sort_->attribute).name);
+    const char* beyond = sort_->ascending ? " > " : " < ";
+    if (isNil(cursor_->sortValue)) {
+        CursorBranch undated{column + " IS NULL AND \"pk\"" + beyond + "?", false, true};
+        if (sort_->ascending) {
+            return {undated, {column + " IS NOT NULL", false, false}};
+        }
+        return {undated};
+    }
+    CursorBranch dated{"(" + column + ", \"pk\")" + beyond + "(?, ?)", true, true};
+    if (sort_->ascending) {
+        return {dated};
+    }
+    return {dated, {column + " IS NULL", false, false}};
+}
+
+std::string FetchRequest::selectSql() const {
+    std::string columns = "\"pk\"";
+    for (std::size_t column : entity_->columns()) {
+        columns += ", " + sqlName(entity_->attribute(column).name);
+    }
     std::vector<std::string> conditions;
     for (const auto& comparison : comparisons_) {
         static const char* const kOperators[] = {" IS ?", " IS NOT ?", " < ?", " > ?"};
         conditions.push_back(sqlName(entity_->attribute(comparison.attribute).name) +
                              kOperators[static_cast<int>(comparison.op)]);
     }
-    if (cursor_) {
-        const std::string column = sqlName(entity_->attribute(sort_->attribute).name);
-        const bool atNil = isNil(cursor_->sortValue);
-        if (sort_->ascending) {
-            conditions.push_back(atNil ? "(" + column + " IS NOT NULL OR \"pk\" > ?)"
-                                       : "(" + column + " > ? OR (" + column + " = ? AND \"pk\" > ?))");
-        } else {
-            conditions.push_back(atNil ? "(" + column + " IS NULL AND \"pk\" < ?)"
-                                       : "(" + column + " < ? OR " + column + " IS NULL OR (" + column +
-                                             " = ? AND \"pk\" < ?))");
+    std::string sql;
+    for (const CursorBranch& branch : cursorBranches()) {
+        if (!sql.empty()) {
+            sql += " UNION ALL ";
         }
-    }
-    for (std::size_t i = 0; i < conditions.size(); ++i) {
-        sql += (i == 0 ? " WHERE " : " AND ") + conditions[i];
+        sql += "SELECT " + columns + " FROM " + sqlName(entity_->name());
+        std::vector<std::string> branchConditions = conditions;
+        if (!branch.condition.empty()) {
+            branchConditions.push_back(branch.condition);
+        }
+        for (std::size_t i = 0; i < branchConditions.size(); ++i) {
+            sql += (i == 0 ? " WHERE " : " AND ") + branchConditions[i];
+        }
     }
     if (sort_) {
         const char* direction = sort_->ascending ? " ASC" : " DESC";
@@ -148,15 +168,16 @@ std::string FetchRequest::selectSql() const {
 bool FetchRequest::bind(SqliteStatement& statement, std::size_t rowsLeftOut) const {
     int index = 0;
     bool ok = true;
-    for (const auto& comparison : comparisons_) {
-        ok = statement.bind(++index, comparison.value) && ok;
-    }
-    if (cursor_) {
-        if (!isNil(cursor_->sortValue)) {
-            ok = statement.bind(++index, cursor_->sortValue) && ok;
+    for (const CursorBranch& branch : cursorBranches()) {
+        for (const auto& comparison : comparisons_) {
+            ok = statement.bind(++index, comparison.value) && ok;
+        }
+        if (branch.bindsSortValue) {
             ok = statement.bind(++index, cursor_->sortValue) && ok;
         }
-        ok = statement.bind(++index, cursor_->orderKey) && ok;
+        if (branch.bindsOrderKey) {
+            ok = statement.bind(++index, cursor_->orderKey) && ok;
+        }
     }
     if (limit_) {
         ok = statement.bind(++index, static_cast<std::int64_t>(*limit_ + rowsLeftOut)) && ok;

@@ -49,7 +49,8 @@ public:
     // The sort order with its tie-break: true when a comes before b.
     bool comesBefore(const ManagedObject& a, const ManagedObject& b) const;
 
-    // "SELECT pk, columns... FROM entity WHERE ... ORDER BY ... [LIMIT ?]".
+    // "SELECT pk, columns... FROM entity WHERE ... ORDER BY ... [LIMIT ?]"; past a cursor, one SELECT
+    // per index range that the next rows lie in, joined by UNION ALL under the one order and limit.
     std::string selectSql() const;
     // The limit is raised by the rows that the caller will leave out of what the statement returns.
     [[nodiscard]] bool bind(SqliteStatement& statement, std::size_t rowsLeftOut = 0) const;
@@ -66,6 +67,14 @@ private:
         Value sortValue;
         std::int64_t orderKey;
     };
+    // One SELECT of the statement: the rows past the cursor that share one index range.
+    struct CursorBranch {
+        std::string condition;
+        bool bindsSortValue;
+        bool bindsOrderKey;
+    };
+
+    std::vector<CursorBranch> cursorBranches() const;
 
     const EntityDescription* entity_;
     std::vector<Comparison> comparisons_;

@@ -24,8 +24,12 @@ std::vector<std::vector<std::string_view>> indexesOf(const EntityDescription& en
         byIdentifier.insert(byIdentifier.end(), {"systemAccountID", "communityID"});
     }
     indexes.push_back(byIdentifier);
-    if (entity.indexOf("createDatatime")) {
-        indexes.push_back({"systemAccountID", "communityID", "createDatatime"});
+    // The pages of reports and complaints, and the door openings to upload in the order they were
+    // made: searched by scope and then ranged and ordered by the date.
+    for (std::string_view date : {"createDatatime", "openTime"}) {
+        if (entity.indexOf(date)) {
+            indexes.push_back({"systemAccountID", "communityID", date});
+        }
     }
     if (entity.indexOf("loginTime")) {
         indexes.push_back({"loginTime"});
@@ -141,8 +145,9 @@ Outcome prepare(SqliteDatabase& db, std::string* error) {
         for (const EntityDescription* entity : ManagedObjectModel::entities()) {
             ready = ready && evolveEntity(db, *entity, error);
         }
+        // A store already at this version commits nothing here, so opening it waits for no disk write.
         const std::string setVersion = "PRAGMA user_version = " + std::to_string(kVersion);
-        ready = ready && db.execute(setVersion.c_str(), error) && db.execute("COMMIT", error);
+        ready = ready && (version == kVersion || db.execute(setVersion.c_str(), error)) && db.execute("COMMIT", error);
         if (!ready) {
             std::string ignored;
             (void)db.execute("ROLLBACK", &ignored);

@@ -225,11 +225,11 @@ void SystemAccountManager::storeLogin(const Dict& reply) {
             door->setSystemAccountID(mobileNo);
             door->setCommunityID(communityId);
             door->setAccessName(textForKey(item, "accessName"));
-            doors.save();
         }
     }
 
-    // Saved under the lock, so that a concurrent login reply finds this row instead of adding one.
+    // The account and its doors in one transaction, saved under the lock, so that a concurrent
+    // login reply finds this row instead of adding one.
     accounts_.save();
 
     session_.update([&](SessionValues& v) {

@@ -1,5 +1,7 @@
 #include <set>
 
+#include <sqlite3.h>
+
 #include "DataAccess/Accessor/ComplainEntityAccessor.h"
 #include "DataAccess/Accessor/NewsEntityAccessor.h"
 #include "DataAccess/Accessor/OpenDoorEntityAccessor.h"
@@ -100,6 +102,90 @@ TEST_F(AccessorTest, DatePagingReturnsTheReportsStrictlyOlder) {
     auto more = reports.moreReportEntitysWithUpdateTime(first.back()->createDatatime());
     EXPECT_EQ(ids(more), (std::vector<std::string>{"r4", "r3", "r2", "r1", "r0"}));
     EXPECT_TRUE(reports.moreReportEntitysWithUpdateTime(std::optional<Date>()).empty());
+}
+
+// The plan SQLite picks for a fetch: one line per step.
+std::vector<std::string> queryPlan(const std::filesystem::path& file, const FetchRequest& fetch) {
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    sqlite3_stmt* statement = nullptr;
+    std::vector<std::string> steps;
+    if (sqlite3_prepare_v2(db, ("EXPLAIN QUERY PLAN " + fetch.selectSql()).c_str(), -1, &statement, nullptr) !=
+        SQLITE_OK) {
+        steps.push_back(std::string("not prepared: ") + sqlite3_errmsg(db));
+    }
+    while (statement && sqlite3_step(statement) == SQLITE_ROW) {
+        steps.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(statement, 3)));
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return steps;
+}
+
+// However deep a page lies, its fetch is a search of an index by account, community and date: no
+// scan of the table, no sort of what it found.
+TEST_F(AccessorTest, PagedFetchesSearchTheDateIndex) {
+    addReport("dated", at(1000));
+    addReport("undated", std::nullopt);
+    ASSERT_TRUE(reports.save());
+    const auto dated = reports.reportEntityWithID("dated");
+    const auto undated = reports.reportEntityWithID("undated");
+    ASSERT_TRUE(dated && undated);
+    OpenDoorHistoryEntityAccessor openings(scope);
+
+    auto scoped = [&](const EntityDescription& entity) {
+        FetchRequest fetch(entity);
+        fetch.whereEqual(*entity.indexOf("systemAccountID"), Value(*scope.account));
+        fetch.whereEqual(*entity.indexOf("communityID"), Value(*scope.community));
+        return fetch;
+    };
+    const auto created = ReportEntity::Attr::createDatatime;
+    const auto opened = OpenDoorHistoryEntity::Attr::openTime;
+    const struct {
+        const char* name;
+        FetchRequest fetch;
+        const char* constraint;  // on the date, after the scope
+    } cases[] = {
+        {"after a dated report", scoped(ReportEntity::entityDescription()).sortBy(created, false).after(*dated).limit(20),
+         "createDatatime"},
+        {"after an undated report",
+         scoped(ReportEntity::entityDescription()).sortBy(created, false).after(*undated).limit(20), "createDatatime"},
+        {"before a date",
+         scoped(ReportEntity::entityDescription())
+             .where(created, FetchRequest::Operator::Less, at(1000))
+             .sortBy(created, false)
+             .limit(20),
+         "createDatatime"},
+        {"complaints after a date",
+         scoped(ComplainEntity::entityDescription())
+             .where(ComplainEntity::Attr::createDatatime, FetchRequest::Operator::Less, at(1000))
+             .sortBy(ComplainEntity::Attr::createDatatime, false)
+             .limit(20),
+         "createDatatime"},
+        {"door openings to upload", scoped(OpenDoorHistoryEntity::entityDescription()).sortBy(opened, true),
+         "communityID=?"},
+        {"door openings after the upload mark",
+         scoped(OpenDoorHistoryEntity::entityDescription())
+             .where(opened, FetchRequest::Operator::Greater, at(1000))
+             .sortBy(opened, true),
+         "openTime>?"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto steps = queryPlan(store->storeFile(), c.fetch);
+        bool searched = false;
+        for (const auto& step : steps) {
+            EXPECT_EQ(step.find("SCAN"), std::string::npos) << step;
+            EXPECT_EQ(step.find("TEMP B-TREE"), std::string::npos) << step;
+            if (step.rfind("SEARCH", 0) == 0) {
+                searched = true;
+                const std::string constraints = step.substr(std::min(step.find(" ("), step.size()));
+                EXPECT_NE(constraints.find("systemAccountID=? AND communityID=?"), std::string::npos) << step;
+                EXPECT_NE(constraints.find(c.constraint), std::string::npos) << step;
+            }
+        }
+        EXPECT_TRUE(searched);
+    }
 }
 
 TEST_F(AccessorTest, ComplaintsPageLikeReports) {
