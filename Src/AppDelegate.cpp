@@ -1,9 +1,15 @@
 #include "AppDelegate.h"
 
+#include <chrono>
+#include <functional>
+
 #include <QColor>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QKeySequence>
 #include <QPalette>
 #include <QShortcut>
+#include <QTimer>
 #include <QUrl>
 
 #include <spdlog/spdlog.h>
@@ -16,6 +22,7 @@
 #include "Business/BusinessManager/VersionUpdateManager.h"
 #include "Business/BusinessRuntime.h"
 #include "DataAccess/DataBaseManager.h"
+#include "DataAccess/InMemorySecretStore.h"
 #include "Foundation/DictionaryExtra.h"
 #include "Foundation/Log.h"
 #include "Platform/Qt/AppDoorServices.h"
@@ -53,6 +60,43 @@ DoorSettings doorSettingsFor(const AppSettings& settings, const UserDefaults& de
     return DoorSettings::fromText(key, password);
 }
 
+// Runs the work once from the event loop, after the window's first paint has reached the screen, or
+// after a while when the window is never painted (one that is not shown on any screen).
+class AfterFirstPaint final : public QObject {
+public:
+    AfterFirstPaint(QWidget* window, std::function<void()> work) : QObject(window), work_(std::move(work)) {
+        // The window itself may never be painted, covered by its opaque children: any of its widgets.
+        QCoreApplication::instance()->installEventFilter(this);
+        QTimer::singleShot(kUnpaintedWait, this, [this] { run(); });
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !painted_ && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->window() == parent()) {
+            painted_ = true;
+            // The painted backing store is flushed to the screen before the event loop comes back.
+            QTimer::singleShot(0, this, [this] { run(); });
+        }
+        return false;
+    }
+
+private:
+    static constexpr std::chrono::milliseconds kUnpaintedWait{1000};
+
+    void run() {
+        if (!work_) {
+            return;
+        }
+        auto work = std::move(work_);
+        work_ = nullptr;
+        deleteLater();
+        work();
+    }
+
+    std::function<void()> work_;
+    bool painted_ = false;
+};
+
 struct TabSpec {
     const char* title;
     const char* icon;
@@ -69,13 +113,17 @@ constexpr TabSpec kTabs[] = {
 }  // namespace
 
 AppDelegate::AppDelegate(AppFolders folders, AppSettings settings, SecretStore& secrets, QObject* parent)
+    : AppDelegate(std::move(folders), std::move(settings), SecretStoreOpener(), parent) {
+    secrets_ = &secrets;
+}
+
+AppDelegate::AppDelegate(AppFolders folders, AppSettings settings, SecretStoreOpener openSecrets, QObject* parent)
     : QObject(parent),
       folders_(std::move(folders)),
       settings_(std::move(settings)),
       tokenOrigins_(TokenOrigins::fromSettings(settings_)),
-      secrets_(secrets),
+      openSecrets_(std::move(openSecrets)),
       defaults_(folders_.data / "UserDefaults.json"),
-      store_(std::make_unique<DataBaseManager>(folders_.data, mainLoop_, secrets_)),
       runtime_(std::make_unique<BusinessRuntime>(mainLoop_, defaultNotificationCenter(), settings_.service)),
       business_(std::make_unique<BusinessManager>(runtime_->context())),
       doors_(std::make_unique<AppDoorServices>(
@@ -115,7 +163,6 @@ bool AppDelegate::didFinishLaunchingWithOptions() {
     initializePlat();
     sharingKit_.ssoEnabled(LoggingSharingKit::kQZone);
     subscribeLoginAndLogout();
-    reconcileStoredVersion();
     SystemUtils::setDocumentPath(folders_.documents);
     SystemUtils::createMediaFile();
 
@@ -145,7 +192,9 @@ bool AppDelegate::didFinishLaunchingWithOptions() {
         });
     }
 
-    waittingPage();
+    window_->setRootViewController(new WaitingViewController);
+    window_->makeKeyAndVisible();
+    new AfterFirstPaint(window_.get(), [this] { finishLaunching(); });
     // Push registration comes with the push notifications' work; no push service runs here.
     return true;
 }
@@ -188,6 +237,20 @@ void AppDelegate::sendEnterLocalNotification() { spdlog::info("Open: 您好，�
 
 void AppDelegate::sendExitLocalNotification() { spdlog::info("Open: sorry，你离开了 iSS iBeacon region"); }
 
+void AppDelegate::finishLaunching() {
+    if (!secrets_) {
+        ownedSecrets_ = openSecrets_ ? openSecrets_() : nullptr;
+        if (!ownedSecrets_) {
+            spdlog::warn("no secret store could be opened; passwords are kept in memory for this run only");
+            ownedSecrets_ = std::make_unique<InMemorySecretStore>();
+        }
+        secrets_ = ownedSecrets_.get();
+    }
+    store_ = std::make_unique<DataBaseManager>(folders_.data, mainLoop_, *secrets_);
+    reconcileStoredVersion();
+    waittingPage();
+}
+
 void AppDelegate::initializePlat() {
     // The WeChat client library's own registration comes with the payment work.
     const ThirdPartyKeys& keys = settings_.keys;
@@ -220,7 +283,9 @@ void AppDelegate::applicationDidBecomeActive() { spdlog::info("applicationDidBec
 // ---- the window's three roots
 
 void AppDelegate::waittingPage() {
-    window_->setRootViewController(new WaitingViewController);
+    if (!qobject_cast<WaitingViewController*>(window_->rootViewController())) {
+        window_->setRootViewController(new WaitingViewController);
+    }
     window_->makeKeyAndVisible();
     const auto account = business_->systemAccountManager().lastLoginSystemAccount();
     const bool signedOut = account && defaults_.stringForKey(kSignedOutAccountKey) == account->accountName();

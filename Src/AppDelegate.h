@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -62,13 +63,20 @@ public:
     static constexpr const char* kSignedOutAccountKey = "SignedOutAccount";
     static constexpr const char* kWindowColor = "0xe75519";
 
-    // The secret store keeps the passwords for automatic login; it must outlive the delegate.
+    // Opens the secret store that keeps the passwords for automatic login; called once, after the
+    // first paint, as reaching the keyring may take a while.
+    using SecretStoreOpener = std::function<std::unique_ptr<SecretStore>()>;
+
+    AppDelegate(AppFolders folders, AppSettings settings, SecretStoreOpener openSecrets, QObject* parent = nullptr);
+    // A secret store already at hand; it must outlive the delegate.
     AppDelegate(AppFolders folders, AppSettings settings, SecretStore& secrets, QObject* parent = nullptr);
     ~AppDelegate() override;
     AppDelegate(const AppDelegate&) = delete;
     AppDelegate& operator=(const AppDelegate&) = delete;
 
-    // The launch sequence; true.
+    // The launch sequence; true. The window shows the waiting page before anything waits for a
+    // disk, the keyring or the server: the store opens and the automatic login starts once the page
+    // has been painted.
     bool didFinishLaunchingWithOptions();
     void applicationDidEnterBackground();
     void applicationDidBecomeActive();
@@ -113,6 +121,9 @@ public:
     void onMyUnreadCount(const Notification& notification);
 
 private:
+    // The launch's second half, once the waiting page is on screen: the secret store, the store,
+    // the stored-version bookkeeping, then the automatic login or the login screen.
+    void finishLaunching();
     void initializePlat();
     void subscribeLoginAndLogout();
     // Stored-version bookkeeping and the first-run answer of the run.
@@ -129,7 +140,9 @@ private:
     AppFolders folders_;
     AppSettings settings_;
     TokenOrigins tokenOrigins_;
-    SecretStore& secrets_;
+    SecretStoreOpener openSecrets_;
+    std::unique_ptr<SecretStore> ownedSecrets_;
+    SecretStore* secrets_ = nullptr;
     QtMainLoop mainLoop_;
     UserDefaults defaults_;
     std::unique_ptr<DataBaseManager> store_;

@@ -6,7 +6,6 @@
 // and holds the door secrets; without one the app uses the shipped defaults.
 #include <cstdio>
 #include <filesystem>
-#include <memory>
 
 #include <QApplication>
 #include <QDir>
@@ -57,9 +56,8 @@ int main(int argc, char** argv) {
 
     const std::filesystem::path data = folder(QStandardPaths::AppDataLocation);
     const briarton::AppFolders folders{data, data, folder(QStandardPaths::CacheLocation), data / "logs"};
-    const std::unique_ptr<briarton::SecretStore> secrets = briarton::KeychainSecretStore::open(QStringLiteral("Briarton"));
-
-    briarton::AppDelegate delegate(folders, std::move(settings), *secrets);
+    briarton::AppDelegate delegate(folders, std::move(settings),
+                                   [] { return briarton::KeychainSecretStore::open(QStringLiteral("Briarton")); });
     QObject::connect(&app, &QGuiApplication::applicationStateChanged, &delegate, [&delegate](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive) {
             delegate.applicationDidBecomeActive();

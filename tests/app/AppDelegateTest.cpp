@@ -14,6 +14,7 @@
 #include "AppDelegate.h"
 #include "Business/BusinessManager.h"
 #include "Business/BusinessManager/SystemAccountManager.h"
+#include "DataAccess/DataBaseManager.h"
 #include "DataAccess/InMemorySecretStore.h"
 #include "Platform/Qt/AppDoorServices.h"
 #include "Platform/Qt/DefaultNotificationCenter.h"
@@ -68,7 +69,7 @@ class AppLaunch : public ::testing::Test {
 protected:
     ~AppLaunch() override { quit(); }
 
-    void launch() {
+    AppSettings settings() const {
         AppSettings settings;
         settings.service.serverBase = server.baseUrl();
         settings.doorFrameKey = "00112233445566778899aabbccddeeff";
@@ -77,9 +78,15 @@ protected:
         if (configure) {
             configure(settings);
         }
-        app = std::make_unique<AppDelegate>(AppFolders{directory.path(), directory.path(), directory / "cache", {}},
-                                            settings, secrets);
+        return settings;
+    }
+    AppFolders folders() const { return {directory.path(), directory.path(), directory / "cache", {}}; }
+    // Launches and waits for the launch's end: the login screen, or the automatic login sent.
+    void launch() {
+        const std::size_t loginsBefore = server.countOf(kLoginPath);
+        app = std::make_unique<AppDelegate>(folders(), settings(), secrets);
         EXPECT_TRUE(app->didFinishLaunchingWithOptions());
+        EXPECT_TRUE(pumpUntil([&] { return loginScreen() != nullptr || server.countOf(kLoginPath) > loginsBefore; }));
     }
     void quit() {
         app.reset();
@@ -205,6 +212,56 @@ TEST_F(AppLaunch, AStoredAccountLogsInOnceBehindTheWaitingPageAndShowsTheFourTab
     EXPECT_EQ(shop->webURL(), QStringLiteral("http://127.0.0.1:7777/?"));
     EXPECT_EQ(visibleGuide(), nullptr);
     saveScreenshot(window(), QStringLiteral("launch_main_tabs"));
+}
+
+// Hands out the test's keyring to the delegate that opens it.
+class KeyringHandle final : public SecretStore {
+public:
+    explicit KeyringHandle(SecretStore& keyring) : keyring_(keyring) {}
+    std::optional<std::string> readSecret(const std::string& key) override { return keyring_.readSecret(key); }
+    bool writeSecret(const std::string& key, const std::string& secret) override {
+        return keyring_.writeSecret(key, secret);
+    }
+    bool removeSecret(const std::string& key) override { return keyring_.removeSecret(key); }
+
+private:
+    SecretStore& keyring_;
+};
+
+// Notes whether any widget of the application has been painted.
+class PaintWatch final : public QObject {
+public:
+    PaintWatch() { QCoreApplication::instance()->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        painted = painted || (event->type() == QEvent::Paint && watched->isWidgetType());
+        return false;
+    }
+    bool painted = false;
+};
+
+TEST_F(AppLaunch, TheWaitingPageIsPaintedBeforeTheKeyringTheStoreAndTheLogin) {
+    launch();
+    logInAsTheDemoAccount();
+    quit();
+    server.clearRequests();
+
+    PaintWatch watch;
+    int opened = 0;
+    bool paintedBeforeOpening = false;
+    app = std::make_unique<AppDelegate>(folders(), settings(), [&]() -> std::unique_ptr<SecretStore> {
+        ++opened;
+        paintedBeforeOpening = watch.painted;
+        return std::make_unique<KeyringHandle>(secrets);
+    });
+    ASSERT_TRUE(app->didFinishLaunchingWithOptions());
+    EXPECT_NE(qobject_cast<WaitingViewController*>(window()->rootViewController()), nullptr);
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(DataBaseManager::currentThreadManagerObjectContext(), nullptr) << "the store opens after the paint";
+
+    ASSERT_TRUE(waitForMainScreen()) << "the automatic login with the kept password";
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(paintedBeforeOpening);
+    EXPECT_EQ(server.countOf(kLoginPath), 1u);
 }
 
 TEST_F(AppLaunch, ARefusedAutomaticLoginShowsTheLoginScreenAndTheServersMessage) {

@@ -306,6 +306,7 @@ protected:
         app = std::make_unique<AppDelegate>(AppFolders{directory.path(), directory.path(), directory / "cache", {}},
                                             settings, secrets);
         EXPECT_TRUE(app->didFinishLaunchingWithOptions());
+        EXPECT_TRUE(pumpUntil([&] { return login() != nullptr; }));
         if (auto* guide = app->window()->findChild<IphoneGuideViewController*>()) {
             guide->startServiceBtn(nullptr);
         }
