@@ -8,6 +8,8 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config git clang libclang-rt-14-dev
   # tests and benchmarks (the date tests run in named time zones)
   libgtest-dev libgmock-dev libbenchmark-dev tzdata
+  # the first-paint benchmark starts the app in a virtual display
+  xvfb
   # core libraries
   nlohmann-json3-dev libspdlog-dev libfmt-dev libsqlite3-dev libcurl4-openssl-dev libssl-dev
   libcpp-httplib-dev libqrencode-dev libzbar-dev libjpeg-dev
