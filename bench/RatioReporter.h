@@ -29,6 +29,7 @@ public:
         for (const Run& run : runs) {
             if (!run.error_occurred && run.run_type == Run::RT_Iteration) {
                 seconds_[run.run_name.str()].push_back(run.GetAdjustedRealTime());
+                cpuSeconds_[run.run_name.str()].push_back(run.GetAdjustedCPUTime());
             }
         }
         ConsoleReporter::ReportRuns(runs);
@@ -36,22 +37,35 @@ public:
 
     // The median time per iteration of a benchmark, by its name as the table shows it; 0 when it
     // did not run.
-    double median(const std::string& name) const {
-        const auto found = seconds_.find(name);
-        return found == seconds_.end() ? 0 : medianOf(found->second);
-    }
+    double median(const std::string& name) const { return medianIn(seconds_, name); }
 
-    // "<label>: <figure> / <baseline> = <ratio>" when both ran.
-    void printRatio(const char* label, const std::string& figure, const std::string& baseline) const {
+    // "<label>: <figure> / <baseline> = <ratio>" when both ran, by wall-clock time and, on a busy
+    // machine the steadier figure for work within this process, by CPU time.
+    void printRatio(const char* label, const std::string& figure, const std::string& baseline,
+                    bool withCpuTime = true) const {
         const double ours = median(figure);
         const double base = median(baseline);
         if (ours > 0 && base > 0) {
-            std::printf("%s: %.4g / %.4g = %.2f (medians, time unit of the table)\n", label, ours, base, ours / base);
+            std::printf("%s: %.4g / %.4g = %.2f (medians, time unit of the table)", label, ours, base, ours / base);
+            const double oursCpu = medianIn(cpuSeconds_, figure);
+            const double baseCpu = medianIn(cpuSeconds_, baseline);
+            if (withCpuTime && oursCpu > 0 && baseCpu > 0) {
+                std::printf("; CPU time: %.4g / %.4g = %.2f", oursCpu, baseCpu, oursCpu / baseCpu);
+            }
+            std::printf("\n");
         }
     }
 
 private:
-    std::map<std::string, std::vector<double>> seconds_;
+    using Times = std::map<std::string, std::vector<double>>;
+
+    static double medianIn(const Times& times, const std::string& name) {
+        const auto found = times.find(name);
+        return found == times.end() ? 0 : medianOf(found->second);
+    }
+
+    Times seconds_;
+    Times cpuSeconds_;
 };
 
 }  // namespace briarton::bench

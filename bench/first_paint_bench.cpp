@@ -238,7 +238,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatio("process start to first paint: app / minimal window",
                         "BM_FirstPaint_App/iterations:10/manual_time",
-                        "BM_FirstPaint_MinimalWindow/iterations:10/manual_time");
+                        "BM_FirstPaint_MinimalWindow/iterations:10/manual_time", false);
     reporter.printMemoryRatio();
     benchmark::Shutdown();
     return 0;
