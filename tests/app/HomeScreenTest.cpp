@@ -25,6 +25,7 @@
 #include "ViewController/Base/CMTNavigationController.h"
 #include "ViewController/CommonView/WebViewController.h"
 #include "ViewController/Guide/IphoneGuideViewController.h"
+#include "ViewController/Guide/WaitingViewController.h"
 #include "ViewController/Home/AdvertisingViewController.h"
 #include "ViewController/Home/DoorOpeningOverlay.h"
 #include "ViewController/Home/HomeRootViewController.h"
@@ -66,6 +67,9 @@ protected:
         app = std::make_unique<AppDelegate>(AppFolders{directory.path(), directory.path(), directory / "cache", {}},
                                             settings, secrets);
         ASSERT_TRUE(app->didFinishLaunchingWithOptions());
+        // The launch ends behind the waiting page: on the login screen, or on the tabs once logged in.
+        ASSERT_TRUE(pumpUntil(
+            [&] { return !qobject_cast<WaitingViewController*>(app->window()->rootViewController()); }));
     }
 
     void logInAsTheOwner() {
