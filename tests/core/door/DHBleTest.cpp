@@ -169,5 +169,15 @@ TEST_F(DHBleTest, TheEndOfALinkMovedAwayFromIsNotReported) {
     EXPECT_FALSE(driver.activePeripheral());
 }
 
+TEST(DHBleName, DropsTheFirstTenCharacters) {
+    const struct {
+        const char* advertised;
+        const char* name;
+    } cases[] = {{"DH-BLE-001east-gate", "east-gate"}, {"0123456789", ""}, {"012345678", ""}, {"", ""}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(DHBle::getDeviceName(DoorPeripheral{"id", c.advertised}), c.name) << c.advertised;
+    }
+}
+
 }  // namespace
 }  // namespace briarton

@@ -92,6 +92,12 @@ public:
     // The current local time as the open and close commands carry it.
     std::uint32_t getDahaoTime() const { return packDoorTime(clock_.toLocal(clock_.now())); }
 
+    // The advertised name without its first ten characters; the empty text for a shorter name.
+    static std::string getDeviceName(const DoorPeripheral& peripheral) {
+        constexpr std::size_t kSharedPrefix = 10;
+        return peripheral.name.size() < kSharedPrefix ? std::string() : peripheral.name.substr(kSharedPrefix);
+    }
+
 private:
     struct Link {
         std::string id;
