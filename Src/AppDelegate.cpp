@@ -145,6 +145,10 @@ AppDelegate::~AppDelegate() {
     doors_.reset();
     // No worker may run a handler of a manager that is gone, nor use the store once it closes.
     runtime_->shutdown();
+    // Screens still alive must not reach a business layer that is gone.
+    if (BusinessManager::hasSharedManager() && &BusinessManager::sharedManager() == business_.get()) {
+        BusinessManager::setSharedManager(nullptr);
+    }
     business_.reset();
     runtime_.reset();
     store_.reset();

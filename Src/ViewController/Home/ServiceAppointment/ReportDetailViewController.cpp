@@ -1,11 +1,124 @@
 #include "ViewController/Home/ServiceAppointment/ReportDetailViewController.h"
 
+#include "Business/BusinessManager.h"
+#include "Business/BusinessManager/ReportEntityManager.h"
+#include "ViewController/Base/ScreenText.h"
+#include "ViewController/Base/ScreenViews.h"
+
 namespace briarton {
 
+namespace {
+const LabelStyle kGreyTitle{.color = kSecondaryTextColor, .alignment = Qt::AlignRight | Qt::AlignVCenter};
+const LabelStyle kGrey12{.fontSize = 12, .color = kSecondaryTextColor};
+}  // namespace
+
+ReportDetailViewController::ReportDetailViewController()
+    : MatterDetailViewController("REQUEST_REPORT_DETAIL_RESPONSE_UI") {}
+
+void ReportDetailViewController::pushEntity(std::shared_ptr<ReportEntity> report) {
+    currentEntity_ = std::move(report);
+    requestDetail();
+}
+
 void ReportDetailViewController::viewDidLoad() {
-    BaseViewController::viewDidLoad();
-    showCustomNavigationBackButton();
+    MatterDetailViewController::viewDidLoad();
     setTitle(QStringLiteral("报修详情"));
+    if (!serviceID_.isEmpty() && !currentEntity_) {
+        requestDetail();
+    }
+}
+
+QString ReportDetailViewController::recordId() const {
+    if (!serviceID_.isEmpty()) {
+        return serviceID_;
+    }
+    return currentEntity_ ? screenText(currentEntity_->reportID()) : QString();
+}
+
+QString ReportDetailViewController::orderId() const {
+    return currentEntity_ ? screenText(currentEntity_->orderID()) : QString();
+}
+
+bool ReportDetailViewController::requestDetail() {
+    const QString id = recordId();
+    if (id.isEmpty() || !BusinessManager::hasSharedManager()) {
+        return false;
+    }
+    BusinessManager::sharedManager().reportEntityManager().requestReportDetail(id.toStdString());
+    return true;
+}
+
+void ReportDetailViewController::refetchRecord() {
+    if (BusinessManager::hasSharedManager()) {
+        currentEntity_ = BusinessManager::sharedManager().reportEntityManager().reportEntityWithID(recordId().toStdString());
+    }
+}
+
+int ReportDetailViewController::buildHeader(QWidget* header, int w) {
+    const ReportEntity* report = currentEntity_.get();
+    const auto text = [report](auto getter) { return report ? screenText((report->*getter)()) : QString(); };
+
+    addLabel(header, QRect(10, 15, 100, 12), QStringLiteral("报修单号:"), kGrey12);
+    addLabel(header, QRect(70, 15, 170, 12), text(&ReportEntity::orderID), kGrey12)->setObjectName(QStringLiteral("orderID"));
+    addLabel(header, QRect(w - 170, 15, 160, 12), report ? localTime(report->createDatatime()) : QString(),
+             {.fontSize = 12, .color = kSecondaryTextColor, .alignment = Qt::AlignRight | Qt::AlignVCenter})
+        ->setObjectName(QStringLiteral("createDatatime"));
+    addFill(header, QRect(0, 42, w, 1), kSeparatorColor);
+    addTipRow(header, w, text(&ReportEntity::tips));
+    addFill(header, QRect(0, 87, w, 1), kSeparatorColor);
+    addFill(header, QRect(0, 88, w, 10), kGapBandColor);
+    addFill(header, QRect(0, 98, w, 1), kSeparatorColor);
+
+    QWidget* block = addFill(header, QRect(0, 99, w, 0), Qt::white);
+    block->setObjectName(QStringLiteral("detailBlock"));
+    block->resize(w, 10000);
+    addLabel(block, QRect(10, 0, 70, 44), QStringLiteral("上门时间 :  "), kGreyTitle);
+    addLabel(block, QRect(85, 0, w - 95, 44), text(&ReportEntity::visitTime), {.shrinkToFit = true})->setObjectName(QStringLiteral("visitTime"));
+    addFill(block, QRect(0, 44, w, 1), kSeparatorColor);
+    addLabel(block, QRect(10, 45, 70, 44), QStringLiteral("类型 :  "), kGreyTitle);
+    addLabel(block, QRect(85, 45, w - 95, 44), text(&ReportEntity::matterTypeDesc))
+        ->setObjectName(QStringLiteral("matterTypeDesc"));
+    addFill(block, QRect(0, 89, w, 1), kSeparatorColor);
+
+    const QString pictures = text(&ReportEntity::imageServerPath);
+    int y = 105;
+    if (!photosOfImageServerPath(pictures).empty()) {
+        const float s = (static_cast<float>(w) - 60.0f) / 3.0f;
+        addPhotoRow(block, 105, pictures, QStringLiteral("pic.png"));
+        addFill(block, QRect(0, static_cast<int>(0.6f * s + 120), w, 1), kSeparatorColor);
+        y = static_cast<int>(0.6f * s + 136);
+    }
+    const QString desc = text(&ReportEntity::desc);
+    const int h = heightOfText(desc, 15, w - 95);
+    addLabel(block, QRect(10, y, 100, 15), QStringLiteral("详细说明 :  "), {.color = kSecondaryTextColor});
+    addLabel(block, QRect(85, y, w - 95, h), desc, {.alignment = Qt::AlignLeft | Qt::AlignTop, .multiLine = true})
+        ->setObjectName(QStringLiteral("desc"));
+    const int blockHeight = desc.size() < 2 ? y + 30 : y + 15 + h;
+    block->resize(w, blockHeight);
+
+    const int reporterTop = 99 + blockHeight + 10;
+    addFill(header, QRect(0, 99 + blockHeight, w, 10), kGapBandColor);
+    QWidget* reporter = addFill(header, QRect(0, reporterTop, w, 132), Qt::white);
+    const struct {
+        const char* title;
+        QString value;
+        const char* name;
+    } rows[] = {{"报修人 :  ", text(&ReportEntity::dutyOffcer), "dutyOffcer"},
+                {"联系电话 :  ", text(&ReportEntity::dutyTel), "dutyTel"},
+                {"上门地址 :  ", text(&ReportEntity::applyAddr), "applyAddr"}};
+    for (int i = 0; i < 3; ++i) {
+        addLabel(reporter, QRect(10, 44 * i, 70, 44), QString::fromUtf8(rows[i].title), kGreyTitle);
+        addLabel(reporter, QRect(85, 44 * i, w - 95, 44), rows[i].value)->setObjectName(QString::fromLatin1(rows[i].name));
+        if (i > 0) {
+            addFill(reporter, QRect(0, 44 * i, w, 1), kSeparatorColor);
+        }
+    }
+    int height = reporterTop + 132 + 20;
+    if (report && report->status() == "03") {
+        addAppraiseButton(header, reporterTop + 132 + 20, w);
+        height += 60;
+    }
+    return height;
 }
 
 }  // namespace briarton

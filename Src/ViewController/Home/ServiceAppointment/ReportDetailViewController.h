@@ -1,22 +1,37 @@
 #pragma once
 
-#include "ViewController/Base/BaseViewController.h"
+#include <memory>
+
+#include "DataAccess/Entity/ReportEntity.h"
+#include "ViewController/Home/ServiceAppointment/MatterDetailViewController.h"
 
 namespace briarton {
 
-// The detail of one repair report; its contents arrive with the property-service screens.
-class ReportDetailViewController : public BaseViewController {
+// "报修详情": one repair report, from its order number to the button "请评价" while it waits for
+// an appraisal. Opened from the list with the stored report, or by a push with its id.
+class ReportDetailViewController : public MatterDetailViewController {
     Q_OBJECT
 public:
-    using BaseViewController::BaseViewController;
+    ReportDetailViewController();
+
+    // The list's report: shown, and its detail asked for at once.
+    void pushEntity(std::shared_ptr<ReportEntity> report);
+    const std::shared_ptr<ReportEntity>& currentEntity() const { return currentEntity_; }
 
     QString serviceID() const { return serviceID_; }
     void setServiceID(const QString& value) { serviceID_ = value; }
 
 protected:
     void viewDidLoad() override;
+    bool requestDetail() override;
+    void refetchRecord() override;
+    int buildHeader(QWidget* header, int width) override;
+    QString recordId() const override;
+    QString orderId() const override;
+    QString statusPathTitle() const override { return QStringLiteral("报修跟踪"); }
 
 private:
+    std::shared_ptr<ReportEntity> currentEntity_;
     QString serviceID_;
 };
 

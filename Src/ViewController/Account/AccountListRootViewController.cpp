@@ -1,0 +1,136 @@
+#include "ViewController/Account/AccountListRootViewController.h"
+
+#include <string>
+
+#include <QScrollArea>
+
+#include "Business/AccountNotifications.h"
+#include "Business/BusinessManager.h"
+#include "Business/BusinessManager/SystemAccountManager.h"
+#include "Platform/Qt/DefaultNotificationCenter.h"
+#include "Platform/Qt/UIKit/NavigationController.h"
+#include "Platform/Qt/UIKit/TableRow.h"
+#include "ViewController/Account/CertifiedHouse.h"
+#include "ViewController/Base/ScreenText.h"
+#include "ViewController/Base/ScreenViews.h"
+
+namespace briarton {
+
+namespace {
+
+constexpr int kRowHeight = 44;
+
+const std::string kHouseListResponseUI = std::string(AccountNotifications::kRegisterHouseList) + "_UI";
+
+}  // namespace
+
+void AccountListRootViewController::setObjectArray(const Dict& houses) {
+    objectArray_ = houses.is_array() ? houses : Dict::array();
+    if (tableView_) {
+        reloadData();
+    }
+}
+
+AccountListRootViewDelegate* AccountListRootViewController::accountListRootViewDelegate() const {
+    return delegateIsObject_ && !delegateObject_ ? nullptr : delegate_;
+}
+
+void AccountListRootViewController::setAccountListRootViewDelegate(AccountListRootViewDelegate* delegate) {
+    delegate_ = delegate;
+    delegateObject_ = dynamic_cast<QObject*>(delegate);
+    delegateIsObject_ = delegateObject_ != nullptr;
+}
+
+void AccountListRootViewController::viewDidLoad() {
+    BaseViewController::viewDidLoad();
+    setTitle(QStringLiteral("已认证房产"));
+    showCustomNavigationBackButton();
+
+    tableView_ = addTableView(this, Qt::white);
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("tableContent"));
+    tableView_->setWidget(content);
+
+    houseListObservation_ = defaultNotificationCenter().addObserver(
+        kHouseListResponseUI, [this](const Notification& n) { requestRegisterHouseListResponse_UI(n); });
+    reloadData();
+}
+
+void AccountListRootViewController::viewWillAppear(bool animated) {
+    BaseViewController::viewWillAppear(animated);
+    // Asked until one answer succeeds; a list given by the opener is shown as it is.
+    if (!objectArray_ && BusinessManager::hasSharedManager()) {
+        BusinessManager::sharedManager().systemAccountManager().requestRegisterHouseList();
+    }
+}
+
+void AccountListRootViewController::resizeEvent(QResizeEvent* event) {
+    BaseViewController::resizeEvent(event);
+    if (tableView_) {
+        tableView_->setGeometry(rect());
+        reloadData();
+    }
+}
+
+void AccountListRootViewController::requestRegisterHouseListResponse_UI(const Notification& notification) {
+    const Dict reply = notification.userInfo ? *notification.userInfo : Dict::object();
+    if (textForKey(reply, "ResultCode") != "0") {
+        return;
+    }
+    const auto houses = reply.find("objectArray");
+    setObjectArray(houses != reply.end() ? *houses : Dict::array());
+}
+
+int AccountListRootViewController::numberOfRows() const {
+    return objectArray_ ? static_cast<int>(objectArray_->size()) : 0;
+}
+
+void AccountListRootViewController::didSelectRow(int row) {
+    if (!isSelectHouse_ || row < 0 || row >= numberOfRows()) {
+        return;
+    }
+    const Dict house = objectArray_->at(row);
+    if (AccountListRootViewDelegate* delegate = accountListRootViewDelegate()) {
+        delegate->selectHouse(house);
+    }
+    if (uikit::NavigationController* navigation = navigationController()) {
+        navigation->popViewController(true);
+    }
+}
+
+void AccountListRootViewController::reloadData() {
+    QWidget* content = tableView_->widget();
+    const int w = rowWidthIn(tableView_, numberOfRows() * kRowHeight);
+    delete content->findChild<QWidget*>(QStringLiteral("tableRows"), Qt::FindDirectChildrenOnly);
+    auto* rows = new QWidget(content);
+    rows->setObjectName(QStringLiteral("tableRows"));
+
+    for (int row = 0; row < numberOfRows(); ++row) {
+        const Dict& house = objectArray_->at(row);
+        auto* cell = new uikit::TableRow(rows, [this, row] { didSelectRow(row); });
+        cell->setObjectName(QStringLiteral("cell %1").arg(row));
+        cell->setGeometry(0, row * kRowHeight, w, kRowHeight);
+        addLabel(cell, QRect(10, 0, 200, kRowHeight), screenText(house, "houseDetail"))
+            ->setObjectName(QStringLiteral("houseDetail"));
+        addLabel(cell, QRect(w - 60 - 90, 0, 90, kRowHeight),
+                 identityTextOfCheckType(screenText(house, "checkType")),
+                 {.alignment = Qt::AlignRight | Qt::AlignVCenter, .shrinkToFit = true})
+            ->setObjectName(QStringLiteral("checkType"));
+        const BindingState state = bindingStateOf(screenText(house, "certificateStatus"));
+        addLabel(cell, QRect(w - 10 - 45, 0, 45, kRowHeight), state.text,
+                 {.fontSize = 10, .color = state.color, .alignment = Qt::AlignRight | Qt::AlignVCenter,
+                  .shrinkToFit = true})
+            ->setObjectName(QStringLiteral("certificateStatus"));
+        addFill(cell, QRect(10, kRowHeight - 1, w - 20, 1), kSeparatorColor);
+        // A row is picked with a click anywhere on it, its texts included.
+        for (QWidget* child : cell->findChildren<QWidget*>()) {
+            child->setAttribute(Qt::WA_TransparentForMouseEvents);
+        }
+        cell->show();
+    }
+    rows->setGeometry(0, 0, w, numberOfRows() * kRowHeight);
+    rows->show();
+    content->resize(w, numberOfRows() * kRowHeight);
+}
+
+}  // namespace briarton

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+#include "Foundation/Dict.h"
+#include "Foundation/DictionaryExtra.h"
+
+namespace briarton {
+
+// A member of a reply or row as a screen shows it: a text as it is, a number in decimal; a missing
+// member, or one of another kind, shows as the empty text, never as "(null)".
+inline QString screenText(const Dict& dictionary, const char* key) {
+    if (dictionary.is_object()) {
+        if (const auto it = dictionary.find(key); it != dictionary.end() && it->is_number()) {
+            return QString::fromStdString(it->dump());
+        }
+    }
+    return QString::fromStdString(textForKey(dictionary, key).value_or(""));
+}
+inline QString screenText(const std::optional<std::string>& value) {
+    return QString::fromStdString(value.value_or(""));
+}
+
+// The palette of the screens.
+inline QColor screenGrey(int level) { return QColor(level, level, level); }
+inline const QColor kHighlightColor(255, 135, 49);
+inline const QColor kDarkTextColor(83, 83, 83);
+inline const QColor kHeadingTextColor(53, 50, 53);
+inline const QColor kSecondaryTextColor(153, 153, 153);
+inline const QColor kSeparatorColor(227, 227, 227);
+inline const QColor kGapBandColor(240, 240, 240);
+inline const QColor kFormBandColor(244, 239, 231);
+
+}  // namespace briarton

@@ -1,0 +1,145 @@
+#include "ViewController/Base/ScreenViews.h"
+
+#include <algorithm>
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+
+#include "Platform/Qt/UIKit/ImageAssets.h"
+#include "Platform/Qt/UIKit/Label.h"
+
+namespace briarton {
+
+namespace {
+
+constexpr int kMaxTextHeight = 10000;
+constexpr int kSmallestShrunkFont = 8;
+
+// A one-line label whose font shrinks until its text fits the width.
+class ShrinkingLabel : public uikit::Label {
+public:
+    ShrinkingLabel(const QString& text, int fontSize, QWidget* parent) : uikit::Label(text, parent), size_(fontSize) {}
+
+    void fit() {
+        int size = size_;
+        while (size > kSmallestShrunkFont && QFontMetrics(uikit::systemFontOfSize(size)).horizontalAdvance(text()) > width()) {
+            --size;
+        }
+        setFont(uikit::systemFontOfSize(size));
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        uikit::Label::resizeEvent(event);
+        fit();
+    }
+
+private:
+    int size_;
+};
+
+// A label that wraps its text at any character, as the phone's character wrapping does.
+class WrappingLabel : public uikit::Label {
+public:
+    using uikit::Label::Label;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setFont(font());
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(contentsRect(), static_cast<int>(alignment()) | Qt::TextWrapAnywhere, text());
+    }
+};
+
+}  // namespace
+
+uikit::Label* addLabel(QWidget* parent, const QRect& frame, const QString& text, const LabelStyle& style) {
+    uikit::Label* label = nullptr;
+    if (style.multiLine) {
+        label = new WrappingLabel(text, parent);
+        label->setFont(uikit::systemFontOfSize(style.fontSize));
+        label->setGeometry(frame);
+    } else if (style.shrinkToFit) {
+        auto* shrinking = new ShrinkingLabel(text, style.fontSize, parent);
+        label = shrinking;
+        label->setGeometry(frame);
+        shrinking->fit();
+    } else {
+        label = new uikit::Label(text, parent);
+        label->setFont(uikit::systemFontOfSize(style.fontSize));
+        label->setGeometry(frame);
+    }
+    label->setAlignment(style.alignment);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, style.color);
+    label->setPalette(palette);
+    label->setAttribute(Qt::WA_TranslucentBackground);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    label->show();
+    return label;
+}
+
+QWidget* addFill(QWidget* parent, const QRect& frame, const QColor& color) {
+    auto* fill = new QWidget(parent);
+    fill->setGeometry(frame);
+    fill->setAutoFillBackground(true);
+    QPalette palette = fill->palette();
+    palette.setColor(QPalette::Window, color);
+    fill->setPalette(palette);
+    fill->show();
+    return fill;
+}
+
+uikit::Label* addImage(QWidget* parent, const QRectF& frame, const QString& name) {
+    auto* image = new uikit::Label(parent);
+    image->setGeometry(frame.toRect());
+    image->setPixmap(uikit::imageNamed(name));
+    image->setScaledContents(true);
+    image->setAttribute(Qt::WA_TranslucentBackground);
+    image->show();
+    return image;
+}
+
+int heightOfText(const QString& text, int fontSize, int width) {
+    const QFontMetrics metrics(uikit::systemFontOfSize(fontSize));
+    const QRect bounds =
+        metrics.boundingRect(QRect(0, 0, std::max(1, width), kMaxTextHeight), Qt::TextWrapAnywhere, text);
+    return std::min(bounds.height(), kMaxTextHeight);
+}
+
+}  // namespace briarton
+
+namespace briarton {
+
+QScrollArea* addTableView(QWidget* screen, const QColor& background) {
+    auto* area = new QScrollArea(screen);
+    area->setObjectName(QStringLiteral("tableView"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setScrollBackground(area, background);
+    area->setGeometry(screen->rect());
+    area->show();
+    return area;
+}
+
+void setScrollBackground(QScrollArea* area, const QColor& color) {
+    area->viewport()->setAutoFillBackground(true);
+    area->viewport()->setPalette(QPalette(color));
+}
+
+int rowWidthIn(const QScrollArea* area, int contentHeight) {
+    const QMargins frame = area->contentsMargins();
+    const int inner = area->width() - frame.left() - frame.right();
+    const int innerHeight = area->height() - frame.top() - frame.bottom();
+    if (area->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff || contentHeight <= innerHeight) {
+        return inner;
+    }
+    return inner - area->verticalScrollBar()->sizeHint().width();
+}
+
+}  // namespace briarton

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QColor>
+#include <QRect>
+#include <QString>
+
+#include "Platform/Qt/UIKit/Label.h"
+
+class QScrollArea;
+class QWidget;
+
+namespace briarton {
+
+// Small builders of the views that the screens place by frame, as the layouts give them in points.
+struct LabelStyle {
+    int fontSize = 15;
+    QColor color = QColor(83, 83, 83);
+    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    bool shrinkToFit = false;  // a text too wide for its frame is drawn smaller rather than cut
+    bool multiLine = false;    // wraps, at any character, over as many lines as the frame holds
+};
+
+// A plain-text label on a clear background; texts people may want (numbers, addresses) can be
+// selected with the mouse and copied.
+uikit::Label* addLabel(QWidget* parent, const QRect& frame, const QString& text, const LabelStyle& style = {});
+// A filled rectangle: a line, a band or a background.
+QWidget* addFill(QWidget* parent, const QRect& frame, const QColor& color);
+// An image from the resources, scaled into the frame.
+uikit::Label* addImage(QWidget* parent, const QRectF& frame, const QString& name);
+// The width rows of that total height get in the scroll area: its viewport's, less the vertical
+// scroll bar when the rows will need one.
+int rowWidthIn(const QScrollArea* area, int contentHeight);
+// The plain vertical scroll area ("tableView") that fills a screen, shown, with that colour behind
+// its content.
+QScrollArea* addTableView(QWidget* screen, const QColor& background);
+// The colour behind the rows of the scroll area.
+void setScrollBackground(QScrollArea* area, const QColor& color);
+// The height the text needs in the system font of that size within the width, wrapped at any
+// character, at most 10000.
+int heightOfText(const QString& text, int fontSize, int width);
+
+}  // namespace briarton

@@ -1,0 +1,33 @@
+#include "ViewController/Home/ServiceAppointment/ComplainListViewController.h"
+
+#include <QPointer>
+
+#include "Business/BusinessManager/ComplainEntityManager.h"
+#include "ViewController/Home/ServiceAppointment/ComplainDetailViewController.h"
+#include "ViewController/Home/ServiceAppointment/MatterSources.h"
+#include "ViewController/Home/ServiceAppointment/NewComplainViewController.h"
+
+namespace briarton {
+
+ComplainListViewController::ComplainListViewController()
+    : MatterListViewController(makeComplainSource(), "REQUEST_COMPLAIN_LIST_RESPONSE_UI",
+                               "REQUEST_COMPLAIN_MORELIST_RESPONSE_UI") {}
+
+ComplainListViewController* ComplainListViewController::sharedViewController() {
+    static QPointer<ComplainListViewController> shared;
+    if (!shared || shared->navigationController()) {
+        shared = new ComplainListViewController;
+        shared->setHidesBottomBarWhenPushed(true);
+    }
+    return shared;
+}
+
+uikit::ViewController* ComplainListViewController::makeDetail(const MatterRow& row) const {
+    auto* detail = new ComplainDetailViewController;
+    detail->pushEntity(std::static_pointer_cast<ComplainEntity>(row.record));
+    return detail;
+}
+
+uikit::ViewController* ComplainListViewController::makeForm() const { return new NewComplainViewController; }
+
+}  // namespace briarton

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "ViewController/Home/ServiceAppointment/MatterListViewController.h"
+
+namespace briarton {
+
+// The current user's complaints in the current community.
+class ComplainListViewController : public MatterListViewController {
+    Q_OBJECT
+public:
+    ComplainListViewController();
+
+    // As ReportListViewController::sharedViewController.
+    static ComplainListViewController* sharedViewController();
+
+protected:
+    uikit::ViewController* makeDetail(const MatterRow& row) const override;
+    uikit::ViewController* makeForm() const override;
+    int titleWidth(int screenWidth) const override { return screenWidth - 80; }
+    QColor statusColor(const QString&) const override { return QColor(153, 153, 153); }
+    QColor background() const override { return Qt::white; }
+};
+
+}  // namespace briarton

@@ -1,0 +1,189 @@
+#include "ViewController/Home/ServiceAppointment/MatterDetailViewController.h"
+
+#include <QPushButton>
+#include <QScrollArea>
+
+#include "Foundation/SystemUtils.h"
+#include "Platform/Qt/DefaultNotificationCenter.h"
+#include "Platform/Qt/UIKit/AlertView.h"
+#include "Platform/Qt/UIKit/Label.h"
+#include "Platform/Qt/UIKit/NavigationController.h"
+#include "Platform/Qt/UIKit/TableRow.h"
+#include "Platform/Qt/UIKit/ViewTag.h"
+#include "ViewController/Base/ScreenText.h"
+#include "ViewController/Base/ScreenViews.h"
+#include "ViewController/Home/ServiceAppointment/AppraiseViewController.h"
+#include "ViewController/Home/ServiceAppointment/StatusPathViewController.h"
+
+namespace briarton {
+
+std::vector<MatterPhoto> photosOfImageServerPath(const QString& text) {
+    std::vector<MatterPhoto> photos;
+    if (text.isEmpty()) {
+        return photos;
+    }
+    const auto decode = [](const QString& encoded) {
+        return screenText(SystemUtils::decodeFromPercentEscapeString(encoded.toStdString()));
+    };
+    for (const QString& item : text.split(QLatin1Char(','))) {
+        const qsizetype equals = item.indexOf(QLatin1Char('='));
+        if (equals < 0) {
+            photos.push_back({decode(item), QString()});
+        } else {
+            photos.push_back({decode(item.left(equals)), decode(item.mid(equals + 1))});
+        }
+    }
+    return photos;
+}
+
+std::vector<int> photoColumns(std::size_t count, int screenWidth) {
+    const float s = (static_cast<float>(screenWidth) - 60.0f) / 3.0f;
+    std::vector<int> columns;
+    float x = 10.0f;
+    for (std::size_t i = 0; i < count; ++i) {
+        columns.push_back(static_cast<int>(x));
+        x = static_cast<float>(static_cast<int>(x + s + 10.0f));
+    }
+    return columns;
+}
+
+MatterDetailViewController::MatterDetailViewController(const char* replyName) : replyName_(replyName) {
+    // Observed from the start: a detail asked for before the view loads must not be missed.
+    detailObservation_ =
+        defaultNotificationCenter().addObserver(replyName_, [this](const Notification& n) { onDetailReply(n); });
+}
+
+QWidget* MatterDetailViewController::header() const { return tableView_ ? tableView_->widget() : nullptr; }
+
+void MatterDetailViewController::viewDidLoad() {
+    BaseViewController::viewDidLoad();
+    showCustomNavigationBackButton();
+    tableView_ = addTableView(this, kGapBandColor);
+}
+
+void MatterDetailViewController::viewWillAppear(bool animated) {
+    BaseViewController::viewWillAppear(animated);
+    // The first appearance follows the request made when the screen was given its record; every
+    // later one asks again.
+    if (std::exchange(appearedOnce_, true)) {
+        requestDetail();
+    }
+}
+
+void MatterDetailViewController::resizeEvent(QResizeEvent* event) {
+    BaseViewController::resizeEvent(event);
+    if (tableView_) {
+        tableView_->setGeometry(rect());
+        if (built_) {
+            rebuild();
+        }
+    }
+}
+
+void MatterDetailViewController::onDetailReply(const Notification& notification) {
+    const Dict reply = notification.userInfo ? *notification.userInfo : Dict::object();
+    // Another detail screen's answer, about another record, is not this screen's.
+    if (const auto about = textForKey(reply, "flowInstanceId"); about && QString::fromStdString(*about) != recordId()) {
+        return;
+    }
+    if (textForKey(reply, "ResultCode") != "0") {
+        (new uikit::AlertView(QString(), screenText(reply, "ResultDesc"), nullptr, QStringLiteral("确定")))
+            ->showIn(this);
+        return;
+    }
+    refetchRecord();
+    built_ = true;
+    if (tableView_) {
+        rebuild();
+    }
+}
+
+void MatterDetailViewController::rebuild() {
+    // Built once as wide as the screen and, when it is taller, again beside the scroll bar.
+    int w = rowWidthIn(tableView_, 0);
+    auto* header = new QWidget;
+    int height = buildHeader(header, w);
+    if (rowWidthIn(tableView_, height) != w) {
+        delete header;
+        header = new QWidget;
+        w = rowWidthIn(tableView_, height);
+        height = buildHeader(header, w);
+    }
+    header->setObjectName(QStringLiteral("tableHeader"));
+    header->setAutoFillBackground(true);
+    header->setPalette(QPalette(kGapBandColor));
+    header->resize(w, height);
+    delete tableView_->takeWidget();
+    tableView_->setWidget(header);
+    header->show();
+}
+
+QString MatterDetailViewController::localTime(const std::optional<Date>& date) {
+    return QString::fromStdString(SystemUtils::stringNoUTCDateByFormatString("yyyy-MM-dd HH:mm:ss", date));
+}
+
+QWidget* MatterDetailViewController::addTipRow(QWidget* header, int width, const QString& tips) {
+    auto* row = new uikit::TableRow(header, [this] { statusPathTap(); });
+    row->setObjectName(QStringLiteral("tipRow"));
+    row->setGeometry(0, 43, width, 44);
+    row->setAutoFillBackground(true);
+    row->setPalette(QPalette(Qt::white));
+    row->setCursor(Qt::PointingHandCursor);
+    addLabel(row, QRect(10, 0, 250, 44), tips, {.color = kHighlightColor})->setObjectName(QStringLiteral("tips"));
+    addImage(row, QRectF(width - 18, 14.5, 8, 15), QStringLiteral("arrow_icon.png"));
+    for (QWidget* child : row->findChildren<QWidget*>()) {
+        child->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    row->show();
+    return row;
+}
+
+void MatterDetailViewController::addPhotoRow(QWidget* block, int y, const QString& imageServerPath,
+                                             const QString& placeholder) {
+    const std::vector<MatterPhoto> photos = photosOfImageServerPath(imageServerPath);
+    const float s = (static_cast<float>(block->width()) - 60.0f) / 3.0f;
+    const std::vector<int> columns = photoColumns(photos.size(), block->width());
+    for (std::size_t i = 0; i < photos.size(); ++i) {
+        auto* photo = addImage(block, QRectF(columns[i], y, s, s * 0.6f), placeholder);
+        photo->setObjectName(QStringLiteral("photo"));
+        photo->setToolTip(photos[i].big);
+        uikit::setViewTag(photo, static_cast<int>(i));
+    }
+}
+
+void MatterDetailViewController::addAppraiseButton(QWidget* header, int y, int width) {
+    auto* button = new QPushButton(QStringLiteral("请评价"), header);
+    button->setObjectName(QStringLiteral("appraiseButton"));
+    button->setGeometry(10, y, width - 20, 45);
+    button->setFont(uikit::systemFontOfSize(20));
+    button->setStyleSheet(QStringLiteral(
+        "QPushButton { color: rgb(83, 83, 83); border-image: url(:/images/Login_button.svg); }"
+        "QPushButton:pressed { border-image: url(:/images/Login_button_down.svg); }"));
+    connect(button, &QPushButton::clicked, this, &MatterDetailViewController::appraiseAction);
+    button->show();
+}
+
+void MatterDetailViewController::statusPathTap() {
+    uikit::NavigationController* navigation = navigationController();
+    if (!navigation) {
+        return;
+    }
+    auto* path = new StatusPathViewController;
+    path->setHidesBottomBarWhenPushed(true);
+    path->pushInfo(Dict{{"serviceID", recordId().toStdString()}, {"orderID", orderId().toStdString()}});
+    navigation->pushViewController(path, true);
+    path->setTitle(statusPathTitle());
+}
+
+void MatterDetailViewController::appraiseAction() {
+    uikit::NavigationController* navigation = navigationController();
+    if (!navigation) {
+        return;
+    }
+    auto* appraise = new AppraiseViewController;
+    appraise->setHidesBottomBarWhenPushed(true);
+    appraise->pushEntity(recordId());
+    navigation->pushViewController(appraise, true);
+}
+
+}  // namespace briarton

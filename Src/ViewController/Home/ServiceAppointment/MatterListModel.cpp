@@ -1,0 +1,67 @@
+#include "ViewController/Home/ServiceAppointment/MatterListModel.h"
+
+#include "Foundation/DictionaryExtra.h"
+
+namespace briarton {
+
+namespace {
+bool succeeded(const Dict& reply) { return textForKey(reply, "ResultCode") == "0"; }
+}  // namespace
+
+bool MatterListModel::load() {
+    rows_ = source_.newestRows();
+    firstAppended_.reset();
+    return rows_.empty();
+}
+
+void MatterListModel::requestNewer() {
+    if (rows_.empty()) {
+        source_.requestFirstPage();
+    } else {
+        source_.requestRefresh();
+    }
+}
+
+void MatterListModel::willAppear() { requestNewer(); }
+
+void MatterListModel::pullToRefresh() {
+    isRequestNewNews_ = true;
+    requestNewer();
+}
+
+bool MatterListModel::onListReply(const Dict& reply) {
+    const bool endedPull = std::exchange(isRequestNewNews_, false);
+    if (succeeded(reply)) {
+        load();
+    }
+    return endedPull;
+}
+
+bool MatterListModel::appendOlder() {
+    std::vector<MatterRow> older = source_.rowsAfter(rows_.back());
+    if (older.empty()) {
+        return false;
+    }
+    firstAppended_ = rows_.size();
+    rows_.insert(rows_.end(), older.begin(), older.end());
+    return true;
+}
+
+void MatterListModel::reachEnd() {
+    if (isLoadingHistory_ || rows_.empty()) {
+        return;
+    }
+    if (!appendOlder()) {
+        isLoadingHistory_ = true;
+        source_.requestNextPage();
+    }
+}
+
+void MatterListModel::onMoreReply(const Dict& reply) {
+    if (succeeded(reply) && !rows_.empty()) {
+        appendOlder();
+    }
+    isLoadingHistory_ = false;
+}
+
+}  // namespace briarton

@@ -1,0 +1,219 @@
+#include "ViewController/Home/ServiceAppointment/MatterListViewController.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QScrollBar>
+
+#include "Foundation/SystemUtils.h"
+#include "Platform/Qt/DefaultNotificationCenter.h"
+#include "Platform/Qt/UIKit/Label.h"
+#include "Platform/Qt/UIKit/NavigationController.h"
+#include "Platform/Qt/UIKit/TableRow.h"
+#include "ViewController/Base/RefreshScrollArea.h"
+#include "ViewController/Base/ScreenText.h"
+#include "ViewController/Base/ScreenViews.h"
+
+namespace briarton {
+
+namespace {
+
+constexpr int kRowHeight = 55;
+
+QString localTime(const std::optional<Date>& date) {
+    return QString::fromStdString(SystemUtils::stringNoUTCDateByFormatString("yyyy-MM-dd HH:mm:ss", date));
+}
+
+}  // namespace
+
+MatterListViewController::MatterListViewController(std::unique_ptr<MatterSource> source, const char* listReplyName,
+                                                   const char* moreReplyName)
+    : source_(std::move(source)),
+      model_(std::make_unique<MatterListModel>(*source_)),
+      listReplyName_(listReplyName),
+      moreReplyName_(moreReplyName) {}
+
+MatterListViewController::~MatterListViewController() { removeGuide(); }
+
+void MatterListViewController::viewDidLoad() {
+    BaseViewController::viewDidLoad();
+    showCustomNavigationBackButton();
+    showCustomNavigationRightButtonWithTitle(QString(), QStringLiteral("icon_zengjia.png"),
+                                             QStringLiteral("icon_zengjia_down.png"));
+
+    tableView_ = new RefreshScrollArea(this);
+    tableView_->setGeometry(rect());
+    QPalette palette = tableView_->palette();
+    palette.setColor(QPalette::Window, background());
+    tableView_->viewport()->setPalette(palette);
+    tableView_->viewport()->setAutoFillBackground(background().alpha() > 0);
+    tableView_->content()->setAutoFillBackground(false);
+    connect(tableView_, &RefreshScrollArea::refreshTriggered, this, [this] {
+        if (!model_->isRequestNewNews()) {
+            model_->pullToRefresh();
+            tableView_->setRefreshing(true);
+        }
+    });
+    connect(tableView_, &RefreshScrollArea::reachedEnd, this, [this] {
+        const bool wasLoading = model_->isLoadingHistory();
+        const std::size_t before = model_->rows().size();
+        model_->reachEnd();
+        tableView_->setFooterWaiting(model_->isLoadingHistory());
+        if (!wasLoading && model_->rows().size() != before) {
+            reloadData();
+        }
+    });
+    tableView_->show();
+
+    NotificationCenter& center = defaultNotificationCenter();
+    listObservation_ = center.addObserver(listReplyName_, [this](const Notification& n) { onListReply(n); });
+    moreObservation_ = center.addObserver(moreReplyName_, [this](const Notification& n) { onMoreReply(n); });
+
+    if (model_->load()) {
+        showGuide();
+    }
+    reloadData();
+}
+
+void MatterListViewController::viewWillAppear(bool animated) {
+    BaseViewController::viewWillAppear(animated);
+    model_->willAppear();
+}
+
+void MatterListViewController::resizeEvent(QResizeEvent* event) {
+    BaseViewController::resizeEvent(event);
+    if (tableView_) {
+        tableView_->setGeometry(rect());
+        reloadData();
+    }
+    if (guideBg_) {
+        guideBg_->setGeometry(guideBg_->parentWidget()->rect());
+    }
+}
+
+void MatterListViewController::onListReply(const Notification& notification) {
+    const Dict reply = notification.userInfo ? *notification.userInfo : Dict::object();
+    if (model_->onListReply(reply)) {
+        tableView_->setRefreshing(false);
+    }
+    if (textForKey(reply, "ResultCode") == "0") {
+        reloadData();
+    }
+}
+
+void MatterListViewController::onMoreReply(const Notification& notification) {
+    const Dict reply = notification.userInfo ? *notification.userInfo : Dict::object();
+    const std::size_t before = model_->rows().size();
+    model_->onMoreReply(reply);
+    tableView_->setFooterWaiting(false);
+    if (model_->rows().size() != before) {
+        reloadData();
+    }
+}
+
+void MatterListViewController::reloadData() {
+    QWidget* content = tableView_->content();
+    const int w = rowWidthIn(tableView_, static_cast<int>(model_->rows().size()) * kRowHeight);
+    delete content->findChild<QWidget*>(QStringLiteral("tableRows"), Qt::FindDirectChildrenOnly);
+    auto* rows = new QWidget(content);
+    rows->setObjectName(QStringLiteral("tableRows"));
+    const auto& shown = model_->rows();
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const MatterRow& row = shown[i];
+        auto* cell = new uikit::TableRow(rows, [this, i] { didSelectRow(static_cast<int>(i)); });
+        cell->setObjectName(QStringLiteral("cell %1").arg(i));
+        cell->setGeometry(0, static_cast<int>(i) * kRowHeight, w, kRowHeight);
+        addLabel(cell, QRect(10, 10, titleWidth(w), 15), row.title)->setObjectName(QStringLiteral("title"));
+        addLabel(cell, QRect(w - 110, 0, 100, kRowHeight), row.statusName,
+                 {.fontSize = 12, .color = statusColor(row.status), .alignment = Qt::AlignRight | Qt::AlignVCenter,
+                  .shrinkToFit = true})
+            ->setObjectName(QStringLiteral("statusName"));
+        addLabel(cell, QRect(10, 35, 200, 14), localTime(row.createDatatime),
+                 {.fontSize = 12, .color = kSecondaryTextColor, .shrinkToFit = true})
+            ->setObjectName(QStringLiteral("createDatatime"));
+        addFill(cell, QRect(0, kRowHeight - 1, w, 1), kSeparatorColor);
+        for (QWidget* child : cell->findChildren<QWidget*>()) {
+            child->setAttribute(Qt::WA_TransparentForMouseEvents);
+        }
+        cell->setCursor(Qt::PointingHandCursor);
+        cell->show();
+    }
+    const int height = static_cast<int>(shown.size()) * kRowHeight;
+    rows->setGeometry(0, 0, w, height);
+    rows->show();
+    content->resize(w, height);
+    if (const auto first = model_->firstAppended()) {
+        // The first new row shows under the last one seen before.
+        tableView_->showFrame(QRect(0, static_cast<int>(*first) * kRowHeight - kRowHeight, w, kRowHeight + 28));
+    }
+}
+
+void MatterListViewController::didSelectRow(int row) {
+    if (guideBg_) {
+        removeGuide();
+        return;
+    }
+    if (row < 0 || row >= static_cast<int>(model_->rows().size())) {
+        return;
+    }
+    uikit::ViewController* detail = makeDetail(model_->rows()[static_cast<std::size_t>(row)]);
+    detail->setHidesBottomBarWhenPushed(true);
+    if (uikit::NavigationController* navigation = navigationController()) {
+        navigation->pushViewController(detail, true);
+    } else {
+        delete detail;
+    }
+}
+
+void MatterListViewController::onNavigationLeftButtonClicked(QObject* sender) {
+    if (guideBg_) {
+        removeGuide();
+        return;
+    }
+    BaseViewController::onNavigationLeftButtonClicked(sender);
+}
+
+void MatterListViewController::onNavigationRightButtonClicked(QObject*) {
+    if (guideBg_) {
+        removeGuide();
+        return;
+    }
+    uikit::ViewController* form = makeForm();
+    form->setHidesBottomBarWhenPushed(true);
+    if (uikit::NavigationController* navigation = navigationController()) {
+        navigation->pushViewController(form, true);
+    } else {
+        delete form;
+    }
+}
+
+void MatterListViewController::showGuide() {
+    // Over the navigation controller, bar included; any click anywhere takes it away.
+    QWidget* host = navigationController() ? static_cast<QWidget*>(navigationController()) : window();
+    if (!host || host == this) {
+        host = this;
+    }
+    auto* guide = addImage(host, host->rect(), QStringLiteral("no_data_tip.png"));
+    guide->setObjectName(QStringLiteral("guideBg"));
+    guide->raise();
+    guideBg_ = guide;
+    qApp->installEventFilter(this);
+}
+
+void MatterListViewController::removeGuide() {
+    if (guideBg_) {
+        qApp->removeEventFilter(this);
+        guideBg_->deleteLater();
+        guideBg_->hide();
+        guideBg_.clear();
+    }
+}
+
+bool MatterListViewController::eventFilter(QObject* watched, QEvent* event) {
+    if (guideBg_ && event->type() == QEvent::MouseButtonPress) {
+        removeGuide();
+        return true;
+    }
+    return BaseViewController::eventFilter(watched, event);
+}
+
+}  // namespace briarton

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <memory>
+
+#include <QColor>
+#include <QPointer>
+
+#include "Foundation/NotificationCenter.h"
+#include "ViewController/Base/BaseViewController.h"
+#include "ViewController/Home/ServiceAppointment/MatterListModel.h"
+
+namespace briarton {
+
+class RefreshScrollArea;
+
+// What the repair-report and complaint lists share: the stored rows first and then the server's,
+// refresh on each appearance and pull, older rows at the end of the list, the guide over an empty
+// first load, a row tap that opens the detail and the "+" button that opens the form. Each list
+// gives its source, its reply names and what differs in its rows.
+class MatterListViewController : public BaseViewController {
+    Q_OBJECT
+public:
+    ~MatterListViewController() override;
+
+    const MatterListModel& model() const { return *model_; }
+    RefreshScrollArea* tableView() const { return tableView_; }
+    // The guide image over the window while a first load shows no rows; none otherwise.
+    QWidget* guideBg() const { return guideBg_; }
+
+    // What a tap on the row does.
+    void didSelectRow(int row);
+    void onNavigationLeftButtonClicked(QObject* sender) override;
+    void onNavigationRightButtonClicked(QObject* sender) override;
+
+protected:
+    MatterListViewController(std::unique_ptr<MatterSource> source, const char* listReplyName,
+                             const char* moreReplyName);
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    virtual uikit::ViewController* makeDetail(const MatterRow& row) const = 0;
+    virtual uikit::ViewController* makeForm() const = 0;
+    virtual int titleWidth(int screenWidth) const = 0;
+    virtual QColor statusColor(const QString& status) const = 0;
+    virtual QColor background() const = 0;
+
+private:
+    void reloadData();
+    void removeGuide();
+    void showGuide();
+    void onListReply(const Notification& notification);
+    void onMoreReply(const Notification& notification);
+
+    std::unique_ptr<MatterSource> source_;
+    std::unique_ptr<MatterListModel> model_;
+    const char* listReplyName_;
+    const char* moreReplyName_;
+    RefreshScrollArea* tableView_ = nullptr;
+    QPointer<QWidget> guideBg_;
+    Observation listObservation_;
+    Observation moreObservation_;
+};
+
+}  // namespace briarton

@@ -1,0 +1,11 @@
+#include "ViewController/Home/ServiceAppointment/NewComplainViewController.h"
+
+namespace briarton {
+
+void NewComplainViewController::viewDidLoad() {
+    BaseViewController::viewDidLoad();
+    showCustomNavigationBackButton();
+    setTitle(QStringLiteral("新建"));
+}
+
+}  // namespace briarton

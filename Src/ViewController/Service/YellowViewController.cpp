@@ -1,0 +1,164 @@
+#include "ViewController/Service/YellowViewController.h"
+
+#include "Business/BusinessManager.h"
+#include "Business/BusinessManager/SystemConfigManager.h"
+#include "Platform/Qt/DefaultNotificationCenter.h"
+#include "Platform/Qt/UIKit/ImageAssets.h"
+#include "Platform/Qt/UIKit/ImageButton.h"
+#include "ViewController/Base/RefreshScrollArea.h"
+#include "ViewController/Base/ScreenText.h"
+#include "ViewController/Base/ScreenViews.h"
+#include "ViewController/Service/PhoneCall.h"
+
+namespace briarton {
+
+namespace {
+
+SystemConfigManager* configs() {
+    return BusinessManager::hasSharedManager() ? &BusinessManager::sharedManager().systemConfigManager() : nullptr;
+}
+
+}  // namespace
+
+std::string YellowViewController::sortId() const { return screenText(dataDic_, "sortId").toStdString(); }
+
+void YellowViewController::viewDidLoad() {
+    BaseViewController::viewDidLoad();
+    showCustomNavigationBackButton();
+    tableView_ = new RefreshScrollArea(this);
+    tableView_->setGeometry(rect());
+    setScrollBackground(tableView_, Qt::white);
+    connect(tableView_, &RefreshScrollArea::refreshTriggered, this, [this] {
+        if (!isRequestNewNews_) {
+            isRequestNewNews_ = true;
+            tableView_->setRefreshing(true);
+            if (SystemConfigManager* manager = configs()) {
+                manager->requestYellowPageList(sortId(), YellowPageList::refreshPage());
+            }
+        }
+    });
+    connect(tableView_, &RefreshScrollArea::reachedEnd, this, [this] { loadHistoryNews(); });
+    tableView_->show();
+
+    if (SystemConfigManager* manager = configs()) {
+        manager->requestYellowPageList(sortId(), "1");
+    }
+    NotificationCenter& center = defaultNotificationCenter();
+    listObservation_ = center.addObserver("REQUEST_YELLOWPAGE_LIST_RESPONSE_UI",
+                                          [this](const Notification& n) { onRequestYellowPageListResponse_UI(n); });
+    moreObservation_ = center.addObserver("REQUEST_YELLOWPAGE_MORE_RESPONSE_UI",
+                                          [this](const Notification& n) { onRequestMoreYellowPageListResponse_UI(n); });
+    reloadData();
+}
+
+void YellowViewController::resizeEvent(QResizeEvent* event) {
+    BaseViewController::resizeEvent(event);
+    if (tableView_) {
+        tableView_->setGeometry(rect());
+        reloadData();
+    }
+}
+
+void YellowViewController::loadHistoryNews() {
+    if (const auto page = list_.startLoadingMore()) {
+        tableView_->setFooterWaiting(true);
+        if (SystemConfigManager* manager = configs()) {
+            manager->requestYellowPageMore(sortId(), *page);
+        }
+    }
+}
+
+void YellowViewController::onRequestYellowPageListResponse_UI(const Notification& notification) {
+    if (std::exchange(isRequestNewNews_, false)) {
+        tableView_->setRefreshing(false);
+    }
+    const Dict reply = notification.userInfo ? *notification.userInfo : Dict::object();
+    const std::size_t before = list_.objectArray().size();
+    list_.onListReply(reply);
+    if (textForKey(reply, "ResultCode") == "0" || list_.objectArray().size() != before) {
+        reloadData();
+    }
+}
+
+void YellowViewController::onRequestMoreYellowPageListResponse_UI(const Notification& notification) {
+    const Dict reply = notification.userInfo ? *notification.userInfo : Dict::object();
+    const int lastBefore = static_cast<int>(list_.objectArray().size()) - 1;
+    list_.onMoreReply(reply);
+    tableView_->setFooterWaiting(false);
+    reloadData();
+    // The first new business shows under the last one seen before.
+    if (QWidget* last = tableView_->content()->findChild<QWidget*>(QStringLiteral("cell %1").arg(lastBefore))) {
+        tableView_->showFrame(last->geometry().adjusted(0, 0, 0, 28));
+    }
+}
+
+void YellowViewController::telButton(int row) {
+    const Dict& rows = list_.objectArray();
+    if (row < 0 || row >= static_cast<int>(rows.size())) {
+        return;
+    }
+    const Dict& business = rows[static_cast<std::size_t>(row)];
+    callPhoneNumber(this, screenText(business, "contactPhone"));
+    if (SystemConfigManager* manager = configs()) {
+        manager->requestPhoneDialOut(screenText(business, "yellowPageId").toStdString());
+    }
+}
+
+void YellowViewController::reloadData() {
+    QWidget* content = tableView_->content();
+    // Every row is at least 139 high.
+    const int w = rowWidthIn(tableView_, static_cast<int>(list_.objectArray().size()) * 139);
+    delete content->findChild<QWidget*>(QStringLiteral("tableRows"), Qt::FindDirectChildrenOnly);
+    auto* rows = new QWidget(content);
+    rows->setObjectName(QStringLiteral("tableRows"));
+    int top = 0;
+    const Dict& businesses = list_.objectArray();
+    for (std::size_t i = 0; i < businesses.size(); ++i) {
+        const Dict& business = businesses[i];
+        const QString address = QStringLiteral("地址 : %1").arg(screenText(business, "addr"));
+        const int addressHeight = heightOfText(address, 15, w - 100);
+        const int rowHeight = addressHeight + 124;
+        auto* cell = new QWidget(rows);
+        cell->setObjectName(QStringLiteral("cell %1").arg(i));
+        cell->setGeometry(0, top, w, rowHeight);
+        addLabel(cell, QRect(10, 10, w - 20, 18), screenText(business, "commerceName"),
+                 {.fontSize = 18, .color = kHeadingTextColor})
+            ->setObjectName(QStringLiteral("commerceName"));
+        addFill(cell, QRect(10, 38, w - 20, 1), kFormBandColor);
+        addLabel(cell, QRect(10, 49, w - 90, 15), QStringLiteral("描述 : %1").arg(screenText(business, "descript")),
+                 {.shrinkToFit = true})
+            ->setObjectName(QStringLiteral("descript"));
+        addLabel(cell, QRect(10, 74, w - 100, addressHeight), address,
+                 {.alignment = Qt::AlignLeft | Qt::AlignTop, .multiLine = true})
+            ->setObjectName(QStringLiteral("addr"));
+        addLabel(cell, QRect(10, 74 + addressHeight + 10, w - 100, 15),
+                 QStringLiteral("电话 : %1").arg(screenText(business, "contactPhone")), {.shrinkToFit = true})
+            ->setObjectName(QStringLiteral("contactPhone"));
+        addFill(cell, QRect(0, 74 + addressHeight + 35, w, 15), kGapBandColor);
+
+        auto* call = new uikit::ImageButton(cell);
+        call->setObjectName(QStringLiteral("telButton"));
+        const int buttonHeight = rowHeight - 49 - 15;
+        call->setGeometry(w - 90, 49, 90, buttonHeight);
+        call->setCursor(Qt::PointingHandCursor);
+        call->setToolTip(QStringLiteral("拨打电话"));
+        const int iconTop = std::max(0, (buttonHeight - 56) / 2);
+        addImage(call, QRectF(30, iconTop, 35, 35), QStringLiteral("icon_tell.png"))
+            ->setAttribute(Qt::WA_TransparentForMouseEvents);
+        auto* count = addLabel(call, QRect(0, iconTop + 43, 80, 13),
+                               QStringLiteral(" 已拨打%1次").arg(screenText(business, "dialCount")),
+                               {.fontSize = 13, .color = kSecondaryTextColor,
+                                .alignment = Qt::AlignRight | Qt::AlignVCenter, .shrinkToFit = true});
+        count->setObjectName(QStringLiteral("dialCount"));
+        count->setAttribute(Qt::WA_TransparentForMouseEvents);
+        connect(call, &QAbstractButton::clicked, this, [this, i] { telButton(static_cast<int>(i)); });
+        call->show();
+        cell->show();
+        top += rowHeight;
+    }
+    rows->setGeometry(0, 0, w, top);
+    rows->show();
+    content->resize(w, top);
+}
+
+}  // namespace briarton

@@ -1,0 +1,58 @@
+#include "ViewController/Tenement/Bill/BillQuery.h"
+
+#include "ViewController/Base/ScreenText.h"
+
+namespace briarton {
+
+void BillQuery::onHouseList(const Dict& reply) {
+    if (textForKey(reply, "ResultCode") != "0") {
+        return;
+    }
+    const auto houses = reply.find("objectArray");
+    houseArray_ = houses != reply.end() && houses->is_array() ? *houses : Dict::array();
+    if (!houseDic_ && !houseArray_.empty()) {
+        houseDic_ = houseArray_.front();
+    }
+}
+
+std::optional<QString> BillQuery::validate() const {
+    if (!houseDic_) {
+        return QStringLiteral("请选择房产");
+    }
+    if (queryTime_.isEmpty()) {
+        return QStringLiteral("请选择月份");
+    }
+    return std::nullopt;
+}
+
+QString BillQuery::houseId() const { return houseDic_ ? screenText(*houseDic_, "houseId") : QString(); }
+
+std::optional<QString> BillQuery::onBill(const Dict& reply) {
+    if (textForKey(reply, "ResultCode") != "0") {
+        return screenText(reply, "ResultDesc");
+    }
+    netWorkDic_ = reply;
+    return std::nullopt;
+}
+
+QString BillQuery::amountText(const char* key) const {
+    const auto amount = textForKey(netWorkDic_, key);
+    return amount ? QStringLiteral("%1元").arg(QString::fromStdString(*amount)) : QString();
+}
+
+QString BillQuery::paidText() const { return screenText(netWorkDic_, "byfyhj"); }
+
+std::vector<std::pair<QString, QString>> BillQuery::items() const {
+    std::vector<std::pair<QString, QString>> lines;
+    const auto list = netWorkDic_.find("objectArray");
+    if (list == netWorkDic_.end() || !list->is_array()) {
+        return lines;
+    }
+    for (const Dict& item : *list) {
+        lines.emplace_back(QStringLiteral("%1  :").arg(screenText(item, "text")),
+                           QStringLiteral("%1元").arg(screenText(item, "value")));
+    }
+    return lines;
+}
+
+}  // namespace briarton

@@ -1,0 +1,228 @@
+#include "ViewController/Tenement/Bill/BillRootViewController.h"
+
+#include <QDate>
+#include <QPushButton>
+#include <QScrollArea>
+
+#include "Business/AccountNotifications.h"
+#include "Business/BusinessManager.h"
+#include "Business/BusinessManager/BillManager.h"
+#include "Business/BusinessManager/SystemAccountManager.h"
+#include "Platform/Qt/DefaultNotificationCenter.h"
+#include "Platform/Qt/UIKit/AlertView.h"
+#include "Platform/Qt/UIKit/Label.h"
+#include "Platform/Qt/UIKit/NavigationController.h"
+#include "Platform/Qt/UIKit/ProgressOverlay.h"
+#include "Platform/Qt/UIKit/TableRow.h"
+#include "ViewController/Base/ScreenText.h"
+#include "ViewController/Base/ScreenViews.h"
+#include "ViewController/Tenement/Bill/MonthPickerSheet.h"
+
+namespace briarton {
+
+namespace {
+
+const std::string kHouseListResponseUI = std::string(AccountNotifications::kRegisterHouseList) + "_UI";
+constexpr const char* kBillResponseUI = "REQUEST_BILL_LIST_RESPONSE_UI";
+constexpr int kItemsTop = 345;
+constexpr int kItemStep = 23;
+
+const LabelStyle kTitle13{.fontSize = 13, .color = kSecondaryTextColor, .alignment = Qt::AlignRight | Qt::AlignVCenter};
+const LabelStyle kDark13{.fontSize = 13, .color = kDarkTextColor};
+
+QString monthText(const QDate& date) { return date.toString(QStringLiteral("yyyy-MM")); }
+
+void showAlert(const QString& message) {
+    (new uikit::AlertView(QString(), message, nullptr, QStringLiteral("确定")))->show();
+}
+
+}  // namespace
+
+BillRootViewController::BillRootViewController() : query_(monthText(QDate::currentDate())) {}
+
+BillRootViewController::~BillRootViewController() {
+    // The sheet stands over the window while shown; it goes with its screen.
+    delete monthPicker_;
+    if (overlayHost_) {
+        uikit::ProgressOverlay::hideFrom(overlayHost_);
+    }
+}
+
+void BillRootViewController::viewDidLoad() {
+    BaseViewController::viewDidLoad();
+    showCustomNavigationBackButton();
+    tableView_ = addTableView(this, Qt::white);
+
+    monthPicker_ = new MonthPickerSheet(this);
+    connect(monthPicker_, &MonthPickerSheet::cancelled, this, [this] { hideMonthPicker(); });
+    connect(monthPicker_, &MonthPickerSheet::confirmed, this, [this](const QDate& month) {
+        query_.setQueryTime(monthText(month));
+        hideMonthPicker();
+        rebuildHeader();
+    });
+    query_.setQueryTime(monthText(monthPicker_->date()));
+    rebuildHeader();
+
+    NotificationCenter& center = defaultNotificationCenter();
+    houseListObservation_ = center.addObserver(
+        kHouseListResponseUI, [this](const Notification& n) { requestRegisterHouseListResponse_UI(n); });
+    billObservation_ = center.addObserver(kBillResponseUI, [this](const Notification& n) { onRequestBillListResponse_UI(n); });
+    if (BusinessManager::hasSharedManager()) {
+        BusinessManager::sharedManager().systemAccountManager().requestRegisterHouseList();
+    }
+}
+
+void BillRootViewController::resizeEvent(QResizeEvent* event) {
+    BaseViewController::resizeEvent(event);
+    if (tableView_) {
+        tableView_->setGeometry(rect());
+        rebuildHeader();
+    }
+}
+
+void BillRootViewController::requestRegisterHouseListResponse_UI(const Notification& notification) {
+    const Dict reply = notification.userInfo ? *notification.userInfo : Dict::object();
+    query_.onHouseList(reply);
+    rebuildHeader();
+}
+
+void BillRootViewController::selectHouse(const Dict& house) {
+    query_.selectHouse(house);
+    rebuildHeader();
+}
+
+void BillRootViewController::selectHouseTap() {
+    uikit::NavigationController* navigation = navigationController();
+    if (!navigation) {
+        return;
+    }
+    auto* picker = new AccountListRootViewController;
+    picker->setHidesBottomBarWhenPushed(true);
+    picker->setIsSelectHouse(true);
+    picker->setAccountListRootViewDelegate(this);
+    navigation->pushViewController(picker, true);
+}
+
+void BillRootViewController::selectMonthTap() {
+    if (monthPicker_ && !monthPicker_->isShown()) {
+        monthPicker_->showSheet();
+    }
+}
+
+void BillRootViewController::hideMonthPicker() {
+    if (monthPicker_) {
+        monthPicker_->hideSheet();
+    }
+}
+
+void BillRootViewController::onNavigationLeftButtonClicked(QObject* sender) {
+    hideMonthPicker();
+    BaseViewController::onNavigationLeftButtonClicked(sender);
+}
+
+QWidget* BillRootViewController::overlayHost() {
+    uikit::NavigationController* navigation = navigationController();
+    return navigation ? static_cast<QWidget*>(navigation) : this;
+}
+
+void BillRootViewController::queryBtn() {
+    if (const auto alert = query_.validate()) {
+        showAlert(*alert);
+        return;
+    }
+    overlayHost_ = overlayHost();
+    uikit::ProgressOverlay::showOn(overlayHost_);
+    awaitingBill_ = true;
+    if (BusinessManager::hasSharedManager()) {
+        BusinessManager::sharedManager().billManager().requestBillList(query_.houseId().toStdString(),
+                                                                        query_.queryTime().toStdString());
+    }
+}
+
+void BillRootViewController::onRequestBillListResponse_UI(const Notification& notification) {
+    if (overlayHost_) {
+        uikit::ProgressOverlay::hideFrom(overlayHost_);
+        overlayHost_.clear();
+    }
+    awaitingBill_ = false;
+    const Dict reply = notification.userInfo ? *notification.userInfo : Dict::object();
+    if (const auto alert = query_.onBill(reply)) {
+        showAlert(*alert);
+        return;
+    }
+    rebuildHeader();
+}
+
+void BillRootViewController::rebuildHeader(int width) {
+    const int w = width >= 0 ? width : rowWidthIn(tableView_, 0);
+    auto* header = new QWidget;
+    header->setObjectName(QStringLiteral("tableHeader"));
+
+    const auto choiceRow = [&](int top, const QString& title, const QString& value, const char* name, auto tapped) {
+        addLabel(header, QRect(0, top, 80, 44), title, {.fontSize = 13, .color = kDarkTextColor,
+                                                        .alignment = Qt::AlignRight | Qt::AlignVCenter});
+        addFill(header, QRect(90, top + 5, 1, 34), kSeparatorColor);
+        auto* row = new uikit::TableRow(header, tapped);
+        row->setObjectName(QString::fromLatin1(name));
+        row->setGeometry(100, top, w - 100, 44);
+        row->setCursor(Qt::PointingHandCursor);
+        auto* label = addLabel(row, QRect(0, 0, w - 110, 44), value, {.fontSize = 13, .color = kSecondaryTextColor});
+        label->setObjectName(QString::fromLatin1(name) + QStringLiteral("Label"));
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        addImage(row, QRectF(w - 118, 14.5, 8, 15), QStringLiteral("arrow_icon.png"))
+            ->setAttribute(Qt::WA_TransparentForMouseEvents);
+        row->show();
+        addFill(header, QRect(0, top + 44, w, 1), kSeparatorColor);
+    };
+    const QString house = query_.houseDic() ? screenText(*query_.houseDic(), "houseDetail") : QStringLiteral("请选择房产...");
+    choiceRow(0, QStringLiteral("本小区房产"), house, "house", [this] { selectHouseTap(); });
+    choiceRow(45, QStringLiteral("月份"), query_.queryTime(), "month", [this] { selectMonthTap(); });
+
+    auto* button = new QPushButton(QStringLiteral("查询"), header);
+    button->setObjectName(QStringLiteral("queryButton"));
+    button->setGeometry((w - 150) / 2, 110, 150, 33);
+    button->setFont(uikit::systemFontOfSize(15));
+    button->setDefault(true);
+    button->setStyleSheet(QStringLiteral(
+        "QPushButton { color: rgb(83, 83, 83); border-image: url(:/images/Login_button.svg); }"
+        "QPushButton:pressed { border-image: url(:/images/Login_button_down.svg); }"));
+    connect(button, &QPushButton::clicked, this, &BillRootViewController::queryBtn);
+
+    addFill(header, QRect(0, 163, w, 10), kSeparatorColor);
+    addLabel(header, QRect(20, 183, 80, 13), QStringLiteral("缴费总计"), {.fontSize = 13, .color = kHeadingTextColor});
+    addFill(header, QRect(15, 201, w - 30, 1), kSeparatorColor);
+    const struct {
+        int y;
+        const char* title;
+        QString value;
+        const char* name;
+    } totals[] = {{212, "上月留存  :", query_.amountText("wyfy"), "wyfy"},
+                  {240, "本月总数  :", query_.amountText("byfy"), "byfy"},
+                  {268, "实际缴费  :", query_.paidText(), "byfyhj"}};
+    for (const auto& total : totals) {
+        addLabel(header, QRect(0, total.y, 80, 13), QString::fromUtf8(total.title), kTitle13);
+        addLabel(header, QRect(85, total.y, std::min(250, w - 95), 13), total.value, kDark13)
+            ->setObjectName(QString::fromLatin1(total.name));
+    }
+    addFill(header, QRect(0, 296, w, 10), kSeparatorColor);
+    addLabel(header, QRect(20, 316, 80, 13), QStringLiteral("缴费总计"), {.fontSize = 13, .color = kHeadingTextColor});
+    addFill(header, QRect(15, 334, w - 30, 1), kSeparatorColor);
+    int y = kItemsTop;
+    for (const auto& [title, value] : query_.items()) {
+        addLabel(header, QRect(0, y, 80, 13), title, kTitle13)->setObjectName(QStringLiteral("itemTitle"));
+        addLabel(header, QRect(85, y, std::min(250, w - 95), 13), value, kDark13)->setObjectName(QStringLiteral("itemValue"));
+        y += kItemStep;
+    }
+    header->resize(w, y);
+    // Built as wide as the screen and, when that is taller than the screen, again beside the scroll bar.
+    if (width < 0 && rowWidthIn(tableView_, y) != w) {
+        delete header;
+        rebuildHeader(rowWidthIn(tableView_, y));
+        return;
+    }
+    delete tableView_->takeWidget();
+    tableView_->setWidget(header);
+    header->show();
+}
+
+}  // namespace briarton

@@ -1,0 +1,131 @@
+#include "ViewController/Tenement/Bill/MonthPickerSheet.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPropertyAnimation>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include "Platform/Qt/UIKit/Label.h"
+
+namespace briarton {
+
+namespace {
+
+QPushButton* barButton(const QString& title, const char* name, QWidget* parent) {
+    auto* button = new QPushButton(title, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setFlat(true);
+    button->setFont(uikit::systemFontOfSize(17));
+    button->setStyleSheet(QStringLiteral("QPushButton { color: rgb(83, 83, 83); padding: 0 12px; border: none; }"));
+    return button;
+}
+
+QSpinBox* column(int minimum, int maximum, const QString& suffix, const char* name, QWidget* parent) {
+    auto* box = new QSpinBox(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setRange(minimum, maximum);
+    box->setSuffix(suffix);
+    box->setAlignment(Qt::AlignCenter);
+    box->setFont(uikit::systemFontOfSize(22));
+    box->setMinimumHeight(48);
+    box->setWrapping(true);
+    return box;
+}
+
+}  // namespace
+
+MonthPickerSheet::MonthPickerSheet(QWidget* owner) : QWidget(owner), owner_(owner) {
+    setObjectName(QStringLiteral("monthPicker"));
+    setAutoFillBackground(true);
+    setPalette(QPalette(QColor(245, 245, 245)));
+
+    auto* toolbar = new QWidget(this);
+    toolbar->setObjectName(QStringLiteral("monthToolbar"));
+    toolbar->setAutoFillBackground(true);
+    toolbar->setPalette(QPalette(QColor(227, 227, 227)));
+    toolbar->setFixedHeight(kToolbarHeight);
+    auto* bar = new QHBoxLayout(toolbar);
+    bar->setContentsMargins(0, 0, 0, 0);
+    auto* cancel = barButton(QStringLiteral("取消"), "btnCancel", toolbar);
+    auto* ok = barButton(QStringLiteral("确认"), "btnOK", toolbar);
+    bar->addWidget(cancel);
+    bar->addStretch();
+    bar->addWidget(ok);
+
+    year_ = column(1900, 2200, QStringLiteral(" 年"), "yearColumn", this);
+    month_ = column(1, 12, QStringLiteral(" 月"), "monthColumn", this);
+    auto* columns = new QHBoxLayout;
+    columns->setContentsMargins(30, 0, 30, 0);
+    columns->setSpacing(20);
+    columns->addWidget(year_, 3);
+    columns->addWidget(month_, 2);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(toolbar);
+    layout->addStretch();
+    layout->addLayout(columns);
+    layout->addStretch();
+
+    connect(cancel, &QPushButton::clicked, this, [this] { emit cancelled(); });
+    connect(ok, &QPushButton::clicked, this, [this] { emit confirmed(date()); });
+    setDate(QDate::currentDate());
+    hide();
+}
+
+QDate MonthPickerSheet::date() const { return QDate(year_->value(), month_->value(), 1); }
+
+void MonthPickerSheet::setDate(const QDate& date) {
+    year_->setValue(date.year());
+    month_->setValue(date.month());
+}
+
+void MonthPickerSheet::showSheet() {
+    if (shown_) {
+        return;
+    }
+    shown_ = true;
+    // Above every screen of the window, as long as the owner lives.
+    QWidget* top = owner_->window();
+    setParent(top);
+    top->installEventFilter(this);
+    place(false);
+    show();
+    raise();
+    auto* slide = new QPropertyAnimation(this, "pos", this);
+    slide->setDuration(150);
+    slide->setEndValue(QPoint(0, top->height() - height()));
+    slide->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void MonthPickerSheet::hideSheet() {
+    if (!shown_) {
+        return;
+    }
+    shown_ = false;
+    QWidget* top = parentWidget();
+    auto* slide = new QPropertyAnimation(this, "pos", this);
+    slide->setDuration(400);
+    slide->setEndValue(QPoint(0, top ? top->height() : y() + height()));
+    connect(slide, &QPropertyAnimation::finished, this, [this] {
+        if (!shown_) {
+            hide();
+        }
+    });
+    slide->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void MonthPickerSheet::place(bool onScreen) {
+    QWidget* top = parentWidget();
+    const int h = kPickerHeight + kToolbarHeight;
+    setGeometry(0, onScreen ? top->height() - h : top->height(), top->width(), h);
+}
+
+bool MonthPickerSheet::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parentWidget() && event->type() == QEvent::Resize && shown_) {
+        place(true);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace briarton

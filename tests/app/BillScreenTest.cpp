@@ -1,0 +1,144 @@
+// The bill query against the demo community: the first certified house and the current month are
+// chosen at once, another house comes from the house picker and another month from the month
+// picker, and a query shows the month's totals and items, an empty month or the server's refusal.
+#include <QDate>
+#include <QLabel>
+#include <QScrollArea>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "Platform/Qt/UIKit/ProgressOverlay.h"
+#include "ViewController/Account/AccountListRootViewController.h"
+#include "ViewController/Base/CMTNavigationController.h"
+#include "ViewController/Tenement/Bill/BillRootViewController.h"
+#include "ViewController/Tenement/Bill/MonthPickerSheet.h"
+#include "app/BusinessScreenTest.h"
+
+namespace briarton::test {
+namespace {
+
+constexpr const char* kBillPath = "/ws/customerbillimport/findSelfCustomerBillImport";
+
+class BillScreen : public BusinessScreenTest {
+protected:
+    BillScreen() {
+        signIn(server, runtime.context().session, kDemoOwner, kDemoCommunity);
+        navigation = new CMTNavigationController(new BaseViewController);
+        window.setRootViewController(navigation);
+        window.makeKeyAndVisible();
+        bill = new BillRootViewController;
+        bill->setTitle(QStringLiteral("物业账单"));
+        navigation->pushViewController(bill, false);
+        pumpUntil([&] { return bill->query().houseDic().has_value(); });
+        pumpPending();
+    }
+
+    QString text(const char* name) const {
+        auto* label = bill->tableView()->widget()->findChild<QLabel*>(QString::fromLatin1(name));
+        return label ? label->text() : QStringLiteral("<none>");
+    }
+    QStringList items() const {
+        QStringList lines;
+        for (auto* label : bill->tableView()->widget()->findChildren<QLabel*>(QStringLiteral("itemValue"))) {
+            lines << label->text();
+        }
+        return lines;
+    }
+    void query() {
+        const std::size_t before = server.countOf(kBillPath);
+        QTest::mouseClick(bill->tableView()->widget()->findChild<QPushButton*>(QStringLiteral("queryButton")),
+                          Qt::LeftButton);
+        ASSERT_TRUE(server.waitForRequests(kBillPath, before + 1));
+        ASSERT_TRUE(pumpUntil([&] { return !uikit::ProgressOverlay::of(navigation); }));
+        pumpPending();
+    }
+    void chooseMonth(int year, int month) {
+        QTest::mouseClick(bill->tableView()->widget()->findChild<QWidget*>(QStringLiteral("month")), Qt::LeftButton);
+        MonthPickerSheet* picker = bill->monthPicker();
+        ASSERT_TRUE(picker->isShown());
+        picker->yearBox()->setValue(year);
+        picker->monthBox()->setValue(month);
+        QTest::mouseClick(picker->findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
+    }
+    QString alertMessage() const {
+        auto* message = window.findChild<QLabel*>(QStringLiteral("alertMessage"));
+        return message && message->isVisible() ? message->text() : QString();
+    }
+
+    CMTNavigationController* navigation = nullptr;
+    BillRootViewController* bill = nullptr;
+};
+
+TEST_F(BillScreen, TheFirstHouseAndThisMonthAreQueriedAndTheBillShows) {
+    EXPECT_EQ(text("houseLabel"), QStringLiteral("1栋1单元101"));
+    EXPECT_EQ(text("monthLabel"), QDate::currentDate().toString(QStringLiteral("yyyy-MM")));
+    chooseMonth(2026, 10);
+    EXPECT_EQ(text("monthLabel"), QStringLiteral("2026-10"));
+    query();
+    const auto sent = server.requestsTo(kBillPath).back();
+    EXPECT_EQ(sent.field("propertyId"), "H001");
+    EXPECT_EQ(sent.field("monthImport"), "2026-10");
+    EXPECT_EQ(text("wyfy"), QStringLiteral("12.50元"));
+    EXPECT_EQ(text("byfy"), QStringLiteral("203.50元"));
+    EXPECT_EQ(text("byfyhj"), QStringLiteral("191.00"));
+    EXPECT_EQ(items(), (QStringList{QStringLiteral("120.00元"), QStringLiteral("31.40元"), QStringLiteral("52.10元")}));
+    EXPECT_EQ(bill->tableView()->widget()->height(), 345 + 3 * 23);
+    saveScreenshot(&window, QStringLiteral("bill-query"));
+}
+
+TEST_F(BillScreen, AHousePickedInThePickerIsQueriedAndStaysWhenOtherListsArrive) {
+    QTest::mouseClick(bill->tableView()->widget()->findChild<QWidget*>(QStringLiteral("house")), Qt::LeftButton);
+    AccountListRootViewController* picker = nullptr;
+    ASSERT_TRUE(pumpUntil([&] {
+        picker = qobject_cast<AccountListRootViewController*>(navigation->topViewController());
+        return picker && picker->numberOfRows() == 2;
+    }));
+    pumpPending();
+    picker->didSelectRow(1);
+    ASSERT_TRUE(pumpUntil([&] { return navigation->topViewController() == bill; }));
+    pumpPending();
+    EXPECT_EQ(text("houseLabel"), QStringLiteral("2栋2单元201"));
+    chooseMonth(2026, 12);
+    query();
+    EXPECT_EQ(server.requestsTo(kBillPath).back().field("propertyId"), "H004");
+    EXPECT_EQ(text("byfy"), QStringLiteral("124.40元"));
+}
+
+TEST_F(BillScreen, AnEmptyMonthShowsNoAmountsAndARefusalShowsTheServersText) {
+    chooseMonth(2026, 7);
+    query();
+    EXPECT_EQ(text("wyfy"), QString());
+    EXPECT_EQ(text("byfyhj"), QString());
+    EXPECT_TRUE(items().isEmpty());
+    saveScreenshot(&window, QStringLiteral("bill-empty-month"));
+
+    chooseMonth(2026, 10);
+    query();
+    server.scriptReply(kBillPath, ScriptedReply{200, Envelope::failure("1", "账单尚未生成").body});
+    chooseMonth(2026, 11);
+    query();
+    EXPECT_EQ(alertMessage(), QStringLiteral("账单尚未生成"));
+    EXPECT_EQ(text("wyfy"), QStringLiteral("12.50元")) << "the bill shown stays";
+}
+
+TEST_F(BillScreen, CancelKeepsTheMonthAndThePickerGoesAwayWithItsScreen) {
+    const QString month = text("monthLabel");
+    QTest::mouseClick(bill->tableView()->widget()->findChild<QWidget*>(QStringLiteral("month")), Qt::LeftButton);
+    QPointer<MonthPickerSheet> picker = bill->monthPicker();
+    picker->yearBox()->setValue(2001);
+    QTest::qWait(250);  // the slide in
+    saveScreenshot(&window, QStringLiteral("bill-month-picker"));
+    QTest::mouseClick(picker->findChild<QPushButton*>(QStringLiteral("btnCancel")), Qt::LeftButton);
+    EXPECT_EQ(text("monthLabel"), month);
+    QTest::mouseClick(bill->tableView()->widget()->findChild<QWidget*>(QStringLiteral("month")), Qt::LeftButton);
+    ASSERT_TRUE(picker->isShown());
+    // Another screen pushed over the bill leaves the picker above it; the bill's going takes it.
+    navigation->popToRootViewController(false);
+    ASSERT_TRUE(pumpUntil([&] { return picker.isNull(); }));
+}
+
+}  // namespace
+}  // namespace briarton::test

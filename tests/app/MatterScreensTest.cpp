@@ -1,0 +1,276 @@
+// The repair-report and complaint screens against the demo community: the lists page through all
+// of the server's rows with refresh and load-more, a detail shows its pictures and status path and
+// leads to the appraisal, after which the list and the detail show the new status.
+#include <set>
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "Platform/Qt/UIKit/Label.h"
+
+#include "Business/BusinessManager/SystemAccountManager.h"
+#include "ViewController/Base/CMTNavigationController.h"
+#include "ViewController/Base/RefreshScrollArea.h"
+#include "ViewController/Home/ServiceAppointment/AppraiseViewController.h"
+#include "ViewController/Home/ServiceAppointment/ComplainDetailViewController.h"
+#include "ViewController/Home/ServiceAppointment/ComplainListViewController.h"
+#include "ViewController/Home/ServiceAppointment/ReportDetailViewController.h"
+#include "ViewController/Home/ServiceAppointment/ReportListViewController.h"
+#include "ViewController/Home/ServiceAppointment/StatusPathViewController.h"
+#include "app/BusinessScreenTest.h"
+
+namespace briarton::test {
+namespace {
+
+constexpr const char* kReportList = "/ws/matter/getCustomerSelfMatterList";
+constexpr const char* kComplainList = "/ws/complain/getCustomerSelfComplainList";
+
+class MatterScreens : public BusinessScreenTest {
+protected:
+    MatterScreens() {
+        signIn(server, runtime.context().session, kDemoOwner, kDemoCommunity);
+        root = new BaseViewController;
+        navigation = new CMTNavigationController(root);
+        window.setRootViewController(navigation);
+        window.makeKeyAndVisible();
+    }
+
+    // The ids the server holds for the owner in the list, newest first not needed: as a set.
+    std::set<std::string> serverIds(const char* list) const {
+        std::set<std::string> ids;
+        const Dict data = server.data();
+        for (const Dict& matter : data[list]) {
+            if (matter.value("account", "") == kDemoOwner && matter.value("communityId", "") == kDemoCommunity) {
+                ids.insert(matter.value("flowInstanceId", ""));
+            }
+        }
+        return ids;
+    }
+    static std::vector<std::string> shownIds(const MatterListViewController& list) {
+        std::vector<std::string> ids;
+        for (const MatterRow& row : list.model().rows()) {
+            ids.push_back(row.id.toStdString());
+        }
+        return ids;
+    }
+    static QWidget* cell(MatterListViewController& list, int row) {
+        return list.tableView()->content()->findChild<QWidget*>(QStringLiteral("cell %1").arg(row));
+    }
+    static int rowOf(const MatterListViewController& list, const char* id) {
+        const auto ids = shownIds(list);
+        const auto it = std::find(ids.begin(), ids.end(), id);
+        return it == ids.end() ? -1 : static_cast<int>(it - ids.begin());
+    }
+    static QString labelText(QWidget* in, const char* name) {
+        auto* label = in ? in->findChild<QLabel*>(QString::fromLatin1(name)) : nullptr;
+        return label ? label->text() : QStringLiteral("<none>");
+    }
+    template <class Screen>
+    Screen* waitForTop() {
+        Screen* found = nullptr;
+        pumpUntil([&] {
+            found = qobject_cast<Screen*>(navigation->topViewController());
+            // Once the slide has ended.
+            return found != nullptr && found->isVisible() && found->x() == 0;
+        });
+        pumpPending();
+        return found;
+    }
+    void scrollToEnd(MatterListViewController& list) {
+        QScrollBar* bar = list.tableView()->verticalScrollBar();
+        bar->setValue(bar->maximum());
+    }
+    QString alertMessage() const {
+        auto* message = window.findChild<QLabel*>(QStringLiteral("alertMessage"));
+        return message && message->isVisible() ? message->text() : QString();
+    }
+
+    BaseViewController* root = nullptr;
+    CMTNavigationController* navigation = nullptr;
+};
+
+TEST_F(MatterScreens, TheReportListPagesThroughEveryReportWithoutLosingOrRepeatingOne) {
+    auto* list = new ReportListViewController;
+    navigation->pushViewController(list, false);
+    pumpPending();
+    ASSERT_NE(list->guideBg(), nullptr) << "an empty store shows the guide";
+    saveScreenshot(&window, QStringLiteral("report-list-guide"));
+    QTest::mouseClick(navigation, Qt::LeftButton, {}, QPoint(160, 300));
+    EXPECT_EQ(list->guideBg(), nullptr);
+    EXPECT_EQ(navigation->topViewController(), list) << "the tap only took the guide away";
+
+    ASSERT_TRUE(pumpUntil([&] { return list->model().rows().size() == 20; }));
+    pumpPending();
+    saveScreenshot(&window, QStringLiteral("report-list"));
+
+    const std::set<std::string> expected = serverIds("reports");
+    ASSERT_GT(expected.size(), 20u);
+    scrollToEnd(*list);
+    ASSERT_TRUE(pumpUntil([&] { return list->model().rows().size() == expected.size(); }));
+    ASSERT_EQ(server.countOf(kReportList), 2u);
+    const auto shown = shownIds(*list);
+    EXPECT_EQ(std::set<std::string>(shown.begin(), shown.end()), expected);
+    EXPECT_EQ(std::set<std::string>(shown.begin(), shown.end()).size(), shown.size()) << "no report twice";
+    pumpPending();
+
+    // Scrolling past the end again asks for the next page, which brings nothing more.
+    scrollToEnd(*list);
+    ASSERT_TRUE(server.waitForRequests(kReportList, 3));
+    pumpUntil([&] { return !list->model().isLoadingHistory(); });
+    EXPECT_EQ(list->model().rows().size(), expected.size());
+
+    // A pull asks for the newer ones and shows the newest 20 again.
+    QTest::keyClick(list->tableView(), Qt::Key_F5);
+    EXPECT_TRUE(list->tableView()->isRefreshing());
+    ASSERT_TRUE(server.waitForRequests(kReportList, 4));
+    ASSERT_TRUE(pumpUntil([&] { return !list->tableView()->isRefreshing(); }));
+    EXPECT_EQ(list->model().rows().size(), 20u);
+    EXPECT_TRUE(server.requestsTo(kReportList).back().field("refreshTime").has_value());
+}
+
+TEST_F(MatterScreens, AReportsDetailShowsItsPicturesAndPathAndItsAppraisalUpdatesListAndDetail) {
+    auto* list = new ReportListViewController;
+    navigation->pushViewController(list, false);
+    pumpPending();
+    QTest::mouseClick(navigation, Qt::LeftButton, {}, QPoint(160, 300));
+    ASSERT_TRUE(pumpUntil([&] { return rowOf(*list, "M903") >= 0; }));
+    pumpPending();
+    const int row = rowOf(*list, "M903");
+    EXPECT_EQ(labelText(cell(*list, row), "statusName"), QStringLiteral("待评价"));
+
+    QTest::mouseClick(cell(*list, row), Qt::LeftButton);
+    auto* detail = waitForTop<ReportDetailViewController>();
+    ASSERT_NE(detail, nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return detail->header() && detail->header()->findChild<QAbstractButton*>(); }));
+    pumpPending();
+    QWidget* header = detail->header();
+    EXPECT_EQ(labelText(header, "orderID"), QStringLiteral("BX20260903"));
+    EXPECT_EQ(labelText(header, "tips"), QStringLiteral("维修已完成，请评价"));
+    EXPECT_EQ(labelText(header, "dutyOffcer"), QStringLiteral("张伟"));
+    EXPECT_EQ(header->findChildren<QLabel*>(QStringLiteral("photo")).size(), 2);
+    saveScreenshot(&window, QStringLiteral("report-detail"));
+
+    // The tip row leads to the status path.
+    detail->statusPathTap();
+    auto* path = waitForTop<StatusPathViewController>();
+    ASSERT_NE(path, nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return path->objectArray().size() == 4; }));
+    pumpPending();
+    EXPECT_EQ(path->titleLabel()->text(), QStringLiteral("报修跟踪"));
+    EXPECT_EQ(labelText(path->tableView()->widget(), "orderBand"), QStringLiteral("报修单号:BX20260903"));
+    EXPECT_EQ(labelText(path->tableView()->widget(), "nodeCodeDesc"), QStringLiteral("维修完成"));
+    saveScreenshot(&window, QStringLiteral("status-path"));
+    navigation->popViewController(false);
+    pumpPending();
+
+    // "请评价" leads to the appraisal; once it is done the list shows the new status.
+    auto* button = detail->header()->findChild<QAbstractButton*>(QStringLiteral("appraiseButton"));
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    auto* appraise = waitForTop<AppraiseViewController>();
+    ASSERT_NE(appraise, nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return appraise->levelBox(0) != nullptr; }));
+    QTest::mouseClick(appraise->levelBox(0), Qt::LeftButton);
+    appraise->submitAppraiseBtn();
+    ASSERT_TRUE(pumpUntil([&] { return navigation->topViewController() == list; }));
+    ASSERT_TRUE(pumpUntil([&] { return labelText(cell(*list, rowOf(*list, "M903")), "statusName") == QStringLiteral("已评价"); }));
+
+    QTest::mouseClick(cell(*list, rowOf(*list, "M903")), Qt::LeftButton);
+    detail = waitForTop<ReportDetailViewController>();
+    ASSERT_NE(detail, nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return detail->header() && detail->header()->findChild<QLabel*>(QStringLiteral("orderID")); }));
+    EXPECT_EQ(detail->header()->findChild<QAbstractButton*>(QStringLiteral("appraiseButton")), nullptr);
+}
+
+TEST_F(MatterScreens, AComplaintsAppraisalShowsItsNewStatusInListAndDetail) {
+    // The account as its login stored it: the reporter of its complaints.
+    SystemAccountManager& accounts = business.systemAccountManager();
+    const auto account = accounts.newSystemAccount();
+    account->setAccountName(std::string(kDemoOwner));
+    account->setUsername(std::string("张伟"));
+    ASSERT_TRUE(accounts.insertSystemAccount(account));
+    ASSERT_TRUE(accounts.save());
+    accounts.setCurLoginAccountUserID(std::string(kDemoOwner));
+    auto* list = new ComplainListViewController;
+    navigation->pushViewController(list, false);
+    pumpPending();
+    QTest::mouseClick(navigation, Qt::LeftButton, {}, QPoint(160, 300));
+    ASSERT_TRUE(pumpUntil([&] { return rowOf(*list, "C902") >= 0; }));
+    pumpPending();
+    saveScreenshot(&window, QStringLiteral("complaint-list"));
+
+    QTest::mouseClick(cell(*list, rowOf(*list, "C902")), Qt::LeftButton);
+    auto* detail = waitForTop<ComplainDetailViewController>();
+    ASSERT_NE(detail, nullptr);
+    ASSERT_TRUE(pumpUntil([&] {
+        return detail->header() && detail->header()->findChild<QAbstractButton*>(QStringLiteral("appraiseButton"));
+    }));
+    pumpPending();
+    EXPECT_EQ(labelText(detail->header(), "reporterName"), QStringLiteral("张伟"));
+    EXPECT_EQ(labelText(detail->header(), "reporterPhone"), QString::fromLatin1(kDemoOwner));
+    saveScreenshot(&window, QStringLiteral("complaint-detail"));
+
+    detail->appraiseAction();
+    auto* appraise = waitForTop<AppraiseViewController>();
+    ASSERT_NE(appraise, nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return appraise->levelBox(1) != nullptr; }));
+    QTest::mouseClick(appraise->levelBox(1), Qt::LeftButton);
+    appraise->submitAppraiseBtn();
+    ASSERT_TRUE(pumpUntil([&] { return navigation->topViewController() == list; }));
+    ASSERT_TRUE(pumpUntil(
+        [&] { return labelText(cell(*list, rowOf(*list, "C902")), "statusName") == QStringLiteral("已评价"); }));
+    EXPECT_GE(server.countOf(kComplainList), 2u);
+}
+
+TEST_F(MatterScreens, AStaffComplaintShowsTheStaffCard) {
+    auto* list = new ComplainListViewController;
+    navigation->pushViewController(list, false);
+    pumpPending();
+    QTest::mouseClick(navigation, Qt::LeftButton, {}, QPoint(160, 300));
+    ASSERT_TRUE(pumpUntil([&] { return rowOf(*list, "C918") >= 0; }));
+    pumpPending();
+    QTest::mouseClick(cell(*list, rowOf(*list, "C918")), Qt::LeftButton);
+    auto* detail = waitForTop<ComplainDetailViewController>();
+    ASSERT_NE(detail, nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return detail->header() && detail->header()->findChild<QLabel*>(QStringLiteral("employyNo")); }));
+    EXPECT_EQ(labelText(detail->header(), "matterTypeDesc"), QStringLiteral("工作人员"));
+    EXPECT_EQ(labelText(detail->header(), "complianEmployName"), QStringLiteral("王芳"));
+    EXPECT_EQ(labelText(detail->header(), "employyNo"), QStringLiteral("001"));
+    saveScreenshot(&window, QStringLiteral("complaint-detail-staff"));
+}
+
+TEST_F(MatterScreens, ADetailOpenedByAPushShowsItsNewStatusAfterTheAppraisal) {
+    auto* detail = new ReportDetailViewController;
+    detail->setServiceID(QStringLiteral("M903"));
+    navigation->pushViewController(detail, false);
+    ASSERT_TRUE(pumpUntil([&] {
+        return detail->header() && detail->header()->findChild<QAbstractButton*>(QStringLiteral("appraiseButton"));
+    }));
+    detail->appraiseAction();
+    auto* appraise = waitForTop<AppraiseViewController>();
+    ASSERT_NE(appraise, nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return appraise->levelBox(0) != nullptr; }));
+    QTest::mouseClick(appraise->levelBox(0), Qt::LeftButton);
+    appraise->submitAppraiseBtn();
+    ASSERT_TRUE(pumpUntil([&] { return navigation->topViewController() == detail; }));
+    ASSERT_TRUE(pumpUntil([&] {
+        return detail->currentEntity() && detail->currentEntity()->status() == "04" &&
+               !detail->header()->findChild<QAbstractButton*>(QStringLiteral("appraiseButton"));
+    }));
+}
+
+TEST_F(MatterScreens, AFailedDetailShowsTheServersTextAndNothingElse) {
+    auto* detail = new ComplainDetailViewController;
+    detail->setServiceID(QStringLiteral("C999"));
+    detail->setComplainType(QStringLiteral("02"));
+    navigation->pushViewController(detail, false);
+    ASSERT_TRUE(pumpUntil([&] { return alertMessage() == QStringLiteral("记录不存在"); }));
+    EXPECT_EQ(detail->header(), nullptr);
+}
+
+}  // namespace
+}  // namespace briarton::test
