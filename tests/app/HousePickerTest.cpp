@@ -75,7 +75,7 @@ protected:
         pumpPending();
     }
     QWidget* row(int index) const {
-        return picker->tableView()->widget()->findChild<QWidget*>(QStringLiteral("cell %1").arg(index));
+        return picker->tableView()->rowWidget({0, index});
     }
     QString textIn(int index, const char* name) const {
         auto* label = row(index)->findChild<QLabel*>(QString::fromLatin1(name));

@@ -9,7 +9,6 @@
 #include "Platform/Qt/UIKit/Label.h"
 
 #include "ViewController/Base/CMTNavigationController.h"
-#include "ViewController/Base/RefreshScrollArea.h"
 #include "ViewController/Service/CallCenterViewController.h"
 #include "ViewController/Service/PhoneCall.h"
 #include "ViewController/Service/ServiceViewController.h"
@@ -56,10 +55,9 @@ TEST_F(ServiceScreens, TheServiceDeskListsTheCommunitysNumbersAndCallsOne) {
     ASSERT_TRUE(pumpUntil([&] { return desk->objectArray().size() == 4; }));
     pumpPending();
     EXPECT_EQ(desk->titleLabel()->text(), QStringLiteral("客服中心"));
-    EXPECT_EQ(texts(desk->tableView()->content(), "phoneName").first(), QStringLiteral("物业服务中心"));
+    EXPECT_EQ(texts(desk->tableView()->widget(), "phoneName").first(), QStringLiteral("物业服务中心"));
     saveScreenshot(&window, QStringLiteral("call-center"));
-    auto* call = desk->tableView()->content()->findChild<QWidget*>(QStringLiteral("cell 1"))->findChild<QAbstractButton*>(
-        QStringLiteral("telButton"));
+    auto* call = desk->tableView()->cellForRowAtIndexPath({0, 1})->findChild<QAbstractButton*>(QStringLiteral("telButton"));
     QTest::mouseClick(call, Qt::LeftButton);
     EXPECT_EQ(dialled, (std::vector<QString>{QStringLiteral("tel:02088880110")}));
 
@@ -92,12 +90,13 @@ TEST_F(ServiceScreens, TheModulesOpenTheYellowPagesWhichPageAndCall) {
     EXPECT_EQ(server.requestsTo(kYellowPath).back().field("sortId"), "S01");
     saveScreenshot(&window, QStringLiteral("yellow-pages"));
 
-    QScrollBar* bar = yellow->tableView()->verticalScrollBar();
-    bar->setValue(bar->maximum());
+    QTest::keyClick(yellow->tableView(), Qt::Key_End);
+    QTest::keyClick(yellow->tableView(), Qt::Key_End);
     ASSERT_TRUE(pumpUntil([&] { return yellow->list().objectArray().size() == 12; }));
     EXPECT_EQ(server.requestsTo(kYellowPath).back().field("pageIndex"), "2");
     pumpPending();
-    bar->setValue(bar->maximum());
+    QTest::keyClick(yellow->tableView(), Qt::Key_End);
+    QTest::keyClick(yellow->tableView(), Qt::Key_End);
     pumpPending();
     EXPECT_EQ(server.countOf(kYellowPath), 2u) << "nothing past the last page";
 

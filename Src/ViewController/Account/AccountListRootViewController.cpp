@@ -2,14 +2,12 @@
 
 #include <string>
 
-#include <QScrollArea>
 
 #include "Business/AccountNotifications.h"
 #include "Business/BusinessManager.h"
 #include "Business/BusinessManager/SystemAccountManager.h"
 #include "Platform/Qt/DefaultNotificationCenter.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
-#include "Platform/Qt/UIKit/TableRow.h"
 #include "ViewController/Account/CertifiedHouse.h"
 #include "ViewController/Base/ScreenText.h"
 #include "ViewController/Base/ScreenViews.h"
@@ -27,7 +25,7 @@ const std::string kHouseListResponseUI = std::string(AccountNotifications::kRegi
 void AccountListRootViewController::setObjectArray(const Dict& houses) {
     objectArray_ = houses.is_array() ? houses : Dict::array();
     if (tableView_) {
-        reloadData();
+        tableView_->reloadData();
     }
 }
 
@@ -46,14 +44,18 @@ void AccountListRootViewController::viewDidLoad() {
     setTitle(QStringLiteral("已认证房产"));
     showCustomNavigationBackButton();
 
-    tableView_ = addTableView(this, Qt::white);
-    auto* content = new QWidget;
-    content->setObjectName(QStringLiteral("tableContent"));
-    tableView_->setWidget(content);
+    tableView_ = new uikit::TableView(this);
+    tableView_->setBackgroundColor(Qt::transparent);
+    tableView_->setSeparatorStyle(uikit::TableView::SeparatorStyle::None);
+    tableView_->setRowHeight(kRowHeight);
+    tableView_->setGeometry(rect());
+    tableView_->setDataSource(this);
+    tableView_->setDelegate(this);
+    tableView_->show();
 
     houseListObservation_ = defaultNotificationCenter().addObserver(
         kHouseListResponseUI, [this](const Notification& n) { requestRegisterHouseListResponse_UI(n); });
-    reloadData();
+    tableView_->reloadData();
 }
 
 void AccountListRootViewController::viewWillAppear(bool animated) {
@@ -68,7 +70,7 @@ void AccountListRootViewController::resizeEvent(QResizeEvent* event) {
     BaseViewController::resizeEvent(event);
     if (tableView_) {
         tableView_->setGeometry(rect());
-        reloadData();
+        tableView_->reloadData();
     }
 }
 
@@ -98,39 +100,29 @@ void AccountListRootViewController::didSelectRow(int row) {
     }
 }
 
-void AccountListRootViewController::reloadData() {
-    QWidget* content = tableView_->widget();
-    const int w = rowWidthIn(tableView_, numberOfRows() * kRowHeight);
-    delete content->findChild<QWidget*>(QStringLiteral("tableRows"), Qt::FindDirectChildrenOnly);
-    auto* rows = new QWidget(content);
-    rows->setObjectName(QStringLiteral("tableRows"));
+int AccountListRootViewController::numberOfRowsInSection(uikit::TableView*, int) { return numberOfRows(); }
 
-    for (int row = 0; row < numberOfRows(); ++row) {
-        const Dict& house = objectArray_->at(row);
-        auto* cell = new uikit::TableRow(rows, [this, row] { didSelectRow(row); });
-        cell->setObjectName(QStringLiteral("cell %1").arg(row));
-        cell->setGeometry(0, row * kRowHeight, w, kRowHeight);
-        addLabel(cell, QRect(10, 0, 200, kRowHeight), screenText(house, "houseDetail"))
-            ->setObjectName(QStringLiteral("houseDetail"));
-        addLabel(cell, QRect(w - 60 - 90, 0, 90, kRowHeight),
-                 identityTextOfCheckType(screenText(house, "checkType")),
-                 {.alignment = Qt::AlignRight | Qt::AlignVCenter, .shrinkToFit = true})
-            ->setObjectName(QStringLiteral("checkType"));
-        const BindingState state = bindingStateOf(screenText(house, "certificateStatus"));
-        addLabel(cell, QRect(w - 10 - 45, 0, 45, kRowHeight), state.text,
-                 {.fontSize = 10, .color = state.color, .alignment = Qt::AlignRight | Qt::AlignVCenter,
-                  .shrinkToFit = true})
-            ->setObjectName(QStringLiteral("certificateStatus"));
-        addFill(cell, QRect(10, kRowHeight - 1, w - 20, 1), kSeparatorColor);
-        // A row is picked with a click anywhere on it, its texts included.
-        for (QWidget* child : cell->findChildren<QWidget*>()) {
-            child->setAttribute(Qt::WA_TransparentForMouseEvents);
-        }
-        cell->show();
-    }
-    rows->setGeometry(0, 0, w, numberOfRows() * kRowHeight);
-    rows->show();
-    content->resize(w, numberOfRows() * kRowHeight);
+void AccountListRootViewController::didSelectRowAtIndexPath(uikit::TableView*, const uikit::IndexPath& indexPath) {
+    didSelectRow(indexPath.row);
+}
+
+QWidget* AccountListRootViewController::cellForRowAtIndexPath(uikit::TableView*, const uikit::IndexPath& indexPath) {
+    const int w = rowWidthIn(tableView_, numberOfRows() * kRowHeight);
+    const Dict& house = objectArray_->at(indexPath.row);
+    auto* cell = new QWidget;
+    cell->resize(w, kRowHeight);
+    addLabel(cell, QRect(10, 0, 200, kRowHeight), screenText(house, "houseDetail"))
+        ->setObjectName(QStringLiteral("houseDetail"));
+    addLabel(cell, QRect(w - 60 - 90, 0, 90, kRowHeight), identityTextOfCheckType(screenText(house, "checkType")),
+             {.alignment = Qt::AlignRight | Qt::AlignVCenter, .shrinkToFit = true})
+        ->setObjectName(QStringLiteral("checkType"));
+    const BindingState state = bindingStateOf(screenText(house, "certificateStatus"));
+    addLabel(cell, QRect(w - 10 - 45, 0, 45, kRowHeight), state.text,
+             {.fontSize = 10, .color = state.color, .alignment = Qt::AlignRight | Qt::AlignVCenter, .shrinkToFit = true})
+        ->setObjectName(QStringLiteral("certificateStatus"));
+    addFill(cell, QRect(10, kRowHeight - 1, w - 20, 1), kSeparatorColor);
+    letMouseThrough(cell);
+    return cell;
 }
 
 }  // namespace briarton

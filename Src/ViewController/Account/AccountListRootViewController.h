@@ -6,9 +6,8 @@
 
 #include "Foundation/Dict.h"
 #include "Foundation/NotificationCenter.h"
+#include "Platform/Qt/UIKit/TableView.h"
 #include "ViewController/Base/BaseViewController.h"
-
-class QScrollArea;
 
 namespace briarton {
 
@@ -41,7 +40,9 @@ public:
 // about to appear, until one answer succeeds. That answer, REQUEST_REGISTER_HOUSELIST_RESPONSE_UI,
 // reaches every screen that observes it; a form that preselects a house from it must do so only
 // while it has none, so that an answer to the picker's request never changes the user's choice.
-class AccountListRootViewController : public BaseViewController {
+class AccountListRootViewController : public BaseViewController,
+                                      public uikit::TableViewDataSource,
+                                      public uikit::TableViewDelegate {
     Q_OBJECT
 public:
     using BaseViewController::BaseViewController;
@@ -56,10 +57,14 @@ public:
     AccountListRootViewDelegate* accountListRootViewDelegate() const;
     void setAccountListRootViewDelegate(AccountListRootViewDelegate* delegate);
 
-    QScrollArea* tableView() const { return tableView_; }
+    uikit::TableView* tableView() const { return tableView_; }
     int numberOfRows() const;
     // What a tap on the row does.
     void didSelectRow(int row);
+
+    int numberOfRowsInSection(uikit::TableView* tableView, int section) override;
+    QWidget* cellForRowAtIndexPath(uikit::TableView* tableView, const uikit::IndexPath& indexPath) override;
+    void didSelectRowAtIndexPath(uikit::TableView* tableView, const uikit::IndexPath& indexPath) override;
 
 protected:
     void viewDidLoad() override;
@@ -68,14 +73,13 @@ protected:
 
 private:
     void requestRegisterHouseListResponse_UI(const Notification& notification);
-    void reloadData();
 
     std::optional<Dict> objectArray_;
     bool isSelectHouse_ = false;
     AccountListRootViewDelegate* delegate_ = nullptr;
     QPointer<QObject> delegateObject_;
     bool delegateIsObject_ = false;
-    QScrollArea* tableView_ = nullptr;
+    uikit::TableView* tableView_ = nullptr;
     Observation houseListObservation_;
 };
 

@@ -127,6 +127,12 @@ QScrollArea* addTableView(QWidget* screen, const QColor& background) {
     return area;
 }
 
+void letMouseThrough(QWidget* area) {
+    for (QWidget* child : area->findChildren<QWidget*>()) {
+        child->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+}
+
 void setScrollBackground(QScrollArea* area, const QColor& color) {
     area->viewport()->setAutoFillBackground(true);
     area->viewport()->setPalette(QPalette(color));

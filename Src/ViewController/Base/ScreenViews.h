@@ -33,6 +33,8 @@ int rowWidthIn(const QScrollArea* area, int contentHeight);
 // The plain vertical scroll area ("tableView") that fills a screen, shown, with that colour behind
 // its content.
 QScrollArea* addTableView(QWidget* screen, const QColor& background);
+// The children of the row or area let the mouse through to it, so a tap on its texts taps it.
+void letMouseThrough(QWidget* area);
 // The colour behind the rows of the scroll area.
 void setScrollBackground(QScrollArea* area, const QColor& color);
 // The height the text needs in the system font of that size within the width, wrapped at any

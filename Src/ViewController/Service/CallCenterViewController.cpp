@@ -8,7 +8,6 @@
 #include "Platform/Qt/DefaultNotificationCenter.h"
 #include "Platform/Qt/UIKit/ImageButton.h"
 #include "Platform/Qt/UIKit/ImageAssets.h"
-#include "ViewController/Base/RefreshScrollArea.h"
 #include "ViewController/Base/ScreenText.h"
 #include "ViewController/Base/ScreenViews.h"
 #include "ViewController/Service/PhoneCall.h"
@@ -32,40 +31,38 @@ void CallCenterViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
     showCustomNavigationBackButton();
     setTitle(QStringLiteral("客服中心"));
-    tableView_ = new RefreshScrollArea(this);
+    tableView_ = new uikit::TableView(this);
+    tableView_->setBackgroundColor(Qt::transparent);
+    tableView_->setSeparatorStyle(uikit::TableView::SeparatorStyle::None);
+    tableView_->setRowHeight(kRowHeight);
+    tableView_->setRefreshEnabled(true);
     tableView_->setGeometry(rect());
-    setScrollBackground(tableView_, Qt::white);
-    connect(tableView_, &RefreshScrollArea::refreshTriggered, this, [this] {
-        if (!isRequestNewNews_) {
-            isRequestNewNews_ = true;
-            tableView_->setRefreshing(true);
-            requestCallCenterList();
-        }
-    });
+    tableView_->setDataSource(this);
+    tableView_->setDelegate(this);
     tableView_->show();
     requestCallCenterList();
     listObservation_ = defaultNotificationCenter().addObserver(
         kCallCenterResponseUI, [this](const Notification& n) { onRequestCallCenterListResponse_UI(n); });
-    reloadData();
+    tableView_->reloadData();
 }
 
 void CallCenterViewController::resizeEvent(QResizeEvent* event) {
     BaseViewController::resizeEvent(event);
     if (tableView_) {
         tableView_->setGeometry(rect());
-        reloadData();
+        tableView_->reloadData();
     }
 }
 
 void CallCenterViewController::onRequestCallCenterListResponse_UI(const Notification& notification) {
     if (std::exchange(isRequestNewNews_, false)) {
-        tableView_->setRefreshing(false);
+        tableView_->endRefreshing();
     }
     const Dict reply = notification.userInfo ? *notification.userInfo : Dict::object();
     const auto entries = reply.find("objectArray");
     if (textForKey(reply, "ResultCode") == "0" && entries != reply.end() && entries->is_array() && !entries->empty()) {
         objectArray_ = *entries;
-        reloadData();
+        tableView_->reloadData();
     }
 }
 
@@ -75,44 +72,41 @@ void CallCenterViewController::telButton(int row) {
     }
 }
 
-void CallCenterViewController::reloadData() {
-    QWidget* content = tableView_->content();
+void CallCenterViewController::tableViewDidTriggerRefresh(uikit::TableView*) {
+    isRequestNewNews_ = true;
+    requestCallCenterList();
+}
+
+int CallCenterViewController::numberOfRowsInSection(uikit::TableView*, int) {
+    return static_cast<int>(objectArray_.size());
+}
+
+QWidget* CallCenterViewController::cellForRowAtIndexPath(uikit::TableView*, const uikit::IndexPath& indexPath) {
     const int w = rowWidthIn(tableView_, static_cast<int>(objectArray_.size()) * kRowHeight);
-    delete content->findChild<QWidget*>(QStringLiteral("tableRows"), Qt::FindDirectChildrenOnly);
-    auto* rows = new QWidget(content);
-    rows->setObjectName(QStringLiteral("tableRows"));
-    for (std::size_t i = 0; i < objectArray_.size(); ++i) {
-        const Dict& entry = objectArray_[i];
-        auto* cell = new QWidget(rows);
-        cell->setObjectName(QStringLiteral("cell %1").arg(i));
-        cell->setGeometry(0, static_cast<int>(i) * kRowHeight, w, kRowHeight);
-        addLabel(cell, QRect(10, 10, w - 20, 18), screenText(entry, "phoneName"), {.fontSize = 18, .color = kHeadingTextColor})
-            ->setObjectName(QStringLiteral("phoneName"));
-        addFill(cell, QRect(10, 38, w - 20, 1), kSeparatorColor);
-        addImage(cell, QRectF(25, 49, 65, 65), QStringLiteral("icon_pic.png"));
-        addLabel(cell, QRect(105, 49, std::max(100, w - 190), 15), screenText(entry, "phoneNo"), {.shrinkToFit = true})
-            ->setObjectName(QStringLiteral("phoneNo"));
-        auto* description = addLabel(cell, QRect(105, 64, w - 180, 40), screenText(entry, "phoneDesc"),
-                                     {.fontSize = 12, .color = kSecondaryTextColor,
-                                      .alignment = Qt::AlignLeft | Qt::AlignVCenter});
-        description->setObjectName(QStringLiteral("phoneDesc"));
-        description->setWordWrap(true);
-        auto* call = new uikit::ImageButton(cell);
-        call->setObjectName(QStringLiteral("telButton"));
-        call->setGeometry(w - 80, 39, 80, 105);
-        call->setImage(uikit::imageNamed(QStringLiteral("icon_tell.png")));
-        call->setImageEdgeInsets(QMargins(22, 35, 23, 35));
-        call->setCursor(Qt::PointingHandCursor);
-        call->setToolTip(QStringLiteral("拨打电话"));
-        connect(call, &QAbstractButton::clicked, this, [this, i] { telButton(static_cast<int>(i)); });
-        call->show();
-        addFill(cell, QRect(0, 134, w, 10), kGapBandColor);
-        cell->show();
-    }
-    const int height = static_cast<int>(objectArray_.size()) * kRowHeight;
-    rows->setGeometry(0, 0, w, height);
-    rows->show();
-    content->resize(w, height);
+    const auto i = static_cast<std::size_t>(indexPath.row);
+    const Dict& entry = objectArray_[i];
+    auto* cell = new QWidget;
+    cell->resize(w, kRowHeight);
+    addLabel(cell, QRect(10, 10, w - 20, 18), screenText(entry, "phoneName"), {.fontSize = 18, .color = kHeadingTextColor})
+        ->setObjectName(QStringLiteral("phoneName"));
+    addFill(cell, QRect(10, 38, w - 20, 1), kSeparatorColor);
+    addImage(cell, QRectF(25, 49, 65, 65), QStringLiteral("icon_pic.png"));
+    addLabel(cell, QRect(105, 49, std::max(100, w - 190), 15), screenText(entry, "phoneNo"), {.shrinkToFit = true})
+        ->setObjectName(QStringLiteral("phoneNo"));
+    auto* description = addLabel(cell, QRect(105, 64, w - 180, 40), screenText(entry, "phoneDesc"),
+                                 {.fontSize = 12, .color = kSecondaryTextColor, .alignment = Qt::AlignLeft | Qt::AlignVCenter});
+    description->setObjectName(QStringLiteral("phoneDesc"));
+    description->setWordWrap(true);
+    auto* call = new uikit::ImageButton(cell);
+    call->setObjectName(QStringLiteral("telButton"));
+    call->setGeometry(w - 80, 39, 80, 105);
+    call->setImage(uikit::imageNamed(QStringLiteral("icon_tell.png")));
+    call->setImageEdgeInsets(QMargins(22, 35, 23, 35));
+    call->setCursor(Qt::PointingHandCursor);
+    call->setToolTip(QStringLiteral("拨打电话"));
+    connect(call, &QAbstractButton::clicked, this, [this, i] { telButton(static_cast<int>(i)); });
+    addFill(cell, QRect(0, 134, w, 10), kGapBandColor);
+    return cell;
 }
 
 }  // namespace briarton

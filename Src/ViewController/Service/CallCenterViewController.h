@@ -2,20 +2,28 @@
 
 #include "Foundation/Dict.h"
 #include "Foundation/NotificationCenter.h"
+#include "Platform/Qt/UIKit/TableView.h"
 #include "ViewController/Base/BaseViewController.h"
 
 namespace briarton {
 
-class RefreshScrollArea;
-
 // "客服中心": the service desk's phone numbers of the current community, each with a call button.
-class CallCenterViewController : public BaseViewController {
+class CallCenterViewController : public BaseViewController,
+                                 public uikit::TableViewDataSource,
+                                 public uikit::TableViewDelegate {
     Q_OBJECT
 public:
     const Dict& objectArray() const { return objectArray_; }
-    RefreshScrollArea* tableView() const { return tableView_; }
+    uikit::TableView* tableView() const { return tableView_; }
     // The call button of the row.
     void telButton(int row);
+
+    int numberOfRowsInSection(uikit::TableView* tableView, int section) override;
+    QWidget* cellForRowAtIndexPath(uikit::TableView* tableView, const uikit::IndexPath& indexPath) override;
+    std::optional<uikit::IndexPath> willSelectRowAtIndexPath(uikit::TableView*, const uikit::IndexPath&) override {
+        return std::nullopt;
+    }
+    void tableViewDidTriggerRefresh(uikit::TableView* tableView) override;
 
 protected:
     void viewDidLoad() override;
@@ -23,11 +31,10 @@ protected:
 
 private:
     void onRequestCallCenterListResponse_UI(const Notification& notification);
-    void reloadData();
 
     Dict objectArray_ = Dict::array();
     bool isRequestNewNews_ = false;
-    RefreshScrollArea* tableView_ = nullptr;
+    uikit::TableView* tableView_ = nullptr;
     Observation listObservation_;
 };
 

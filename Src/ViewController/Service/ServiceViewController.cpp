@@ -7,7 +7,7 @@
 #include "Foundation/Log.h"
 #include "Platform/Qt/DefaultNotificationCenter.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
-#include "Platform/Qt/UIKit/TableRow.h"
+#include "ViewController/Base/TapArea.h"
 #include "ViewController/Base/ScreenText.h"
 #include "ViewController/Base/ScreenViews.h"
 #include "ViewController/Service/ServiceConfigText.h"
@@ -83,7 +83,7 @@ void ServiceViewController::initHeaderView(int width) {
                 y += kButtonHeight;
             }
             const Dict item = items[i];
-            auto* button = new uikit::TableRow(header, [this, item] { yellowButton(item); });
+            auto* button = new TapArea(header, [this, item] { yellowButton(item); });
             button->setObjectName(QStringLiteral("yellowButton"));
             button->setGeometry(x, y, w / 4, kButtonHeight);
             button->setCursor(Qt::PointingHandCursor);

@@ -5,7 +5,6 @@
 #include "Platform/Qt/DefaultNotificationCenter.h"
 #include "Platform/Qt/UIKit/ImageAssets.h"
 #include "Platform/Qt/UIKit/ImageButton.h"
-#include "ViewController/Base/RefreshScrollArea.h"
 #include "ViewController/Base/ScreenText.h"
 #include "ViewController/Base/ScreenViews.h"
 #include "ViewController/Service/PhoneCall.h"
@@ -25,19 +24,14 @@ std::string YellowViewController::sortId() const { return screenText(dataDic_, "
 void YellowViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
     showCustomNavigationBackButton();
-    tableView_ = new RefreshScrollArea(this);
+    tableView_ = new uikit::TableView(this);
+    tableView_->setBackgroundColor(Qt::white);
+    tableView_->setSeparatorStyle(uikit::TableView::SeparatorStyle::None);
+    tableView_->setRefreshEnabled(true);
+    tableView_->setLoadMoreEnabled(true);
     tableView_->setGeometry(rect());
-    setScrollBackground(tableView_, Qt::white);
-    connect(tableView_, &RefreshScrollArea::refreshTriggered, this, [this] {
-        if (!isRequestNewNews_) {
-            isRequestNewNews_ = true;
-            tableView_->setRefreshing(true);
-            if (SystemConfigManager* manager = configs()) {
-                manager->requestYellowPageList(sortId(), YellowPageList::refreshPage());
-            }
-        }
-    });
-    connect(tableView_, &RefreshScrollArea::reachedEnd, this, [this] { loadHistoryNews(); });
+    tableView_->setDataSource(this);
+    tableView_->setDelegate(this);
     tableView_->show();
 
     if (SystemConfigManager* manager = configs()) {
@@ -48,35 +42,46 @@ void YellowViewController::viewDidLoad() {
                                           [this](const Notification& n) { onRequestYellowPageListResponse_UI(n); });
     moreObservation_ = center.addObserver("REQUEST_YELLOWPAGE_MORE_RESPONSE_UI",
                                           [this](const Notification& n) { onRequestMoreYellowPageListResponse_UI(n); });
-    reloadData();
+    tableView_->reloadData();
 }
 
 void YellowViewController::resizeEvent(QResizeEvent* event) {
     BaseViewController::resizeEvent(event);
     if (tableView_) {
         tableView_->setGeometry(rect());
-        reloadData();
+        tableView_->reloadData();
     }
 }
 
-void YellowViewController::loadHistoryNews() {
-    if (const auto page = list_.startLoadingMore()) {
-        tableView_->setFooterWaiting(true);
-        if (SystemConfigManager* manager = configs()) {
-            manager->requestYellowPageMore(sortId(), *page);
-        }
+void YellowViewController::tableViewDidTriggerRefresh(uikit::TableView*) {
+    isRequestNewNews_ = true;
+    if (SystemConfigManager* manager = configs()) {
+        manager->requestYellowPageList(sortId(), YellowPageList::refreshPage());
+    }
+}
+
+void YellowViewController::tableViewDidTriggerLoadMore(uikit::TableView*) {
+    const auto page = list_.startLoadingMore();
+    if (!page) {
+        // Ended after this call returns: ending it from inside would let the table, still at its
+        // end, start the next load at once, over and over.
+        QMetaObject::invokeMethod(tableView_, &uikit::TableView::endLoadingMore, Qt::QueuedConnection);
+        return;
+    }
+    if (SystemConfigManager* manager = configs()) {
+        manager->requestYellowPageMore(sortId(), *page);
     }
 }
 
 void YellowViewController::onRequestYellowPageListResponse_UI(const Notification& notification) {
     if (std::exchange(isRequestNewNews_, false)) {
-        tableView_->setRefreshing(false);
+        tableView_->endRefreshing();
     }
     const Dict reply = notification.userInfo ? *notification.userInfo : Dict::object();
     const std::size_t before = list_.objectArray().size();
     list_.onListReply(reply);
     if (textForKey(reply, "ResultCode") == "0" || list_.objectArray().size() != before) {
-        reloadData();
+        tableView_->reloadData();
     }
 }
 
@@ -84,11 +89,11 @@ void YellowViewController::onRequestMoreYellowPageListResponse_UI(const Notifica
     const Dict reply = notification.userInfo ? *notification.userInfo : Dict::object();
     const int lastBefore = static_cast<int>(list_.objectArray().size()) - 1;
     list_.onMoreReply(reply);
-    tableView_->setFooterWaiting(false);
-    reloadData();
+    tableView_->endLoadingMore();
+    tableView_->reloadData();
     // The first new business shows under the last one seen before.
-    if (QWidget* last = tableView_->content()->findChild<QWidget*>(QStringLiteral("cell %1").arg(lastBefore))) {
-        tableView_->showFrame(last->geometry().adjusted(0, 0, 0, 28));
+    if (lastBefore >= 0 && lastBefore + 1 < static_cast<int>(list_.objectArray().size())) {
+        tableView_->scrollToRowAtIndexPath({0, lastBefore + 1});
     }
 }
 
@@ -104,61 +109,64 @@ void YellowViewController::telButton(int row) {
     }
 }
 
-void YellowViewController::reloadData() {
-    QWidget* content = tableView_->content();
-    // Every row is at least 139 high.
-    const int w = rowWidthIn(tableView_, static_cast<int>(list_.objectArray().size()) * 139);
-    delete content->findChild<QWidget*>(QStringLiteral("tableRows"), Qt::FindDirectChildrenOnly);
-    auto* rows = new QWidget(content);
-    rows->setObjectName(QStringLiteral("tableRows"));
-    int top = 0;
-    const Dict& businesses = list_.objectArray();
-    for (std::size_t i = 0; i < businesses.size(); ++i) {
-        const Dict& business = businesses[i];
-        const QString address = QStringLiteral("地址 : %1").arg(screenText(business, "addr"));
-        const int addressHeight = heightOfText(address, 15, w - 100);
-        const int rowHeight = addressHeight + 124;
-        auto* cell = new QWidget(rows);
-        cell->setObjectName(QStringLiteral("cell %1").arg(i));
-        cell->setGeometry(0, top, w, rowHeight);
-        addLabel(cell, QRect(10, 10, w - 20, 18), screenText(business, "commerceName"),
-                 {.fontSize = 18, .color = kHeadingTextColor})
-            ->setObjectName(QStringLiteral("commerceName"));
-        addFill(cell, QRect(10, 38, w - 20, 1), kFormBandColor);
-        addLabel(cell, QRect(10, 49, w - 90, 15), QStringLiteral("描述 : %1").arg(screenText(business, "descript")),
-                 {.shrinkToFit = true})
-            ->setObjectName(QStringLiteral("descript"));
-        addLabel(cell, QRect(10, 74, w - 100, addressHeight), address,
-                 {.alignment = Qt::AlignLeft | Qt::AlignTop, .multiLine = true})
-            ->setObjectName(QStringLiteral("addr"));
-        addLabel(cell, QRect(10, 74 + addressHeight + 10, w - 100, 15),
-                 QStringLiteral("电话 : %1").arg(screenText(business, "contactPhone")), {.shrinkToFit = true})
-            ->setObjectName(QStringLiteral("contactPhone"));
-        addFill(cell, QRect(0, 74 + addressHeight + 35, w, 15), kGapBandColor);
+int YellowViewController::numberOfRowsInSection(uikit::TableView*, int) {
+    return static_cast<int>(list_.objectArray().size());
+}
 
-        auto* call = new uikit::ImageButton(cell);
-        call->setObjectName(QStringLiteral("telButton"));
-        const int buttonHeight = rowHeight - 49 - 15;
-        call->setGeometry(w - 90, 49, 90, buttonHeight);
-        call->setCursor(Qt::PointingHandCursor);
-        call->setToolTip(QStringLiteral("拨打电话"));
-        const int iconTop = std::max(0, (buttonHeight - 56) / 2);
-        addImage(call, QRectF(30, iconTop, 35, 35), QStringLiteral("icon_tell.png"))
-            ->setAttribute(Qt::WA_TransparentForMouseEvents);
-        auto* count = addLabel(call, QRect(0, iconTop + 43, 80, 13),
-                               QStringLiteral(" 已拨打%1次").arg(screenText(business, "dialCount")),
-                               {.fontSize = 13, .color = kSecondaryTextColor,
-                                .alignment = Qt::AlignRight | Qt::AlignVCenter, .shrinkToFit = true});
-        count->setObjectName(QStringLiteral("dialCount"));
-        count->setAttribute(Qt::WA_TransparentForMouseEvents);
-        connect(call, &QAbstractButton::clicked, this, [this, i] { telButton(static_cast<int>(i)); });
-        call->show();
-        cell->show();
-        top += rowHeight;
-    }
-    rows->setGeometry(0, 0, w, top);
-    rows->show();
-    content->resize(w, top);
+namespace {
+// Every row is at least 139 high.
+constexpr int kLeastRowHeight = 139;
+QString addressText(const Dict& business) { return QStringLiteral("地址 : %1").arg(screenText(business, "addr")); }
+}  // namespace
+
+int YellowViewController::addressHeight(std::size_t row) const {
+    const int w = rowWidthIn(tableView_, static_cast<int>(list_.objectArray().size()) * kLeastRowHeight);
+    return heightOfText(addressText(list_.objectArray()[row]), 15, w - 100);
+}
+
+int YellowViewController::heightForRowAtIndexPath(uikit::TableView*, const uikit::IndexPath& indexPath) {
+    return addressHeight(static_cast<std::size_t>(indexPath.row)) + 124;
+}
+
+QWidget* YellowViewController::cellForRowAtIndexPath(uikit::TableView*, const uikit::IndexPath& indexPath) {
+    const int w = rowWidthIn(tableView_, static_cast<int>(list_.objectArray().size()) * kLeastRowHeight);
+    const auto i = static_cast<std::size_t>(indexPath.row);
+    const Dict& business = list_.objectArray()[i];
+    const int address = addressHeight(i);
+    const int rowHeight = address + 124;
+    auto* cell = new QWidget;
+    cell->resize(w, rowHeight);
+    addLabel(cell, QRect(10, 10, w - 20, 18), screenText(business, "commerceName"),
+             {.fontSize = 18, .color = kHeadingTextColor})
+        ->setObjectName(QStringLiteral("commerceName"));
+    addFill(cell, QRect(10, 38, w - 20, 1), kFormBandColor);
+    addLabel(cell, QRect(10, 49, w - 90, 15), QStringLiteral("描述 : %1").arg(screenText(business, "descript")),
+             {.shrinkToFit = true})
+        ->setObjectName(QStringLiteral("descript"));
+    addLabel(cell, QRect(10, 74, w - 100, address), addressText(business),
+             {.alignment = Qt::AlignLeft | Qt::AlignTop, .multiLine = true})
+        ->setObjectName(QStringLiteral("addr"));
+    addLabel(cell, QRect(10, 74 + address + 10, w - 100, 15),
+             QStringLiteral("电话 : %1").arg(screenText(business, "contactPhone")), {.shrinkToFit = true})
+        ->setObjectName(QStringLiteral("contactPhone"));
+    addFill(cell, QRect(0, 74 + address + 35, w, 15), kGapBandColor);
+
+    auto* call = new uikit::ImageButton(cell);
+    call->setObjectName(QStringLiteral("telButton"));
+    const int buttonHeight = rowHeight - 49 - 15;
+    call->setGeometry(w - 90, 49, 90, buttonHeight);
+    call->setCursor(Qt::PointingHandCursor);
+    call->setToolTip(QStringLiteral("拨打电话"));
+    const int iconTop = std::max(0, (buttonHeight - 56) / 2);
+    addImage(call, QRectF(30, iconTop, 35, 35), QStringLiteral("icon_tell.png"))->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* count = addLabel(call, QRect(0, iconTop + 43, 80, 13),
+                           QStringLiteral(" 已拨打%1次").arg(screenText(business, "dialCount")),
+                           {.fontSize = 13, .color = kSecondaryTextColor, .alignment = Qt::AlignRight | Qt::AlignVCenter,
+                            .shrinkToFit = true});
+    count->setObjectName(QStringLiteral("dialCount"));
+    count->setAttribute(Qt::WA_TransparentForMouseEvents);
+    connect(call, &QAbstractButton::clicked, this, [this, i] { telButton(static_cast<int>(i)); });
+    return cell;
 }
 
 }  // namespace briarton

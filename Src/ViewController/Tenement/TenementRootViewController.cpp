@@ -8,7 +8,7 @@
 #include "Foundation/Log.h"
 #include "Platform/Qt/DefaultNotificationCenter.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
-#include "Platform/Qt/UIKit/TableRow.h"
+#include "ViewController/Base/TapArea.h"
 #include "Platform/Qt/UIKit/ViewTag.h"
 #include "ViewController/Base/ScreenText.h"
 #include "ViewController/Base/ScreenViews.h"
@@ -137,7 +137,7 @@ void TenementRootViewController::redraw(int width) {
     launcher->setObjectName(QStringLiteral("launcher"));
     for (std::size_t i = 0; i < functionInfo_.size(); ++i) {
         const Dict item = functionInfo_[i];
-        auto* cell = new uikit::TableRow(launcher, [this, item] { didSelectItem(item, PropertyModulePlace::Launcher); });
+        auto* cell = new TapArea(launcher, [this, item] { didSelectItem(item, PropertyModulePlace::Launcher); });
         cell->setObjectName(QStringLiteral("launcherItem"));
         cell->setGeometry(10 + static_cast<int>(i % 4) * s, 10 + static_cast<int>(i / 4) * s, s, s);
         cell->setCursor(Qt::PointingHandCursor);
@@ -152,7 +152,7 @@ void TenementRootViewController::redraw(int width) {
     int y = launcher->height() + 10;
     for (std::size_t i = 0; i < moduleArray_.size(); ++i) {
         const Dict item = moduleArray_[i];
-        auto* row = new uikit::TableRow(content, [this, item] { didSelectItem(item, PropertyModulePlace::ModuleRow); });
+        auto* row = new TapArea(content, [this, item] { didSelectItem(item, PropertyModulePlace::ModuleRow); });
         row->setObjectName(QStringLiteral("moduleRow"));
         row->setGeometry(0, y, w, kModuleRowHeight);
         row->setAutoFillBackground(true);

@@ -8,7 +8,7 @@
 #include "Platform/Qt/UIKit/AlertView.h"
 #include "Platform/Qt/UIKit/Label.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
-#include "Platform/Qt/UIKit/TableRow.h"
+#include "ViewController/Base/TapArea.h"
 #include "Platform/Qt/UIKit/ViewTag.h"
 #include "ViewController/Base/ScreenText.h"
 #include "ViewController/Base/ScreenViews.h"
@@ -123,7 +123,7 @@ QString MatterDetailViewController::localTime(const std::optional<Date>& date) {
 }
 
 QWidget* MatterDetailViewController::addTipRow(QWidget* header, int width, const QString& tips) {
-    auto* row = new uikit::TableRow(header, [this] { statusPathTap(); });
+    auto* row = new TapArea(header, [this] { statusPathTap(); });
     row->setObjectName(QStringLiteral("tipRow"));
     row->setGeometry(0, 43, width, 44);
     row->setAutoFillBackground(true);
@@ -131,9 +131,7 @@ QWidget* MatterDetailViewController::addTipRow(QWidget* header, int width, const
     row->setCursor(Qt::PointingHandCursor);
     addLabel(row, QRect(10, 0, 250, 44), tips, {.color = kHighlightColor})->setObjectName(QStringLiteral("tips"));
     addImage(row, QRectF(width - 18, 14.5, 8, 15), QStringLiteral("arrow_icon.png"));
-    for (QWidget* child : row->findChildren<QWidget*>()) {
-        child->setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
+    letMouseThrough(row);
     row->show();
     return row;
 }

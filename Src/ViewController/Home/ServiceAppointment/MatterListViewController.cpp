@@ -2,14 +2,11 @@
 
 #include <QApplication>
 #include <QMouseEvent>
-#include <QScrollBar>
 
 #include "Foundation/SystemUtils.h"
 #include "Platform/Qt/DefaultNotificationCenter.h"
 #include "Platform/Qt/UIKit/Label.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
-#include "Platform/Qt/UIKit/TableRow.h"
-#include "ViewController/Base/RefreshScrollArea.h"
 #include "ViewController/Base/ScreenText.h"
 #include "ViewController/Base/ScreenViews.h"
 
@@ -40,28 +37,14 @@ void MatterListViewController::viewDidLoad() {
     showCustomNavigationRightButtonWithTitle(QString(), QStringLiteral("icon_zengjia.png"),
                                              QStringLiteral("icon_zengjia_down.png"));
 
-    tableView_ = new RefreshScrollArea(this);
+    tableView_ = new uikit::TableView(this);
+    tableView_->setBackgroundColor(background());
+    tableView_->setRowHeight(kRowHeight);
+    tableView_->setRefreshEnabled(true);
+    tableView_->setLoadMoreEnabled(true);
     tableView_->setGeometry(rect());
-    QPalette palette = tableView_->palette();
-    palette.setColor(QPalette::Window, background());
-    tableView_->viewport()->setPalette(palette);
-    tableView_->viewport()->setAutoFillBackground(background().alpha() > 0);
-    tableView_->content()->setAutoFillBackground(false);
-    connect(tableView_, &RefreshScrollArea::refreshTriggered, this, [this] {
-        if (!model_->isRequestNewNews()) {
-            model_->pullToRefresh();
-            tableView_->setRefreshing(true);
-        }
-    });
-    connect(tableView_, &RefreshScrollArea::reachedEnd, this, [this] {
-        const bool wasLoading = model_->isLoadingHistory();
-        const std::size_t before = model_->rows().size();
-        model_->reachEnd();
-        tableView_->setFooterWaiting(model_->isLoadingHistory());
-        if (!wasLoading && model_->rows().size() != before) {
-            reloadData();
-        }
-    });
+    tableView_->setDataSource(this);
+    tableView_->setDelegate(this);
     tableView_->show();
 
     NotificationCenter& center = defaultNotificationCenter();
@@ -93,7 +76,7 @@ void MatterListViewController::resizeEvent(QResizeEvent* event) {
 void MatterListViewController::onListReply(const Notification& notification) {
     const Dict reply = notification.userInfo ? *notification.userInfo : Dict::object();
     if (model_->onListReply(reply)) {
-        tableView_->setRefreshing(false);
+        tableView_->endRefreshing();
     }
     if (textForKey(reply, "ResultCode") == "0") {
         reloadData();
@@ -104,46 +87,62 @@ void MatterListViewController::onMoreReply(const Notification& notification) {
     const Dict reply = notification.userInfo ? *notification.userInfo : Dict::object();
     const std::size_t before = model_->rows().size();
     model_->onMoreReply(reply);
-    tableView_->setFooterWaiting(false);
+    tableView_->endLoadingMore();
     if (model_->rows().size() != before) {
         reloadData();
     }
 }
 
 void MatterListViewController::reloadData() {
-    QWidget* content = tableView_->content();
-    const int w = rowWidthIn(tableView_, static_cast<int>(model_->rows().size()) * kRowHeight);
-    delete content->findChild<QWidget*>(QStringLiteral("tableRows"), Qt::FindDirectChildrenOnly);
-    auto* rows = new QWidget(content);
-    rows->setObjectName(QStringLiteral("tableRows"));
-    const auto& shown = model_->rows();
-    for (std::size_t i = 0; i < shown.size(); ++i) {
-        const MatterRow& row = shown[i];
-        auto* cell = new uikit::TableRow(rows, [this, i] { didSelectRow(static_cast<int>(i)); });
-        cell->setObjectName(QStringLiteral("cell %1").arg(i));
-        cell->setGeometry(0, static_cast<int>(i) * kRowHeight, w, kRowHeight);
-        addLabel(cell, QRect(10, 10, titleWidth(w), 15), row.title)->setObjectName(QStringLiteral("title"));
-        addLabel(cell, QRect(w - 110, 0, 100, kRowHeight), row.statusName,
-                 {.fontSize = 12, .color = statusColor(row.status), .alignment = Qt::AlignRight | Qt::AlignVCenter,
-                  .shrinkToFit = true})
-            ->setObjectName(QStringLiteral("statusName"));
-        addLabel(cell, QRect(10, 35, 200, 14), localTime(row.createDatatime),
-                 {.fontSize = 12, .color = kSecondaryTextColor, .shrinkToFit = true})
-            ->setObjectName(QStringLiteral("createDatatime"));
-        addFill(cell, QRect(0, kRowHeight - 1, w, 1), kSeparatorColor);
-        for (QWidget* child : cell->findChildren<QWidget*>()) {
-            child->setAttribute(Qt::WA_TransparentForMouseEvents);
-        }
-        cell->setCursor(Qt::PointingHandCursor);
-        cell->show();
-    }
-    const int height = static_cast<int>(shown.size()) * kRowHeight;
-    rows->setGeometry(0, 0, w, height);
-    rows->show();
-    content->resize(w, height);
+    tableView_->reloadData();
     if (const auto first = model_->firstAppended()) {
         // The first new row shows under the last one seen before.
-        tableView_->showFrame(QRect(0, static_cast<int>(*first) * kRowHeight - kRowHeight, w, kRowHeight + 28));
+        tableView_->scrollToRowAtIndexPath({0, static_cast<int>(*first)});
+    }
+}
+
+int MatterListViewController::numberOfRowsInSection(uikit::TableView*, int) {
+    return static_cast<int>(model_->rows().size());
+}
+
+QWidget* MatterListViewController::cellForRowAtIndexPath(uikit::TableView*, const uikit::IndexPath& indexPath) {
+    const int w = rowWidthIn(tableView_, static_cast<int>(model_->rows().size()) * kRowHeight);
+    const MatterRow& row = model_->rows()[static_cast<std::size_t>(indexPath.row)];
+    auto* cell = new QWidget;
+    cell->resize(w, kRowHeight);
+    addLabel(cell, QRect(10, 10, titleWidth(w), 15), row.title)->setObjectName(QStringLiteral("title"));
+    addLabel(cell, QRect(w - 110, 0, 100, kRowHeight), row.statusName,
+             {.fontSize = 12, .color = statusColor(row.status), .alignment = Qt::AlignRight | Qt::AlignVCenter,
+              .shrinkToFit = true})
+        ->setObjectName(QStringLiteral("statusName"));
+    addLabel(cell, QRect(10, 35, 200, 14), localTime(row.createDatatime),
+             {.fontSize = 12, .color = kSecondaryTextColor, .shrinkToFit = true})
+        ->setObjectName(QStringLiteral("createDatatime"));
+    letMouseThrough(cell);
+    return cell;
+}
+
+void MatterListViewController::didSelectRowAtIndexPath(uikit::TableView*, const uikit::IndexPath& indexPath) {
+    tableView_->deselectRowAtIndexPath(indexPath);
+    didSelectRow(indexPath.row);
+}
+
+void MatterListViewController::tableViewDidTriggerRefresh(uikit::TableView*) {
+    if (!model_->isRequestNewNews()) {
+        model_->pullToRefresh();
+    }
+}
+
+void MatterListViewController::tableViewDidTriggerLoadMore(uikit::TableView*) {
+    const std::size_t before = model_->rows().size();
+    model_->reachEnd();
+    if (!model_->isLoadingHistory()) {
+        // Older rows came from the store at once. The load ends after this call returns: ended from
+        // inside, a table still at its end would start the next one at once.
+        if (model_->rows().size() != before) {
+            reloadData();
+        }
+        QMetaObject::invokeMethod(tableView_, &uikit::TableView::endLoadingMore, Qt::QueuedConnection);
     }
 }
 

@@ -6,24 +6,25 @@
 #include <QPointer>
 
 #include "Foundation/NotificationCenter.h"
+#include "Platform/Qt/UIKit/TableView.h"
 #include "ViewController/Base/BaseViewController.h"
 #include "ViewController/Home/ServiceAppointment/MatterListModel.h"
 
 namespace briarton {
 
-class RefreshScrollArea;
-
 // What the repair-report and complaint lists share: the stored rows first and then the server's,
 // refresh on each appearance and pull, older rows at the end of the list, the guide over an empty
 // first load, a row tap that opens the detail and the "+" button that opens the form. Each list
 // gives its source, its reply names and what differs in its rows.
-class MatterListViewController : public BaseViewController {
+class MatterListViewController : public BaseViewController,
+                                 public uikit::TableViewDataSource,
+                                 public uikit::TableViewDelegate {
     Q_OBJECT
 public:
     ~MatterListViewController() override;
 
     const MatterListModel& model() const { return *model_; }
-    RefreshScrollArea* tableView() const { return tableView_; }
+    uikit::TableView* tableView() const { return tableView_; }
     // The guide image over the window while a first load shows no rows; none otherwise.
     QWidget* guideBg() const { return guideBg_; }
 
@@ -31,6 +32,12 @@ public:
     void didSelectRow(int row);
     void onNavigationLeftButtonClicked(QObject* sender) override;
     void onNavigationRightButtonClicked(QObject* sender) override;
+
+    int numberOfRowsInSection(uikit::TableView* tableView, int section) override;
+    QWidget* cellForRowAtIndexPath(uikit::TableView* tableView, const uikit::IndexPath& indexPath) override;
+    void didSelectRowAtIndexPath(uikit::TableView* tableView, const uikit::IndexPath& indexPath) override;
+    void tableViewDidTriggerRefresh(uikit::TableView* tableView) override;
+    void tableViewDidTriggerLoadMore(uikit::TableView* tableView) override;
 
 protected:
     MatterListViewController(std::unique_ptr<MatterSource> source, const char* listReplyName,
@@ -58,7 +65,7 @@ private:
     std::unique_ptr<MatterListModel> model_;
     const char* listReplyName_;
     const char* moreReplyName_;
-    RefreshScrollArea* tableView_ = nullptr;
+    uikit::TableView* tableView_ = nullptr;
     QPointer<QWidget> guideBg_;
     Observation listObservation_;
     Observation moreObservation_;

@@ -13,7 +13,7 @@
 #include "Platform/Qt/UIKit/Label.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
 #include "Platform/Qt/UIKit/ProgressOverlay.h"
-#include "Platform/Qt/UIKit/TableRow.h"
+#include "ViewController/Base/TapArea.h"
 #include "ViewController/Base/ScreenText.h"
 #include "ViewController/Base/ScreenViews.h"
 #include "ViewController/Tenement/Bill/MonthPickerSheet.h"
@@ -162,7 +162,7 @@ void BillRootViewController::rebuildHeader(int width) {
         addLabel(header, QRect(0, top, 80, 44), title, {.fontSize = 13, .color = kDarkTextColor,
                                                         .alignment = Qt::AlignRight | Qt::AlignVCenter});
         addFill(header, QRect(90, top + 5, 1, 34), kSeparatorColor);
-        auto* row = new uikit::TableRow(header, tapped);
+        auto* row = new TapArea(header, tapped);
         row->setObjectName(QString::fromLatin1(name));
         row->setGeometry(100, top, w - 100, 44);
         row->setCursor(Qt::PointingHandCursor);
