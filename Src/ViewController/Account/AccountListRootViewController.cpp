@@ -3,7 +3,7 @@
 #include <string>
 
 
-#include "Business/AccountNotifications.h"
+#include "Business/Announcements/AccountAnnouncements.h"
 #include "Business/BusinessManager.h"
 #include "Business/BusinessManager/SystemAccountManager.h"
 #include "Platform/Qt/DefaultNotificationCenter.h"
@@ -18,7 +18,7 @@ namespace {
 
 constexpr int kRowHeight = 44;
 
-const std::string kHouseListResponseUI = std::string(AccountNotifications::kRegisterHouseList) + "_UI";
+constexpr const char* kHouseListResponseUI = AccountAnnouncements::kRegisterHouseList.ui();
 
 }  // namespace
 

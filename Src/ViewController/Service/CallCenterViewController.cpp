@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Business/AccountNotifications.h"
+#include "Business/Announcements/AccountAnnouncements.h"
 #include "Business/BusinessManager.h"
 #include "Business/BusinessManager/SystemAccountManager.h"
 #include "Platform/Qt/DefaultNotificationCenter.h"
@@ -17,7 +17,7 @@ namespace briarton {
 namespace {
 
 constexpr int kRowHeight = 144;
-const std::string kCallCenterResponseUI = std::string(AccountNotifications::kCallCenterList) + "_UI";
+constexpr const char* kCallCenterResponseUI = AccountAnnouncements::kCallCenterList.ui();
 
 void requestCallCenterList() {
     if (BusinessManager::hasSharedManager()) {

@@ -2,6 +2,7 @@
 
 #include <QScrollArea>
 
+#include "Business/Announcements/ConfigAnnouncements.h"
 #include "Business/BusinessManager.h"
 #include "Business/BusinessManager/SystemConfigManager.h"
 #include "Foundation/Log.h"
@@ -25,7 +26,7 @@ void ServiceViewController::viewDidLoad() {
     tableView_ = addTableView(this, Qt::white);
 
     configObservation_ = defaultNotificationCenter().addObserver(
-        "REQUEST_SERVICE_CONFIG_RESPONSE_UI", [this](const Notification& n) { onRequestServiceConfigResponse_UI(n); });
+        ConfigAnnouncements::kServiceConfig.ui(), [this](const Notification& n) { onRequestServiceConfigResponse_UI(n); });
     if (BusinessManager::hasSharedManager()) {
         SystemConfigManager& configs = BusinessManager::sharedManager().systemConfigManager();
         const auto row = configs.systemConfigWithKey(SystemConfigManager::kServiceConfigKey);

@@ -1,5 +1,6 @@
 #include "ViewController/Service/YellowViewController.h"
 
+#include "Business/Announcements/ConfigAnnouncements.h"
 #include "Business/BusinessManager.h"
 #include "Business/BusinessManager/SystemConfigManager.h"
 #include "Platform/Qt/DefaultNotificationCenter.h"
@@ -38,9 +39,9 @@ void YellowViewController::viewDidLoad() {
         manager->requestYellowPageList(sortId(), "1");
     }
     NotificationCenter& center = defaultNotificationCenter();
-    listObservation_ = center.addObserver("REQUEST_YELLOWPAGE_LIST_RESPONSE_UI",
+    listObservation_ = center.addObserver(ConfigAnnouncements::kYellowPageList.ui(),
                                           [this](const Notification& n) { onRequestYellowPageListResponse_UI(n); });
-    moreObservation_ = center.addObserver("REQUEST_YELLOWPAGE_MORE_RESPONSE_UI",
+    moreObservation_ = center.addObserver(ConfigAnnouncements::kYellowPageMore.ui(),
                                           [this](const Notification& n) { onRequestMoreYellowPageListResponse_UI(n); });
     tableView_->reloadData();
 }

@@ -2,6 +2,7 @@
 
 #include <QScrollArea>
 
+#include "Business/Announcements/ConfigAnnouncements.h"
 #include "Business/BusinessManager.h"
 #include "Business/BusinessManager/SystemAccountManager.h"
 #include "Business/BusinessManager/SystemConfigManager.h"
@@ -70,10 +71,10 @@ void TenementRootViewController::viewDidLoad() {
     tableView_ = addTableView(this, kGapBandColor);
 
     NotificationCenter& center = defaultNotificationCenter();
-    pageObservation_ = center.addObserver("REQUEST_PAGE_CONFIG_RESPONSE_UI", [this](const Notification& n) { onPageConfig(n); });
+    pageObservation_ = center.addObserver(ConfigAnnouncements::kPageConfig.ui(), [this](const Notification& n) { onPageConfig(n); });
     expandObservation_ =
-        center.addObserver("REQUEST_EXPAND_CONFIG_RESPONSE_UI", [this](const Notification& n) { onExpandConfig(n); });
-    adObservation_ = center.addObserver("REQUEST_AD_CONFIG_RESPONSE_UI", [](const Notification&) {});
+        center.addObserver(ConfigAnnouncements::kExpandConfig.ui(), [this](const Notification& n) { onExpandConfig(n); });
+    adObservation_ = center.addObserver(ConfigAnnouncements::kAdConfig.ui(), [](const Notification&) {});
     redraw();
 }
 

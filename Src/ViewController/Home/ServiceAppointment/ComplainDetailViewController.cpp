@@ -1,5 +1,6 @@
 #include "ViewController/Home/ServiceAppointment/ComplainDetailViewController.h"
 
+#include "Business/Announcements/ComplainAnnouncements.h"
 #include "Business/BusinessManager.h"
 #include "Business/BusinessManager/ComplainEntityManager.h"
 #include "Business/BusinessManager/SystemAccountManager.h"
@@ -16,7 +17,7 @@ constexpr const char* kStaffComplaint = "03";
 }  // namespace
 
 ComplainDetailViewController::ComplainDetailViewController()
-    : MatterDetailViewController("REQUEST_COMPLAIN_DETAIL_RESPONSE_UI") {}
+    : MatterDetailViewController(ComplainAnnouncements::kDetail.ui()) {}
 
 void ComplainDetailViewController::pushEntity(std::shared_ptr<ComplainEntity> complaint) {
     currentEntity_ = std::move(complaint);

@@ -2,6 +2,8 @@
 
 #include <QPointer>
 
+#include "Business/Announcements/ComplainAnnouncements.h"
+
 #include "Business/BusinessManager/ComplainEntityManager.h"
 #include "ViewController/Home/ServiceAppointment/ComplainDetailViewController.h"
 #include "ViewController/Home/ServiceAppointment/MatterSources.h"
@@ -10,8 +12,8 @@
 namespace briarton {
 
 ComplainListViewController::ComplainListViewController()
-    : MatterListViewController(makeComplainSource(), "REQUEST_COMPLAIN_LIST_RESPONSE_UI",
-                               "REQUEST_COMPLAIN_MORELIST_RESPONSE_UI") {}
+    : MatterListViewController(makeComplainSource(), ComplainAnnouncements::kList.ui(),
+                               ComplainAnnouncements::kMoreList.ui()) {}
 
 ComplainListViewController* ComplainListViewController::sharedViewController() {
     static QPointer<ComplainListViewController> shared;

@@ -1,5 +1,6 @@
 #include "ViewController/Home/ServiceAppointment/ReportDetailViewController.h"
 
+#include "Business/Announcements/ReportAnnouncements.h"
 #include "Business/BusinessManager.h"
 #include "Business/BusinessManager/ReportEntityManager.h"
 #include "ViewController/Base/ScreenText.h"
@@ -13,7 +14,7 @@ const LabelStyle kGrey12{.fontSize = 12, .color = kSecondaryTextColor};
 }  // namespace
 
 ReportDetailViewController::ReportDetailViewController()
-    : MatterDetailViewController("REQUEST_REPORT_DETAIL_RESPONSE_UI") {}
+    : MatterDetailViewController(ReportAnnouncements::kDetail.ui()) {}
 
 void ReportDetailViewController::pushEntity(std::shared_ptr<ReportEntity> report) {
     currentEntity_ = std::move(report);

@@ -2,6 +2,8 @@
 
 #include <QPointer>
 
+#include "Business/Announcements/ReportAnnouncements.h"
+
 #include "Business/BusinessManager/ReportEntityManager.h"
 #include "ViewController/Home/ServiceAppointment/MatterSources.h"
 #include "ViewController/Home/ServiceAppointment/NewReportViewController.h"
@@ -10,8 +12,8 @@
 namespace briarton {
 
 ReportListViewController::ReportListViewController()
-    : MatterListViewController(makeReportSource(), "REQUEST_REPORT_LIST_RESPONSE_UI",
-                               "REQUEST_REPORT_MORELIST_RESPONSE_UI") {}
+    : MatterListViewController(makeReportSource(), ReportAnnouncements::kList.ui(),
+                               ReportAnnouncements::kMoreList.ui()) {}
 
 ReportListViewController* ReportListViewController::sharedViewController() {
     static QPointer<ReportListViewController> shared;

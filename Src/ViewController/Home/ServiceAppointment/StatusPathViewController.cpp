@@ -2,6 +2,7 @@
 
 #include <QScrollArea>
 
+#include "Business/Announcements/ReportAnnouncements.h"
 #include "Business/BusinessManager.h"
 #include "Business/BusinessManager/ReportEntityManager.h"
 #include "Platform/Qt/DefaultNotificationCenter.h"
@@ -14,7 +15,7 @@ namespace briarton {
 StatusPathViewController::StatusPathViewController() {
     // Observed before the request goes out, so that a quick answer is not missed.
     pathObservation_ = defaultNotificationCenter().addObserver(
-        "REQUEST_STATUS_PATH_RESPONSE_UI", [this](const Notification& n) { onRequestStatusPathResponse_UI(n); });
+        ReportAnnouncements::kStatusPath.ui(), [this](const Notification& n) { onRequestStatusPathResponse_UI(n); });
 }
 
 void StatusPathViewController::pushInfo(const Dict& info) {

@@ -4,7 +4,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 
-#include "Business/AccountNotifications.h"
+#include "Business/Announcements/AccountAnnouncements.h"
+#include "Business/Announcements/BillAnnouncements.h"
 #include "Business/BusinessManager.h"
 #include "Business/BusinessManager/BillManager.h"
 #include "Business/BusinessManager/SystemAccountManager.h"
@@ -22,8 +23,8 @@ namespace briarton {
 
 namespace {
 
-const std::string kHouseListResponseUI = std::string(AccountNotifications::kRegisterHouseList) + "_UI";
-constexpr const char* kBillResponseUI = "REQUEST_BILL_LIST_RESPONSE_UI";
+constexpr const char* kHouseListResponseUI = AccountAnnouncements::kRegisterHouseList.ui();
+constexpr const char* kBillResponseUI = BillAnnouncements::kBillList.ui();
 constexpr int kItemsTop = 345;
 constexpr int kItemStep = 23;
 
