@@ -9,6 +9,7 @@
 
 #include "Platform/Qt/UIKit/Label.h"
 
+#include "Business/Announcements/AccountAnnouncements.h"
 #include "ViewController/Account/AccountListRootViewController.h"
 #include "ViewController/Account/CertifiedHouse.h"
 #include "ViewController/Base/CMTNavigationController.h"
@@ -132,7 +133,7 @@ TEST_F(HousePicker, AListGivenByTheOpenerIsShownAsItIsAndNothingIsAsked) {
 
 TEST_F(HousePicker, AFailedAnswerIsAskedAgainOnTheNextAppearanceAndASuccessfulOneIsNot) {
     server.scriptReply(kHouseListPath, ScriptedReply{200, Envelope::failure("1", "系统繁忙").body});
-    Announcements answers{defaultNotificationCenter(), "REQUEST_REGISTER_HOUSELIST_RESPONSE_UI"};
+    Announcements answers{defaultNotificationCenter(), AccountAnnouncements::kRegisterHouseList.ui()};
     openPicker();
     ASSERT_TRUE(pumpUntil([&] { return answers.received.size() == 1; }));
     EXPECT_FALSE(picker->objectArray());

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "DataAccess/Entity/ComplainEntity.h"
+#include "Business/BusinessManager/ComplainEntityManager.h"
 #include "ViewController/Home/ServiceAppointment/MatterDetailViewController.h"
 
 namespace briarton {

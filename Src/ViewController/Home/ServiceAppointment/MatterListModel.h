@@ -6,11 +6,12 @@
 
 #include <QString>
 
-#include "DataAccess/ManagedObject.h"
 #include "Foundation/Date.h"
 #include "Foundation/Dict.h"
 
 namespace briarton {
+
+class ManagedObject;
 
 // One row of the repair-report or complaint list: the stored record and what the row shows.
 struct MatterRow {

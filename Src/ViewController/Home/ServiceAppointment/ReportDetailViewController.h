@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "DataAccess/Entity/ReportEntity.h"
+#include "Business/BusinessManager/ReportEntityManager.h"
 #include "ViewController/Home/ServiceAppointment/MatterDetailViewController.h"
 
 namespace briarton {
