@@ -31,6 +31,8 @@
 #include "ViewController/Home/HomeRootViewController.h"
 #include "ViewController/Home/SESpringBoard.h"
 #include "ViewController/Home/ScrollImageViewController.h"
+#include "ViewController/Home/ServiceAppointment/ReportListViewController.h"
+#include "ViewController/Service/CallCenterViewController.h"
 #include "ViewController/TabBar/CMTabBarController.h"
 #include "app/ScreenTestSupport.h"
 #include "support/CommunityServer/CommunityServer.h"
@@ -230,6 +232,15 @@ TEST_F(HomeTab, TheOwnerSeesTheConfiguredHomeOpensADoorAndWebPagesGetTheTokenOnl
     EXPECT_EQ(homeNavigation()->viewControllers().size(), 2);
     goBack();
 
+    // A property module opens its own screen, titled as the item and without the tab bar.
+    tapLauncherItem(QStringLiteral("报修"));
+    auto* reports = pushedScreen<ReportListViewController>();
+    ASSERT_NE(reports, nullptr);
+    EXPECT_EQ(reports->titleLabel()->text(), QStringLiteral("报修"));
+    EXPECT_TRUE(reports->hidesBottomBarWhenPushed());
+    saveScreenshot(app->window(), "home-report-list");
+    goBack();
+
     // The title opens the community switch, the phone button the service desk.
     QTest::mouseClick(visibleButton("middleTitleButton"), Qt::LeftButton);
     uikit::ViewController* opened = pushedScreen();
@@ -237,9 +248,7 @@ TEST_F(HomeTab, TheOwnerSeesTheConfiguredHomeOpensADoorAndWebPagesGetTheTokenOnl
     EXPECT_EQ(opened->objectName(), QStringLiteral("CommunitySwitchRootViewController"));
     goBack();
     QTest::mouseClick(visibleButton("rightButton"), Qt::LeftButton);
-    opened = pushedScreen();
-    ASSERT_NE(opened, nullptr);
-    EXPECT_EQ(opened->objectName(), QStringLiteral("CallCenterViewController"));
+    ASSERT_NE(pushedScreen<CallCenterViewController>(), nullptr);
     goBack();
 
     // The statistics of the taps reached the server.

@@ -312,7 +312,7 @@ void HomeRootViewController::pushViewController(uikit::ViewController* controlle
 }
 
 void HomeRootViewController::onNavigationRightButtonClicked(QObject*) {
-    pushViewController(makeModuleShell(std::nullopt, "CallCenterViewController"));
+    pushViewController(makeCallCenterScreen());
 }
 
 void HomeRootViewController::onNavigationMiddleButtonTitleClicked(QObject*) {

@@ -2,6 +2,11 @@
 
 #include "ViewController/Base/BaseViewController.h"
 #include "ViewController/CommonView/WebViewController.h"
+#include "ViewController/Home/ServiceAppointment/ComplainListViewController.h"
+#include "ViewController/Home/ServiceAppointment/ReportListViewController.h"
+#include "ViewController/Service/CallCenterViewController.h"
+#include "ViewController/Service/ServiceViewController.h"
+#include "ViewController/Tenement/Bill/BillRootViewController.h"
 
 namespace briarton {
 
@@ -44,18 +49,20 @@ uikit::ViewController* makeModuleScreen(const DispatchAction& action) {
         page->setIsActivity(action.isActivity);
         return page;
     }
-    case DispatchTarget::ComplainList: return makeModuleShell(action.title, "ComplainListViewController");
-    case DispatchTarget::ReportList: return makeModuleShell(action.title, "ReportListViewController");
-    case DispatchTarget::BillQuery: return makeModuleShell(action.title, "BillRootViewController");
+    case DispatchTarget::ComplainList: return titled(new ComplainListViewController, action.title);
+    case DispatchTarget::ReportList: return titled(new ReportListViewController, action.title);
+    case DispatchTarget::BillQuery: return titled(new BillRootViewController, action.title);
     case DispatchTarget::RentalHome: return makeModuleShell(action.title, "HouseRentalRootViewController");
     case DispatchTarget::NoticeList: return makeModuleShell(action.title, "NewsListViewController");
     // The news list shows the module title as its newTitle too.
     case DispatchTarget::CommunityNewsList: return makeModuleShell(action.title, "CommunityNewsListViewController");
     case DispatchTarget::VisitorPass: return makeModuleShell(action.title, "VisitorRootViewController");
-    case DispatchTarget::ServiceModules: return makeModuleShell(action.title, "ServiceViewController");
+    case DispatchTarget::ServiceModules: return titled(new ServiceViewController, action.title);
     default: return nullptr;
     }
 }
+
+uikit::ViewController* makeCallCenterScreen() { return titled(new CallCenterViewController, std::nullopt); }
 
 uikit::ViewController* makeAuthenticationScreen(int jumpToindex) {
     // The form keeps jumpToindex to return to its opener once the binding is sent.

@@ -17,6 +17,9 @@ class BaseViewController;
 // come yet open as a titled page with a back button.
 uikit::ViewController* makeModuleScreen(const DispatchAction& action);
 
+// The service desk's phone list, opened from the navigation bar's phone button.
+uikit::ViewController* makeCallCenterScreen();
+
 // The gate's answers: the house-binding form, standing at jumpToindex in its navigation stack, and
 // the registration screen.
 uikit::ViewController* makeAuthenticationScreen(int jumpToindex);
