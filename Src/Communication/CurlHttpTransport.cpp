@@ -46,6 +46,12 @@ size_t readHeader(char* data, size_t size, size_t count, void* target) {
     return size * count;
 }
 
+int reportProgress(void* target, curl_off_t downloadTotal, curl_off_t downloaded, curl_off_t, curl_off_t) {
+    const auto& onProgress = *static_cast<const std::function<bool(std::int64_t, std::int64_t)>*>(target);
+    // curl says 0 both for "no length announced" and before the headers came.
+    return onProgress(downloaded, downloadTotal > 0 ? downloadTotal : -1) ? 0 : 1;
+}
+
 }  // namespace
 
 CurlHttpTransport::CurlHttpTransport() {
@@ -90,6 +96,11 @@ HttpResponse CurlHttpTransport::send(const HttpRequest& request) {
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &response.body);
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, readHeader);
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, &response.statusLine);
+    if (request.onProgress) {
+        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, reportProgress);
+        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &request.onProgress);
+    }
 
     const CURLcode code = curl_easy_perform(curl);
     if (code != CURLE_OK) {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -17,6 +19,10 @@ struct HttpRequest {
     std::string body;
     std::chrono::milliseconds timeout{10'000};
     std::optional<std::filesystem::path> caFile;
+    // Called on the sending thread while the reply's body arrives, with the bytes received so far
+    // and the length the reply announced (-1 when it announced none). Returning false abandons the
+    // request, which then ends as if no reply had come.
+    std::function<bool(std::int64_t received, std::int64_t expected)> onProgress;
 };
 
 struct HttpResponse {

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
+#include <filesystem>
+#include <iterator>
 #include <fstream>
 #include <random>
 #include <stdexcept>
@@ -17,10 +20,18 @@ namespace {
 
 constexpr const char* kBase = "/backend";
 constexpr auto kLongestHold = std::chrono::seconds(10);
+constexpr const char* kPictures = "/pictures/";
 
 std::string lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
     return text;
+}
+
+std::string pictureType(const std::string& name) {
+    const std::string extension = lower(std::filesystem::path(name).extension().string());
+    if (extension == ".jpg" || extension == ".jpeg") return "image/jpeg";
+    if (extension == ".gif") return "image/gif";
+    return "image/png";
 }
 
 int hexValue(char c) {
@@ -186,6 +197,40 @@ CommunityServer::CommunityServer(Dict seed, int port) : server_(std::make_unique
         }
     });
 
+    server_->Get(R"(/backend(/pictures/[^/]+))", [this](const httplib::Request& req, httplib::Response& res) {
+        RecordedRequest request;
+        request.method = req.method;
+        request.path = req.matches[1];
+        for (const auto& [name, value] : req.headers) {
+            request.headers.emplace(lower(name), value);
+        }
+        const ActionReply reply = dispatch(request);
+        res.status = reply.status;
+        if (reply.body.empty()) {
+            return;
+        }
+        if (reply.announceLength) {
+            res.set_content(reply.body, reply.contentType.c_str());
+            return;
+        }
+        auto body = std::make_shared<std::string>(reply.body);
+        res.set_chunked_content_provider(reply.contentType, [body](std::size_t offset, httplib::DataSink& sink) {
+            if (offset < body->size()) {
+                sink.write(body->data() + offset, std::min<std::size_t>(4096, body->size() - offset));
+            } else {
+                sink.done();
+            }
+            return true;
+        });
+    });
+    const std::filesystem::path demoPictures = std::filesystem::path(BRIARTON_TEST_DATA_DIR) / "pictures";
+    if (std::filesystem::is_directory(demoPictures)) {
+        for (const auto& entry : std::filesystem::directory_iterator(demoPictures)) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            pictures_[entry.path().filename().string()].bytes.assign(std::istreambuf_iterator<char>(in), {});
+        }
+    }
+
     port_ = port == 0 ? server_->bind_to_any_port("127.0.0.1") : (server_->bind_to_port("127.0.0.1", port) ? port : -1);
     if (port_ <= 0) {
         throw std::runtime_error("community server: cannot bind 127.0.0.1:" + std::to_string(port));
@@ -251,6 +296,9 @@ ActionReply CommunityServer::dispatch(RecordedRequest& request) {
     }
 
     std::lock_guard lock(mutex_);
+    if (request.method == "GET") {
+        return servePicture(request.path);
+    }
     const auto action = actions_.find(request.path);
     if (action == actions_.end()) {
         return ActionReply{404, "", "text/plain"};
@@ -264,6 +312,21 @@ ActionReply CommunityServer::dispatch(RecordedRequest& request) {
     }
     return action->second.handler(actionRequest, state_);
 }
+
+ActionReply CommunityServer::servePicture(const std::string& path) const {
+    const auto picture = path.rfind(kPictures, 0) == 0 ? pictures_.find(path.substr(std::strlen(kPictures))) : pictures_.end();
+    if (picture == pictures_.end()) {
+        return ActionReply{404, "", "text/plain"};
+    }
+    return ActionReply{200, picture->second.bytes, pictureType(picture->first), picture->second.announceLength};
+}
+
+void CommunityServer::addPicture(const std::string& name, std::string bytes, bool announceLength) {
+    std::lock_guard lock(mutex_);
+    pictures_[name] = Picture{std::move(bytes), announceLength};
+}
+
+std::string CommunityServer::pictureUrl(const std::string& name) const { return baseUrl() + kPictures + name; }
 
 void CommunityServer::waitWhileHeld(const std::string& path) {
     std::unique_lock lock(mutex_);

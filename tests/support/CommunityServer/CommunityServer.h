@@ -61,6 +61,8 @@ struct ActionReply {
     int status = 200;
     std::string body;
     std::string contentType = "application/json;charset=UTF-8";
+    // False: the body goes out in chunks without a Content-Length, as a streaming server sends it.
+    bool announceLength = true;
 };
 
 // The reply envelope of the community server.
@@ -147,6 +149,12 @@ public:
     void holdReplies(const std::string& path);
     void releaseReplies(const std::string& path);
 
+    // Pictures, served to GET <base>/pictures/<name>: the demo's pictures (the files of
+    // tests/data/pictures) and those a test adds. Every GET is recorded like an action (method
+    // "GET", path "/pictures/<name>"), and scripted or held replies apply to it as well.
+    void addPicture(const std::string& name, std::string bytes, bool announceLength = true);
+    std::string pictureUrl(const std::string& name) const;
+
     // The state, read or changed under the server's lock.
     void withState(const std::function<void(CommunityState&)>& use);
     Dict data() const;
@@ -158,6 +166,7 @@ private:
         Handler handler;
     };
     ActionReply dispatch(RecordedRequest& request);
+    ActionReply servePicture(const std::string& path) const;
     void waitWhileHeld(const std::string& path);
 
     std::unique_ptr<httplib::Server> server_;
@@ -172,6 +181,11 @@ private:
     std::vector<RecordedRequest> received_;
     std::map<std::string, std::vector<ScriptedReply>> scripted_;
     std::set<std::string> held_;
+    struct Picture {
+        std::string bytes;
+        bool announceLength = true;
+    };
+    std::map<std::string, Picture> pictures_;  // name -> picture
 };
 
 }  // namespace briarton::test
