@@ -27,6 +27,7 @@
 #include "Foundation/Log.h"
 #include "Platform/Qt/AppDoorServices.h"
 #include "Platform/Qt/DefaultNotificationCenter.h"
+#include "Platform/Qt/ImageDownloader.h"
 #include "Platform/Qt/UIKit/AlertView.h"
 #include "Platform/Qt/UIKit/ImageAssets.h"
 #include "Platform/Qt/UIKit/Window.h"
@@ -129,8 +130,10 @@ AppDelegate::AppDelegate(AppFolders folders, AppSettings settings, SecretStoreOp
       doors_(std::make_unique<AppDoorServices>(
           doorSettingsFor(settings_, defaults_), settings_.simulatedDoors, [this] { return isLoggedIn(); },
           [this](const std::string& deviceId, const std::string& openType) { recordDoorOpening(deviceId, openType); })),
-      sharingKit_(folders_.cache) {
+      sharingKit_(folders_.cache),
+      pictures_(std::make_unique<ImageDownloader>(folders_.cache, pictureTransport_, settings_.service.caFile)) {
     BusinessManager::setSharedManager(business_.get());
+    ImageDownloader::setShared(pictures_.get());
 }
 
 AppDelegate::~AppDelegate() {
@@ -142,6 +145,7 @@ AppDelegate::~AppDelegate() {
     window_.reset();
     locationManager_.reset();
     automaticDoors_.reset();
+    pictures_.reset();
     doors_.reset();
     // No worker may run a handler of a manager that is gone, nor use the store once it closes.
     runtime_->shutdown();

@@ -13,6 +13,7 @@
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/SystemUtils.h"
 #include "Foundation/UserDefaults.h"
+#include "Communication/CurlHttpTransport.h"
 #include "Platform/Qt/AppSettings.h"
 #include "Platform/Qt/LoggingAnalyticsClient.h"
 #include "Platform/Qt/LoggingSharingKit.h"
@@ -31,13 +32,14 @@ class BeaconRegionMonitor;
 class BusinessManager;
 class BusinessRuntime;
 class DataBaseManager;
+class ImageDownloader;
 class SecretStore;
 
 // Where the application keeps its files; the platform's folders in the app, temporary ones in tests.
 struct AppFolders {
     std::filesystem::path data;       // the store and the user defaults
     std::filesystem::path documents;  // the media folder
-    std::filesystem::path cache;      // the sharing kit's account list
+    std::filesystem::path cache;      // the sharing kit's account list and the picture cache
     std::filesystem::path logs;       // the daily log files; empty: the console only
 };
 
@@ -154,6 +156,8 @@ private:
     bool turnDown_ = false;
     LoggingAnalyticsClient analytics_;
     LoggingSharingKit sharingKit_;
+    CurlHttpTransport pictureTransport_;
+    std::unique_ptr<ImageDownloader> pictures_;
 
     std::unique_ptr<uikit::Window> window_;
     QPointer<CMTabBarController> tabCtl_;

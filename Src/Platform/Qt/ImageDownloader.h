@@ -1,0 +1,120 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <QCache>
+#include <QImage>
+#include <QObject>
+#include <QPixmap>
+#include <QPointer>
+#include <QString>
+#include <QThreadPool>
+
+class QLabel;
+
+namespace briarton {
+
+class HttpTransport;
+
+// The app's one picture downloader and picture cache, shared by every screen that shows a picture
+// from the server.
+//
+// How a screen shows a picture in a label:
+//
+//     ImageDownloader::shared()->setImage(ui.photo, QString::fromStdString(record.picUrl),
+//                                         uikit::imageNamed("default_pic.png"),
+//                                         ImageDownloader::ContentMode::ScaleAspectFill);
+//
+// The label shows the placeholder at once (or the picture itself when it is already in memory)
+// and the picture when it arrives, as it is or scaled to the label's size as it is then (whole,
+// or filling the label and cut to it; centre the label's alignment for these). A label asked again for another address (a reused row) shows
+// only the picture it asked for last, and a label deleted meanwhile is never touched. For anything
+// other than a label, load() calls back with the picture, with a receiver whose death cancels the
+// delivery (and, when nobody else waits for that address, the download itself):
+//
+//     ImageDownloader::shared()->load(url, this, [this](const QImage& image, bool fromCache) {...});
+//
+// The cache: the folder "ImageCache" in the caches folder, one file per picture named by the 32
+// lower-case hexadecimal digits of the MD5 of the address's UTF-8 text, holding the bytes as
+// downloaded. Pictures are read, downloaded and decoded on the downloader's own threads (at most
+// three at once) over the project's HTTP client; callbacks run on the main thread only.
+//  - A picture in memory or in the cache folder is delivered without any request.
+//  - Several requests of one address while it downloads cause one download; each is answered.
+//  - Only a 2xx reply whose bytes decode as a picture is delivered and cached, and the file is
+//    written whole under a temporary name and then renamed, so a crash never leaves half a file.
+//  - A failure delivers a null image and is not remembered: the next request tries again.
+//  - Only http and https addresses are loaded; any other (file:, qrc:, data:...) is refused with
+//    a log line and answered with a null image.
+// Files are never expired; the cache grows until the user clears the caches folder.
+class ImageDownloader : public QObject {
+    Q_OBJECT
+public:
+    // On the main thread; a null image when the picture could not be had.
+    using Completion = std::function<void(const QImage& image, bool fromCache)>;
+    // On the main thread; expected is -1 when the server announced no length.
+    using Progress = std::function<void(std::int64_t received, std::int64_t expected)>;
+
+    enum class ContentMode { Original, ScaleAspectFit, ScaleAspectFill };
+
+    static constexpr const char* kCacheFolderName = "ImageCache";
+    static constexpr std::chrono::milliseconds kTimeout{30'000};
+    // A larger reply is abandoned: no picture of a screen comes near it.
+    static constexpr std::int64_t kLargestPicture = 32 * 1024 * 1024;
+
+    // cachesFolder is the user's caches folder; the pictures go to its "ImageCache". The transport
+    // must outlive the downloader.
+    ImageDownloader(const std::filesystem::path& cachesFolder, HttpTransport& transport,
+                    std::optional<std::filesystem::path> caFile = std::nullopt, QObject* parent = nullptr);
+    // Abandons the running downloads and waits for their threads.
+    ~ImageDownloader() override;
+
+    // The downloader the app installed at start-up; none before (screens then show placeholders).
+    static ImageDownloader* shared();
+    // Installs the shared downloader; it is uninstalled when destroyed.
+    static void setShared(ImageDownloader* downloader);
+
+    // The placeholder now, the picture when it comes (see above).
+    void setImage(QLabel* label, const QString& url, const QPixmap& placeholder = QPixmap(),
+                  ContentMode mode = ContentMode::Original);
+    // Calls done exactly once, later, on the main thread, unless the receiver dies first.
+    void load(const QString& url, QObject* receiver, Completion done, Progress progress = {});
+
+    // The file that holds the picture of the address (it may not exist).
+    std::filesystem::path cacheFile(const QString& url) const;
+    static QString cacheFileName(const QString& url);
+    static bool isLoadable(const QString& url);
+
+private:
+    struct Waiter {
+        QObject* key;  // compared only: the receiver, also while it is being destroyed
+        QPointer<QObject> receiver;
+        Completion done;
+        Progress progress;
+    };
+    struct Job;
+
+    void start(const QString& url);
+    void run(const std::shared_ptr<Job>& job);
+    void reportProgress(const QString& url, std::int64_t received, std::int64_t expected);
+    void finish(const QString& url, const QImage& image, bool fromCache);
+    void forget(QObject* receiver);
+    QImage fromMemory(const QString& url);
+
+    const std::filesystem::path folder_;
+    HttpTransport& transport_;
+    const std::optional<std::filesystem::path> caFile_;
+    QThreadPool pool_;
+    // Main thread only.
+    std::map<QString, std::shared_ptr<Job>> running_;
+    std::map<QString, std::vector<Waiter>> waiters_;
+    QCache<QString, QImage> memory_;
+};
+
+}  // namespace briarton

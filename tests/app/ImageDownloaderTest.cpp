@@ -1,0 +1,248 @@
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include "Communication/CurlHttpTransport.h"
+#include "Platform/Qt/ImageDownloader.h"
+#include "ScreenTestSupport.h"
+#include "support/CommunityServer/CommunityServer.h"
+#include "support/TestSupport.h"
+
+namespace briarton::test {
+namespace {
+
+std::string demoPictureBytes(const std::string& name) {
+    std::ifstream in(std::filesystem::path(BRIARTON_TEST_DATA_DIR) / "pictures" / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+QPixmap placeholder() {
+    QPixmap pixmap(7, 7);
+    pixmap.fill(Qt::gray);
+    return pixmap;
+}
+
+struct Delivery {
+    QImage image;
+    bool fromCache = false;
+    bool onMainThread = false;
+};
+
+class ImageDownloaderTest : public ::testing::Test {
+protected:
+    ImageDownloaderTest() { server.clearRequests(); }
+
+    QString url(const std::string& name) const { return QString::fromStdString(server.pictureUrl(name)); }
+    std::size_t requestsOf(const std::string& name) const { return server.countOf("/pictures/" + name); }
+
+    // Asks for the address and runs the event loop until the answer came.
+    std::optional<Delivery> loadAndWait(ImageDownloader& with, const QString& address) {
+        QObject receiver;
+        std::optional<Delivery> delivery;
+        with.load(address, &receiver, [&](const QImage& image, bool fromCache) {
+            delivery = Delivery{image, fromCache, QThread::currentThread() == qApp->thread()};
+        });
+        pumpUntil([&] { return delivery.has_value(); });
+        return delivery;
+    }
+
+    CommunityServer server{Dict::object()};
+    TemporaryDirectory caches;
+    CurlHttpTransport transport;
+    std::unique_ptr<ImageDownloader> downloader = std::make_unique<ImageDownloader>(caches.path(), transport);
+};
+
+TEST(ImageCacheName, IsTheLowerCaseMd5OfTheAddressText) {
+    EXPECT_EQ(ImageDownloader::cacheFileName(QStringLiteral("abc")), QStringLiteral("900150983cd24fb0d6963f7d28e17f72"));
+    // The UTF-8 bytes of the text, not its UTF-16 code units.
+    EXPECT_EQ(ImageDownloader::cacheFileName(QStringLiteral("é")), QStringLiteral("66ddcd97cfdeabb2f6fb8a999b4bc76f"));
+}
+
+TEST_F(ImageDownloaderTest, KeepsADownloadInTheCacheAndServesItAgainWithoutARequest) {
+    const auto first = loadAndWait(*downloader, url("garden.png"));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->image.size(), QSize(640, 400));
+    EXPECT_FALSE(first->fromCache);
+    EXPECT_TRUE(first->onMainThread);
+    EXPECT_EQ(requestsOf("garden.png"), 1u);
+
+    // The file holds the bytes as downloaded, under the address's digest, for the owner only.
+    const auto file = caches / "ImageCache" / ImageDownloader::cacheFileName(url("garden.png")).toStdString();
+    std::ifstream in(file, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), demoPictureBytes("garden.png"));
+    EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+    const auto second = loadAndWait(*downloader, url("garden.png"));
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->image.size(), QSize(640, 400));
+    EXPECT_TRUE(second->fromCache);
+
+    // A new start of the app finds the file.
+    downloader = std::make_unique<ImageDownloader>(caches.path(), transport);
+    const auto afterRestart = loadAndWait(*downloader, url("garden.png"));
+    ASSERT_TRUE(afterRestart);
+    EXPECT_EQ(afterRestart->image.size(), QSize(640, 400));
+    EXPECT_TRUE(afterRestart->fromCache);
+    EXPECT_EQ(requestsOf("garden.png"), 1u);
+}
+
+TEST_F(ImageDownloaderTest, TwoScreensAskingForOneAddressAtOnceCauseOneDownload) {
+    server.holdReplies("/pictures/pool.png");
+    QLabel first;
+    QLabel second;
+    downloader->setImage(&first, url("pool.png"), placeholder());
+    downloader->setImage(&second, url("pool.png"), placeholder());
+    ASSERT_TRUE(server.waitForRequests("/pictures/pool.png", 1));
+    EXPECT_EQ(first.pixmap().size(), QSize(7, 7));
+    server.releaseReplies("/pictures/pool.png");
+
+    EXPECT_TRUE(pumpUntil([&] { return first.pixmap().size() == QSize(400, 640) && second.pixmap().size() == QSize(400, 640); }));
+    EXPECT_EQ(requestsOf("pool.png"), 1u);
+}
+
+TEST_F(ImageDownloaderTest, AFailedDownloadShowsThePlaceholderCachesNothingAndIsTriedAgain) {
+    struct Case {
+        const char* name;
+        ScriptedReply reply;
+    };
+    const Case cases[] = {
+        {"not found", {404, "<html>not found</html>"}},
+        {"server error", {500, ""}},
+        {"success that is no picture", {200, "<html>a login page</html>"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        downloader = std::make_unique<ImageDownloader>(caches.path(), transport);
+        server.clearRequests();
+        server.scriptReply("/pictures/lobby.png", c.reply);
+        QLabel label;
+        downloader->setImage(&label, url("lobby.png"), placeholder());
+        // Rides on the label's download, so its answer says when the label's has come.
+        const auto delivery = loadAndWait(*downloader, url("lobby.png"));
+        ASSERT_TRUE(delivery);
+        EXPECT_TRUE(delivery->image.isNull());
+        EXPECT_EQ(requestsOf("lobby.png"), 1u);
+        EXPECT_EQ(label.pixmap().size(), QSize(7, 7));
+        EXPECT_FALSE(std::filesystem::exists(downloader->cacheFile(url("lobby.png"))));
+
+        downloader->setImage(&label, url("lobby.png"), placeholder());
+        EXPECT_TRUE(pumpUntil([&] { return label.pixmap().size() == QSize(640, 400); }));
+        EXPECT_EQ(requestsOf("lobby.png"), 2u);
+        std::filesystem::remove(downloader->cacheFile(url("lobby.png")));
+    }
+}
+
+TEST_F(ImageDownloaderTest, ACacheFileThatDoesNotDecodeIsDownloadedAgainAndReplaced) {
+    std::ofstream(downloader->cacheFile(url("gate.png")), std::ios::binary) << "\x89PNG\r\n truncated";
+    const auto delivery = loadAndWait(*downloader, url("gate.png"));
+    ASSERT_TRUE(delivery);
+    EXPECT_EQ(delivery->image.size(), QSize(640, 400));
+    EXPECT_FALSE(delivery->fromCache);
+    std::ifstream in(downloader->cacheFile(url("gate.png")), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), demoPictureBytes("gate.png"));
+}
+
+TEST_F(ImageDownloaderTest, LoadsOnlyHttpAndHttpsAddresses) {
+    // A picture on this machine that a file address would reach.
+    const auto local = caches / "local.png";
+    std::ofstream(local, std::ios::binary) << demoPictureBytes("garden.png");
+    const QString refused[] = {
+        QString::fromStdString("file://" + local.string()),
+        QStringLiteral("qrc:/images/icon_back.png"),
+        QStringLiteral(":/images/icon_back.png"),
+        QStringLiteral("data:image/png;base64,iVBORw0KGgo="),
+        QStringLiteral("ftp://127.0.0.1/garden.png"),
+        QStringLiteral("http:///garden.png"),
+        QString(),
+    };
+    for (const QString& address : refused) {
+        SCOPED_TRACE(address.toStdString());
+        const auto delivery = loadAndWait(*downloader, address);
+        ASSERT_TRUE(delivery);
+        EXPECT_TRUE(delivery->image.isNull());
+        QLabel label;
+        downloader->setImage(&label, address, placeholder());
+        pumpPending();
+        EXPECT_EQ(label.pixmap().size(), QSize(7, 7));
+    }
+    EXPECT_TRUE(server.requests().empty());
+}
+
+TEST_F(ImageDownloaderTest, DeliveryNeverReachesADeletedLabelAndALabelShowsTheAddressItAskedForLast) {
+    server.holdReplies("/pictures/garden.png");
+    auto gone = std::make_unique<QLabel>();
+    QLabel reused;
+    downloader->setImage(gone.get(), url("garden.png"), placeholder());
+    downloader->setImage(&reused, url("garden.png"), placeholder());
+    ASSERT_TRUE(server.waitForRequests("/pictures/garden.png", 1));
+    gone.reset();
+    // The row is reused for another picture before the first arrives.
+    downloader->setImage(&reused, url("pool.png"), placeholder());
+    EXPECT_TRUE(pumpUntil([&] { return reused.pixmap().size() == QSize(400, 640); }));
+    server.releaseReplies("/pictures/garden.png");
+    // Joins the held download, so its answer comes together with the label's.
+    const auto garden = loadAndWait(*downloader, url("garden.png"));
+    ASSERT_TRUE(garden);
+    EXPECT_EQ(garden->image.size(), QSize(640, 400));
+    EXPECT_EQ(reused.pixmap().size(), QSize(400, 640));
+    EXPECT_EQ(requestsOf("garden.png"), 1u);
+}
+
+TEST_F(ImageDownloaderTest, ScalesThePictureToTheLabelWhenAsked) {
+    using Mode = ImageDownloader::ContentMode;
+    const struct {
+        const char* name;
+        Mode mode;
+        QSize shown;
+    } cases[] = {
+        {"as it is", Mode::Original, {640, 400}},
+        {"whole inside the label", Mode::ScaleAspectFit, {100, 62}},
+        {"filling the label", Mode::ScaleAspectFill, {100, 100}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QLabel label;
+        label.resize(100, 100);
+        downloader->setImage(&label, url("garden.png"), placeholder(), c.mode);
+        EXPECT_TRUE(pumpUntil([&] { return label.pixmap().size() == c.shown; }));
+    }
+}
+
+TEST_F(ImageDownloaderTest, ReportsProgressOnTheMainThreadAlsoWithoutAnAnnouncedLength) {
+    const std::string bytes = demoPictureBytes("pool.png");
+    server.addPicture("stream.png", bytes, /*announceLength=*/false);
+    server.addPicture("sized.png", bytes);
+    for (const auto& [name, expectedLength] : {std::pair{"stream.png", std::int64_t{-1}},
+                                               std::pair{"sized.png", std::int64_t(bytes.size())}}) {
+        SCOPED_TRACE(name);
+        QObject receiver;
+        std::int64_t lastReceived = 0;
+        std::int64_t lastExpected = 0;
+        bool offMainThread = false;
+        bool done = false;
+        downloader->load(
+            url(name), &receiver, [&](const QImage&, bool) { done = true; },
+            [&](std::int64_t received, std::int64_t expected) {
+                offMainThread |= QThread::currentThread() != qApp->thread();
+                lastReceived = received;
+                lastExpected = expected;
+            });
+        ASSERT_TRUE(pumpUntil([&] { return done; }));
+        EXPECT_FALSE(offMainThread);
+        EXPECT_EQ(lastReceived, std::int64_t(bytes.size()));
+        EXPECT_EQ(lastExpected, expectedLength);
+    }
+}
+
+}  // namespace
+}  // namespace briarton::test
