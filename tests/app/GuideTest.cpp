@@ -17,20 +17,6 @@
 namespace briarton::test {
 namespace {
 
-void send(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
-    QMouseEvent event(type, QPointF(at), widget->mapToGlobal(QPointF(at)), Qt::LeftButton, buttons, Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &event);
-}
-
-// A finger drag across the widget, in a few steps.
-void drag(QWidget* widget, QPoint from, QPoint to) {
-    send(widget, QEvent::MouseButtonPress, from, Qt::LeftButton);
-    for (int step = 1; step <= 4; ++step) {
-        send(widget, QEvent::MouseMove, from + (to - from) * step / 4, Qt::LeftButton);
-    }
-    send(widget, QEvent::MouseButtonRelease, to, Qt::NoButton);
-}
-
 TEST(WaitingViewController, ShowsTheLaunchPictureOverTheWholeWindow) {
     uikit::Window window;
     window.setRootViewController(new WaitingViewController);
@@ -61,7 +47,7 @@ struct GuideFixture : ::testing::Test {
     }
     uikit::PagingScrollView* pager() { return guide->scrollView(); }
     void swipe(int dx) {
-        drag(pager(), QPoint(160, 300), QPoint(160 + dx, 300));
+        dragAcross(pager(), QPoint(160, 300), QPoint(160 + dx, 300));
         ASSERT_TRUE(pumpUntil([&] { return pager()->contentOffset() % 320 == 0; }));
     }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <QEvent>
+#include <QPoint>
 #include <QString>
 
 #include <gtest/gtest.h>
@@ -22,6 +24,11 @@ namespace briarton::test {
 bool pumpUntil(const std::function<bool()>& condition);
 // Runs the event loop until everything posted so far, deferred deletions included, is done.
 void pumpPending();
+
+// A mouse event sent straight to the widget, at a point in its coordinates.
+void sendMouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButtons buttons);
+// A finger drag across the widget, in a few steps.
+void dragAcross(QWidget* widget, QPoint from, QPoint to);
 
 // Saves what the widget shows as <name>.png in the build's screenshot folder.
 void saveScreenshot(QWidget* widget, const QString& name);

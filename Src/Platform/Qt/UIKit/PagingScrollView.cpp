@@ -81,7 +81,16 @@ void PagingScrollView::mouseReleaseEvent(QMouseEvent* event) {
     } else if (page == startPage && moved <= -turnDistance) {
         page = startPage - 1;
     }
-    setContentOffset(page * width(), true);
+    settleAfterUserTurn(page * width());
+}
+
+void PagingScrollView::settleAfterUserTurn(int offset) {
+    setContentOffset(offset, true);
+    if (settle_) {
+        connect(settle_, &QObject::destroyed, this, &PagingScrollView::didEndDecelerating);
+    } else {
+        emit didEndDecelerating();
+    }
 }
 
 void PagingScrollView::wheelEvent(QWheelEvent* event) {
@@ -92,7 +101,7 @@ void PagingScrollView::wheelEvent(QWheelEvent* event) {
     }
     event->accept();
     emit draggingStarted();
-    setContentOffset((currentPage() + (sideways < 0 ? 1 : -1)) * width(), true);
+    settleAfterUserTurn((currentPage() + (sideways < 0 ? 1 : -1)) * width());
     emit draggingEnded();
 }
 

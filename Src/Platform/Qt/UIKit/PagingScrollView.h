@@ -39,6 +39,8 @@ signals:
     // Pages that should answer taps leave the mouse to the scroll view, so that a drag that starts
     // on them still turns the page.
     void tapped(QPoint contentPosition);
+    // The view has settled on a page after the user turned it (by a drag or the wheel).
+    void didEndDecelerating();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -50,6 +52,7 @@ protected:
 
 private:
     int clamped(int offset) const;
+    void settleAfterUserTurn(int offset);
 
     QWidget* content_;
     int pageCount_ = 0;

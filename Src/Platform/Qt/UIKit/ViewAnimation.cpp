@@ -20,17 +20,26 @@ ViewAnimation::ViewAnimation(int durationMs, QObject* parent)
 
 ViewAnimation::~ViewAnimation() = default;
 
-void ViewAnimation::move(QWidget* widget, QPoint to) {
-    auto* animation = new QPropertyAnimation(widget, "pos", group_);
+void ViewAnimation::animate(QWidget* widget, const char* property, const QVariant& to,
+                            std::function<void(QWidget*)> endState) {
+    auto* animation = new QPropertyAnimation(widget, property, group_);
     animation->setDuration(durationMs_);
     animation->setEndValue(to);
     animation->setEasingCurve(QEasingCurve::InOutQuad);
     group_->addAnimation(animation);
-    endStates_.push_back([widget = QPointer<QWidget>(widget), to] {
+    endStates_.push_back([widget = QPointer<QWidget>(widget), endState = std::move(endState)] {
         if (widget) {
-            widget->move(to);
+            endState(widget);
         }
     });
+}
+
+void ViewAnimation::move(QWidget* widget, QPoint to) {
+    animate(widget, "pos", to, [to](QWidget* moved) { moved->move(to); });
+}
+
+void ViewAnimation::frame(QWidget* widget, QRect to) {
+    animate(widget, "geometry", to, [to](QWidget* framed) { framed->setGeometry(to); });
 }
 
 void ViewAnimation::fade(QWidget* widget, qreal from, qreal to) {

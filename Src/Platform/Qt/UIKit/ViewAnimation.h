@@ -5,6 +5,8 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QRect>
+#include <QVariant>
 #include <QPointer>
 
 class QParallelAnimationGroup;
@@ -28,11 +30,14 @@ public:
 
     void move(QWidget* widget, QPoint to);
     void fade(QWidget* widget, qreal from, qreal to);
+    // Moves and resizes.
+    void frame(QWidget* widget, QRect to);
 
     void start(std::function<void()> completion);
     void finish();
 
 private:
+    void animate(QWidget* widget, const char* property, const QVariant& to, std::function<void(QWidget*)> endState);
     void complete();
 
     int durationMs_;
