@@ -59,7 +59,7 @@ void ImageButton::setSelected(bool selected) {
 }
 
 void ImageButton::addActionCompletionBlock(ActionBlock block, unsigned controlEvents) {
-    blocks_[controlEvents].push_back(std::move(block));
+    blocks_[controlEvents].emplace_back(std::move(block));
 }
 
 void ImageButton::removeActionCompletionBlocksForControlEvents(unsigned controlEvents) {
@@ -177,17 +177,17 @@ void ImageButton::sendControlEvent(ControlEvent event) {
         return;
     }
     // A block may add or remove blocks, or destroy the button: run a copy, and stop once it is gone.
-    std::vector<ActionBlock> toRun;
+    std::vector<UIControlActionBlockWrapper> toRun;
     for (const auto& [mask, blocks] : blocks_) {
         if (mask & event) {
             toRun.insert(toRun.end(), blocks.begin(), blocks.end());
         }
     }
-    for (auto& block : toRun) {
+    for (const auto& wrapper : toRun) {
         if (!self) {
             return;
         }
-        block(this);
+        wrapper.invokeBlock(this);
     }
 }
 

@@ -9,6 +9,8 @@
 #include <QMargins>
 #include <QPixmap>
 
+#include "Platform/Qt/UIKit/UIControlActionBlockWrapper.h"
+
 namespace briarton::uikit {
 
 // The phone's control events, with its bit values, so that event masks read the same.
@@ -33,7 +35,7 @@ enum ControlState : unsigned {
 class ImageButton : public QAbstractButton {
     Q_OBJECT
 public:
-    using ActionBlock = std::function<void(QObject* sender)>;
+    using ActionBlock = UIControlActionBlockWrapper::ActionBlock;
 
     explicit ImageButton(QWidget* parent = nullptr);
 
@@ -85,7 +87,7 @@ private:
     bool selected_ = false;
     bool pressed_ = false;
     bool pointerInside_ = false;
-    std::map<unsigned, std::vector<ActionBlock>> blocks_;
+    std::map<unsigned, std::vector<UIControlActionBlockWrapper>> blocks_;
 };
 
 }  // namespace briarton::uikit
