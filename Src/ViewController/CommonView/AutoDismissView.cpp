@@ -94,8 +94,8 @@ void AutoDismissView::hideView() {
 
 void AutoDismissView::timerWillTerminate() {
     QPointer<AutoDismissView> self(this);
-    if (delegate_) {
-        delegate_->viewWasHidden(this);
+    if (AutoDismissViewDelegate* delegate = delegate_.get()) {
+        delegate->viewWasHidden(this);
     }
     if (self) {
         hideView();

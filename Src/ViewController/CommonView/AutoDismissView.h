@@ -4,6 +4,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "Platform/Qt/UIKit/WeakDelegate.h"
+
 class QLabel;
 class QTimer;
 
@@ -41,7 +43,7 @@ public:
     QLabel* lbText() const { return lbText_; }
     uikit::ActivityIndicatorView* indicatorView() const { return indicatorView_; }
 
-    AutoDismissViewDelegate* delegate() const { return delegate_; }
+    AutoDismissViewDelegate* delegate() const { return delegate_.get(); }
     void setDelegate(AutoDismissViewDelegate* delegate) { delegate_ = delegate; }
 
     // Shows the box in the view and starts the time; the view owns the box from then on.
@@ -56,7 +58,7 @@ private:
     const QString displayText_;
     const double dismissTime_;
     const bool showIndicator_;
-    AutoDismissViewDelegate* delegate_ = nullptr;
+    uikit::WeakDelegate<AutoDismissViewDelegate> delegate_;
     QPointer<QLabel> lbText_;
     QPointer<uikit::ActivityIndicatorView> indicatorView_;
     QTimer* timer_;

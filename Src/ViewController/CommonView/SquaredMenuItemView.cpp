@@ -242,21 +242,21 @@ void SquaredMenuItemView::onbtnActionTouchUp(bool inside) {
     }
     showingSelected_ = false;
     update();
-    if (inside && !longPressed_ && delegate_) {
-        delegate_->onSquaredMenuItemViewClicked(this);
+    if (SquaredMenuItemViewDelegate* delegate = delegate_.get(); inside && !longPressed_ && delegate) {
+        delegate->onSquaredMenuItemViewClicked(this);
     }
 }
 
 void SquaredMenuItemView::handleGesture() {
     longPressed_ = true;
-    if (delegate_) {
-        delegate_->onSquaredMenuItemViewLongPress(this);
+    if (SquaredMenuItemViewDelegate* delegate = delegate_.get()) {
+        delegate->onSquaredMenuItemViewLongPress(this);
     }
 }
 
 void SquaredMenuItemView::onBtnDelItemClicked() {
-    if (delegate_) {
-        delegate_->onSquaredMenuItemViewDelete(this);
+    if (SquaredMenuItemViewDelegate* delegate = delegate_.get()) {
+        delegate->onSquaredMenuItemViewDelete(this);
     }
 }
 

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "Platform/Qt/UIKit/WeakDelegate.h"
+
 class QLabel;
 class QTimer;
 
@@ -68,7 +70,7 @@ public:
     QRect frame() const { return geometry().adjusted(0, kTopOverhang, 0, 0); }
     void setFrame(const QRect& frame);
 
-    SquaredMenuItemViewDelegate* delegate() const { return delegate_; }
+    SquaredMenuItemViewDelegate* delegate() const { return delegate_.get(); }
     void setDelegate(SquaredMenuItemViewDelegate* delegate) { delegate_ = delegate; }
 
     QPixmap iconImage() const { return icon_; }
@@ -111,7 +113,7 @@ private:
     bool showingSelected_ = false;
     bool longPressed_ = false;
     QString badgeValue_;
-    SquaredMenuItemViewDelegate* delegate_ = nullptr;
+    uikit::WeakDelegate<SquaredMenuItemViewDelegate> delegate_;
 
     QLabel* titleLabel_ = nullptr;
     QWidget* badge_ = nullptr;

@@ -96,20 +96,20 @@ void SquaredMenuScrollView::layoutItems() {
 }
 
 void SquaredMenuScrollView::onSquaredMenuItemViewClicked(SquaredMenuItemView* item) {
-    if (delegate_) {
-        delegate_->squaredMenuScrollViewSquaredMenuItemViewClicked(this, item);
+    if (SquaredMenuScrollViewDelegate* delegate = delegate_.get()) {
+        delegate->squaredMenuScrollViewSquaredMenuItemViewClicked(this, item);
     }
 }
 
 void SquaredMenuScrollView::onSquaredMenuItemViewLongPress(SquaredMenuItemView* item) {
-    if (delegate_) {
-        delegate_->squaredMenuScrollViewSquaredMenuItemViewLongPress(this, item);
+    if (SquaredMenuScrollViewDelegate* delegate = delegate_.get()) {
+        delegate->squaredMenuScrollViewSquaredMenuItemViewLongPress(this, item);
     }
 }
 
 void SquaredMenuScrollView::onSquaredMenuItemViewDelete(SquaredMenuItemView* item) {
-    if (delegate_) {
-        delegate_->squaredMenuScrollViewSquaredMenuItemViewDelete(this, item);
+    if (SquaredMenuScrollViewDelegate* delegate = delegate_.get()) {
+        delegate->squaredMenuScrollViewSquaredMenuItemViewDelete(this, item);
     }
 }
 

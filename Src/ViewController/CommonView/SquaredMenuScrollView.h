@@ -45,7 +45,7 @@ public:
     void showDeleteButton();
     void hideDeleteButton();
 
-    SquaredMenuScrollViewDelegate* squaredMenuScrollViewDelegate() const { return delegate_; }
+    SquaredMenuScrollViewDelegate* squaredMenuScrollViewDelegate() const { return delegate_.get(); }
     void setSquaredMenuScrollViewDelegate(SquaredMenuScrollViewDelegate* delegate) { delegate_ = delegate; }
 
     QSize contentSize() const;
@@ -64,7 +64,7 @@ private:
     int lineCount_ = 3;
     int leftMargin_ = 0;
     int topMargin_ = 18;
-    SquaredMenuScrollViewDelegate* delegate_ = nullptr;
+    uikit::WeakDelegate<SquaredMenuScrollViewDelegate> delegate_;
 };
 
 }  // namespace briarton
