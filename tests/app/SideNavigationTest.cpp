@@ -10,6 +10,8 @@
 #include "Platform/Qt/DefaultNotificationCenter.h"
 #include "Platform/Qt/UIKit/Window.h"
 #include "ScreenTestSupport.h"
+#include "ViewController/Base/CMTNavigationController.h"
+#include "ViewController/CommonView/LeftMenuViewController.h"
 #include "ViewController/CommonView/SideNavigationController.h"
 
 namespace briarton::test {
@@ -151,6 +153,49 @@ TEST_F(SideNavigationFixture, ASearchTakesTheSidebarsPlaceAndGivesItBack) {
     EXPECT_FALSE(drawer->isSearching());
     EXPECT_TRUE(drawer->isSidebarShowing());
     EXPECT_EQ(drawer->contentView()->x(), 100);
+}
+
+TEST(LeftMenu, ShowsTheSettingsScreenMadeOnceAndClosesTheDrawer) {
+    uikit::Window window;
+    auto* drawer = new Side;
+    auto* menu = new LeftMenuViewController;
+    int made = 0;
+    menu->setSettingsScreenFactory([&made] {
+        ++made;
+        return new Coloured(QColor(240, 240, 240));
+    });
+    drawer->setSidebarViewController(menu);
+    QPointer<uikit::ViewController> first = new Coloured(Qt::white);
+    drawer->setContentViewController(first);
+    window.setRootViewController(drawer);
+    window.makeKeyAndVisible();
+    drawer->toggleSidebar(true, 0);
+    saveScreenshot(&window, QStringLiteral("side-drawer-menu"));
+
+    // "全部": the menu has no all-orders screen, so only the drawer closes.
+    menu->tableView()->tapRowAtIndexPath({0, 0});
+    EXPECT_TRUE(pumpUntil([&] { return !drawer->isSidebarShowing(); }));
+    EXPECT_EQ(drawer->contentViewController(), first);
+
+    for (int round = 0; round < 2; ++round) {
+        drawer->toggleSidebar(true, 0);
+        menu->tableView()->tapRowAtIndexPath({0, 3});
+        EXPECT_TRUE(pumpUntil([&] { return !drawer->isSidebarShowing(); }));
+        auto* settings = qobject_cast<CMTNavigationController*>(drawer->contentViewController());
+        ASSERT_NE(settings, nullptr);
+        EXPECT_EQ(settings, menu->settingRootNavCtl());
+        EXPECT_EQ(settings->navTag(), 3);
+    }
+    EXPECT_EQ(made, 1);
+    EXPECT_TRUE(pumpUntil([&] { return first.isNull(); }));
+
+    // The rows that have no screen change nothing.
+    drawer->toggleSidebar(true, 0);
+    menu->tableView()->tapRowAtIndexPath({0, 1});
+    menu->tableView()->tapRowAtIndexPath({0, 2});
+    pumpPending();
+    EXPECT_TRUE(drawer->isSidebarShowing());
+    EXPECT_EQ(drawer->contentViewController(), menu->settingRootNavCtl());
 }
 
 }  // namespace

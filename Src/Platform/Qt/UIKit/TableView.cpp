@@ -143,6 +143,11 @@ void TableView::setSeparatorStyle(SeparatorStyle style) {
     }
 }
 
+void TableView::setSelectionColor(const QColor& colour) {
+    selectionColor_ = colour;
+    content_->update();
+}
+
 void TableView::setBackgroundColor(const QColor& colour) {
     // By palette, not by style sheet: a screen may rename the table and restyle its cells. Only
     // the window role, which the cells' fields and boxes do not paint with.

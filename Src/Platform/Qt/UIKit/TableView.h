@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include <QColor>
 #include <QPointer>
 #include <QScrollArea>
 #include <QString>
@@ -111,6 +112,9 @@ public:
     SeparatorStyle separatorStyle() const { return separatorStyle_; }
     void setSeparatorStyle(SeparatorStyle style);
     void setBackgroundColor(const QColor& colour);
+    // The colour of a tapped or selected row; a light grey unless set.
+    QColor selectionColor() const { return selectionColor_; }
+    void setSelectionColor(const QColor& colour);
 
     // A view above the first section that scrolls with the rows, and one below the last. The
     // table takes them; setting another deletes the previous one.
@@ -170,6 +174,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QColor selectionColor_{217, 217, 217};
     friend class TableViewRow;
 
     struct Placed {

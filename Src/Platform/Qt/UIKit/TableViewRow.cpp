@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "Platform/Qt/UIKit/Label.h"
+#include "Platform/Qt/UIKit/TableView.h"
 
 namespace briarton::uikit {
 
@@ -17,7 +18,6 @@ constexpr int kEditActionWidth = 70;
 constexpr int kSwipeDistance = 30;
 constexpr int kTapSlop = 10;
 constexpr int kSeparatorInset = 15;
-const QColor kHighlight(217, 217, 217);
 const QColor kSeparator(224, 224, 224);
 
 }  // namespace
@@ -75,7 +75,7 @@ void TableViewRow::resizeEvent(QResizeEvent*) {
 void TableViewRow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     if (highlighted_) {
-        painter.fillRect(rect(), kHighlight);
+        painter.fillRect(rect(), table_->selectionColor());
     }
     if (separator_) {
         painter.fillRect(QRect(kSeparatorInset, height() - 1, width() - kSeparatorInset, 1), kSeparator);
