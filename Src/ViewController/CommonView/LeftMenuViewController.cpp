@@ -50,6 +50,7 @@ void LeftMenuViewController::viewDidLoad() {
     tableView_->setDelegate(this);
     tableView_->setGeometry(0, kStatusBarHeight - kStatusBarHeight, kWidth, height() - kStatusBarHeight);
     tableView_->reloadData();
+    tableView_->show();
 }
 
 void LeftMenuViewController::resizeEvent(QResizeEvent*) {
