@@ -4,7 +4,6 @@
 #include <QMouseEvent>
 #include <QScrollArea>
 
-#include "Communication/ServiceSettings.h"
 #include "Platform/Qt/ImageDownloader.h"
 #include "Platform/Qt/UIKit/ViewTag.h"
 #include "ViewController/CommonView/PhotoPagerViewController.h"
@@ -13,6 +12,8 @@ namespace briarton {
 
 namespace {
 
+// The demo community server's pictures at its default address.
+constexpr const char* kDefaultPictureBase = "http://127.0.0.1:8080/backend/pictures/";
 const char* const kThumbnails[] = {"garden.png", "lobby.png", "playground.png"};
 const char* const kPictures[] = {"pool.png", "gate.png", "library.png"};
 
@@ -28,7 +29,7 @@ QStringList addresses(const QString& base, const char* const (&names)[3]) {
 
 ZoomViewController::ZoomViewController(QWidget* parent)
     : BaseViewController(parent),
-      pictureBase_(QString::fromStdString(ServiceSettings().serverBase) + QStringLiteral("/pictures/")) {
+      pictureBase_(QString::fromLatin1(kDefaultPictureBase)) {
     setObjectName(QStringLiteral("ZoomViewController"));
 }
 
