@@ -29,8 +29,20 @@ struct HeaderList {
     ~HeaderList() { curl_slist_free_all(list); }
 };
 
+struct BodySink {
+    std::string* body;
+    std::size_t limit;
+    bool overflowed = false;
+};
+
 size_t appendBody(char* data, size_t size, size_t count, void* target) {
-    static_cast<std::string*>(target)->append(data, size * count);
+    auto* sink = static_cast<BodySink*>(target);
+    if (sink->body->size() + size * count > sink->limit) {
+        // Returning less than was handed over makes curl stop reading the reply.
+        sink->overflowed = true;
+        return 0;
+    }
+    sink->body->append(data, size * count);
     return size * count;
 }
 
@@ -93,7 +105,10 @@ HttpResponse CurlHttpTransport::send(const HttpRequest& request) {
     }
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.list);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &response.body);
+    BodySink sink{&response.body, request.maxBodyBytes};
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+    // Refuses at once a reply whose announced length is already too long.
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBodyBytes));
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, readHeader);
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, &response.statusLine);
     if (request.onProgress) {
@@ -105,7 +120,9 @@ HttpResponse CurlHttpTransport::send(const HttpRequest& request) {
     const CURLcode code = curl_easy_perform(curl);
     if (code != CURLE_OK) {
         response = HttpResponse{};
-        response.error = curl_easy_strerror(code);
+        response.tooLarge = sink.overflowed || code == CURLE_FILESIZE_EXCEEDED;
+        response.error = response.tooLarge ? "reply longer than " + std::to_string(request.maxBodyBytes) + " bytes"
+                                            : curl_easy_strerror(code);
         return response;
     }
     long status = 0;

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -23,6 +24,8 @@ struct HttpRequest {
     // and the length the reply announced (-1 when it announced none). Returning false abandons the
     // request, which then ends as if no reply had come.
     std::function<bool(std::int64_t received, std::int64_t expected)> onProgress;
+    // A reply body longer than this is not read further: the response then says `tooLarge`.
+    std::size_t maxBodyBytes = 4 * 1024 * 1024;
 };
 
 struct HttpResponse {
@@ -33,6 +36,8 @@ struct HttpResponse {
     std::string body;
     // Why no reply came, for the log.
     std::string error;
+    // The reply was longer than the request allowed; status and body are then left empty.
+    bool tooLarge = false;
 };
 
 // Sends one request synchronously on the calling thread. Implementations follow no redirect (a

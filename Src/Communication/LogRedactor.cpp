@@ -1,5 +1,7 @@
 #include "Communication/LogRedactor.h"
 
+#include "Communication/ReplyParser.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -41,6 +43,7 @@ std::size_t secretKeyAt(std::string_view text, std::size_t at, char terminator,
 
 bool isSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 
+// Only called on values within ReplyParser::kMaxDepth, so the recursion is bounded.
 void redactInPlace(Dict& value, std::initializer_list<std::string_view> extra) {
     if (value.is_object()) {
         for (auto& [key, member] : value.items()) {
@@ -56,6 +59,8 @@ void redactInPlace(Dict& value, std::initializer_list<std::string_view> extra) {
         }
     }
 }
+
+constexpr const char* kTooDeep = "(nested too deeply to log)";
 
 std::string dumpForLog(const Dict& value) {
     return value.dump(-1, ' ', false, Dict::error_handler_t::replace);
@@ -87,6 +92,9 @@ std::string redactQuery(std::string_view text, std::initializer_list<std::string
 }
 
 std::string redactText(std::string_view text, std::initializer_list<std::string_view> extraKeys) {
+    if (!ReplyParser::withinDepth(text)) {
+        return kTooDeep;
+    }
     Dict parsed = Dict::parse(text, nullptr, false);
     if (!parsed.is_discarded() && (parsed.is_object() || parsed.is_array())) {
         redactInPlace(parsed, extraKeys);
@@ -129,6 +137,9 @@ std::string redactText(std::string_view text, std::initializer_list<std::string_
 }
 
 std::string redactDict(const Dict& dict, std::initializer_list<std::string_view> extraKeys) {
+    if (!ReplyParser::withinDepth(dict)) {
+        return kTooDeep;
+    }
     Dict copy = dict;
     redactInPlace(copy, extraKeys);
     return dumpForLog(copy);

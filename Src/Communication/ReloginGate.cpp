@@ -11,7 +11,7 @@ bool ReloginGate::requestRelogin() {
     Starter starter;
     {
         std::lock_guard lock(mutex_);
-        if (underWay_ || suspended_ || !starter_) {
+        if (underWay_ || suspended_ || loginsOnTheirWay_ > 0 || !starter_) {
             return false;
         }
         underWay_ = true;
@@ -34,6 +34,16 @@ void ReloginGate::loginFinished(bool succeeded) {
         suspended_ = true;
     }
     underWay_ = false;
+}
+
+ReloginGate::LoginOnItsWay::LoginOnItsWay(ReloginGate& gate) : gate_(gate) {
+    std::lock_guard lock(gate_.mutex_);
+    ++gate_.loginsOnTheirWay_;
+}
+
+ReloginGate::LoginOnItsWay::~LoginOnItsWay() {
+    std::lock_guard lock(gate_.mutex_);
+    --gate_.loginsOnTheirWay_;
 }
 
 bool ReloginGate::reloginUnderWay() const {

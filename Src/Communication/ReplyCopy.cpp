@@ -22,6 +22,12 @@ void copyPresent(const Dict& from, Dict& to, const std::string& key, const std::
     }
 }
 
+void copyDescriptionWhenHasKey(const Dict& from, Dict& to, const std::string& key) {
+    if (from.is_object() && from.contains(key)) {
+        to[kResultDesc] = from.at(key);
+    }
+}
+
 void copyWhenHasKey(const Dict& from, Dict& to, const std::string& key, const std::string& as) {
     if (!from.is_object()) {
         return;

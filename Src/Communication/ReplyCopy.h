@@ -7,8 +7,9 @@
 
 namespace briarton {
 
-// The copy rules by which a request turns the reply's data into its result dictionary. Whatever the
-// rule, a null is never stored under ResultDesc: screens show that key as text.
+// The copy rules by which a request turns the reply's data into its result dictionary. A null goes
+// under ResultDesc only where a row says so (copyDescriptionWhenHasKey); screens read that key as
+// text and take a null for no text.
 namespace ReplyCopy {
 
 inline constexpr const char* kResultDesc = "ResultDesc";
@@ -17,6 +18,9 @@ inline constexpr const char* kResultDesc = "ResultDesc";
 void copyPresent(const Dict& from, Dict& to, const std::string& key, const std::string& as = {});
 // Copies the member whenever present, a null included (operation results and their descriptions).
 void copyWhenHasKey(const Dict& from, Dict& to, const std::string& key, const std::string& as = {});
+
+// Copies the description under ResultDesc whenever present, a null included.
+void copyDescriptionWhenHasKey(const Dict& from, Dict& to, const std::string& key);
 
 enum class ItemNulls { Skip, Keep };
 

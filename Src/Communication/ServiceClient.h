@@ -61,11 +61,21 @@ public:
     void reloadLogin();
 
     // For requests that build their own body (the multipart upload): a request with the action's
-    // URL, token header, time-out and CA file; and the reading of its reply.
+    // URL, token header, time-out, size limit and CA file; and the reading of its reply.
     HttpRequest makeRequest(const ActionSpec& action) const;
+    // `sentToken` is the token the request carried: a "10004" for a token that a newer login has
+    // already replaced starts no re-login.
     std::optional<Dict> readReply(const ActionSpec& action, const HttpResponse& response, const ReplyCopier& copy,
-                                  const char* notJsonDescription = kNotJson);
+                                  const char* notJsonDescription = kNotJson,
+                                  const std::optional<std::string>& sentToken = std::nullopt);
     HttpResponse sendLogged(const ActionSpec& action, const HttpRequest& request);
+
+    // Sends the request that `build` makes and reads its reply. A request that the server refused
+    // with "10004" for a token that a newer login has replaced meanwhile is built and sent once more
+    // with the session's token (the server did nothing with the refused one).
+    std::optional<Dict> exchange(const ActionSpec& action, const std::function<HttpRequest()>& build,
+                                 const ReplyTextCopier& copy, const char* notJsonDescription = kNotJson,
+                                 bool logged = true);
 
     const ServiceSettings& settings() const { return settings_; }
     HttpTransport& transport() { return transport_; }
@@ -73,7 +83,7 @@ public:
     ReloginGate& reloginGate() { return relogin_; }
 
 private:
-    HttpResponse sendForm(const ActionSpec& action, const RequestDictionary& form);
+    HttpRequest formRequest(const ActionSpec& action, const RequestDictionary& form) const;
 
     HttpTransport& transport_;
     const ServiceSettings settings_;

@@ -28,21 +28,20 @@ class ServiceInterface final : public ServiceClient,
                                public DoorRecordRequests,
                                public RentalRequests {
 public:
+    // The families get the transport as the first base, already built when they are: a cast, not a
+    // member function call (calling one before every base is built is undefined behaviour), and
+    // not a plain *this (which would pick their copy constructors).
     ServiceInterface(HttpTransport& transport, ServiceSettings settings, Session& session, ReloginGate& relogin)
         : ServiceClient(transport, std::move(settings), session, relogin),
-          AccountRequests(asClient()),
-          HouseRequests(asClient()),
-          ImageUploadRequests(asClient()),
-          ConfigRequests(asClient()),
-          NewsRequests(asClient()),
-          ReportRequests(asClient()),
-          VisitorRequests(asClient()),
-          DoorRecordRequests(asClient()),
-          RentalRequests(asClient()) {}
-
-private:
-    // The families get the transport as a ServiceClient (a plain *this would pick their copy constructors).
-    ServiceClient& asClient() { return *this; }
+          AccountRequests(static_cast<ServiceClient&>(*this)),
+          HouseRequests(static_cast<ServiceClient&>(*this)),
+          ImageUploadRequests(static_cast<ServiceClient&>(*this)),
+          ConfigRequests(static_cast<ServiceClient&>(*this)),
+          NewsRequests(static_cast<ServiceClient&>(*this)),
+          ReportRequests(static_cast<ServiceClient&>(*this)),
+          VisitorRequests(static_cast<ServiceClient&>(*this)),
+          DoorRecordRequests(static_cast<ServiceClient&>(*this)),
+          RentalRequests(static_cast<ServiceClient&>(*this)) {}
 };
 
 }  // namespace briarton

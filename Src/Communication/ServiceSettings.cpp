@@ -1,6 +1,8 @@
 #include "Communication/ServiceSettings.h"
 
+#include <cstdint>
 #include <fstream>
+#include <limits>
 
 #include <spdlog/spdlog.h>
 
@@ -34,14 +36,31 @@ void ServiceSettings::apply(const Dict& values) {
         applyKey(values, key, Dict::value_t::string, [&](const Dict& v) { target = v.get<std::string>(); });
     };
     const auto millis = [&](const char* key, std::chrono::milliseconds& target) {
-        applyKey(values, key, Dict::value_t::number_unsigned,
-                 [&](const Dict& v) { target = std::chrono::milliseconds(v.get<long long>()); });
+        applyKey(values, key, Dict::value_t::number_unsigned, [&](const Dict& v) {
+            const auto value = v.get<std::uint64_t>();
+            if (value < static_cast<std::uint64_t>(kShortestTimeout.count()) ||
+                value > static_cast<std::uint64_t>(kLongestTimeout.count())) {
+                spdlog::warn("ServiceSettings: ignoring \"{}\": {} ms is outside {} to {} ms", key, value,
+                             kShortestTimeout.count(), kLongestTimeout.count());
+                return;
+            }
+            target = std::chrono::milliseconds(static_cast<long long>(value));
+        });
     };
     text("serverBase", serverBase);
     text("shopTokenBase", shopTokenBase);
     text("webBase", webBase);
     millis("requestTimeoutMs", requestTimeout);
     millis("uploadTimeoutMs", uploadTimeout);
+    applyKey(values, "maxReplyBytes", Dict::value_t::number_unsigned, [&](const Dict& v) {
+        // Below a kilobyte not even an error reply fits.
+        const auto value = v.get<std::uint64_t>();
+        if (value < 1024 || value > std::numeric_limits<std::uint32_t>::max()) {
+            spdlog::warn("ServiceSettings: ignoring \"maxReplyBytes\": {} is out of range", value);
+            return;
+        }
+        maxReplyBytes = static_cast<std::size_t>(value);
+    });
     applyKey(values, "caFile", Dict::value_t::string, [&](const Dict& v) { caFile = v.get<std::string>(); });
     text("shopGrantPassword", shopGrantPassword);
     text("shopClientId", shopClientId);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -20,6 +21,13 @@ struct ServiceSettings {
 
     std::chrono::milliseconds requestTimeout{10'000};
     std::chrono::milliseconds uploadTimeout{60'000};
+    // Time-outs outside this range are refused when settings are read: 0 or a huge value would
+    // leave a stalled server holding a worker for ever.
+    static constexpr std::chrono::milliseconds kShortestTimeout{1'000};
+    static constexpr std::chrono::milliseconds kLongestTimeout{300'000};
+
+    // The longest reply read; the largest honest reply is a page of a list.
+    std::size_t maxReplyBytes = 4 * 1024 * 1024;
 
     // A CA bundle to trust instead of the system's, e.g. for a server with a private certificate.
     // Certificates are verified either way.
@@ -35,9 +43,10 @@ struct ServiceSettings {
     std::string doorRecordIdText = "BRTN-DOOR";
 
     // Keys of the JSON object: "serverBase", "shopTokenBase", "webBase", "requestTimeoutMs",
-    // "uploadTimeoutMs", "caFile", "shopGrantPassword", "shopClientId", "shopClientSecret",
+    // "uploadTimeoutMs", "maxReplyBytes", "caFile", "shopGrantPassword", "shopClientId", "shopClientSecret",
     // "doorRecordIdText".
-    // Absent keys keep their current value; a key of the wrong type is logged and ignored.
+    // Absent keys keep their current value; a key of the wrong type or out of range is logged and
+    // ignored.
     void apply(const Dict& values);
 
     // The defaults overridden by the file; nothing (and a log line) when it cannot be read as a

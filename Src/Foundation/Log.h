@@ -17,9 +17,18 @@ void setupConsole();
 // Returns false when the folder cannot be used; the console logger works either way.
 bool setup(const std::filesystem::path& folder);
 
+// Whether verbose lines are written; a line whose arguments cost something is built only then
+// (spdlog's macros evaluate their arguments before looking at the level).
+inline bool verbose() { return spdlog::default_logger_raw()->should_log(spdlog::level::trace); }
+
 }  // namespace Log
 
 }  // namespace briarton
 
 // Verbose logging of a source file and a method, as the managers and requests log their calls.
-#define BRIARTON_LOG_VERBOSE(...) SPDLOG_TRACE(__VA_ARGS__)
+#define BRIARTON_LOG_VERBOSE(...)         \
+    do {                                  \
+        if (::briarton::Log::verbose()) { \
+            SPDLOG_TRACE(__VA_ARGS__);    \
+        }                                 \
+    } while (false)

@@ -25,12 +25,15 @@ void addRequestFields(Dict& target, const RequestArgument& request, std::initial
 }  // namespace
 
 void SystemAccountProcessor::requestLoginWithDic(const RequestArgument& dic) {
+    // Until the reply is handled (the post runs its observers), a "10004" joins this login.
+    const ReloginGate::LoginOnItsWay onItsWay(service_.reloginGate());
     Dict result = copyOf(service_.requestLoginWithDic(dic));
     addRequestFields(result, dic, {"mobileNo", "password"});
     center_.post(AccountAnnouncements::kLogin.raw(), makeUserInfo(std::move(result)));
 }
 
 void SystemAccountProcessor::requestFastVisitWithCommunityIdWithDic(const RequestArgument& dic) {
+    const ReloginGate::LoginOnItsWay onItsWay(service_.reloginGate());
     center_.post(AccountAnnouncements::kLogin.raw(),
                  makeUserInfo(copyOf(service_.requestFastVisitWithCommunityIdWithDic(dic))));
 }

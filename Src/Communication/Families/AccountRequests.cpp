@@ -33,6 +33,22 @@ void copyLoginFields(const Dict& data, Dict& result, bool withDoors) {
     }
 }
 
+// A login the server calls a success must bring the session's token: without one (or with one that
+// is not text) every later request would go out unauthenticated. Such a reply is a malformed one.
+void refuseLoginWithoutToken(Dict& result) {
+    const auto loginResult = result.find("loginResult");
+    if (loginResult == result.end() || *loginResult != "0") {
+        return;
+    }
+    const auto token = result.find("token");
+    if (token != result.end() && token->is_string() && !token->get_ref<const std::string&>().empty()) {
+        return;
+    }
+    result = Dict::object();
+    result["ResultCode"] = "-1";
+    result[kResultDesc] = ServiceClient::kNotJson;
+}
+
 }  // namespace
 
 std::optional<Dict> AccountRequests::requestCommunityListWithDic(const RequestDictionary& dic) {
@@ -99,7 +115,10 @@ std::optional<Dict> AccountRequests::requestRegisterInfoWithDic(const RequestDic
 
 std::optional<Dict> AccountRequests::requestLoginWithDic(const RequestDictionary& dic) {
     static const ActionSpec action{"requestLoginWithDic:", "/ws/register/checkLogin", false, false};
-    return client_.post(action, dic, [](const Dict& data, Dict& result) { copyLoginFields(data, result, true); });
+    return client_.post(action, dic, [](const Dict& data, Dict& result) {
+        copyLoginFields(data, result, true);
+        refuseLoginWithoutToken(result);
+    });
 }
 
 std::optional<Dict> AccountRequests::requestFastVisitWithCommunityIdWithDic(const RequestDictionary& dic) {
@@ -109,6 +128,7 @@ std::optional<Dict> AccountRequests::requestFastVisitWithCommunityIdWithDic(cons
             copyPresent(*user, result, "userAccount", "mobileNo");
         }
         copyLoginFields(data, result, false);
+        refuseLoginWithoutToken(result);
     });
 }
 
@@ -122,7 +142,7 @@ std::optional<Dict> AccountRequests::requestForgetPassWordForCodeWithDic(const R
                                    false};
     return client_.post(action, dic, [](const Dict& data, Dict& result) {
         copyWhenHasKey(data, result, "sendResult");
-        copyWhenHasKey(data, result, "sendDescript", kResultDesc);
+        copyDescriptionWhenHasKey(data, result, "sendDescript");
     });
 }
 
@@ -130,7 +150,7 @@ std::optional<Dict> AccountRequests::requestForgetPassWordWithDic(const RequestD
     static const ActionSpec action{"requestForgetPassWordWithDic:", "/ws/register/updatePasswordForget", false, false};
     return client_.post(action, dic, [](const Dict& data, Dict& result) {
         copyWhenHasKey(data, result, "updateResult");
-        copyWhenHasKey(data, result, "updateDescript", kResultDesc);
+        copyDescriptionWhenHasKey(data, result, "updateDescript");
     });
 }
 

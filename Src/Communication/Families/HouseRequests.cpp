@@ -14,7 +14,7 @@ namespace {
 ReplyCopier operationResult(const char* resultKey, const char* descriptionKey) {
     return [resultKey, descriptionKey](const Dict& data, Dict& result) {
         copyWhenHasKey(data, result, resultKey);
-        copyWhenHasKey(data, result, descriptionKey, kResultDesc);
+        copyDescriptionWhenHasKey(data, result, descriptionKey);
     };
 }
 

@@ -8,6 +8,8 @@
 #include "Communication/FormRequest.h"
 #include "Communication/LogRedactor.h"
 #include "Communication/ReplyCopy.h"
+#include "Communication/ReplyParser.h"
+#include "Foundation/Log.h"
 
 namespace briarton {
 
@@ -63,7 +65,7 @@ Dict failure(const HttpResponse& response) {
 std::optional<Dict> ImageUploadRequests::uploadImageToServer(const std::string& name, const std::string& image,
                                                              const std::string& fileType) {
     // The upload keeps its log silent: readReply logs a result only for ReplyAndResult, and the
-    // request is sent without sendLogged.
+    // request is sent unlogged.
     static const ActionSpec action{"uploadImageToServer:andImage:andFileType:", "/ws/appUpload/appUploadFile", true,
                                    true, ReplyLogging::ReplyTwice};
     if (!isSafeFileName(name)) {
@@ -73,16 +75,18 @@ std::optional<Dict> ImageUploadRequests::uploadImageToServer(const std::string& 
         result[kResultDesc] = kUploadFailed;
         return result;
     }
-    HttpRequest request = client_.makeRequest(action);
-    request.timeout = client_.settings().uploadTimeout;
-    const std::string boundary = boundaryFor(fileType, image);
-    request.headers.emplace_back("Content-Type", "multipart/form-data; boundary=" + boundary);
-    request.headers.emplace_back("Connection", "Keep-Alive");
-    request.body = multipartBody(boundary, name, image, fileType);
-    const HttpResponse response = client_.transport().send(request);
-    return client_.readReply(
-        action, response,
-        [](const Dict& data, Dict& result) {
+    const auto build = [&] {
+        HttpRequest request = client_.makeRequest(action);
+        request.timeout = client_.settings().uploadTimeout;
+        const std::string boundary = boundaryFor(fileType, image);
+        request.headers.emplace_back("Content-Type", "multipart/form-data; boundary=" + boundary);
+        request.headers.emplace_back("Connection", "Keep-Alive");
+        request.body = multipartBody(boundary, name, image, fileType);
+        return request;
+    };
+    return client_.exchange(
+        action, build,
+        [](const Dict& data, const std::string&, Dict& result) {
             const auto uploadResult = data.find("uploadResult");
             if (uploadResult != data.end() && *uploadResult == "0") {
                 // Without fileId nothing was stored that a submission could name.
@@ -92,7 +96,7 @@ std::optional<Dict> ImageUploadRequests::uploadImageToServer(const std::string& 
                 copyPresent(data, result, "uploadDescript", kResultDesc);
             }
         },
-        kUploadFailed);
+        kUploadFailed, /*logged=*/false);
 }
 
 std::optional<Dict> ImageUploadRequests::requestShoppingTokenWithDic(const RequestDictionary&) {
@@ -106,15 +110,16 @@ std::optional<Dict> ImageUploadRequests::requestShoppingTokenWithDic(const Reque
                   "&client_secret=" + FormRequest::escape(settings.shopClientSecret) + "&grant_type=password";
     request.timeout = settings.requestTimeout;
     request.caFile = settings.caFile;
+    request.maxBodyBytes = settings.maxReplyBytes;
 
     // The query holds the user id and the grant's credentials: only the address is logged.
-    SPDLOG_TRACE("{} requestShoppingTokenWithDic: requestURL={}", kSourceFile, address);
+    BRIARTON_LOG_VERBOSE("{} requestShoppingTokenWithDic: requestURL={}", kSourceFile, ReplyParser::forLog(address));
     const HttpResponse response = client_.transport().send(request);
-    SPDLOG_TRACE("{} requestShoppingTokenWithDic: responseStr={}", kSourceFile,
-                 LogRedactor::redactText(response.body, {"value"}));
+    BRIARTON_LOG_VERBOSE("{} requestShoppingTokenWithDic: responseStr={}", kSourceFile,
+                         ReplyParser::forLog(LogRedactor::redactText(response.body, {"value"})));
     if (response.status != 200) {
         if (response.status == 0) {
-            SPDLOG_TRACE("{} requestShoppingTokenWithDic: no reply: {}", kSourceFile, response.error);
+            BRIARTON_LOG_VERBOSE("{} requestShoppingTokenWithDic: no reply: {}", kSourceFile, response.error);
         }
         return failure(response);
     }
@@ -122,13 +127,13 @@ std::optional<Dict> ImageUploadRequests::requestShoppingTokenWithDic(const Reque
         return std::nullopt;
     }
     Dict result = Dict::object();
-    const Dict reply = Dict::parse(response.body, nullptr, false);
+    const Dict reply = ReplyParser::parse(response.body);
     if (reply.is_object()) {
         if (const auto value = reply.find("value"); value != reply.end() && value->is_string()) {
             result["token"] = *value;
         }
     }
-    SPDLOG_TRACE("{} requestShoppingTokenWithDic: {}", kSourceFile, LogRedactor::redactDict(result));
+    BRIARTON_LOG_VERBOSE("{} requestShoppingTokenWithDic: {}", kSourceFile, LogRedactor::redactDict(result));
     return result;
 }
 

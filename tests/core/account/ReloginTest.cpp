@@ -83,6 +83,23 @@ TEST_F(Relogin, AfterAFailedReloginNoneStartsUntilALoginSucceeds) {
     EXPECT_EQ(loginScreen.received[3]->value("loginResult", ""), "0") << "re-login works again, with the new password";
 }
 
+// While a login is on its way the server may already have replaced the session's token; a
+// "10004" then joins that login instead of starting one that would replace its token in turn.
+TEST_F(Relogin, AnExpiredReplyWhileALoginIsOnItsWayStartsNoOtherLogin) {
+    logIn("13800000001", "123456");
+    server.holdReplies(kLogin);
+    manager.requestLoginWithTel(std::string("13800000001"), std::string("123456"));
+    ASSERT_TRUE(server.waitForRequests(kLogin, 2));
+    server.expireTokens();
+
+    EXPECT_EQ(text(phones()), "10004");
+    server.releaseReplies(kLogin);
+    ASSERT_TRUE(waitFor(loginScreen, 2));
+    runtime.context().operationQueue.waitUntilAllOperationsAreFinished();
+    EXPECT_EQ(server.countOf(kLogin), 2u);
+    EXPECT_EQ(text(phones()), "0") << "the login on its way brought a working token";
+}
+
 TEST_F(Relogin, AChangedPasswordIsTheOneKeptForTheNextLogin) {
     logIn("13800000001", "123456");
     Announcements changeScreen(center, AccountAnnouncements::kModifyPassword.ui());

@@ -1,6 +1,11 @@
+#include <cstdint>
+#include <limits>
+#include <optional>
+
 #include <gtest/gtest.h>
 
 #include "Communication/LogRedactor.h"
+#include "Communication/ReplyParser.h"
 #include "Communication/ServiceSettings.h"
 
 namespace briarton {
@@ -47,6 +52,46 @@ TEST(ServiceSettings, AppliesKnownKeysAndIgnoresWrongTypes) {
     EXPECT_EQ(settings.uploadTimeout, std::chrono::milliseconds(60'000));
     EXPECT_EQ(settings.caFile, std::filesystem::path("/etc/ca.pem"));
     EXPECT_EQ(settings.shopGrantPassword, "pelk7");
+}
+
+// A time-out of 0 or of 2^64-1 would leave a stalled server holding a worker for ever.
+struct TimeoutCase {
+    const char* name;
+    Dict value;
+    std::optional<std::chrono::milliseconds> taken;  // nothing: the default stays
+};
+
+class TimeoutSetting : public ::testing::TestWithParam<TimeoutCase> {};
+
+TEST_P(TimeoutSetting, OnlyASaneRangeReplacesTheDefault) {
+    ServiceSettings settings;
+    settings.apply(Dict{{"requestTimeoutMs", GetParam().value}, {"uploadTimeoutMs", GetParam().value}});
+    EXPECT_EQ(settings.requestTimeout, GetParam().taken.value_or(ServiceSettings{}.requestTimeout));
+    EXPECT_EQ(settings.uploadTimeout, GetParam().taken.value_or(ServiceSettings{}.uploadTimeout));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, TimeoutSetting,
+    ::testing::Values(TimeoutCase{"zero", 0, std::nullopt},
+                      TimeoutCase{"largestUnsigned", Dict(std::numeric_limits<std::uint64_t>::max()),
+                                  std::nullopt},
+                      TimeoutCase{"justBelowASecond", 999, std::nullopt},
+                      TimeoutCase{"overFiveMinutes", 300'001, std::nullopt},
+                      TimeoutCase{"negative", -5, std::nullopt},
+                      TimeoutCase{"oneSecond", 1000, std::chrono::milliseconds(1000)},
+                      TimeoutCase{"fiveMinutes", 300'000, std::chrono::milliseconds(300'000)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReplyLog, ALongReplyIsCutOnAWholeCharacterWithItsLengthNoted) {
+    std::string chinese;
+    for (int i = 0; i < 2000; ++i) {
+        chinese += "中";
+    }
+    const std::string logged = ReplyParser::forLog(chinese);
+    EXPECT_LT(logged.size(), 4200u);
+    EXPECT_NE(logged.find("(6000 bytes)"), std::string::npos);
+    EXPECT_TRUE(Dict::accept("\"" + logged + "\"")) << "the cut keeps the text valid UTF-8";
+    EXPECT_EQ(ReplyParser::forLog("short"), "short");
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <atomic>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -80,6 +81,31 @@ TEST_F(Transport, AStalledServerTimesOutOnceWithoutRetry) {
     EXPECT_EQ(impatient.requestLoginWithDic(Dict{{"mobileNo", "1"}}),
               (Dict{{"ResultCode", "-1"}, {"ResultDesc", "网络请求失败，请重试"}}));
     EXPECT_EQ(server.countOf("/ws/register/checkLogin"), 1u);
+}
+
+// A request that was on its way when a newer login replaced the token is refused by the server;
+// it goes once more with the new token instead of starting yet another login.
+TEST_F(Transport, ARequestRefusedForAReplacedTokenGoesAgainWithTheNewOneAndStartsNoLogin) {
+    std::atomic<int> started = 0;
+    service.reloginGate().setStarter([&] {
+        ++started;
+        return true;
+    });
+    useTokenOf(test::kDemoOwner);
+    server.holdReplies(kPhones);
+    std::optional<Dict> result;
+    std::thread caller([&] { result = service.requestCallCenterListWithDic(Dict{{"communityId", "C001"}}); });
+    ASSERT_TRUE(server.waitForRequests(kPhones, 1));
+    useTokenOf(test::kDemoOwner);
+    const std::string newer = runtime.context().session.snapshot()->token;
+    server.releaseReplies(kPhones);
+    caller.join();
+
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->value("ResultCode", ""), "0");
+    EXPECT_EQ(started, 0);
+    ASSERT_EQ(server.countOf(kPhones), 2u);
+    EXPECT_EQ(server.requestsTo(kPhones)[1].header("token"), newer);
 }
 
 // "10004" with data asks for a re-login only on the actions that have one, and the result then

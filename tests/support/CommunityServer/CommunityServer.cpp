@@ -192,7 +192,11 @@ CommunityServer::CommunityServer(Dict seed, int port) : server_(std::make_unique
         request.fields = parseForm(request.body);
         const ActionReply reply = dispatch(request);
         res.status = reply.status;
-        if (!reply.body.empty()) {
+        if (reply.endless) {
+            res.set_chunked_content_provider(reply.contentType, [this, body = reply.body](std::size_t, httplib::DataSink& sink) {
+                return !stoppingNow() && sink.write(body.data(), body.size());
+            });
+        } else if (!reply.body.empty()) {
             res.set_content(reply.body, reply.contentType.c_str());
         }
     });
@@ -292,7 +296,9 @@ ActionReply CommunityServer::dispatch(RecordedRequest& request) {
     if (scripted) {
         std::unique_lock lock(mutex_);
         changed_.wait_for(lock, scripted->delay, [this] { return stopping_; });
-        return ActionReply{scripted->status, scripted->body};
+        ActionReply reply{scripted->status, scripted->body};
+        reply.endless = scripted->endless;
+        return reply;
     }
 
     std::lock_guard lock(mutex_);
@@ -363,6 +369,11 @@ bool CommunityServer::waitForRequests(const std::string& path, std::size_t count
         return std::count_if(received_.begin(), received_.end(), [&](const RecordedRequest& r) { return r.path == path; }) >=
                static_cast<std::ptrdiff_t>(count);
     });
+}
+
+bool CommunityServer::stoppingNow() const {
+    std::lock_guard lock(mutex_);
+    return stopping_;
 }
 
 void CommunityServer::scriptReply(const std::string& path, ScriptedReply reply) {

@@ -63,6 +63,8 @@ struct ActionReply {
     std::string contentType = "application/json;charset=UTF-8";
     // False: the body goes out in chunks without a Content-Length, as a streaming server sends it.
     bool announceLength = true;
+    // The body is sent over and over, chunked, until the client gives up or the server stops.
+    bool endless = false;
 };
 
 // The reply envelope of the community server.
@@ -101,6 +103,8 @@ struct ScriptedReply {
     std::string body;
     // Waits this long before replying (or until the server stops): a stalled server.
     std::chrono::milliseconds delay{0};
+    // Repeats the body without end: a reply that never finishes.
+    bool endless = false;
 };
 
 // A local stand-in for the community server over cpp-httplib, on 127.0.0.1 and a free port. It
@@ -168,6 +172,7 @@ private:
     ActionReply dispatch(RecordedRequest& request);
     ActionReply servePicture(const std::string& path) const;
     void waitWhileHeld(const std::string& path);
+    bool stoppingNow() const;
 
     std::unique_ptr<httplib::Server> server_;
     std::thread listener_;
