@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <spdlog/spdlog.h>
 #include <sys/stat.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include "DataAccess/CustomManagedObjectContext.h"
@@ -69,7 +70,16 @@ CustomPersistentStoreCoordinator::CustomPersistentStoreCoordinator(const fs::pat
         }
     }
     std::string error;
-    const StoreSchema::Outcome outcome = openStoreFile(&error);
+    StoreSchema::Outcome outcome = StoreSchema::Outcome::Unreadable;
+    const fs::path damageMark = SqliteDatabase::damageMarkOf(storeFile_);
+    if (fs::exists(damageMark, ec) && !fs::exists(storeFile_, ec)) {
+        fs::remove(damageMark, ec);
+    }
+    if (fs::exists(damageMark, ec)) {
+        error = "an earlier run found the file damaged";
+    } else {
+        outcome = openStoreFile(&error);
+    }
     if (outcome == StoreSchema::Outcome::Ready) {
         open_ = true;
         return;
@@ -85,6 +95,8 @@ CustomPersistentStoreCoordinator::CustomPersistentStoreCoordinator(const fs::pat
         return;
     }
     SPDLOG_WARN("the unreadable store file was moved to {}; a new store was started", movedAside_->string());
+    SPDLOG_WARN("what the moved store held comes again from the server, except door openings not yet uploaded: "
+                "those are lost");
     error.clear();
     if (openStoreFile(&error) == StoreSchema::Outcome::Ready) {
         open_ = true;
@@ -109,6 +121,19 @@ StoreSchema::Outcome CustomPersistentStoreCoordinator::openStoreFile(std::string
     (void)db.execute(ChangeWriter::kSynchronousLevel, &ignored);
     // Should the file prove unreadable, its log goes aside with it as it was found.
     db.keepLogOnClose();
+    // The schema reads from the first pages only: a damaged page further on would let the store
+    // open as healthy and fail every read of it. Checked before anything is written to the file;
+    // its cost is measured by the store benchmark.
+    int code = SQLITE_OK;
+    const std::string check = db.quickCheck(&code);
+    if (check != "ok") {
+        *error = "the file is damaged: " + check;
+        const int primary = code & 0xff;
+        return primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_IOERR ||
+                       primary == SQLITE_CANTOPEN || primary == SQLITE_NOMEM
+                   ? StoreSchema::Outcome::Unavailable
+                   : StoreSchema::Outcome::Unreadable;
+    }
     return StoreSchema::prepare(db, error);
 }
 
@@ -127,6 +152,7 @@ std::optional<fs::path> CustomPersistentStoreCoordinator::moveAside() {
         SPDLOG_ERROR("moving {} aside failed: {}", storeFile_.string(), ec.message());
         return std::nullopt;
     }
+    fs::remove(SqliteDatabase::damageMarkOf(storeFile_), ec);
     // The companions keep their suffixes, so the moved file opens with its log as it was.
     for (const char* suffix : {"-wal", "-shm", "-journal"}) {
         const fs::path companion = storeFile_.string() + suffix;

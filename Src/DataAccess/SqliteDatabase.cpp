@@ -1,8 +1,40 @@
 #include "DataAccess/SqliteDatabase.h"
 
+#include <fcntl.h>
+#include <spdlog/spdlog.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace briarton {
+
+namespace {
+
+// Leaves the damage mark of the connection's file when the code says the file is damaged; returns
+// the code.
+int noteDamage(sqlite3* db, int rc) {
+    const int primary = rc & 0xff;
+    if (db == nullptr || (primary != SQLITE_CORRUPT && primary != SQLITE_NOTADB)) {
+        return rc;
+    }
+    const char* file = sqlite3_db_filename(db, "main");
+    if (file == nullptr || *file == '\0') {
+        return rc;
+    }
+    const auto mark = SqliteDatabase::damageMarkOf(file);
+    const int fd = ::open(mark.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    SPDLOG_ERROR("the store file {} is damaged ({}); it will be moved aside at the next start", file,
+                 sqlite3_errstr(rc));
+    return rc;
+}
+
+}  // namespace
+
+std::filesystem::path SqliteDatabase::damageMarkOf(const std::filesystem::path& file) {
+    return file.string() + "-damaged";
+}
 
 SqliteStatement& SqliteStatement::operator=(SqliteStatement&& other) noexcept {
     if (this != &other) {
@@ -33,7 +65,7 @@ bool SqliteStatement::bind(int index, std::int64_t value) {
     return sqlite3_bind_int64(statement_, index, value) == SQLITE_OK;
 }
 
-int SqliteStatement::step() { return sqlite3_step(statement_); }
+int SqliteStatement::step() { return noteDamage(sqlite3_db_handle(statement_), sqlite3_step(statement_)); }
 
 Value SqliteStatement::column(int index, AttributeKind kind) const {
     if (sqlite3_column_type(statement_, index) == SQLITE_NULL) {
@@ -115,7 +147,7 @@ bool SqliteDatabase::execute(const char* sql, std::string* error) {
         return false;
     }
     char* message = nullptr;
-    if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+    if (noteDamage(db_, sqlite3_exec(db_, sql, nullptr, nullptr, &message)) != SQLITE_OK) {
         if (error) {
             *error = message ? message : lastError();
         }
@@ -136,8 +168,8 @@ SqliteStatement* SqliteDatabase::statement(const std::string& sql, std::string* 
         return nullptr;
     }
     sqlite3_stmt* prepared = nullptr;
-    if (sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &prepared,
-                           nullptr) != SQLITE_OK) {
+    if (noteDamage(db_, sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
+                                           &prepared, nullptr)) != SQLITE_OK) {
         if (error) {
             *error = lastError();
         }
@@ -156,5 +188,33 @@ int SqliteDatabase::lastErrorCode() const { return db_ ? sqlite3_errcode(db_) : 
 std::int64_t SqliteDatabase::lastInsertRowId() const { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }
 
 int SqliteDatabase::changes() const { return db_ ? sqlite3_changes(db_) : 0; }
+
+std::string SqliteDatabase::quickCheck(int* code) {
+    *code = SQLITE_MISUSE;
+    if (!db_) {
+        return "the store is closed";
+    }
+    sqlite3_stmt* check = nullptr;
+    // Reading a damaged page is what the check is for: its errors leave no damage mark, the caller
+    // decides.
+    *code = sqlite3_prepare_v2(db_, "PRAGMA quick_check(5)", -1, &check, nullptr);
+    if (*code != SQLITE_OK) {
+        const std::string why = lastError();
+        sqlite3_finalize(check);
+        return why;
+    }
+    std::string found;
+    int rc = SQLITE_OK;
+    while ((rc = sqlite3_step(check)) == SQLITE_ROW) {
+        const auto* line = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+        found += (found.empty() ? "" : "; ") + std::string(line ? line : "");
+    }
+    *code = rc == SQLITE_DONE ? SQLITE_OK : rc;
+    if (rc != SQLITE_DONE) {
+        found += (found.empty() ? "" : "; ") + lastError();
+    }
+    sqlite3_finalize(check);
+    return found;
+}
 
 }  // namespace briarton

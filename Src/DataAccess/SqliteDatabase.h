@@ -57,8 +57,15 @@ private:
 
 // One connection to the store file, used by one thread at a time, with its prepared statements kept
 // for reuse.
+//
+// An error that says the file is damaged (SQLITE_CORRUPT, SQLITE_NOTADB), on any connection and at
+// any time, leaves a mark beside the file (damageMarkOf), so that the next start moves the file
+// aside instead of running on over it.
 class SqliteDatabase {
 public:
+    // "<file>-damaged".
+    static std::filesystem::path damageMarkOf(const std::filesystem::path& file);
+
     SqliteDatabase() = default;
     SqliteDatabase(SqliteDatabase&& other) noexcept;
     SqliteDatabase& operator=(SqliteDatabase&& other) noexcept;
@@ -83,6 +90,10 @@ public:
     int lastErrorCode() const;
     std::int64_t lastInsertRowId() const;
     int changes() const;
+
+    // "ok", or what PRAGMA quick_check found wrong (its first lines), or why it could not run;
+    // *code gets SQLITE_OK or the error that stopped it (SQLITE_BUSY for a file in use).
+    std::string quickCheck(int* code);
 
 private:
     sqlite3* db_ = nullptr;

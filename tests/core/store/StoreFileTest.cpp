@@ -29,8 +29,33 @@ unsigned mode(const fs::path& path) {
 }
 
 class StoreFileTest : public StoreFixture {
-protected:
+public:
     fs::path storeFile() const { return folder() / "Briarton.sqlite"; }
+
+    // Three hundred reports, so that the file runs to many pages, all written into the file itself.
+    void fillWithReports() {
+        ReportEntityAccessor reports(scope);
+        for (int i = 0; i < 300; ++i) {
+            auto report = reports.newReportEntity();
+            report->setSystemAccountID(scope.account);
+            report->setCommunityID(scope.community);
+            report->setReportID("R" + std::to_string(i));
+            report->setDesc(std::string(500, 'd'));
+            ASSERT_TRUE(reports.insertReportEntity(report));
+        }
+        ASSERT_TRUE(reports.save());
+        execRaw("PRAGMA wal_checkpoint(TRUNCATE)");
+    }
+    void closeStore() { store.reset(); }
+    // Zeroes the file's last page, as a failing disk or a torn write may leave it.
+    void zeroLastPage() const {
+        std::fstream file(storeFile(), std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(-4096, std::ios::end);
+        const std::string zeros(4096, '\0');
+        file.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
+    }
+
+protected:
 
     // Stores one report and reads it back, as proof that the store works.
     void expectWorkingStore() {
@@ -91,9 +116,35 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         UnreadableCase{"notADatabase",
                        [](StoreFileTest& t) { writeFile(t.folder() / "Briarton.sqlite", std::string(4096, 'x')); }},
+        UnreadableCase{"aPageDamagedPastTheFirst",
+                       [](StoreFileTest& t) {
+                           t.open();
+                           t.fillWithReports();
+                           t.closeStore();
+                           t.zeroLastPage();
+                       }},
         UnreadableCase{"fromANewerVersion",
                        [](StoreFileTest& t) { t.execRaw("CREATE TABLE Later (x); PRAGMA user_version = 99"); }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Damage that a read meets while the app runs is kept in mind: the next start moves the file aside.
+TEST_F(StoreFileTest, DamageFoundWhileRunningMovesTheFileAsideAtTheNextStart) {
+    fillWithReports();
+    zeroLastPage();
+    onWorker([&] {
+        // A fresh connection reads the damaged page from the file.
+        for (int i = 0; i < 300; ++i) {
+            ReportEntityAccessor(scope).reportEntityWithID("R" + std::to_string(i));
+        }
+    });
+    EXPECT_TRUE(fs::exists(storeFile().string() + "-damaged"));
+
+    reopen();
+    ASSERT_TRUE(store->isOpen());
+    ASSERT_TRUE(store->movedAsideFile());
+    EXPECT_FALSE(fs::exists(storeFile().string() + "-damaged"));
+    expectWorkingStore();
+}
 
 // A file of an older schema (fewer tables and columns) opens with its records; what it lacked
 // reads as absent.
