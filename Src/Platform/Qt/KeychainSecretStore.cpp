@@ -9,6 +9,7 @@
 #include <qt6keychain/keychain.h>
 #include <spdlog/spdlog.h>
 
+#include "DataAccess/BackgroundSecretStore.h"
 #include "DataAccess/InMemorySecretStore.h"
 
 namespace briarton {
@@ -22,7 +23,8 @@ std::unique_ptr<SecretStore> KeychainSecretStore::open(const QString& service, s
     std::string why;
     if (store->serviceAnswers(&why)) {
         spdlog::info("KeychainSecretStore: passwords are kept in the desktop's secret service");
-        return store;
+        // A keyring that prompts or stalls must not hold up the login whose save writes the password.
+        return std::make_unique<BackgroundSecretStore>(std::move(store));
     }
     spdlog::warn("KeychainSecretStore: no secret service answers ({}); passwords kept for automatic login are "
                  "held in memory only and are gone when the app ends, so the next start asks for the password again",

@@ -23,8 +23,9 @@ class KeychainSecretStore final : public SecretStore {
 public:
     static constexpr std::chrono::milliseconds kDefaultTimeout{10'000};
 
-    // The store over the secret service when one answers; otherwise an in-memory store, with a
-    // log line that says so: kept passwords then last only as long as the process.
+    // The store over the secret service when one answers, its writes run in the background;
+    // otherwise an in-memory store, with a log line that says so: kept passwords then last only as
+    // long as the process.
     static std::unique_ptr<SecretStore> open(const QString& service,
                                              std::chrono::milliseconds timeout = kDefaultTimeout);
 

@@ -1,0 +1,113 @@
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <sstream>
+
+#include <spdlog/sinks/ostream_sink.h>
+#include <spdlog/spdlog.h>
+
+#include "DataAccess/BackgroundSecretStore.h"
+#include "DataAccess/BaseAccessor.h"
+#include "DataAccess/Entity/SystemAccount.h"
+#include "StoreFixture.h"
+
+namespace briarton::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A keyring whose writes wait until released, as one that asks for a new keyring password or does
+// not answer; then it keeps them or refuses them.
+class StallingKeyring final : public SecretStore {
+public:
+    std::optional<std::string> readSecret(const std::string& key) override { return kept.readSecret(key); }
+    bool writeSecret(const std::string& key, const std::string& secret) override {
+        std::unique_lock lock(mutex);
+        released.wait(lock, [this] { return open; });
+        return !refusing && kept.writeSecret(key, secret);
+    }
+    bool removeSecret(const std::string& key) override { return kept.removeSecret(key); }
+    void release(bool refuse) {
+        {
+            std::lock_guard lock(mutex);
+            open = true;
+            refusing = refuse;
+        }
+        released.notify_all();
+    }
+
+    InMemorySecretStore kept;
+    std::mutex mutex;
+    std::condition_variable released;
+    bool open = false;
+    bool refusing = false;
+};
+
+class BackgroundSecrets : public StoreFixture {
+protected:
+    BackgroundSecrets() {
+        auto stalling = std::make_unique<StallingKeyring>();
+        keyring = stalling.get();
+        background = std::make_unique<BackgroundSecretStore>(std::move(stalling));
+        store.reset();
+        store = std::make_unique<DataBaseManager>(folder(), loop, *background);
+    }
+    ~BackgroundSecrets() override {
+        keyring->release(false);
+        store.reset();
+    }
+
+    // Saves an account with the password on a worker, as the login reply does; returns how long it took.
+    std::chrono::steady_clock::duration saveAccount(const std::string& password) {
+        const auto started = std::chrono::steady_clock::now();
+        onWorker([&] {
+            auto account = BaseAccessor::newManagerObject<SystemAccount>();
+            account->setAccountName("13800000001");
+            account->setPassword(password);
+            ASSERT_TRUE(BaseAccessor::insertObject(account));
+            ASSERT_TRUE(BaseAccessor::save());
+        });
+        return std::chrono::steady_clock::now() - started;
+    }
+    static std::optional<std::string> keptPassword() {
+        std::optional<std::string> password;
+        onWorker([&] {
+            auto accounts =
+                BaseAccessor::executeFetchRequest<SystemAccount>(FetchRequest(SystemAccount::entityDescription()));
+            if (accounts && accounts->size() == 1) {
+                password = accounts->front()->password();
+            }
+        });
+        return password;
+    }
+
+    StallingKeyring* keyring = nullptr;
+    std::unique_ptr<BackgroundSecretStore> background;
+};
+
+TEST_F(BackgroundSecrets, AStalledKeyringHoldsUpNoSaveAndTheRunReadsTheNewPassword) {
+    EXPECT_LT(saveAccount("pass-word-1"), 2s) << "the save waited for the keyring";
+    EXPECT_EQ(keptPassword(), "pass-word-1");
+    keyring->release(false);
+    background->waitUntilWritten();
+    EXPECT_EQ(keyring->kept.readSecret("SystemAccount.password:13800000001"), "pass-word-1");
+}
+
+TEST_F(BackgroundSecrets, ARefusedWriteIsLoggedAndLeavesNoOlderPasswordForTheNextStart) {
+    ASSERT_TRUE(keyring->kept.writeSecret("SystemAccount.password:13800000001", "older"));
+    std::ostringstream log;
+    auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(log);
+    spdlog::default_logger()->sinks().push_back(sink);
+    saveAccount("pass-word-1");
+    keyring->release(true);
+    background->waitUntilWritten();
+    spdlog::default_logger()->sinks().pop_back();
+
+    EXPECT_NE(log.str().find("SystemAccount.password:13800000001"), std::string::npos) << log.str();
+    EXPECT_EQ(log.str().find("pass-word-1"), std::string::npos);
+    EXPECT_EQ(keyring->kept.readSecret("SystemAccount.password:13800000001"), std::nullopt);
+    EXPECT_EQ(keptPassword(), std::nullopt) << "what the next start would read";
+}
+
+}  // namespace
+}  // namespace briarton
