@@ -8,20 +8,20 @@
 #include <filesystem>
 
 #include <QApplication>
-#include <QDir>
 #include <QFont>
 #include <QStandardPaths>
 
 #include "AppDelegate.h"
 #include "DataAccess/SecretStore.h"
+#include "Foundation/PrivateFiles.h"
 #include "Platform/Qt/KeychainSecretStore.h"
 
 namespace {
 
 std::filesystem::path folder(QStandardPaths::StandardLocation location) {
-    const QString path = QStandardPaths::writableLocation(location);
-    QDir().mkpath(path);
-    return std::filesystem::path(path.toStdString());
+    const std::filesystem::path path = QStandardPaths::writableLocation(location).toStdString();
+    briarton::PrivateFiles::makePrivateFolder(path);
+    return path;
 }
 
 // The settings file named on the command line or in the environment; empty when none is.
@@ -36,6 +36,8 @@ QString settingsFile(const QStringList& arguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before anything makes a file: the data, cache and log folders and their files are the user's alone.
+    briarton::PrivateFiles::keepNewFilesPrivate();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("briarton"));
     QApplication::setApplicationDisplayName(QStringLiteral("Briarton"));

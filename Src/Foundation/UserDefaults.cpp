@@ -1,5 +1,7 @@
 #include "Foundation/UserDefaults.h"
 
+#include "Foundation/PrivateFiles.h"
+
 #include <fstream>
 #include <system_error>
 
@@ -63,6 +65,11 @@ bool UserDefaults::writeLocked() const {
     auto temporary = file_;
     temporary += ".tmp";
     {
+        // The defaults hold the phone number: the file is its owner's alone, as the renamed file keeps.
+        if (!PrivateFiles::makePrivateFile(temporary)) {
+            spdlog::error("UserDefaults: cannot write {}", temporary.string());
+            return false;
+        }
         std::ofstream out(temporary, std::ios::trunc);
         out << values_.dump(2);
         out.flush();
