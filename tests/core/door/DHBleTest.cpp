@@ -153,6 +153,38 @@ TEST_F(DHBleTest, AReplyIsTakenOnceForTheCommandThatWasSent) {
     EXPECT_EQ(events.openStatus.size(), 1u);
 }
 
+// A reply naming another device number or password is no answer to the command on the link.
+TEST_F(DHBleTest, AReplyCountsOnlyWithTheDeviceNumberAndPasswordOfTheCommand) {
+    const struct {
+        const char* name;
+        std::optional<std::uint32_t> device;
+        std::optional<std::uint32_t> password;
+        std::vector<std::int64_t> reported;
+    } cases[] = {
+        {"sameDoor", std::nullopt, std::nullopt, {0}},
+        {"anotherDevice", test::kTestDevice + 1, std::nullopt, {}},
+        {"anotherPassword", std::nullopt, test::kTestPassword ^ 0x10, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DoorScene local;
+        SimulatedDoorController::Behaviour spoofing;
+        spoofing.replyDevice = c.device;
+        spoofing.replyPassword = c.password;
+        const auto door = local.addDoor("ZQ00A1B2C3", -60, spoofing);
+        RecordingDriverDelegate seen;
+        DHBle driver(std::make_unique<SimulatedBleCentral>(local.clock, local.clock, local.doors, BleAdapterState::PoweredOn),
+                     local.clock, local.clock, test::kTestDoorKey);
+        driver.setDelegate(&seen);
+        driver.setActivePeripheral(door->identity().id);
+        driver.connectDevice(door->identity().id);
+        local.clock.advance(1s);
+        ASSERT_TRUE(driver.openDevice(door->identity().id, test::kTestDevice, test::kTestPassword));
+        local.clock.advance(1s);
+        EXPECT_EQ(seen.openStatus, c.reported);
+    }
+}
+
 TEST_F(DHBleTest, TheEndOfALinkMovedAwayFromIsNotReported) {
     const auto a = scene.addDoor("ZQ00A1B2C3");
     const auto b = scene.addDoor("ZQ11111111");

@@ -134,7 +134,7 @@ TEST_F(OpenDoorTest, RefusalsGetFourResendsPerLinkThenTheNextPass) {
     EXPECT_EQ(scene.feedback.vibrations, 0);
 }
 
-TEST_F(OpenDoorTest, ASilentControllerGetsTheSameResendsThenTheFailure) {
+TEST_F(OpenDoorTest, ASilentControllerEndsTheAttemptByTheEndOfTheThreePasses) {
     scene.permit({"00A1B2C3"});
     Behaviour silent;
     silent.silent = true;
@@ -144,8 +144,8 @@ TEST_F(OpenDoorTest, ASilentControllerGetsTheSameResendsThenTheFailure) {
 
     const auto& result = onlyResult(*attempt);
     EXPECT_EQ(result.value, kNoDoor);
-    EXPECT_LT(result.at, scene.at(30.0)) << "within the deadline";
-    ASSERT_EQ(door->opensReceived(), 6);
+    EXPECT_LE(result.at, scene.at(13.0)) << "about when the three passes of scanning would end";
+    ASSERT_GE(door->opensReceived(), 2);
     for (std::size_t i = 1; i < door->commands().size(); ++i) {
         EXPECT_NE(door->commands()[i].packedTime, door->commands()[i - 1].packedTime)
             << "every resend carries the time it is sent";

@@ -10,6 +10,10 @@ namespace briarton {
 namespace {
 
 constexpr std::chrono::milliseconds kSecondBlockDelay{300};
+// Where the header puts the password, the device number and the first argument.
+constexpr std::size_t kPasswordAt = 3;
+constexpr std::size_t kDeviceAt = 7;
+constexpr std::size_t kArgumentsAt = 11;
 
 }  // namespace
 
@@ -117,7 +121,23 @@ bool DHBle::send(const std::string& id, const DoorPayload& plain) {
                                    });
     }
     link_->awaiting = static_cast<DoorCommand>(plain.command());
+    link_->awaitingPassword = plain.u32(kPasswordAt);
+    link_->awaitingDevice = plain.u32(kDeviceAt);
+    link_->newPassword.reset();
+    if (link_->awaiting == DoorCommand::ModifyPassword) {
+        link_->newPassword = plain.u32(kArgumentsAt);
+    }
     return true;
+}
+
+bool DHBle::answersTheCommand(const DoorPayload& reply) const {
+    if (link_->awaiting != static_cast<DoorCommand>(reply.command())) {
+        return false;
+    }
+    const std::uint32_t password = reply.u32(kPasswordAt);
+    const bool passwordMatches = password == link_->awaitingPassword || password == link_->newPassword;
+    const bool deviceMatches = link_->awaitingDevice == kAnyDoorDevice || reply.u32(kDeviceAt) == link_->awaitingDevice;
+    return passwordMatches && deviceMatches;
 }
 
 void DHBle::writeBlock(const std::string& id, std::span<const std::uint8_t> block) {
@@ -259,8 +279,8 @@ void DHBle::valueUpdated(const std::string& id, std::uint16_t service, std::uint
     if (!reply) {
         return;
     }
-    if (link_->awaiting != reply->command) {
-        spdlog::warn("door reply 0x{:02X} from {} answers no command sent there; dropped",
+    if (!answersTheCommand(*payload)) {
+        spdlog::warn("door reply 0x{:02X} from {} answers no command sent there (device or password differ); dropped",
                      static_cast<int>(reply->command), id);
         return;
     }

@@ -47,7 +47,9 @@ public:
 // of 20 bytes and turns reply frames into delegate calls. All of its state belongs to this
 // instance, so overlapping attempts never share a reader, a pending block or a scan timer.
 // A reply is reported only when it comes from the active link's FFE6 and answers the command last
-// written there; a stray, stale or replayed reply is dropped with a log line.
+// written there: the same command byte, device number and password. A stray or stale reply, or
+// one of another door or password, is dropped with a log line. The replies carry no nonce, so a
+// replayed earlier reply of the same door to the same command cannot be told apart.
 class DHBle final : private BleCentralDelegate {
 public:
     DHBle(std::unique_ptr<BleCentral> central, TimerSource& timers, const Clock& clock, const DoorKey& key);
@@ -104,7 +106,12 @@ private:
         bool writeWithoutResponse = false;
         bool ready = false;
         std::optional<DoorCommand> awaiting;  // the command whose reply is expected
+        std::uint32_t awaitingDevice = 0;     // its device number (any, for reading the device info)
+        std::uint32_t awaitingPassword = 0;   // its password
+        std::optional<std::uint32_t> newPassword;  // a password change may answer with the new one
     };
+
+    bool answersTheCommand(const DoorPayload& reply) const;
 
     bool send(const std::string& id, const DoorPayload& plain);
     void writeBlock(const std::string& id, std::span<const std::uint8_t> block);

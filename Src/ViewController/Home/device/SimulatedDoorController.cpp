@@ -117,7 +117,8 @@ SimulatedDoorController::Answer SimulatedDoorController::handleFrame(std::span<c
 
 std::vector<std::uint8_t> SimulatedDoorController::replyFrame(const DoorPayload& command, std::int64_t status) {
     const auto kind = static_cast<DoorCommand>(command.command());
-    auto reply = DoorPayload::withHeader(command.command(), identity_.password, identity_.device,
+    auto reply = DoorPayload::withHeader(command.command(), behaviour_.replyPassword.value_or(identity_.password),
+                                         behaviour_.replyDevice.value_or(identity_.device),
                                          kind == DoorCommand::ReadConfig ? 32 : 16);
     reply.bytes[11] = static_cast<std::uint8_t>(status);
     if (kind == DoorCommand::Open || kind == DoorCommand::Close) {

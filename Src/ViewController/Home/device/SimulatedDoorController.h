@@ -47,6 +47,8 @@ public:
         int refuseOpens = 0;                 // open commands answered with status 1 before one is accepted
         bool silent = false;                 // takes commands and never answers
         bool repeatReplies = false;          // every reply goes out twice, as a replay would
+        std::optional<std::uint32_t> replyDevice;    // replies name this device number instead
+        std::optional<std::uint32_t> replyPassword;  // replies name this password instead
         int brokenReplies = 0;               // this many replies go out broken
         BrokenReply broken = BrokenReply::BadChecksum;
         bool dropLinkOnOpen = false;

@@ -13,6 +13,8 @@ namespace {
 
 constexpr std::int64_t kLastPass = 3;
 constexpr std::int64_t kMaxResends = 4;
+// The three passes of 0.5, 2 and 10 seconds back to back.
+constexpr std::chrono::milliseconds kAllPasses{12'500};
 constexpr std::size_t kNameLength = 10;
 
 const char* stateName(BleAdapterState state) {
@@ -94,6 +96,15 @@ void OpenDoorController::scanDevice() {
     }
     scanTimeOutSecond_ = 0.5f;
     scanTimes_ = 1;
+    if (!silentBoundArmed_) {
+        silentBoundArmed_ = true;
+        silentBound_ = TimerHandle(services_.timers, kAllPasses, [this] {
+            if (silentDoor_ && !successOpenDoor_) {
+                spdlog::warn("the door took the open command and never answered; the attempt ends");
+                finish("-1", kNoDoorFound);
+            }
+        });
+    }
     if (keyExpired()) {
         DoorFeedback& feedback = services_.feedback;
         finish("-1", kKeyExpired);
@@ -249,6 +260,7 @@ void OpenDoorController::sendOpen() {
     // Unanswered, it counts as refused, so a silent controller gets the same resends.
     replyTimer_ = TimerHandle(services_.timers, timings_.replyTimeout, [this] {
         spdlog::warn("no answer to the open command within {} ms", timings_.replyTimeout.count());
+        silentDoor_ = true;
         refused();
     });
 }
@@ -258,6 +270,7 @@ void OpenDoorController::openCloseDeviceCallBack(std::int64_t status, std::uint8
         return;
     }
     replyTimer_.cancel();
+    silentDoor_ = false;
     if (status != 0) {
         refused();
         return;
@@ -321,6 +334,7 @@ void OpenDoorController::finish(const std::string& code, const std::string& valu
     }
     finished_ = true;
     deadline_.cancel();
+    silentBound_.cancel();
     replyTimer_.cancel();
     if (sensor_) {
         if (passRunning_) {

@@ -40,7 +40,10 @@ struct OpenDoorTimings {
 // One attempt to open a community door: checks the door key's term, scans in three passes of
 // 0.5, 2 and 10 seconds for controllers whose name carries a device number of the account's door
 // list, connects the strongest, sends the open command, resends it after refusals, and on success
-// vibrates and hands the opening to the recorder. An attempt reports exactly one result and never
+// vibrates and hands the opening to the recorder. A controller that takes the command and never
+// answers ends the attempt by the time the three passes would have ended (12.5 seconds from the
+// first), rather than holding the user through every resend on every link. An attempt reports
+// exactly one result and never
 // starts again once it has; its creator makes a new one for every attempt and destroys it after
 // the result (not from inside a delegate call).
 class OpenDoorController final : private DHBleDelegate {
@@ -108,7 +111,12 @@ private:
     bool successOpenDoor_ = false;
     bool passRunning_ = false;
     bool finished_ = false;
+    // A controller left an open command unanswered (cleared by any answer).
+    bool silentDoor_ = false;
     TimerHandle deadline_;
+    // Ends an attempt held up by a silent controller when the three passes would have ended.
+    TimerHandle silentBound_;
+    bool silentBoundArmed_ = false;
     TimerHandle replyTimer_;
 };
 
