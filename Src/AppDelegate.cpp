@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <optional>
+
 #include <spdlog/spdlog.h>
 
 #include "Business/Announcements/AccountAnnouncements.h"
@@ -25,6 +27,7 @@
 #include "DataAccess/InMemorySecretStore.h"
 #include "Foundation/DictionaryExtra.h"
 #include "Foundation/Log.h"
+#include "Foundation/PrivateFiles.h"
 #include "Platform/Qt/AppDoorServices.h"
 #include "Platform/Qt/DefaultNotificationCenter.h"
 #include "Platform/Qt/ImageDownloader.h"
@@ -160,6 +163,11 @@ AppDelegate::~AppDelegate() {
 
 bool AppDelegate::didFinishLaunchingWithOptions() {
     frestLoginOut_ = false;
+    for (const auto* folder : {&folders_.data, &folders_.cache}) {
+        if (!folder->empty()) {
+            PrivateFiles::makePrivateFolder(*folder);
+        }
+    }
     if (folders_.logs.empty()) {
         Log::setupConsole();
     } else {
@@ -306,6 +314,7 @@ void AppDelegate::waittingPage() {
 
 void AppDelegate::showLoginView(const SystemAccountAccessor::Record&) {
     tabCtl_.clear();
+    mainScreenOwner_.reset();
     unreadObservation_.reset();
     auto* navigation = new CMTNavigationController(new LoginRootViewController);
     // The window deletes a replaced root later, never inside the delivery that replaced it.
@@ -360,11 +369,27 @@ void AppDelegate::onLoginRespone(const Notification& notification) {
         if (defaults_.stringForKey(kSignedOutAccountKey) && !defaults_.removeObjectForKey(kSignedOutAccountKey)) {
             spdlog::error("the sign-out mark could not be cleared; the next start will ask for the password");
         }
-        showMainView();
+        // A login that keeps the account and the community (the silent re-login after an expired
+        // token, an automatic login that changes nothing) leaves the screens and whatever the user is
+        // doing on them as they are; any other rebuilds the main screen.
+        const MainScreenOwner owner{textOf(notification.userInfo, "mobileNo"),
+                                    textOf(notification.userInfo, "communityId")};
+        if (!tabCtl_ || mainScreenOwner_ != owner) {
+            showMainView();
+            mainScreenOwner_ = owner;
+        }
         registerPushAfterLogin();
         return;
     }
-    showLoginView(business_->systemAccountManager().lastLoginSystemAccount());
+    // A login refused on the login screen leaves that screen with what the user typed; from any
+    // other screen the login screen comes anew.
+    auto* navigation = qobject_cast<CMTNavigationController*>(window_->rootViewController());
+    const QList<uikit::ViewController*> stack = navigation ? navigation->viewControllers() : QList<uikit::ViewController*>{};
+    if (!stack.isEmpty() && qobject_cast<LoginRootViewController*>(stack.front())) {
+        navigation->popToRootViewController(false);
+    } else {
+        showLoginView(business_->systemAccountManager().lastLoginSystemAccount());
+    }
     const QString message = QString::fromStdString(textOf(notification.userInfo, "ResultDesc").value_or(""));
     (new uikit::AlertView(QString(), message, nullptr, QStringLiteral("确定")))->showIn(window_.get());
 }

@@ -9,6 +9,10 @@
 #include <QObject>
 #include <QPointer>
 
+#include <optional>
+#include <string>
+#include <utility>
+
 #include "DataAccess/Accessor/SystemAccountAccessor.h"
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/SystemUtils.h"
@@ -161,6 +165,9 @@ private:
 
     std::unique_ptr<uikit::Window> window_;
     QPointer<CMTabBarController> tabCtl_;
+    // The account and community of the login the main screen was built for.
+    using MainScreenOwner = std::pair<std::optional<std::string>, std::optional<std::string>>;
+    std::optional<MainScreenOwner> mainScreenOwner_;
     FirstRunTest firstRunTest_;
     bool firstRun_ = false;
     bool frestLoginOut_ = false;

@@ -35,6 +35,7 @@
 #include "ViewController/TabBar/CMTabBarItem.h"
 #include "app/ScreenTestSupport.h"
 #include "support/CommunityServer/CommunityServer.h"
+#include "support/CommunityServer/LocalCommunity.h"
 #include "support/TestSupport.h"
 
 namespace briarton::test {
@@ -431,14 +432,52 @@ TEST_F(AppLaunch, TheMyTabsRedPointFollowsTheUnreadFlagOfTheCurrentMainScreen) {
     }
     defaultNotificationCenter().post(AccountAnnouncements::kUnreadPointUI, makeUserInfo(Dict{{"noDealFlag", "Y"}}));
 
-    // A second successful login (a community switch) builds a new main screen, red point hidden.
+    // A successful login that changes the account builds a new main screen, red point hidden.
     QPointer<CMTabBarController> first = app->tabCtl();
-    app->business().systemAccountManager().requestLoginWithTel(kDemoNumber, kDemoPassword);
+    app->business().systemAccountManager().requestLoginWithTel(std::string("13800000002"), std::string("654321"));
     ASSERT_TRUE(pumpUntil([&] { return app->tabCtl() && app->tabCtl() != first.data(); }));
     EXPECT_FALSE(redPointShown());
     EXPECT_EQ(app->tabCtl()->tabBar()->selectedIndex(), 0);
     pumpPending();
     EXPECT_TRUE(first.isNull()) << "the replaced main screen is deleted once the delivery is over";
+}
+
+TEST_F(AppLaunch, ARefusedLoginKeepsTheNumberTheUserTyped) {
+    launch();
+    logInThroughTheScreen(QStringLiteral("13800000009"), QStringLiteral("wrong"));
+    ASSERT_TRUE(pumpUntil([&] { return !alertMessage().isEmpty(); }));
+    ASSERT_NE(loginScreen(), nullptr);
+    EXPECT_EQ(loginScreen()->nameField()->text(), QStringLiteral("13800000009"));
+}
+
+TEST_F(AppLaunch, AfterAVisitorsEntryTheNextStartLeavesThePhoneFieldEmpty) {
+    launch();
+    app->business().systemAccountManager().requestFastVisitWithCommunityId(std::string("C001"));
+    ASSERT_TRUE(waitForMainScreen());
+    relaunch();
+    ASSERT_TRUE(waitForLoginScreen());
+    EXPECT_EQ(loginScreen()->nameField()->text(), QString());
+}
+
+// The silent re-login after an expired token keeps the account and the community: the user stays
+// where they were.
+TEST_F(AppLaunch, ASilentReloginLeavesTheScreensAsTheyAre) {
+    launch();
+    logInAsTheDemoAccount();
+    QPointer<CMTabBarController> shown = app->tabCtl();
+    QTest::mouseClick(shown->tabBar()->buttons().at(1), Qt::LeftButton);
+    ASSERT_EQ(shown->tabBar()->selectedIndex(), 1);
+    Announcements logins(defaultNotificationCenter(), "REQUEST_USER_LOGIN_RESPONSE_UI");
+
+    server.expireTokens();
+    app->business().systemAccountManager().requestCallCenterList();
+    ASSERT_TRUE(pumpUntil([&] { return !logins.received.empty(); }));
+    pumpPending();
+
+    EXPECT_EQ(logins.received[0]->value("loginResult", ""), "0");
+    EXPECT_EQ(app->tabCtl(), shown.data());
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown->tabBar()->selectedIndex(), 1);
 }
 
 TEST_F(AppLaunch, APushedPageGetsTheTokenOnlyOnTheConfiguredServers) {

@@ -268,6 +268,18 @@ TEST_F(CommunitySearch, KeepsTheAnswerToTheNewestSearchWhenAnOlderOneArrivesLate
     server.releaseReplies(kCommunityFindPath);
 }
 
+TEST_F(CommunitySearch, ReturnAfterTypingSendsTheSearchOnce) {
+    server.clearRequests();
+    type(QStringLiteral("ab"));
+    QTest::keyClick(screen->searchBar()->textField(), Qt::Key_Return);
+    pumpPending();
+    ASSERT_TRUE(server.waitForRequests(kCommunityFindPath, 2));
+    QTest::qWait(200);
+    const auto sent = server.requestsTo(kCommunityFindPath);
+    ASSERT_EQ(sent.size(), 2u) << "one search per typed character, none more for Return";
+    EXPECT_EQ(sent[1].field("communityName"), "ab");
+}
+
 TEST_F(CommunitySearch, EmptiesTheListOnAnEmptyOrMissingListAndOnCancel) {
     reply("", Dict::array());
     EXPECT_EQ(screen->numberOfSections(), 0);

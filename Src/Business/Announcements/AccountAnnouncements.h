@@ -49,6 +49,15 @@ inline constexpr const char* kRequestTagKey = "requestTag";
 inline constexpr const char* kRoomSearchTag = "roomSearch";
 inline constexpr const char* kHouseRentalListTag = "houseRentalList";
 
+// What the screens get for a tagged reply: no user info when the request had no result (the
+// processor's dictionary holds nothing but the tag), as for every other empty reply.
+inline UserInfo announcedTaggedReply(const UserInfo& info) {
+    if (info && info->is_object() && info->size() == 1 && info->contains(kRequestTagKey)) {
+        return nullptr;
+    }
+    return info;
+}
+
 // Posted by the screens themselves: when the user logs out, and when the count of unread messages
 // shows or hides the tab bar's mark.
 inline constexpr const char* kLogoutUI = "REQUEST_LOGOUT_ACCOUNT_RESPONSE_UI";

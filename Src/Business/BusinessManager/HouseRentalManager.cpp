@@ -111,7 +111,7 @@ void HouseRentalManager::requestHouseRentalListRespone(const Notification& n) {
     // Only the rental list's own replies: the room search answers under the same name.
     if (n.userInfo && n.userInfo->is_object() &&
         n.userInfo->value(AccountAnnouncements::kRequestTagKey, "") == AccountAnnouncements::kHouseRentalListTag) {
-        announce(kPublicList, n.userInfo);
+        announce(kPublicList, AccountAnnouncements::announcedTaggedReply(n.userInfo));
     }
 }
 void HouseRentalManager::requestMoreHouseRentalListRespone(const Notification& n) {

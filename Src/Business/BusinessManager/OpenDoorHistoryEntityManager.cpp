@@ -107,7 +107,7 @@ std::string OpenDoorHistoryEntityManager::recordIdentifier(const OptionalText& u
     return Base64::encode(userID.value_or("") + userType.value_or("") + deviceId.value_or("") + fixedText);
 }
 
-std::string OpenDoorHistoryEntityManager::recordText(const Records& records) {
+std::string OpenDoorHistoryEntityManager::recordText(const Records& records, std::optional<Date>* newestSent) {
     std::string text;
     for (const auto& record : records) {
         const std::array<std::string, 7> fields{
@@ -126,6 +126,9 @@ std::string OpenDoorHistoryEntityManager::recordText(const Records& records) {
         }
         for (std::size_t i = 0; i < fields.size(); ++i) {
             text += (i > 0 ? "," : "") + fields[i];
+        }
+        if (newestSent) {
+            *newestSent = record->openTime();
         }
     }
     return text;
@@ -169,12 +172,13 @@ void OpenDoorHistoryEntityManager::queueUpload(FixedRecordScope scope) {
         since = markedTime(*mark);
     }
     const Records records = OpenDoorHistoryEntityAccessor(scope).openDoorHistoryEntitysWithUpdateTime(since);
-    const std::string text = recordText(records);
+    // The mark names the newest record sent: one left out is not the server's.
+    std::optional<Date> newest;
+    const std::string text = recordText(records, &newest);
     if (text.empty()) {
         uploadEnded(std::move(scope));
         return;
     }
-    const std::optional<Date> newest = records.back()->openTime();
     Dict form = Dict::object();
     form["TimestampUpload"] = openTimeText(newest);
     form["accessRecords"] = text;

@@ -76,7 +76,8 @@ public:
                                         const OptionalText& deviceId, const std::string& fixedText);
     // The accessRecords text of the records, in their order: seven fields joined by ",", records
     // joined by "|".
-    static std::string recordText(const Records& records);
+    // Also gives the opening time of the last record it holds (records come oldest first).
+    static std::string recordText(const Records& records, std::optional<Date>* newestSent = nullptr);
 
 private:
     // The accounts and communities with an upload queued or running, and whether another was asked

@@ -205,7 +205,7 @@ void SystemAccountManager::requestHouseListWithDicRespone(const Notification& no
     using AccountAnnouncements::kRequestTagKey;
     using AccountAnnouncements::kRoomSearchTag;
     if (notification.userInfo && textForKey(*notification.userInfo, kRequestTagKey) == kRoomSearchTag) {
-        announce(AccountAnnouncements::kHouseList, notification.userInfo);
+        announce(AccountAnnouncements::kHouseList, AccountAnnouncements::announcedTaggedReply(notification.userInfo));
     }
 }
 

@@ -90,7 +90,12 @@ void SystemConfigManager::queue(void (SystemConfigProcessor::*selector)(const Re
 void SystemConfigManager::queueVersioned(void (SystemConfigProcessor::*selector)(const RequestArgument&), Dict form,
                                          bool formComplete, const std::optional<std::string>& versionKey) {
     // One reading of the session for both the cached version and the scope of the reply.
-    FixedRecordScope scope = OperationScope::of(session_);
+    queueVersioned(OperationScope::of(session_), selector, std::move(form), formComplete, versionKey);
+}
+
+void SystemConfigManager::queueVersioned(FixedRecordScope scope,
+                                         void (SystemConfigProcessor::*selector)(const RequestArgument&), Dict form,
+                                         bool formComplete, const std::optional<std::string>& versionKey) {
     if (formComplete && versionKey) {
         const SystemConfigAccessor configs(scope);
         if (const auto row = configs.systemConfigWithKey(*versionKey)) {
@@ -130,9 +135,10 @@ void SystemConfigManager::requestServiceConfig(OptionalText settingLevel) {
 
 void SystemConfigManager::requestAdConfig(OptionalText settingLevel, OptionalText advertRegion) {
     auto [form, complete] = checkedValueAndKeyList({{"settingLevel", settingLevel}, {"advertRegion", advertRegion}});
-    queueVersioned(&SystemConfigProcessor::requestAdConfigWithDic, std::move(form), complete,
-                   advertRegion ? std::optional(adConfigKey(*advertRegion, session_.snapshot()->communityID))
-                                : std::nullopt);
+    // The key names the community: one reading of the session for the key, the version and the reply.
+    FixedRecordScope scope = OperationScope::of(session_);
+    const auto key = advertRegion ? std::optional(adConfigKey(*advertRegion, scope.communityID())) : std::nullopt;
+    queueVersioned(std::move(scope), &SystemConfigProcessor::requestAdConfigWithDic, std::move(form), complete, key);
 }
 
 void SystemConfigManager::requestStartAdConfig(OptionalText settingLevel, OptionalText communityId) {

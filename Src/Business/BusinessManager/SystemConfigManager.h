@@ -101,6 +101,8 @@ private:
     // given and the row has one, ends the form as versionNo.
     void queueVersioned(void (SystemConfigProcessor::*selector)(const RequestArgument&), Dict form,
                         bool formComplete, const std::optional<std::string>& versionKey);
+    void queueVersioned(FixedRecordScope scope, void (SystemConfigProcessor::*selector)(const RequestArgument&),
+                        Dict form, bool formComplete, const std::optional<std::string>& versionKey);
     void queue(void (SystemConfigProcessor::*selector)(const RequestArgument&), RequestArgument form);
     // Stores the reply under the key by the rule (when the reply passes it), then announces it.
     void storeAndAnnounce(const Notification& notification, const Announcement& announcement, const StoreRule& rule,

@@ -1,5 +1,7 @@
 #include "ViewController/Account/LoginRootViewController.h"
 
+#include <algorithm>
+
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QLabel>
@@ -136,8 +138,10 @@ void LoginRootViewController::viewDidLoad() {
     if (BusinessManager::hasSharedManager()) {
         curloginAccount_ = BusinessManager::sharedManager().systemAccountManager().lastLoginSystemAccount();
     }
-    if (curloginAccount_) {
-        nameField_->setText(QString::fromStdString(curloginAccount_->accountName().value_or("")));
+    // A visitor's account id is no phone number: the field stays empty after a visitor's entry.
+    const std::string lastNumber = curloginAccount_ ? curloginAccount_->accountName().value_or("") : "";
+    if (curloginAccount_ && std::all_of(lastNumber.begin(), lastNumber.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        nameField_->setText(QString::fromStdString(lastNumber));
         pwdField_->setText(QString::fromStdString(curloginAccount_->password().value_or("")));
     }
 

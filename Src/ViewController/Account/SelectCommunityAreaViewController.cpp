@@ -215,7 +215,10 @@ void SelectCommunityAreaViewController::searchBarTextDidBeginEditing() {
 void SelectCommunityAreaViewController::searchBarSearchButtonClicked() {
     searchBar_->setShowsCancelButton(false);
     searchBar_->resignFirstResponder();
-    requestCommunityList(searchBar_->text());
+    // Typing has already asked for this text; Return asks again only for another one.
+    if (awaitedSearchKey_ != searchBar_->text().toStdString()) {
+        requestCommunityList(searchBar_->text());
+    }
 }
 
 void SelectCommunityAreaViewController::searchBarCancelButtonClicked() {

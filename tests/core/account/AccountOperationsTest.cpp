@@ -280,5 +280,15 @@ TEST_F(AccountOperations, TheRoomSearchAnnouncesOnlyItsOwnRepliesOnce) {
     EXPECT_EQ(screen.received[0]->at("ObjectArray").size(), 2u);
 }
 
+// An empty reply reaches the screens with no user info, as every other empty reply does; the tag
+// that routes it stays between the processor and the manager.
+TEST_F(AccountOperations, AnEmptyRoomSearchReplyIsAnnouncedWithoutUserInfo) {
+    Announcements screen(center, "REQUEST_HOUSE_LIST_RESPONSE_UI");
+    server.scriptReply("/ws/house/find", {200, ""});
+    manager.requestHouseListWithSearchKey(OT("1"), OT("C001"), OT("B001"));
+    ASSERT_TRUE(waitFor(screen, 1));
+    EXPECT_EQ(screen.received[0], nullptr);
+}
+
 }  // namespace
 }  // namespace briarton

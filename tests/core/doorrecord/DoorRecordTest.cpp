@@ -260,6 +260,23 @@ TEST_F(DoorRecords, ARecordWithASeparatorInAFieldIsLeftOutAndTheOthersKeepTheirF
                         ",01,a1b2c3,C001,2026-01-01 10:00:03,02,id");
 }
 
+TEST_F(DoorRecords, TheMarkIsTheNewestRecordSentNotANewerOneLeftOut) {
+    storeOpening(kOwner, "C001", "2026-01-01 10:00:01");
+    storeOpening(kOwner, "C001", "2026-01-01 10:00:09");
+    auto broken = history.OpenDoorHistoryEntityWithID(localTime("2026-01-01 10:00:09"));
+    ASSERT_TRUE(broken);
+    broken->setDeviceId(std::string("a1|b2"));
+    ASSERT_TRUE(history.save());
+    actAs("", "");
+
+    login(kOwner, "123456");
+    ASSERT_TRUE(waitForUploads(1));
+
+    ASSERT_EQ(sentRecords(0).size(), 1u);
+    EXPECT_EQ(server.requestsTo(kRecords)[0].field("TimestampUpload"), "2026-01-01 10:00:01");
+    EXPECT_EQ(mark(kOwner, "C001"), "2026-01-01 10:00:01");
+}
+
 // A mark row as some build left it: the text of 10:00:05 with this exact part, or none.
 struct StoredMark {
     const char* name;

@@ -173,5 +173,13 @@ TEST_F(PassOnManagers, ThePublicListSharesTheRoomSearchNameButOnlyItsOwnRepliesC
     EXPECT_EQ(nextPages.received[0]->at("objectArray"), Dict::array());
 }
 
+TEST_F(PassOnManagers, AnEmptyPublicListReplyIsAnnouncedWithoutUserInfo) {
+    test::Announcements sharedName{center, "REQUEST_HOUSE_LIST_RESPONSE_UI"};
+    server.scriptReply("/ws/rent/rentIntegratedQueryList", {200, ""});
+    rental.requestHouseRentalList("1", std::nullopt, std::nullopt, std::nullopt);
+    ASSERT_TRUE(waitFor(sharedName, 1));
+    EXPECT_EQ(sharedName.received[0], nullptr);
+}
+
 }  // namespace
 }  // namespace briarton
