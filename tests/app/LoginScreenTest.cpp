@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -277,7 +278,9 @@ TEST_F(CommunitySearch, ReturnAfterTypingSendsTheSearchOnce) {
     QTest::qWait(200);
     const auto sent = server.requestsTo(kCommunityFindPath);
     ASSERT_EQ(sent.size(), 2u) << "one search per typed character, none more for Return";
-    EXPECT_EQ(sent[1].field("communityName"), "ab");
+    // The two run on two workers: either may arrive first.
+    EXPECT_EQ(std::count_if(sent.begin(), sent.end(), [](const auto& r) { return r.field("communityName") == "ab"; }),
+              1);
 }
 
 TEST_F(CommunitySearch, EmptiesTheListOnAnEmptyOrMissingListAndOnCancel) {
