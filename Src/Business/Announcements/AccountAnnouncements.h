@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Foundation/Announcement.h"
+#include "Foundation/Dict.h"
 
 namespace briarton::AccountAnnouncements {
 
