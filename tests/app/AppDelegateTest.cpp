@@ -467,7 +467,7 @@ TEST_F(AppLaunch, ASilentReloginLeavesTheScreensAsTheyAre) {
     QPointer<CMTabBarController> shown = app->tabCtl();
     QTest::mouseClick(shown->tabBar()->buttons().at(1), Qt::LeftButton);
     ASSERT_EQ(shown->tabBar()->selectedIndex(), 1);
-    Announcements logins(defaultNotificationCenter(), "REQUEST_USER_LOGIN_RESPONSE_UI");
+    Announcements logins(defaultNotificationCenter(), AccountAnnouncements::kLogin.ui());
 
     server.expireTokens();
     app->business().systemAccountManager().requestCallCenterList();

@@ -283,7 +283,7 @@ TEST_F(AccountOperations, TheRoomSearchAnnouncesOnlyItsOwnRepliesOnce) {
 // An empty reply reaches the screens with no user info, as every other empty reply does; the tag
 // that routes it stays between the processor and the manager.
 TEST_F(AccountOperations, AnEmptyRoomSearchReplyIsAnnouncedWithoutUserInfo) {
-    Announcements screen(center, "REQUEST_HOUSE_LIST_RESPONSE_UI");
+    Announcements screen(center, AccountAnnouncements::kHouseList.ui());
     server.scriptReply("/ws/house/find", {200, ""});
     manager.requestHouseListWithSearchKey(OT("1"), OT("C001"), OT("B001"));
     ASSERT_TRUE(waitFor(screen, 1));

@@ -174,7 +174,7 @@ TEST_F(PassOnManagers, ThePublicListSharesTheRoomSearchNameButOnlyItsOwnRepliesC
 }
 
 TEST_F(PassOnManagers, AnEmptyPublicListReplyIsAnnouncedWithoutUserInfo) {
-    test::Announcements sharedName{center, "REQUEST_HOUSE_LIST_RESPONSE_UI"};
+    test::Announcements sharedName{center, HouseRentalAnnouncements::kPublicList.ui()};
     server.scriptReply("/ws/rent/rentIntegratedQueryList", {200, ""});
     rental.requestHouseRentalList("1", std::nullopt, std::nullopt, std::nullopt);
     ASSERT_TRUE(waitFor(sharedName, 1));
