@@ -3,6 +3,7 @@
 #include <QLabel>
 
 #include "Foundation/SystemUtils.h"
+#include "Platform/Qt/ImageDownloader.h"
 #include "Platform/Qt/UIKit/ImageAssets.h"
 
 namespace briarton {
@@ -16,8 +17,13 @@ QString decodedPictureUrl(const std::optional<std::string>& escapedUrl) {
 }
 
 void showDecodedPicture(QLabel* label, const QString& url, const char* placeholder) {
-    label->setPixmap(uikit::imageNamed(QString::fromLatin1(placeholder)));
-    (void)url;
+    const QPixmap placeholderImage = uikit::imageNamed(QString::fromLatin1(placeholder));
+    auto* downloader = ImageDownloader::shared();
+    if (downloader && ImageDownloader::isLoadable(url)) {
+        downloader->setImage(label, url, placeholderImage, ImageDownloader::ContentMode::ScaleAspectFill);
+    } else {
+        label->setPixmap(placeholderImage);
+    }
 }
 
 void showPicture(QLabel* label, const std::optional<std::string>& escapedUrl, const char* placeholder) {
