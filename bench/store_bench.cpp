@@ -1,7 +1,9 @@
 // What the object store costs over plain SQLite: saving 10,000 repair reports in one save, and
 // reading the newest page of 20 of them, through the accessors and with prepared sqlite3 statements
 // on the same schema and durability. Then what paging costs deep in the list: the last page of 20
-// next to the first, with 100 and with 10,000 reports stored. The ratios are printed after the runs.
+// next to the first, with 100 and with 10,000 reports stored. And what the integrity check at open
+// costs: opening a store of 10,000 reports next to opening the same file with plain sqlite3 and
+// reading its version, with and without PRAGMA quick_check. The ratios are printed after the runs.
 
 #include <memory>
 #include <string>
@@ -200,6 +202,65 @@ void BM_LastPage_Accessors(benchmark::State& state) {
 }
 BENCHMARK(BM_LastPage_Accessors)->Arg(100)->Arg(kReports)->Unit(benchmark::kMicrosecond);
 
+// A store file of 10,000 reports, written once and closed, that each run opens again.
+struct ClosedStore {
+    StoreSetup setup;
+    std::filesystem::path file;
+
+    ClosedStore() {
+        saveThroughAccessors();
+        file = setup.file();
+        setup.store.reset();
+    }
+};
+
+void BM_OpenStore_Accessors(benchmark::State& state) {
+    ClosedStore closed;
+    for (auto _ : state) {
+        auto store = std::make_unique<DataBaseManager>(closed.setup.directory.path(), closed.setup.loop,
+                                                       closed.setup.secrets);
+        if (!store->isOpen() || store->movedAsideFile()) {
+            std::abort();
+        }
+        state.PauseTiming();
+        store.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenStore_Accessors)->Unit(benchmark::kMillisecond);
+
+// Opens the file as the store does before its schema read (busy time-out, commit level), reads the
+// schema version, and runs the integrity check when asked.
+void openWithSqlite(const std::filesystem::path& file, bool withCheck) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        std::abort();
+    }
+    sqlite3_exec(db, "PRAGMA busy_timeout = 10000; PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
+    const auto firstColumn = [](void* out, int, char** values, char**) {
+        *static_cast<std::string*>(out) = values[0] ? values[0] : "";
+        return 0;
+    };
+    std::string found;
+    if (withCheck) {
+        sqlite3_exec(db, "PRAGMA quick_check(5)", firstColumn, &found, nullptr);
+        if (found != "ok") {
+            std::abort();
+        }
+    }
+    sqlite3_exec(db, "PRAGMA user_version", firstColumn, &found, nullptr);
+    benchmark::DoNotOptimize(found);
+    sqlite3_close(db);
+}
+
+void BM_OpenStore_Sqlite(benchmark::State& state) {
+    ClosedStore closed;
+    for (auto _ : state) {
+        openWithSqlite(closed.file, state.range(0) != 0);
+    }
+}
+BENCHMARK(BM_OpenStore_Sqlite)->ArgName("quick_check")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace briarton
 
@@ -217,6 +278,10 @@ int main(int argc, char** argv) {
                             std::string("BM_LastPage_Accessors/") + stored,
                             std::string("BM_NewestPage_Accessors/") + stored);
     }
+    reporter.printRatio("opening 10,000 reports: store / plain sqlite3 without the check", "BM_OpenStore_Accessors",
+                        "BM_OpenStore_Sqlite/quick_check:0");
+    reporter.printRatio("opening 10,000 reports with plain sqlite3: with the check / without",
+                        "BM_OpenStore_Sqlite/quick_check:1", "BM_OpenStore_Sqlite/quick_check:0");
     benchmark::Shutdown();
     return 0;
 }
