@@ -1,0 +1,54 @@
+#include "ViewController/CommonView/WebBridge/PaymentGateway.h"
+
+#include <charconv>
+
+#include <spdlog/spdlog.h>
+
+namespace briarton {
+
+namespace {
+
+std::string text(const Dict& fields, const char* key) {
+    const auto found = fields.find(key);
+    if (found == fields.end() || found->is_null()) {
+        return {};
+    }
+    return found->is_string() ? found->get<std::string>() : found->dump();
+}
+
+}  // namespace
+
+PaymentRequest PaymentRequest::fromPage(const Dict& fields) {
+    PaymentRequest request;
+    if (!fields.is_object()) {
+        return request;
+    }
+    request.appId = text(fields, "appid");
+    request.partnerId = text(fields, "partnerid");
+    request.prepayId = text(fields, "prepayid");
+    request.nonceStr = text(fields, "noncestr");
+    const std::string stamp = text(fields, "timestamp");
+    long long value = 0;
+    std::from_chars(stamp.data(), stamp.data() + stamp.size(), value);
+    request.timeStamp = static_cast<std::uint32_t>(value);
+    request.package = text(fields, "package");
+    request.sign = text(fields, "sign");
+    return request;
+}
+
+std::string PaymentGateway::resultText(int errorCode) {
+    switch (errorCode) {
+    case 0: return "get_brand_wcpay_request:ok";
+    case -2: return "get_brand_wcpay_request:cancel";
+    default: return "get_brand_wcpay_request:fail";
+    }
+}
+
+void UnavailablePaymentGateway::send(const PaymentRequest& request, Done done) {
+    spdlog::info("payment of prepay id {} not started: no payment client on this machine", request.prepayId);
+    if (done) {
+        done(kUnavailable);
+    }
+}
+
+}  // namespace briarton

@@ -1,0 +1,63 @@
+#include "ViewController/CommonView/WebBridge/WebAddress.h"
+
+#include <QRegularExpression>
+#include <QUrlQuery>
+
+namespace briarton::WebAddress {
+
+namespace {
+
+bool isTokenKey(const QString& key) {
+    static const QStringList keys = {QStringLiteral("token"), QStringLiteral("access_token"),
+                                     QStringLiteral("password"), QStringLiteral("userPassword")};
+    return keys.contains(key, Qt::CaseInsensitive);
+}
+
+}  // namespace
+
+bool isLoadable(const QUrl& url) {
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
+           !url.host().isEmpty();
+}
+
+QUrl loadableUrl(const std::string& address) {
+    const QUrl url(QString::fromStdString(address).trimmed(), QUrl::TolerantMode);
+    return isLoadable(url) ? url : QUrl();
+}
+
+std::string withParameter(const std::string& address, const std::string& key, const std::string& value) {
+    const std::size_t fragment = address.find('#');
+    const std::string base = address.substr(0, fragment);
+    const std::string rest = fragment == std::string::npos ? "" : address.substr(fragment);
+    const char* joiner =
+        base.find('?') == std::string::npos ? "?" : (base.back() == '?' || base.back() == '&' ? "" : "&");
+    return base + joiner + key + "=" + value + rest;
+}
+
+std::string withoutTokens(const std::string& address) {
+    QUrl url(QString::fromStdString(address));
+    if (!url.hasQuery()) {
+        return address;
+    }
+    QUrlQuery query(url);
+    for (const auto& [key, value] : query.queryItems(QUrl::FullyEncoded)) {
+        if (isTokenKey(key)) {
+            query.removeAllQueryItems(key);
+        }
+    }
+    // A null query drops the "?" too.
+    url.setQuery(query.isEmpty() ? QString() : query.query(QUrl::FullyEncoded), QUrl::StrictMode);
+    return url.toString(QUrl::FullyEncoded).toStdString();
+}
+
+std::string forLog(const std::string& address) {
+    static const QRegularExpression secret(
+        QStringLiteral("((?:^|[?&;#/])(?:access_token|token|password|userPassword)=)[^&#;]*"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString text = QString::fromStdString(address);
+    text.replace(secret, QStringLiteral("\\1***"));
+    return text.toStdString();
+}
+
+}  // namespace briarton::WebAddress

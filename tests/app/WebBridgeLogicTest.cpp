@@ -1,0 +1,178 @@
+// The page bridge's decisions without a browser: which "xdcj" addresses and script calls ask for
+// what, how results are written into page script, which page a result belongs to, and which
+// addresses a web screen loads, logs or shares.
+#include <QJSEngine>
+
+#include <gtest/gtest.h>
+
+#include "ViewController/CommonView/WebBridge/BridgeRequests.h"
+#include "ViewController/CommonView/WebBridge/PageScript.h"
+#include "ViewController/CommonView/WebBridge/PaymentGateway.h"
+#include "ViewController/CommonView/WebBridge/WebAddress.h"
+#include "ViewController/CommonView/WebBridge/WebBridgeCommand.h"
+
+namespace briarton {
+namespace {
+
+using namespace WebBridgeCommand;
+
+std::string describe(const Action& action) {
+    if (std::holds_alternative<TakePhoto>(action)) {
+        return "photo " + std::get<TakePhoto>(action).fileType;
+    }
+    if (std::holds_alternative<Pay>(action)) {
+        const auto& fields = std::get<Pay>(action).fields;
+        return fields ? "pay " + fields->value("prepayid", std::string("?")) : "pay nothing";
+    }
+    if (std::holds_alternative<BadPhotoArgument>(action)) {
+        return "参数异常";
+    }
+    return "none";
+}
+
+TEST(WebBridgeCommand, AddressesAskForWhatTheirCommandAndArgumentSay) {
+    const struct {
+        const char* name;
+        const char* address;
+        const char* expected;
+    } cases[] = {
+        {"photo", R"(xdcj://clickTakePhoto#/{"index":1,"fileType":"1001"})", "photo 1001"},
+        {"photo with a numeric type", R"(xdcj://clickTakePhoto#/{"index":1,"fileType":1001})", "photo 1001"},
+        {"photo lower-cased by the browser", R"(xdcj://clicktakephoto#/{"index":0,"fileType":"7"})", "photo 7"},
+        {"photo with a slash after the command", R"(xdcj://clickTakePhoto/#/{"index":0,"fileType":"7"})", "photo 7"},
+        {"photo without fileType", R"(xdcj://clickTakePhoto#/{"index":1})", "参数异常"},
+        {"photo with a list", R"(xdcj://clickTakePhoto#/[1,2])", "参数异常"},
+        {"photo whose JSON holds #/", R"(xdcj://clickTakePhoto#/{"index":1,"fileType":"a#/b"})", "参数异常"},
+        {"photo whose JSON holds ://", R"(xdcj://clickTakePhoto#/{"index":1,"fileType":"http://x"})", "参数异常"},
+        {"photo without argument", "xdcj://clickTakePhoto", "none"},
+        {"payment", R"(xdcj://wxPay#/{"prepayid":"P9","timestamp":"1700000000"})", "pay P9"},
+        {"payment that does not parse", "xdcj://wxPay#/not json", "pay nothing"},
+        {"payment without argument", "xdcj://wxPay", "none"},
+        {"unknown command", R"(xdcj://share#/{"index":1,"fileType":"2"})", "none"},
+        {"another scheme", R"(https://clickTakePhoto#/{"index":1,"fileType":"2"})", "none"},
+        {"a plain page", "http://127.0.0.1/shop/?a=1", "none"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(describe(actionForAddress(c.address)), c.expected) << c.name;
+    }
+}
+
+TEST(WebBridgeCommand, ScriptCallsNeedTheirArgumentsAndPassTextForms) {
+    EXPECT_EQ(describe(actionForTakePhotoCall(1, "1001")), "none");
+    EXPECT_EQ(describe(actionForTakePhotoCall(2, "1001")), "photo 1001");
+    EXPECT_EQ(describe(actionForPayCall(0, "")), "none");
+    EXPECT_EQ(describe(actionForPayCall(1, "[object Object]")), "pay nothing");
+    EXPECT_EQ(describe(actionForPayCall(1, R"({"prepayid":"P1"})")), "pay P1");
+    EXPECT_EQ(scriptTextOf(Dict(1001)), "1001");
+    EXPECT_EQ(scriptTextOf(Dict(nullptr)), "null");
+    EXPECT_EQ(scriptTextOf(Dict::object()), "[object Object]");
+}
+
+// What a page's script sees when it runs the literal: the same text, and nothing else run.
+TEST(PageScript, ALiteralReachesThePageAsTheSameTextAndRunsNothing) {
+    const std::string hostile = "a'b\"c\\d</script><script>ran=1</script>\u2028e\u2029f\n\r\t\x01 中文 ${x} `";
+    QJSEngine engine;
+    engine.globalObject().setProperty("ran", 0);
+    const QJSValue value = engine.evaluate(QString::fromStdString(PageScript::stringLiteral(hostile)));
+    ASSERT_FALSE(value.isError()) << value.toString().toStdString();
+    EXPECT_EQ(value.toString().toStdString(), hostile);
+    EXPECT_EQ(engine.globalObject().property("ran").toInt(), 0);
+    const std::string literal = PageScript::stringLiteral(hostile);
+    EXPECT_EQ(literal.find("</script"), std::string::npos);
+    EXPECT_EQ(literal.find("\u2028"), std::string::npos);
+
+    // The callback hands the page exactly the JSON text of the upload reply.
+    engine.evaluate("var got = null; function afterTakePhoto(text) { got = text; }");
+    const std::string json = PageScript::photoResultJson(
+        {{"uploadResult", "0"}, {"imageServerPath", hostile}}, "QUJD");
+    ASSERT_FALSE(engine.evaluate(QString::fromStdString(PageScript::afterTakePhoto(json))).isError());
+    EXPECT_EQ(engine.globalObject().property("got").toString().toStdString(), json);
+    EXPECT_EQ(Dict::parse(json)["fileId"], hostile);
+    EXPECT_EQ(engine.globalObject().property("ran").toInt(), 0);
+}
+
+TEST(PageScript, ThePhotoResultStopsAtTheFirstAbsentValue) {
+    const struct {
+        const char* name;
+        Dict reply;
+        const char* expected;
+    } cases[] = {
+        {"uploaded", {{"uploadResult", "0"}, {"imageServerPath", "F1"}}, R"({"data":"QUJD","fileId":"F1","status":"0"})"},
+        {"refused by the server", {{"ResultCode", "0"}, {"imageServerPath", "F1"}}, "{}"},
+        {"no file id", {{"uploadResult", "1"}}, R"({"data":"QUJD","status":"1"})"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Dict::parse(PageScript::photoResultJson(c.reply, "QUJD")), Dict::parse(c.expected)) << c.name;
+    }
+}
+
+TEST(PaymentGateway, ThePageFieldsFillTheRequestAndResultsMapToTheirTexts) {
+    const auto request = PaymentRequest::fromPage(Dict::parse(
+        R"({"appid":"wx1","partnerid":"P","prepayid":"PP","noncestr":"N","timestamp":"1700000000",
+            "package":"Sign=WXPay","sign":"S","extra":"ignored"})"));
+    EXPECT_EQ(request.appId, "wx1");
+    EXPECT_EQ(request.prepayId, "PP");
+    EXPECT_EQ(request.timeStamp, 1700000000u);
+    EXPECT_EQ(request.package, "Sign=WXPay");
+    EXPECT_EQ(PaymentRequest::fromPage(Dict::parse(R"({"timestamp":1700000001})")).timeStamp, 1700000001u);
+
+    EXPECT_EQ(PaymentGateway::resultText(0), "get_brand_wcpay_request:ok");
+    EXPECT_EQ(PaymentGateway::resultText(-2), "get_brand_wcpay_request:cancel");
+    EXPECT_EQ(PaymentGateway::resultText(-1), "get_brand_wcpay_request:fail");
+    EXPECT_EQ(PaymentGateway::resultText(-5), "get_brand_wcpay_request:fail");
+
+    // The desktop's stand-in answers within the call, with a failure.
+    std::optional<int> answer;
+    UnavailablePaymentGateway().send(request, [&answer](int code) { answer = code; });
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(PaymentGateway::resultText(*answer), "get_brand_wcpay_request:fail");
+}
+
+TEST(BridgeRequests, AResultReachesOnlyTheScreenAndPageThatAsked) {
+    BridgeRequests requests;
+    using Kind = BridgeRequests::Kind;
+    requests.begin(Kind::Photo, {7, 3});
+    EXPECT_FALSE(requests.take(Kind::Photo, 8)) << "another screen hears the upload too";
+    EXPECT_FALSE(requests.take(Kind::Payment, 7)) << "a payment result is not a photo";
+    const auto asker = requests.take(Kind::Photo, 7);
+    ASSERT_TRUE(asker);
+    EXPECT_EQ(asker->page, 3u);
+    EXPECT_FALSE(requests.take(Kind::Photo, 7)) << "one result per request";
+
+    requests.begin(Kind::Payment, {7, 4});
+    requests.begin(Kind::Payment, {9, 1});
+    EXPECT_FALSE(requests.take(Kind::Payment, 7)) << "a newer request takes the older's place";
+    requests.begin(Kind::Photo, {9, 1});
+    requests.forget(9);
+    EXPECT_FALSE(requests.isWaiting(Kind::Photo));
+    EXPECT_FALSE(requests.isWaiting(Kind::Payment));
+}
+
+TEST(WebAddress, OnlyWebAddressesLoadAndTokensStayOutOfLogsAndShares) {
+    const struct {
+        const char* address;
+        bool loads;
+    } loads[] = {
+        {"http://127.0.0.1:8080/shop/?", true}, {"https://news.example.net/a?id=1", true},
+        {"file:///etc/passwd", false},          {"/etc/passwd", false},
+        {"javascript:alert(1)", false},         {"xdcj://wxPay#/{}", false},
+        {"", false},                            {"ftp://example.net/x", false},
+    };
+    for (const auto& c : loads) {
+        EXPECT_EQ(WebAddress::loadableUrl(c.address).isValid(), c.loads) << c.address;
+    }
+
+    EXPECT_EQ(WebAddress::withParameter("http://x/n?id=1", "token", "T"), "http://x/n?id=1&token=T");
+    EXPECT_EQ(WebAddress::withParameter("http://x/n", "token", "T"), "http://x/n?token=T");
+    EXPECT_EQ(WebAddress::withParameter("http://x/n?id=1#top", "token", "T"), "http://x/n?id=1&token=T#top");
+
+    EXPECT_EQ(WebAddress::withoutTokens("http://x/n?id=1&token=T&access_token=A"), "http://x/n?id=1");
+    EXPECT_EQ(WebAddress::withoutTokens("http://x/n?token=T"), "http://x/n");
+    EXPECT_EQ(WebAddress::withoutTokens("http://x/n?id=1"), "http://x/n?id=1");
+
+    EXPECT_EQ(WebAddress::forLog("http://x/?access_token=A1&userType=01&token=T#/p&password=p"),
+              "http://x/?access_token=***&userType=01&token=***#/p&password=***");
+}
+
+}  // namespace
+}  // namespace briarton
