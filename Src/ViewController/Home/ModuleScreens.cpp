@@ -4,6 +4,7 @@
 #include "ViewController/CommonView/WebViewController.h"
 #include "ViewController/Home/ServiceAppointment/ComplainListViewController.h"
 #include "ViewController/Home/ServiceAppointment/ReportListViewController.h"
+#include "ViewController/Home/visitor/VisitorRootViewController.h"
 #include "ViewController/Service/CallCenterViewController.h"
 #include "ViewController/Service/ServiceViewController.h"
 #include "ViewController/Tenement/Bill/BillRootViewController.h"
@@ -56,7 +57,11 @@ uikit::ViewController* makeModuleScreen(const DispatchAction& action) {
     case DispatchTarget::NoticeList: return makeModuleShell(action.title, "NewsListViewController");
     // The news list shows the module title as its newTitle too.
     case DispatchTarget::CommunityNewsList: return makeModuleShell(action.title, "CommunityNewsListViewController");
-    case DispatchTarget::VisitorPass: return makeModuleShell(action.title, "VisitorRootViewController");
+    case DispatchTarget::VisitorPass: {
+        auto* visitor = titled(new VisitorRootViewController, std::string("访客通行"));
+        visitor->setObjectName(QStringLiteral("VisitorRootViewController"));
+        return visitor;
+    }
     case DispatchTarget::ServiceModules: return titled(new ServiceViewController, action.title);
     default: return nullptr;
     }
