@@ -32,6 +32,7 @@
 #include "ViewController/Home/SESpringBoard.h"
 #include "ViewController/Home/ScrollImageViewController.h"
 #include "ViewController/Home/ServiceAppointment/ReportListViewController.h"
+#include "ViewController/Home/visitor/VisitorRootViewController.h"
 #include "ViewController/Service/CallCenterViewController.h"
 #include "ViewController/TabBar/CMTabBarController.h"
 #include "app/ScreenTestSupport.h"
@@ -253,6 +254,31 @@ TEST_F(HomeTab, TheOwnerSeesTheConfiguredHomeOpensADoorAndWebPagesGetTheTokenOnl
 
     // The statistics of the taps reached the server.
     ASSERT_TRUE(server.waitForRequests("/ws/appconfig/appModuleHitNums", 5));
+}
+
+// What `make run` offers the demo owner: the launcher's visitor item opens the pass form, whose
+// first house and inviter are filled, and one tap issues a pass with its QR code.
+TEST_F(HomeTab, TheOwnerIssuesAVisitorPassFromTheLauncher) {
+    launch();
+    logInAsTheOwner();
+    ASSERT_TRUE(waitForFilledHome());
+    waitForTheAdvertisementToGo();
+    tapLauncherItem(QStringLiteral("访客通行"));
+    auto* visitor = pushedScreen<VisitorRootViewController>();
+    ASSERT_NE(visitor, nullptr);
+    EXPECT_EQ(visitor->titleLabel()->text(), QStringLiteral("访客通行"));
+    EXPECT_TRUE(visitor->hidesBottomBarWhenPushed());
+    auto* house = visitor->findChild<QLabel*>(QStringLiteral("houseLabel"));
+    ASSERT_TRUE(pumpUntil([&] { return house && house->text() == QStringLiteral("1栋1单元101"); }));
+    ASSERT_FALSE(visitor->findChild<QLineEdit*>(QStringLiteral("inviteField"))->text().isEmpty());
+
+    QTest::mouseClick(visitor->findChild<QPushButton*>(QStringLiteral("produceButton")), Qt::LeftButton);
+    ASSERT_TRUE(pumpUntil([&] {
+        auto* qr = visitor->findChild<QLabel*>(QStringLiteral("qrImageView"));
+        return qr && !qr->pixmap().isNull();
+    }));
+    EXPECT_EQ(shownAlert(), QString());
+    saveScreenshot(app->window(), "home-visitor-pass");
 }
 
 TEST_F(HomeTab, AVisitorIsAskedToRegisterForGatedModules) {

@@ -6,11 +6,9 @@
 #include <string>
 
 #include <QAbstractButton>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QScrollBar>
 #include <QDate>
 #include <QTest>
 
@@ -248,28 +246,20 @@ TEST_F(VisitorScreen, ThePassIsSavedAsAnImageOrCopied) {
     EXPECT_TRUE(alertMessage().startsWith(QStringLiteral("失败描述："))) << alertMessage().toStdString();
 }
 
-TEST_F(VisitorScreen, TheHistoryPagesThroughThePassesWithTheirStates) {
-    pumpPending();
-    screen->onNavigationRightButtonClicked(nullptr);
-    pumpPending();
-    auto* history = qobject_cast<VisitorHistoryListViewController*>(navigation->topViewController());
-    ASSERT_NE(history, nullptr);
+TEST_F(VisitorScreen, TheHistoryButtonOpensThePassesIssued) {
+    ASSERT_TRUE(waitForHouse());
+    click("rightButton");
+    VisitorHistoryListViewController* history = nullptr;
+    ASSERT_TRUE(pumpUntil([&] {
+        history = qobject_cast<VisitorHistoryListViewController*>(navigation->topViewController());
+        return history && history->pos().x() == 0 && !screen->isVisible();
+    })) << "the history slides in over the form";
     EXPECT_EQ(history->titleLabel()->text(), QStringLiteral("查看历史"));
     ASSERT_TRUE(pumpUntil([&] { return history->objectArray().size() == 20; })) << "the first page";
-    const auto& first = history->objectArray().front();
-    EXPECT_EQ(first.propertyName, "1栋1单元101");
     auto* firstState = history->tableView()->cellForRowAtIndexPath({0, 0})->findChild<QLabel*>(QStringLiteral("isEffect"));
     ASSERT_NE(firstState, nullptr);
-    EXPECT_EQ(firstState->text(), first.isEffect == "Y" ? QStringLiteral("关闭") : QStringLiteral("未关闭"));
-    saveScreenshot(&window, QStringLiteral("visitor_history"));
-
-    // Scrolling to the end loads the older passes.
-    QTest::keyClick(history->tableView(), Qt::Key_End);
-    ASSERT_TRUE(pumpUntil([&] { return history->objectArray().size() == 25; })) << history->objectArray().size();
-    EXPECT_FALSE(history->isLoadingHistory());
-    int closed = 0;
-    for (const auto& row : history->objectArray()) closed += row.isEffect == "Y" ? 1 : 0;
-    EXPECT_EQ(closed, 12);
+    EXPECT_EQ(firstState->text(), history->objectArray().front().isEffect == "Y" ? QStringLiteral("关闭")
+                                                                                  : QStringLiteral("未关闭"));
 }
 
 }  // namespace

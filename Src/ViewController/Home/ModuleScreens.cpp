@@ -58,7 +58,7 @@ uikit::ViewController* makeModuleScreen(const DispatchAction& action) {
     // The news list shows the module title as its newTitle too.
     case DispatchTarget::CommunityNewsList: return makeModuleShell(action.title, "CommunityNewsListViewController");
     case DispatchTarget::VisitorPass: {
-        auto* visitor = titled(new VisitorRootViewController, std::string("访客通行"));
+        auto* visitor = titled(new VisitorRootViewController, action.title);
         visitor->setObjectName(QStringLiteral("VisitorRootViewController"));
         return visitor;
     }
