@@ -33,13 +33,6 @@ struct Cursor {
     }
 };
 
-std::string newCheckCode() {
-    static thread_local std::mt19937 random{std::random_device{}()};
-    char code[8];
-    std::snprintf(code, sizeof code, "%06u", static_cast<unsigned>(random() % 1000000));
-    return code;
-}
-
 }  // namespace
 
 std::string textOf(const Dict& object, const char* key) {
@@ -60,7 +53,7 @@ std::string now() {
 }
 
 std::string sendCheckCode(CommunityState& state, const std::string& purpose, const std::string& mobile) {
-    const std::string code = newCheckCode();
+    const std::string code = kFixedCheckCode;
     state.data["checkCodes"][purpose + ":" + mobile] = code;
     std::printf("community-server: check code for %s (%s): %s\n", mobile.c_str(), purpose.c_str(), code.c_str());
     std::fflush(stdout);

@@ -18,7 +18,9 @@ std::string textOf(const Dict& object, const char* key);
 // The server's clock as "yyyy-MM-dd HH:mm:ss", local time.
 std::string now();
 // SMS check codes of a purpose ("register", "forget", "edit") and number. A code stays valid until
-// it is used; the console line is how a person running the demo gets it.
+// it is used; the console line is how a person running the demo gets it. Every code is the same
+// fixed one, so that tests and the demo can type it.
+inline constexpr const char* kFixedCheckCode = "123456";
 std::string sendCheckCode(CommunityState& state, const std::string& purpose, const std::string& mobile);
 bool takeCheckCode(CommunityState& state, const std::string& purpose, const std::string& mobile,
                    const std::string& code);

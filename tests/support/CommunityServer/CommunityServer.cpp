@@ -321,6 +321,16 @@ ActionReply CommunityServer::dispatch(RecordedRequest& request) {
 
 ActionReply CommunityServer::servePicture(const std::string& path) const {
     const auto picture = path.rfind(kPictures, 0) == 0 ? pictures_.find(path.substr(std::strlen(kPictures))) : pictures_.end();
+    if (picture == pictures_.end() && path.rfind(kPictures, 0) == 0) {
+        // A picture the app uploaded, such as a portrait.
+        if (const auto list = state_.data.find("uploadedPictures"); list != state_.data.end() && list->is_object()) {
+            const auto uploaded = list->find(path.substr(std::strlen(kPictures)));
+            if (uploaded != list->end() && uploaded->is_binary()) {
+                const auto& bytes = uploaded->get_binary();
+                return ActionReply{200, std::string(bytes.begin(), bytes.end()), "image/jpeg", true};
+            }
+        }
+    }
     if (picture == pictures_.end()) {
         return ActionReply{404, "", "text/plain"};
     }

@@ -1,6 +1,8 @@
 // The upload family: one image per request, as a multipart form with the field fileType and the
-// file part "file".
+// file part "file". A portrait (file type "1004") becomes the account's picture, served by the
+// server itself.
 #include "support/CommunityServer/ActionFamilies.h"
+#include "support/CommunityServer/ActionSupport.h"
 #include "support/CommunityServer/CommunityServer.h"
 
 namespace briarton::test {
@@ -26,6 +28,16 @@ void registerUploadActions(CommunityServer& server) {
                                                           {"fileName", *file->fileName},
                                                           {"size", file->data.size()},
                                                           {"account", *request.account}});
+                         if (fileType == "1004") {
+                             const std::string name = "portrait-" + fileId + ".jpg";
+                             state.data["uploadedPictures"][name] =
+                                 Dict::binary(std::vector<std::uint8_t>(file->data.begin(), file->data.end()));
+                             Dict address = {{"emSmallPicUrl", "{origin}/backend/pictures/" + name}};
+                             ActionSupport::fillOrigin(address, ActionSupport::textOf(state.data, "origin"));
+                             if (Dict* account = state.find("accounts", "mobileNo", *request.account)) {
+                                 (*account)["emSmallPicUrl"] = address["emSmallPicUrl"];
+                             }
+                         }
                          return Envelope::success({{"uploadResult", "0"}, {"fileId", fileId}});
                      });
 }

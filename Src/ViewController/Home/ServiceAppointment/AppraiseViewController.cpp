@@ -24,6 +24,7 @@
 #include "Platform/Qt/UIKit/ProgressOverlay.h"
 #include "Platform/Qt/UIKit/ViewTag.h"
 #include "ViewController/CommonView/DictionaryEntries.h"
+#include "ViewController/CommonView/PromptTextView.h"
 
 namespace briarton {
 
@@ -48,59 +49,19 @@ void showAlert(const QString& message) {
 
 }  // namespace
 
-// The appraisal text: it shows the prompt "评价描述" while it is empty and not being edited, and a
-// typed return ends the editing instead of starting a new line.
-class AppraisalTextView : public QPlainTextEdit {
+// The appraisal text, under the prompt "评价描述".
+class AppraisalTextView : public PromptTextView {
 public:
-    explicit AppraisalTextView(QWidget* parent) : QPlainTextEdit(kPrompt, parent) {
+    explicit AppraisalTextView(QWidget* parent) : PromptTextView(kPrompt, parent) {
         setObjectName(QStringLiteral("appraiseText"));
         QFont font(QStringLiteral("Helvetica"));
         font.setBold(true);
         font.setPixelSize(16);
         setFont(font);
         setStyleSheet(QStringLiteral("QPlainTextEdit { background: white; color: rgb(127, 127, 127); }"));
-        setTabChangesFocus(true);
     }
 
-    bool showsPrompt() const { return toPlainText() == kPrompt; }
-    // What the user wrote: empty while the prompt shows.
-    QString appraisal() const { return showsPrompt() ? QString() : toPlainText(); }
-
-    std::function<void()> didBeginEditing;
-
-    void endEditing() {
-        clearFocus();
-        finishEditing();
-    }
-
-protected:
-    void focusInEvent(QFocusEvent* event) override {
-        QPlainTextEdit::focusInEvent(event);
-        if (showsPrompt()) {
-            clear();
-        }
-        if (didBeginEditing) {
-            didBeginEditing();
-        }
-    }
-    void focusOutEvent(QFocusEvent* event) override {
-        QPlainTextEdit::focusOutEvent(event);
-        finishEditing();
-    }
-    void keyPressEvent(QKeyEvent* event) override {
-        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-            endEditing();
-            return;
-        }
-        QPlainTextEdit::keyPressEvent(event);
-    }
-
-private:
-    void finishEditing() {
-        if (toPlainText().isEmpty()) {
-            setPlainText(kPrompt);
-        }
-    }
+    QString appraisal() const { return writtenText(); }
 };
 
 AppraiseViewController::~AppraiseViewController() {

@@ -1,0 +1,239 @@
+// The profile screens against the demo community: the rows come from the stored account and its
+// refresh, each change is its own request, and what changed is there after a restart.
+#include <cstdlib>
+
+#include <QDate>
+#include <QDateTime>
+#include <QFileDialog>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "Communication/CurlHttpTransport.h"
+#include "Platform/Qt/ImageDownloader.h"
+#include "Platform/Qt/UIKit/BottomSheet.h"
+#include "Platform/Qt/UIKit/Label.h"
+#include "ViewController/Account/ModifyInformationViewController.h"
+#include "ViewController/Account/ModifyTelViewController.h"
+#include "ViewController/Account/PersonalInformationRootViewController.h"
+#include "ViewController/Account/VerificationCodeButton.h"
+#include "app/AccountScreenTest.h"
+
+namespace briarton::test {
+namespace {
+
+constexpr const char* kProfilePath = "/ws/completeInfo/personalInfo";
+constexpr const char* kSavePath = "/ws/completeInfo/savePersonalInfo";
+constexpr const char* kUploadPath = "/ws/appUpload/appUploadFile";
+
+QImage somePicture() {
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(QColor(200, 40, 40));
+    return image;
+}
+
+class ProfileScreen : public SignedInScreenTest {
+protected:
+    ProfileScreen() { ImageDownloader::setShared(&downloader); }
+    ~ProfileScreen() override { ImageDownloader::setShared(nullptr); }
+
+    // Opens the profile and waits for the refresh it asks for on appearing.
+    void openProfile() {
+        const std::size_t before = profiles.received.size();
+        screen = open(new PersonalInformationRootViewController);
+        ASSERT_TRUE(pumpUntil([&] { return profiles.received.size() > before; })) << "no profile reply";
+        pumpPending();
+    }
+    ::testing::AssertionResult waitForProfileAfter(std::size_t count) {
+        if (pumpUntil([&] { return profiles.received.size() > count; })) {
+            pumpPending();
+            return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure() << "no new profile reply";
+    }
+    ModifyInformationViewController* editScreen() const {
+        return qobject_cast<ModifyInformationViewController*>(navigation->topViewController());
+    }
+
+    TemporaryDirectory caches;
+    CurlHttpTransport transport;
+    ImageDownloader downloader{caches.path(), transport};
+    Announcements profiles{defaultNotificationCenter(), AccountAnnouncements::kPersonalInformation.ui()};
+    Announcements changes{defaultNotificationCenter(), AccountAnnouncements::kModifyPersonalInformation.ui()};
+    PersonalInformationRootViewController* screen = nullptr;
+};
+
+TEST_F(ProfileScreen, ShowsTheProfileTheServerGives) {
+    openProfile();
+    const char* expected[] = {"", "老张", kDemoOwner, "张伟", "", "男", "羽毛球", "1980-05-01", "热爱生活"};
+    for (int row = 0; row < PersonalInformationRootViewController::kRowCount; ++row) {
+        EXPECT_EQ(screen->valueOfRow(row), QString::fromUtf8(expected[row])) << row;
+    }
+    saveScreenshot(&window, QStringLiteral("personal-information"));
+}
+
+TEST_F(ProfileScreen, TheStoredSexAgainSendsNothingAndTheOtherOneIsSaved) {
+    openProfile();
+    screen->didSelectRow(5);
+    ASSERT_TRUE(screen->isSexPickerShowing());
+    // A second tap while it shows changes its rows only.
+    screen->didSelectRow(5);
+    EXPECT_TRUE(screen->isSexPickerShowing());
+    EXPECT_EQ(screen->sexPicker()->selectedValue(), 0);
+    saveScreenshot(&window, QStringLiteral("personal-information-sex"));
+    screen->sexPicker()->btnOKClick();
+    EXPECT_FALSE(screen->isSexPickerShowing());
+    EXPECT_FALSE(overlayShown());
+
+    screen->didSelectRow(5);
+    screen->sexPicker()->configContentArray({QStringLiteral("男"), QStringLiteral("女")}, 1);
+    const std::size_t before = profiles.received.size();
+    screen->sexPicker()->btnOKClick();
+    EXPECT_TRUE(overlayShown());
+    ASSERT_TRUE(waitForProfileAfter(before));
+    EXPECT_EQ(sent(kSavePath, "sex"), "02");
+    EXPECT_EQ(server.countOf(kSavePath), 1u);
+    EXPECT_FALSE(overlayShown());
+    EXPECT_EQ(screen->valueOfRow(5), QStringLiteral("女"));
+}
+
+TEST_F(ProfileScreen, ABirthdayIsSentAsLocalDateAndTimeOnlyWhenItDiffers) {
+    openProfile();
+    screen->didSelectRow(7);
+    ASSERT_TRUE(screen->isDatePickerShowing());
+    saveScreenshot(&window, QStringLiteral("personal-information-birthday"));
+    screen->datePicker()->datePicker()->setDate(QDate(1985, 6, 15));
+    const QString expected = screen->datePicker()->selectDate().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const std::size_t before = profiles.received.size();
+    screen->datePicker()->btnOKClick();
+    ASSERT_TRUE(waitForProfileAfter(before));
+    EXPECT_EQ(sent(kSavePath, "birthday"), expected.toStdString());
+    EXPECT_EQ(screen->valueOfRow(7), expected);
+
+    // The same text again sends nothing.
+    screen->didSelectRow(7);
+    screen->datePicker()->btnOKClick();
+    pumpPending();
+    EXPECT_EQ(server.countOf(kSavePath), 1u);
+}
+
+TEST_F(ProfileScreen, ATextIsChangedOnTheEditScreenUnlessItIsUnchanged) {
+    openProfile();
+    screen->didSelectRow(3);
+    ASSERT_NE(editScreen(), nullptr);
+    ModifyInformationViewController* edit = editScreen();
+    EXPECT_EQ(edit->titleLabel()->text(), QStringLiteral("姓名"));
+    EXPECT_EQ(edit->textField()->text(), QStringLiteral("张伟"));
+    EXPECT_EQ(edit->textField()->placeholderText(), QStringLiteral("请输入姓名"));
+    EXPECT_TRUE(edit->hidesBottomBarWhenPushed());
+    ASSERT_TRUE(probe.tap("rightButton"));
+    EXPECT_EQ(probe.alertMessage(), QStringLiteral("信息没有修改,不需要提交"));
+    probe.answerAlert();
+
+    edit->textField()->setText(QStringLiteral("张大伟"));
+    saveScreenshot(&window, QStringLiteral("modify-information"));
+    const std::size_t before = profiles.received.size();
+    ASSERT_TRUE(probe.tap("rightButton"));
+    ASSERT_TRUE(pumpUntil([&] { return navigation->topViewController() == screen; }));
+    ASSERT_TRUE(waitForProfileAfter(before));
+    EXPECT_EQ(sent(kSavePath, "name"), "张大伟");
+    EXPECT_EQ(screen->valueOfRow(3), QStringLiteral("张大伟"));
+    EXPECT_EQ(probe.alertMessage(), QString());
+}
+
+TEST_F(ProfileScreen, AnEmptyFieldOpensEmptyAndSendsTheEmptyText) {
+    openProfile();
+    screen->didSelectRow(4);
+    ModifyInformationViewController* edit = editScreen();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(edit->textField()->text().isEmpty());
+    EXPECT_EQ(edit->textField()->placeholderText(), QStringLiteral("请输入邮箱"));
+    ASSERT_TRUE(probe.tap("rightButton"));
+    ASSERT_TRUE(pumpUntil([&] { return !changes.received.empty(); }));
+    EXPECT_EQ(sent(kSavePath, "email"), "");
+}
+
+TEST_F(ProfileScreen, ARefusedChangeIsShownOnceByTheScreenThatSentIt) {
+    openProfile();
+    screen->didSelectRow(1);
+    ModifyInformationViewController* edit = editScreen();
+    ASSERT_NE(edit, nullptr);
+    edit->textField()->setText(QStringLiteral("张三丰"));
+    server.scriptReply(kSavePath, ScriptedReply{200, Envelope::failure("1", "昵称已被使用").body});
+    ASSERT_TRUE(probe.tap("rightButton"));
+    ASSERT_TRUE(pumpUntil([&] { return !changes.received.empty(); }));
+    pumpPending();
+    EXPECT_EQ(probe.alertMessage(), QStringLiteral("昵称已被使用"));
+    EXPECT_EQ(window.findChildren<QLabel*>(QStringLiteral("alertMessage")).size(), 1);
+    EXPECT_EQ(navigation->topViewController(), edit);
+    EXPECT_EQ(edit->textField()->text(), QStringLiteral("张三丰"));
+    EXPECT_FALSE(overlayShown());
+}
+
+TEST_F(ProfileScreen, APickedPortraitIsUploadedAndShown) {
+    openProfile();
+    const std::size_t before = profiles.received.size();
+    screen->didFinishPickingImage(somePicture());
+    EXPECT_TRUE(overlayShown());
+    ASSERT_TRUE(waitForProfileAfter(before));
+    EXPECT_FALSE(overlayShown());
+    const auto uploads = server.requestsTo(kUploadPath);
+    ASSERT_EQ(uploads.size(), 1u);
+    EXPECT_EQ(server.data()["uploads"][0]["fileType"], "1004");
+    ASSERT_TRUE(storedAccount()->portraitServerPath());
+    // The new portrait is downloaded in place of the placeholder.
+    const std::string fileId = server.data()["uploads"][0]["fileId"].get<std::string>();
+    ASSERT_TRUE(server.waitForRequests("/pictures/portrait-" + fileId + ".jpg", 1));
+    EXPECT_TRUE(pumpUntil([&] {
+        auto* portrait = screen->findChild<QLabel*>(QStringLiteral("portraitView"));
+        if (!portrait || portrait->pixmap().isNull()) {
+            return false;
+        }
+        const QImage shown = portrait->pixmap().toImage();
+        const QColor middle = shown.pixelColor(shown.width() / 2, shown.height() / 2);
+        return std::abs(middle.red() - 200) < 16 && std::abs(middle.green() - 40) < 16;
+    }));
+    saveScreenshot(&window, QStringLiteral("personal-information-portrait"));
+}
+
+TEST_F(ProfileScreen, AnUploadTheServerRefusedIsNoSuccess) {
+    openProfile();
+    server.scriptReply(kUploadPath,
+                       ScriptedReply{200, Envelope::success({{"uploadResult", "1"}, {"uploadDescript", "图片太大"}}).body});
+    const std::size_t before = profiles.received.size();
+    screen->didFinishPickingImage(somePicture());
+    ASSERT_TRUE(pumpUntil([&] { return !probe.alertMessage().isEmpty(); }));
+    EXPECT_EQ(probe.alertMessage(), QStringLiteral("图片太大"));
+    EXPECT_FALSE(overlayShown());
+    pumpPending();
+    EXPECT_EQ(profiles.received.size(), before);
+    EXPECT_FALSE(storedAccount()->portraitServerPath());
+}
+
+TEST_F(ProfileScreen, ThePortraitRowOffersTheLibraryOnly) {
+    openProfile();
+    screen->didSelectRow(0);
+    pumpPending();
+    auto* first = window.findChild<QAbstractButton*>(QStringLiteral("actionSheetButton0"));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->text(), QStringLiteral("相册"));
+    QTest::mouseClick(first, Qt::LeftButton);
+    pumpPending();
+    EXPECT_NE(screen->findChild<QFileDialog*>(QStringLiteral("photoLibrary")), nullptr);
+}
+
+TEST_F(ProfileScreen, ThePhoneRowOpensTheNumberChange) {
+    openProfile();
+    screen->didSelectRow(2);
+    pumpPending();
+    auto* change = qobject_cast<ModifyTelViewController*>(navigation->topViewController());
+    ASSERT_NE(change, nullptr);
+    EXPECT_EQ(change->titleLabel()->text(), QStringLiteral("修改号码"));
+    EXPECT_TRUE(change->hidesBottomBarWhenPushed());
+    EXPECT_EQ(change->accountField()->text(), QString::fromLatin1(kDemoOwner));
+    EXPECT_TRUE(change->accountField()->isReadOnly());
+}
+
+}  // namespace
+}  // namespace briarton::test
