@@ -1,10 +1,209 @@
 #include "ViewController/Account/UserHouseListViewController.h"
 
+#include "Business/Announcements/AccountAnnouncements.h"
+#include "Business/BusinessManager/SystemAccountManager.h"
+#include "Foundation/DictionaryExtra.h"
+#include "Platform/Qt/DefaultNotificationCenter.h"
+#include "Platform/Qt/UIKit/NavigationController.h"
+#include "ViewController/Account/AccountDetailViewController.h"
+#include "ViewController/Account/AccountScreenSupport.h"
+#include "ViewController/Account/BindingRows.h"
+#include "ViewController/Account/NewRelevanceHouseViewController.h"
+#include "ViewController/Base/ScreenText.h"
+#include "ViewController/Base/ScreenViews.h"
+#include "ViewController/CommonView/CMTButtonValue.h"
+
 namespace briarton {
+
+namespace {
+
+constexpr int kRowHeight = 39;
+constexpr int kHeaderHeight = 60;
+
+}  // namespace
 
 void UserHouseListViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
+    setTitle(QStringLiteral("房下账号"));
     showCustomNavigationBackButton();
+    tableView_ = new uikit::TableView(this);
+    tableView_->setObjectName(QStringLiteral("tableView"));
+    tableView_->setBackgroundColor(Qt::transparent);
+    tableView_->setSeparatorStyle(uikit::TableView::SeparatorStyle::None);
+    tableView_->setGeometry(rect());
+    tableView_->setDataSource(this);
+    tableView_->setDelegate(this);
+    tableView_->show();
+
+    NotificationCenter& center = defaultNotificationCenter();
+    listObservation_ = center.addObserver(AccountAnnouncements::kRelevanceMyHouseList.ui(),
+                                          [this](const Notification& n) { onRelevanceMyHouseListResponse_UI(n); });
+    deleteObservation_ = center.addObserver(AccountAnnouncements::kDeleteRelevanceHouse.ui(),
+                                            [this](const Notification& n) { onDeleteRelevanceHouseResponse_UI(n); });
+}
+
+void UserHouseListViewController::viewWillAppear(bool animated) {
+    BaseViewController::viewWillAppear(animated);
+    if (SystemAccountManager* accounts = accountManager()) {
+        accounts->requestRelevanceMyHouseList();
+    }
+}
+
+void UserHouseListViewController::resizeEvent(QResizeEvent* event) {
+    BaseViewController::resizeEvent(event);
+    if (tableView_) {
+        tableView_->setGeometry(rect());
+        if (tableView_->tableFooterView()) {
+            setOneHouseFooter();
+        }
+        tableView_->reloadData();
+    }
+}
+
+void UserHouseListViewController::onRelevanceMyHouseListResponse_UI(const Notification& notification) {
+    hideProgress(this);
+    const Dict reply = replyOf(notification);
+    if (textForKey(reply, "ResultCode") != "0") {
+        return;
+    }
+    const auto houses = reply.find("objectArray");
+    objectArray_ = houses != reply.end() && houses->is_array() ? *houses : Dict::array();
+    // Once set, the footer stays for the life of the screen; its button acts only with one house.
+    if (objectArray_.size() == 1) {
+        setOneHouseFooter();
+    }
+    tableView_->reloadData();
+}
+
+void UserHouseListViewController::setOneHouseFooter() {
+    auto* footer = new QWidget;
+    footer->resize(tableView_->viewport()->width(), 70);
+    auto* add = addMainButton(footer, QRect((footer->width() - 247) / 2, 15, 247, 40), QStringLiteral("添加账号"));
+    add->setObjectName(QStringLiteral("addAccountButton"));
+    connect(add, &QAbstractButton::clicked, this, [this] {
+        if (objectArray_.size() == 1) {
+            addAccount(screenText(objectArray_.at(0), "houseId"));
+        }
+    });
+    tableView_->setTableFooterView(footer);
+}
+
+void UserHouseListViewController::addAccount(const QString& houseId) {
+    uikit::NavigationController* navigation = navigationController();
+    if (!navigation) {
+        return;
+    }
+    auto* add = new NewRelevanceHouseViewController;
+    add->setHouseId(houseId);
+    add->setHidesBottomBarWhenPushed(true);
+    navigation->pushViewController(add, true);
+}
+
+int UserHouseListViewController::accountCount(int section) const {
+    if (section < 0 || section >= int(objectArray_.size())) {
+        return 0;
+    }
+    const Dict& accounts = objectArray_.at(section).value("objectArray2", Dict::array());
+    return accounts.is_array() ? int(accounts.size()) : 0;
+}
+
+const Dict* UserHouseListViewController::accountAt(const uikit::IndexPath& indexPath) const {
+    if (indexPath.row < 0 || indexPath.row >= accountCount(indexPath.section)) {
+        return nullptr;
+    }
+    return &objectArray_.at(indexPath.section).at("objectArray2").at(indexPath.row);
+}
+
+int UserHouseListViewController::numberOfSectionsInTableView(uikit::TableView*) { return int(objectArray_.size()); }
+
+int UserHouseListViewController::numberOfRowsInSection(uikit::TableView*, int section) {
+    return accountCount(section);
+}
+
+int UserHouseListViewController::heightForRowAtIndexPath(uikit::TableView*, const uikit::IndexPath& indexPath) {
+    return bindingRowHeight(kRowHeight, indexPath.row == accountCount(indexPath.section) - 1);
+}
+
+QWidget* UserHouseListViewController::cellForRowAtIndexPath(uikit::TableView*, const uikit::IndexPath& indexPath) {
+    const Dict& account = *accountAt(indexPath);
+    return makeBindingRow(tableView_->viewport()->width(), kRowHeight,
+                          indexPath.row == accountCount(indexPath.section) - 1, screenText(account, "userAccount"),
+                          screenText(account, "checkType"), screenText(account, "certificateStatus"));
+}
+
+int UserHouseListViewController::heightForHeaderInSection(uikit::TableView*, int) { return kHeaderHeight + 1; }
+
+QWidget* UserHouseListViewController::viewForHeaderInSection(uikit::TableView*, int section) {
+    const Dict& house = objectArray_.at(section);
+    const int w = tableView_->viewport()->width();
+    auto* header = new QWidget;
+    header->setObjectName(QStringLiteral("houseHeader"));
+    header->resize(w, kHeaderHeight + 1);
+    addFill(header, QRect(0, 0, w, kHeaderHeight), Qt::white);
+    addLabel(header, QRect(10, 10, w - 85, 15), QStringLiteral("  ") + screenText(house, "communityName"),
+             {.shrinkToFit = true})
+        ->setObjectName(QStringLiteral("communityName"));
+    addLabel(header, QRect(10, 35, w - 85, 15), QStringLiteral("  ") + screenText(house, "houseName"),
+             {.shrinkToFit = true})
+        ->setObjectName(QStringLiteral("houseName"));
+    addFill(header, QRect(10, kHeaderHeight, w - 20, 1), kSeparatorColor);
+    if (objectArray_.size() > 1) {
+        auto* add = addImageButton(header, QRect(w - 80, 16, 70, 28), QStringLiteral("添加账号"),
+                                   QStringLiteral("button_down.png"), 13, Qt::white);
+        add->setObjectName(QStringLiteral("addAccountButton"));
+        add->setMyValue(screenText(house, "houseId"));
+        connect(add, &QAbstractButton::clicked, this,
+                [this, add] { addAccount(std::any_cast<QString>(add->myValue())); });
+    }
+    return header;
+}
+
+void UserHouseListViewController::didSelectRowAtIndexPath(uikit::TableView*, const uikit::IndexPath& indexPath) {
+    const Dict* account = accountAt(indexPath);
+    uikit::NavigationController* navigation = navigationController();
+    if (!account || !navigation || textForKey(*account, "certificateStatus") != "02") {
+        return;
+    }
+    auto* review = new AccountDetailViewController;
+    review->setADic(*account);
+    review->setHidesBottomBarWhenPushed(true);
+    navigation->pushViewController(review, true);
+}
+
+QStringList UserHouseListViewController::editActionsForRowAtIndexPath(uikit::TableView*, const uikit::IndexPath&) {
+    return {QStringLiteral("删除")};
+}
+
+void UserHouseListViewController::commitEditActionForRowAtIndexPath(uikit::TableView*, int,
+                                                                     const uikit::IndexPath& indexPath) {
+    deleteRow(indexPath);
+}
+
+void UserHouseListViewController::deleteRow(const uikit::IndexPath& indexPath) {
+    const Dict* account = accountAt(indexPath);
+    SystemAccountManager* accounts = accountManager();
+    if (!account || !accounts) {
+        return;
+    }
+    if (textForKey(*account, "userAccount") == accounts->curLoginAccountUserID()) {
+        showMessage(QStringLiteral("亲，不能删除自己喔！"));
+        return;
+    }
+    showProgress(this);
+    accounts->requestDeleteRelevanceMyHouse(textForKey(*account, "checkId"));
+}
+
+void UserHouseListViewController::onDeleteRelevanceHouseResponse_UI(const Notification& notification) {
+    const Dict reply = replyOf(notification);
+    if (operationDone(reply, "deleteResult")) {
+        // The overlay stays until the list reply.
+        if (SystemAccountManager* accounts = accountManager()) {
+            accounts->requestRelevanceMyHouseList();
+        }
+        return;
+    }
+    hideProgress(this);
+    showMessage(resultDescription(reply));
 }
 
 }  // namespace briarton

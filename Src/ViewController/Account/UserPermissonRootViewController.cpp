@@ -1,10 +1,217 @@
 #include "ViewController/Account/UserPermissonRootViewController.h"
 
+#include "Business/Announcements/AccountAnnouncements.h"
+#include "Business/BusinessManager/SystemAccountManager.h"
+#include "Foundation/DictionaryExtra.h"
+#include "Platform/Qt/DefaultNotificationCenter.h"
+#include "Platform/Qt/UIKit/NavigationController.h"
+#include "ViewController/Account/AccountScreenSupport.h"
+#include "ViewController/Account/BindingRows.h"
+#include "ViewController/Account/UserAuthenticationViewController.h"
+#include "ViewController/Base/ScreenText.h"
+#include "ViewController/Base/ScreenViews.h"
+#include "ViewController/CommonView/CMTButtonValue.h"
+#include "ViewController/Service/PhoneCall.h"
+
 namespace briarton {
+
+namespace {
+
+constexpr int kRowHeight = 40;
+const LabelStyle kNote{.fontSize = 10, .color = kSecondaryTextColor};
+
+}  // namespace
 
 void UserPermissonRootViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
+    setTitle(QStringLiteral("用户认证"));
     showCustomNavigationBackButton();
+    tableView_ = new uikit::TableView(this);
+    tableView_->setObjectName(QStringLiteral("tableView"));
+    tableView_->setBackgroundColor(Qt::transparent);
+    tableView_->setSeparatorStyle(uikit::TableView::SeparatorStyle::None);
+    tableView_->setGeometry(rect());
+    tableView_->setDataSource(this);
+    tableView_->setDelegate(this);
+    tableView_->show();
+    buildFooter();
+
+    NotificationCenter& center = defaultNotificationCenter();
+    listObservation_ = center.addObserver(AccountAnnouncements::kAuthentificationHouseList.ui(),
+                                          [this](const Notification& n) { onAuthentificationListResponse_UI(n); });
+    deleteObservation_ = center.addObserver(AccountAnnouncements::kDeleteRegisterHouse.ui(),
+                                            [this](const Notification& n) { onDeleteRegisterHouseResponse_UI(n); });
+    phoneObservation_ = center.addObserver(AccountAnnouncements::kCallCenterList.ui(),
+                                           [this](const Notification& n) { onCallCenterListResponse_UI(n); });
+}
+
+void UserPermissonRootViewController::viewWillAppear(bool animated) {
+    BaseViewController::viewWillAppear(animated);
+    if (SystemAccountManager* accounts = accountManager()) {
+        accounts->requestUserAuthentificationList();
+        accounts->requestCallCenterList();
+    }
+}
+
+void UserPermissonRootViewController::resizeEvent(QResizeEvent* event) {
+    BaseViewController::resizeEvent(event);
+    if (tableView_) {
+        tableView_->setGeometry(rect());
+        buildFooter();
+        tableView_->reloadData();
+    }
+}
+
+void UserPermissonRootViewController::buildFooter() {
+    const int w = tableView_->viewport()->width();
+    const bool hasNumber = telNumber_ && !telNumber_->isEmpty();
+    auto* footer = new QWidget;
+    footer->setObjectName(QStringLiteral("footer"));
+    auto* add = addMainButton(footer, QRect((w - 247) / 2, 15, 247, 40), QStringLiteral("添加用户认证"));
+    add->setObjectName(QStringLiteral("addAuthenticationButton"));
+    connect(add, &QAbstractButton::clicked, this, &UserPermissonRootViewController::addAuthentication);
+    addLabel(footer, QRect(10, 70, w - 20, 10), QStringLiteral("说明：若长时间处于待审核状态。"),
+             {.fontSize = 10, .color = kSecondaryTextColor, .shrinkToFit = true});
+
+    QString owner = QStringLiteral("业主：登录手机号是否同物业处留的电话一致，并请致电物业修改或指导操作");
+    if (!hasNumber) {
+        owner += QLatin1Char(';');
+    }
+    const int ownerHeight = heightOfText(owner, 10, w - 20);
+    addLabel(footer, QRect(10, 82, w - 20, ownerHeight), owner, {.fontSize = 10, .color = kSecondaryTextColor, .multiLine = true})
+        ->setObjectName(QStringLiteral("ownerNote"));
+    int below = 82 + ownerHeight + 2;
+    if (hasNumber) {
+        // On narrow screens the number follows the end of the owner's text on its second line.
+        const bool ownLine = w > 320;
+        const QRect frame = ownLine ? QRect(10, 82 + ownerHeight + 5, 100, 10) : QRect(50, 96, 100, 10);
+        auto* number = new CMTButtonValue(footer);
+        number->setObjectName(QStringLiteral("telButton"));
+        number->setGeometry(frame);
+        number->setText(*telNumber_ + QLatin1Char(';'));
+        number->setFont(uikit::systemFontOfSize(10));
+        number->setTitleColor(kSecondaryTextColor);
+        number->setContentHorizontalAlignment(Qt::AlignLeft);
+        number->setCursor(Qt::PointingHandCursor);
+        connect(number, &QAbstractButton::clicked, this, [this] { callPhoneNumber(this, *telNumber_); });
+        if (ownLine) {
+            below = 82 + ownerHeight + 20;
+        }
+    }
+    const QString family = QStringLiteral("业主家属或租户：麻烦请让业主进行通过审核，或致电物业协助解决。");
+    const int familyHeight = heightOfText(family, 10, w - 20);
+    addLabel(footer, QRect(10, below, w - 20, familyHeight), family,
+             {.fontSize = 10, .color = kSecondaryTextColor, .multiLine = true});
+    footer->resize(w, below + familyHeight + 15);
+    tableView_->setTableFooterView(footer);
+}
+
+void UserPermissonRootViewController::addAuthentication() {
+    uikit::NavigationController* navigation = navigationController();
+    if (!navigation) {
+        return;
+    }
+    auto* form = new UserAuthenticationViewController;
+    form->setJumpToindex(int(navigation->viewControllers().indexOf(this)) + 1);
+    form->setHidesBottomBarWhenPushed(true);
+    navigation->pushViewController(form, true);
+}
+
+void UserPermissonRootViewController::onAuthentificationListResponse_UI(const Notification& notification) {
+    hideProgress(this);
+    const Dict reply = replyOf(notification);
+    if (textForKey(reply, "ResultCode") != "0") {
+        return;
+    }
+    const auto groups = reply.find("communityList");
+    objectArray_ = groups != reply.end() && groups->is_array() ? *groups : Dict::array();
+    tableView_->reloadData();
+}
+
+void UserPermissonRootViewController::onCallCenterListResponse_UI(const Notification& notification) {
+    const Dict reply = replyOf(notification);
+    const auto phones = reply.find("objectArray");
+    if (textForKey(reply, "ResultCode") != "0" || phones == reply.end() || !phones->is_array() || phones->size() < 2) {
+        return;
+    }
+    telNumber_ = screenText(phones->at(1), "phoneNo");
+    buildFooter();
+}
+
+int UserPermissonRootViewController::bindingCount(int section) const {
+    if (section < 0 || section >= int(objectArray_.size())) {
+        return 0;
+    }
+    const Dict& bindings = objectArray_.at(section).value("matchList", Dict::array());
+    return bindings.is_array() ? int(bindings.size()) : 0;
+}
+
+const Dict* UserPermissonRootViewController::bindingAt(const uikit::IndexPath& indexPath) const {
+    if (indexPath.row < 0 || indexPath.row >= bindingCount(indexPath.section)) {
+        return nullptr;
+    }
+    return &objectArray_.at(indexPath.section).at("matchList").at(indexPath.row);
+}
+
+int UserPermissonRootViewController::numberOfSectionsInTableView(uikit::TableView*) { return int(objectArray_.size()); }
+
+int UserPermissonRootViewController::numberOfRowsInSection(uikit::TableView*, int section) {
+    return bindingCount(section);
+}
+
+int UserPermissonRootViewController::heightForRowAtIndexPath(uikit::TableView*, const uikit::IndexPath& indexPath) {
+    return bindingRowHeight(kRowHeight, indexPath.row == bindingCount(indexPath.section) - 1);
+}
+
+QWidget* UserPermissonRootViewController::cellForRowAtIndexPath(uikit::TableView*, const uikit::IndexPath& indexPath) {
+    const Dict& binding = *bindingAt(indexPath);
+    return makeBindingRow(tableView_->viewport()->width(), kRowHeight,
+                          indexPath.row == bindingCount(indexPath.section) - 1, screenText(binding, "houseDetail"),
+                          screenText(binding, "checkType"), screenText(binding, "certificateStatus"));
+}
+
+int UserPermissonRootViewController::heightForHeaderInSection(uikit::TableView*, int) { return 44; }
+
+QWidget* UserPermissonRootViewController::viewForHeaderInSection(uikit::TableView*, int section) {
+    const int w = tableView_->viewport()->width();
+    auto* header = new QWidget;
+    header->resize(w, 44);
+    addLabel(header, QRect(10, 0, w - 20, 44), QStringLiteral("  ") + screenText(objectArray_.at(section), "communityName"),
+             {.color = kHighlightColor, .shrinkToFit = true})
+        ->setObjectName(QStringLiteral("communityName"));
+    return header;
+}
+
+QStringList UserPermissonRootViewController::editActionsForRowAtIndexPath(uikit::TableView*, const uikit::IndexPath&) {
+    return {QStringLiteral("删除")};
+}
+
+void UserPermissonRootViewController::commitEditActionForRowAtIndexPath(uikit::TableView*, int,
+                                                                         const uikit::IndexPath& indexPath) {
+    deleteRow(indexPath);
+}
+
+void UserPermissonRootViewController::deleteRow(const uikit::IndexPath& indexPath) {
+    const Dict* binding = bindingAt(indexPath);
+    SystemAccountManager* accounts = accountManager();
+    if (!binding || !accounts) {
+        return;
+    }
+    showProgress(this);
+    accounts->requestDeleteRegisterHouse(textForKey(*binding, "checkId"));
+}
+
+void UserPermissonRootViewController::onDeleteRegisterHouseResponse_UI(const Notification& notification) {
+    const Dict reply = replyOf(notification);
+    if (operationDone(reply, "deleteResult")) {
+        // The row goes with the next list; the overlay stays until it arrives.
+        if (SystemAccountManager* accounts = accountManager()) {
+            accounts->requestUserAuthentificationList();
+        }
+        return;
+    }
+    hideProgress(this);
+    showMessage(resultDescription(reply));
 }
 
 }  // namespace briarton

@@ -178,9 +178,10 @@ void registerBindings(CommunityServer& server) {
         });
 
     server.addAction("completeInfo/userCheckedTypeList", Token::Required, [](ActionRequest&, CommunityState&) {
-        return Envelope::success({{"matchList", Dict::array({{{"code", "01"}, {"value", "业主"}, {"seqNo", "1"}},
-                                                             {{"code", "02"}, {"value", "业主家属"}, {"seqNo", "2"}},
-                                                             {{"code", "03"}, {"value", "租客"}, {"seqNo", "3"}}})}});
+        return Envelope::success(
+            {{"matchList", Dict::array({{{"code", "01"}, {"value", "自动认证"}, {"seqNo", "1"}},
+                                        {{"code", "02"}, {"value", "人工审核"}, {"seqNo", "2"}},
+                                        {{"code", "03"}, {"value", "邀请码认证"}, {"seqNo", "3"}}})}});
     });
 
     // The three ways of binding: automatic (an owner whose number the records hold), reviewed by
@@ -199,17 +200,22 @@ void registerBindings(CommunityServer& server) {
                     return outcome("createResult", "createDescript", false, "已申请绑定该房屋");
                 }
             }
+            // The owner proves the binding by the login number itself; the others by the owner's
+            // number (automatic) or name (invitation), and then wait for the owner's review.
+            const bool owner = checkedType == "01";
+            const std::string ownerNumber = textOf(*house, "ownerMobileNo");
             std::string status = "02";
-            if (way == "auto" && checkedType == "01") {
-                if (request.field("contactPhone") != textOf(*house, "ownerMobileNo")) {
+            if (way == "auto") {
+                if (owner ? *request.account != ownerNumber : request.field("contactPhone") != ownerNumber) {
                     return outcome("createResult", "createDescript", false, "业主信息不符，请选择人工审核");
                 }
-                status = "01";
+                status = owner ? "01" : "02";
             } else if (way == "invite") {
-                if (request.field("ownerName") != textOf(*house, "customerName")) {
+                if (owner ? *request.account != ownerNumber
+                          : request.field("ownerName") != textOf(*house, "customerName")) {
                     return outcome("createResult", "createDescript", false, "邀请码无效");
                 }
-                status = "01";
+                status = owner ? "01" : "02";
             }
             state.data["bindings"].push_back({{"checkId", state.nextId("K")},
                                               {"account", *request.account},
@@ -272,7 +278,7 @@ void registerOwnersReview(CommunityServer& server) {
                 }
                 Dict accounts = Dict::array();
                 for (const Dict& binding : ActionSupport::select(state, "bindings", [&](const Dict& b) {
-                         return textOf(b, "houseId") == houseId && textOf(b, "account") != *request.account;
+                         return textOf(b, "houseId") == houseId;
                      })) {
                     accounts.push_back({{"checkId", textOf(binding, "checkId")},
                                         {"userAccount", textOf(binding, "account")},

@@ -1,0 +1,31 @@
+#include "ViewController/Account/BindingRows.h"
+
+#include <QWidget>
+
+#include "ViewController/Account/CertifiedHouse.h"
+#include "ViewController/Base/ScreenText.h"
+#include "ViewController/Base/ScreenViews.h"
+
+namespace briarton {
+
+QWidget* makeBindingRow(int width, int height, bool lastOfSection, const QString& mainText, const QString& checkType,
+                        const QString& certificateStatus) {
+    auto* row = new QWidget;
+    row->resize(width, bindingRowHeight(height, lastOfSection));
+    addFill(row, QRect(10, 0, width - 20, 1), kSeparatorColor);
+    addLabel(row, QRect(25, 1, 145, height - 1), mainText, {.fontSize = 12})->setObjectName(QStringLiteral("mainText"));
+    addLabel(row, QRect(175, 1, 70, height - 1), identityTextOfCheckType(checkType),
+             {.fontSize = 12, .color = kSecondaryTextColor, .shrinkToFit = true})
+        ->setObjectName(QStringLiteral("checkType"));
+    const BindingState state = bindingStateOf(certificateStatus);
+    addLabel(row, QRect(240, 1, width - 250, height - 1), state.text,
+             {.fontSize = 12, .color = state.color, .alignment = Qt::AlignRight | Qt::AlignVCenter, .shrinkToFit = true})
+        ->setObjectName(QStringLiteral("certificateStatus"));
+    if (lastOfSection) {
+        addFill(row, QRect(0, height, width, 10), kGapBandColor);
+    }
+    letMouseThrough(row);
+    return row;
+}
+
+}  // namespace briarton

@@ -1,0 +1,117 @@
+#include "ViewController/Account/QRFrameDecoder.h"
+
+#include <algorithm>
+#include <optional>
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QPointer>
+#include <QVideoFrame>
+
+#include <zbar.h>
+
+namespace briarton {
+
+QRFrameDecoder::QRFrameDecoder(QObject* parent) : QObject(parent) {
+    worker_ = new QObject;
+    worker_->moveToThread(&thread_);
+    connect(&thread_, &QThread::finished, worker_, &QObject::deleteLater);
+    thread_.setObjectName(QStringLiteral("qr-decoder"));
+    thread_.start();
+}
+
+QRFrameDecoder::~QRFrameDecoder() {
+    ++generation_;
+    thread_.quit();
+    thread_.wait();
+}
+
+void QRFrameDecoder::start() {
+    running_ = true;
+}
+
+void QRFrameDecoder::stop() {
+    running_ = false;
+    ++generation_;
+}
+
+void QRFrameDecoder::offerFrame(const QVideoFrame& frame) {
+    if (!running_ || busy_ || !frame.isValid()) {
+        return;
+    }
+    offerImage(frame.toImage());
+}
+
+void QRFrameDecoder::offerImage(const QImage& image) {
+    if (!running_ || busy_ || image.isNull()) {
+        return;
+    }
+    const QRect area = frameArea(image.size());
+    QImage grey = image.copy(area.intersected(image.rect())).convertToFormat(QImage::Format_Grayscale8);
+    busy_ = true;
+    const unsigned generation = generation_;
+    QPointer<QRFrameDecoder> self(this);
+    // The worker only reads its own copy of the picture; the result comes back through the main
+    // thread's queue, where this decoder may already be gone.
+    QMetaObject::invokeMethod(worker_, [self, grey = std::move(grey), generation] {
+        const std::optional<QByteArray> text = decodeImage(grey);
+        QMetaObject::invokeMethod(
+            qApp,
+            [self, text, generation] {
+                if (!self) {
+                    return;
+                }
+                self->busy_ = false;
+                if (text && self->running_ && generation == self->generation_) {
+                    self->running_ = false;
+                    emit self->decoded(*text);
+                }
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+QRect QRFrameDecoder::frameArea(const QSize& frameSize) const {
+    if (area_.isEmpty() || viewSize_.isEmpty() || frameSize.isEmpty()) {
+        return QRect(QPoint(0, 0), frameSize);
+    }
+    const double scale = std::max(double(viewSize_.width()) / frameSize.width(),
+                                  double(viewSize_.height()) / frameSize.height());
+    const double left = (viewSize_.width() - frameSize.width() * scale) / 2;
+    const double top = (viewSize_.height() - frameSize.height() * scale) / 2;
+    const QRectF inFrame((area_.x() - left) / scale, (area_.y() - top) / scale, area_.width() / scale,
+                         area_.height() / scale);
+    return inFrame.toAlignedRect();
+}
+
+std::optional<QByteArray> QRFrameDecoder::decodeImage(const QImage& image) {
+    using namespace zbar;
+    if (image.isNull()) {
+        return std::nullopt;
+    }
+    const QImage grey = image.format() == QImage::Format_Grayscale8 ? image : image.convertToFormat(QImage::Format_Grayscale8);
+    const int w = grey.width();
+    const int h = grey.height();
+    QByteArray plane(qsizetype(w) * h, Qt::Uninitialized);
+    for (int y = 0; y < h; ++y) {
+        memcpy(plane.data() + qsizetype(y) * w, grey.constScanLine(y), size_t(w));
+    }
+    zbar_image_scanner_t* scanner = zbar_image_scanner_create();
+    zbar_image_scanner_set_config(scanner, ZBAR_NONE, ZBAR_CFG_ENABLE, 0);
+    zbar_image_scanner_set_config(scanner, ZBAR_QRCODE, ZBAR_CFG_ENABLE, 1);
+    zbar_image_t* zimage = zbar_image_create();
+    zbar_image_set_format(zimage, zbar_fourcc('Y', '8', '0', '0'));
+    zbar_image_set_size(zimage, unsigned(w), unsigned(h));
+    zbar_image_set_data(zimage, plane.constData(), unsigned(plane.size()), nullptr);
+    std::optional<QByteArray> text;
+    if (zbar_scan_image(scanner, zimage) > 0) {
+        if (const zbar_symbol_t* symbol = zbar_image_first_symbol(zimage)) {
+            text = QByteArray(zbar_symbol_get_data(symbol), int(zbar_symbol_get_data_length(symbol)));
+        }
+    }
+    zbar_image_destroy(zimage);
+    zbar_image_scanner_destroy(scanner);
+    return text;
+}
+
+}  // namespace briarton
