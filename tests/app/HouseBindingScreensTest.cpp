@@ -157,9 +157,9 @@ protected:
 
 TEST_F(HouseBindingScreens, AnUnboundUserBindsByNoteAfterPickingTheRoomThroughBothSearches) {
     start(kUnbound);
-    auto* form = openFormAndPickRoom(QStringLiteral("1栋"), QStringLiteral("1栋2单元103"));
+    auto* form = openFormAndPickRoom(QStringLiteral("3栋"), QStringLiteral("3栋1单元302"));
     ASSERT_TRUE(form);
-    EXPECT_EQ(roomShown(form), QStringLiteral("1栋2单元103"));
+    EXPECT_EQ(roomShown(form), QStringLiteral("3栋1单元302"));
     EXPECT_EQ(form->titleLabel()->text(), QStringLiteral("自动认证"));
     // The two search screens went, and only they.
     EXPECT_EQ(navigation->viewControllers().size(), 3);
@@ -196,7 +196,7 @@ TEST_F(HouseBindingScreens, TheOwnersNumberIsCheckedBeforeTheAutomaticBindingIsS
     QTest::mouseClick(button(form, "submitButton"), Qt::LeftButton);
     EXPECT_EQ(shownAlert(), QStringLiteral("请选择楼栋/房号"));
     dismissAlerts();
-    form->didSelectedForCommunity({QStringLiteral("1栋"), QStringLiteral("1栋2单元103"), QStringLiteral("H006")});
+    form->didSelectedForCommunity({QStringLiteral("1栋"), QStringLiteral("3栋1单元302"), QStringLiteral("H006")});
     tick(form, 2);
     auto* phone = form->findChild<QLineEdit*>(QStringLiteral("telField"));
     ASSERT_TRUE(phone);
@@ -220,7 +220,7 @@ TEST_F(HouseBindingScreens, AnInvitationReadFromCameraFramesBindsOnceAndClosesTh
     auto* form = new UserAuthenticationViewController;
     navigation->pushViewController(form, false);
     ASSERT_TRUE(pumpUntil([&] { return form->model().wayCount() == 3; }));
-    form->didSelectedForCommunity({QStringLiteral("1栋"), QStringLiteral("1栋2单元103"), QStringLiteral("H006")});
+    form->didSelectedForCommunity({QStringLiteral("1栋"), QStringLiteral("3栋1单元302"), QStringLiteral("H006")});
     tick(form, 3);
     QTest::mouseClick(button(form, "wayButton3"), Qt::LeftButton);
     EXPECT_EQ(button(form, "submitButton")->text(), QStringLiteral("扫描邀请码"));

@@ -1,5 +1,6 @@
 #include "ViewController/Home/ModuleScreens.h"
 
+#include "ViewController/Account/UserAuthenticationViewController.h"
 #include "ViewController/Base/BaseViewController.h"
 #include "ViewController/CommonView/WebViewController.h"
 #include "ViewController/Home/ServiceAppointment/ComplainListViewController.h"
@@ -70,9 +71,8 @@ uikit::ViewController* makeModuleScreen(const DispatchAction& action) {
 uikit::ViewController* makeCallCenterScreen() { return titled(new CallCenterViewController, std::nullopt); }
 
 uikit::ViewController* makeAuthenticationScreen(int jumpToindex) {
-    // The form keeps jumpToindex to return to its opener once the binding is sent.
-    auto* screen = makeModuleShell(std::nullopt, "UserAuthenticationViewController");
-    screen->setProperty("jumpToindex", jumpToindex);
+    auto* screen = titled(new UserAuthenticationViewController, std::nullopt);
+    screen->setJumpToindex(jumpToindex);
     return screen;
 }
 
