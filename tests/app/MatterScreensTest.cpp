@@ -12,7 +12,9 @@
 
 #include "Platform/Qt/UIKit/Label.h"
 
+#include "Business/Announcements/ReportAnnouncements.h"
 #include "Business/BusinessManager/SystemAccountManager.h"
+#include "Platform/Qt/DefaultNotificationCenter.h"
 #include "ViewController/Base/CMTNavigationController.h"
 #include "ViewController/Home/ServiceAppointment/AppraiseViewController.h"
 #include "ViewController/Home/ServiceAppointment/ComplainDetailViewController.h"
@@ -126,6 +128,36 @@ TEST_F(MatterScreens, TheReportListPagesThroughEveryReportWithoutLosingOrRepeati
     ASSERT_TRUE(pumpUntil([&] { return !list->tableView()->isRefreshing(); }));
     EXPECT_EQ(list->model().rows().size(), 20u);
     EXPECT_TRUE(server.requestsTo(kReportList).back().field("refreshTime").has_value());
+}
+
+// The guide over an empty first load goes when the server's first reply brings rows, and stays
+// over a list the server could not fill.
+TEST_F(MatterScreens, TheGuideGivesWayToTheServersRows) {
+    server.scriptReply(kReportList, ScriptedReply{200, Envelope::failure("1", "系统繁忙").body});
+    bool answered = false;
+    const Observation replies = defaultNotificationCenter().addObserver(
+        ReportAnnouncements::kList.ui(), [&](const Notification&) { answered = true; });
+    auto* refused = new ReportListViewController;
+    navigation->pushViewController(refused, false);
+    ASSERT_TRUE(pumpUntil([&] { return answered; }));
+    pumpPending();
+    EXPECT_NE(refused->guideBg(), nullptr) << "nothing to show yet";
+    navigation->popViewController(false);
+    pumpPending();
+    EXPECT_EQ(window.findChild<QWidget*>(QStringLiteral("guideBg")), nullptr) << "the guide goes with its list";
+
+    server.holdReplies(kReportList);
+    auto* list = new ReportListViewController;
+    navigation->pushViewController(list, false);
+    ASSERT_TRUE(server.waitForRequests(kReportList, 2));
+    pumpPending();
+    EXPECT_NE(list->guideBg(), nullptr) << "the first load is on its way";
+    server.releaseReplies(kReportList);
+    ASSERT_TRUE(pumpUntil([&] { return list->model().rows().size() == 20; }));
+    EXPECT_EQ(list->guideBg(), nullptr);
+    pumpPending();
+    EXPECT_EQ(window.findChild<QWidget*>(QStringLiteral("guideBg")), nullptr);
+    saveScreenshot(&window, QStringLiteral("report-list-first-reply"));
 }
 
 TEST_F(MatterScreens, AReportsDetailShowsItsPicturesAndPathAndItsAppraisalUpdatesListAndDetail) {

@@ -62,7 +62,14 @@ struct Lister : uikit::TableViewDataSource, uikit::TableViewDelegate {
         heard.push_back("action " + std::to_string(action) + " " + text(p));
     }
     void tableViewDidTriggerRefresh(TableView*) override { heard.push_back("refresh"); }
-    void tableViewDidTriggerLoadMore(TableView*) override { heard.push_back("more"); }
+    void tableViewDidTriggerLoadMore(TableView* table) override {
+        heard.push_back("more");
+        // Bounded, so that a table that keeps asking fails the test rather than the stack.
+        if (endLoadInside && heard.size() < 20) {
+            table->endLoadingMore();
+        }
+    }
+    bool endLoadInside = false;
 };
 
 std::vector<QString> names(int count) {
@@ -306,6 +313,26 @@ TEST_F(TableViewFixture, ReachingTheEndOfALongListLoadsMoreOnceUntilEnded) {
         f.table->endLoadingMore();
         f.wheel(-120);
         EXPECT_EQ(f.lister.heard.size(), 2u) << "asked again once the last load ended";
+    }
+}
+
+// A load that brings nothing ends at the end of the list, at once from inside the call (nothing
+// left to load) or later (an empty page): the table asks again only when the user scrolls on.
+TEST_F(TableViewFixture, ALoadEndedAtTheEndAsksAgainOnlyWhenTheUserScrollsOn) {
+    for (const bool inside : {true, false}) {
+        SCOPED_TRACE(inside ? "ended inside the call" : "ended later");
+        Harness f;
+        f.makeLong();
+        f.table->setLoadMoreEnabled(true);
+        f.lister.endLoadInside = inside;
+        QTest::keyClick(f.table, Qt::Key_End);
+        ASSERT_EQ(f.lister.heard, std::vector<std::string>{"more"});
+        f.table->endLoadingMore();
+        EXPECT_FALSE(f.table->isLoadingMore());
+        pumpPending();
+        EXPECT_EQ(f.lister.heard.size(), 1u);
+        f.wheel(-120);
+        EXPECT_EQ(f.lister.heard.size(), 2u) << "the next scroll past the end asks again";
     }
 }
 

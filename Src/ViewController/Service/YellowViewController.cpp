@@ -64,9 +64,7 @@ void YellowViewController::tableViewDidTriggerRefresh(uikit::TableView*) {
 void YellowViewController::tableViewDidTriggerLoadMore(uikit::TableView*) {
     const auto page = list_.startLoadingMore();
     if (!page) {
-        // Ended after this call returns: ending it from inside would let the table, still at its
-        // end, start the next load at once, over and over.
-        QMetaObject::invokeMethod(tableView_, &uikit::TableView::endLoadingMore, Qt::QueuedConnection);
+        tableView_->endLoadingMore();
         return;
     }
     if (SystemConfigManager* manager = configs()) {

@@ -116,7 +116,7 @@ TableView::TableView(QWidget* parent) : QScrollArea(parent) {
         }
     });
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
-        if (atEnd()) {
+        if (!layingOut_ && atEnd()) {
             maybeLoadMore();
         }
     });
@@ -367,7 +367,11 @@ void TableView::layoutContent() {
         loadMoreStrip_->findChild<QWidget*>()->move((w - kLoadMoreHeight) / 2, 0);
         y += kLoadMoreHeight;
     }
+    const bool outer = !std::exchange(layingOut_, true);
     content_->resize(w, y);
+    if (outer) {
+        layingOut_ = false;
+    }
 }
 
 void TableView::resizeEvent(QResizeEvent* event) {

@@ -230,6 +230,9 @@ private:
     bool draggingPull_ = false;
     bool loadMoreEnabled_ = false;
     bool loadingMore_ = false;
+    // While the content is laid out: a scroll position pulled back by a shorter content is no scroll
+    // of the user's and loads nothing.
+    bool layingOut_ = false;
 };
 
 }  // namespace briarton::uikit

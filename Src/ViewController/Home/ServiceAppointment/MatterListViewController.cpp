@@ -79,6 +79,10 @@ void MatterListViewController::onListReply(const Notification& notification) {
         tableView_->endRefreshing();
     }
     if (textForKey(reply, "ResultCode") == "0") {
+        // The guide stands for an empty list: once the server's rows are in, it would hide them.
+        if (!model_->rows().empty()) {
+            removeGuide();
+        }
         reloadData();
     }
 }
@@ -137,12 +141,11 @@ void MatterListViewController::tableViewDidTriggerLoadMore(uikit::TableView*) {
     const std::size_t before = model_->rows().size();
     model_->reachEnd();
     if (!model_->isLoadingHistory()) {
-        // Older rows came from the store at once. The load ends after this call returns: ended from
-        // inside, a table still at its end would start the next one at once.
+        // Older rows came from the store at once, or there are none: the load ends here.
         if (model_->rows().size() != before) {
             reloadData();
         }
-        QMetaObject::invokeMethod(tableView_, &uikit::TableView::endLoadingMore, Qt::QueuedConnection);
+        tableView_->endLoadingMore();
     }
 }
 
