@@ -4,18 +4,24 @@
 #include <set>
 
 #include <QAbstractButton>
+#include <QPointer>
 #include <QLabel>
 #include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include "Communication/CurlHttpTransport.h"
+#include "Platform/Qt/ImageDownloader.h"
+#include "Platform/Qt/UIKit/ImageAssets.h"
 #include "Platform/Qt/UIKit/Label.h"
 
 #include "Business/Announcements/ReportAnnouncements.h"
 #include "Business/BusinessManager/SystemAccountManager.h"
 #include "Platform/Qt/DefaultNotificationCenter.h"
 #include "ViewController/Base/CMTNavigationController.h"
+#include "ViewController/CommonView/PhotoPagerViewController.h"
+#include "ViewController/CommonView/ScrollPhotoView.h"
 #include "ViewController/Home/ServiceAppointment/AppraiseViewController.h"
 #include "ViewController/Home/ServiceAppointment/ComplainDetailViewController.h"
 #include "ViewController/Home/ServiceAppointment/ComplainListViewController.h"
@@ -38,6 +44,12 @@ protected:
         navigation = new CMTNavigationController(root);
         window.setRootViewController(navigation);
         window.makeKeyAndVisible();
+        ImageDownloader::setShared(&downloader);
+    }
+    ~MatterScreens() override {
+        window.setRootViewController(nullptr);
+        pumpPending();
+        ImageDownloader::setShared(nullptr);
     }
 
     // The ids the server holds for the owner in the list, newest first not needed: as a set.
@@ -90,6 +102,20 @@ protected:
         return message && message->isVisible() ? message->text() : QString();
     }
 
+    // The pictures of the records that these screens show, and the photos that have arrived.
+    static std::vector<QLabel*> picturesShown(QWidget* in, const char* name, const char* placeholder) {
+        std::vector<QLabel*> shown;
+        const QImage stand = uikit::imageNamed(QString::fromLatin1(placeholder)).toImage();
+        for (QLabel* picture : in->findChildren<QLabel*>(QString::fromLatin1(name))) {
+            if (!picture->pixmap().isNull() && picture->pixmap().toImage() != stand) {
+                shown.push_back(picture);
+            }
+        }
+        return shown;
+    }
+
+    CurlHttpTransport transport;
+    ImageDownloader downloader{directory.path() / "caches", transport};
     BaseViewController* root = nullptr;
     CMTNavigationController* navigation = nullptr;
 };
@@ -180,7 +206,26 @@ TEST_F(MatterScreens, AReportsDetailShowsItsPicturesAndPathAndItsAppraisalUpdate
     EXPECT_EQ(labelText(header, "tips"), QStringLiteral("维修已完成，请评价"));
     EXPECT_EQ(labelText(header, "dutyOffcer"), QStringLiteral("张伟"));
     EXPECT_EQ(header->findChildren<QLabel*>(QStringLiteral("photo")).size(), 2);
+    ASSERT_TRUE(pumpUntil([&] { return picturesShown(header, "photo", "pic.png").size() == 2; }));
+    EXPECT_EQ(detail->bigImagesUrl(), QStringList({QString::fromStdString(server.pictureUrl("lobby.png")),
+                                                   QString::fromStdString(server.pictureUrl("playground.png"))}));
     saveScreenshot(&window, QStringLiteral("report-detail"));
+
+    // A photo opens the full-screen viewer on its own page, with the full picture.
+    QTest::mouseClick(detail->smallImages().at(1), Qt::LeftButton);
+    QPointer<PhotoPagerViewController> viewer;
+    ASSERT_TRUE(pumpUntil([&] {
+        viewer = window.findChild<PhotoPagerViewController*>();
+        return viewer && viewer->pages().size() == 2;
+    }));
+    EXPECT_EQ(viewer->currentPage(), 1);
+    EXPECT_EQ(viewer->pageLabel()->text(), QStringLiteral("2/2"));
+    ASSERT_TRUE(pumpUntil([&] { return viewer->pages().at(1)->hasFullImage(); }));
+    EXPECT_TRUE(pumpUntil([&] { return window.findChild<QWidget*>(QStringLiteral("flyingImageView")) == nullptr; }));
+    saveScreenshot(&window, QStringLiteral("report-photo-viewer"));
+    viewer->onDismiss();
+    ASSERT_TRUE(pumpUntil([&] { return viewer.isNull(); }));
+    EXPECT_EQ(navigation->topViewController(), detail);
 
     // The tip row leads to the status path.
     detail->statusPathTap();
@@ -268,6 +313,7 @@ TEST_F(MatterScreens, AStaffComplaintShowsTheStaffCard) {
     EXPECT_EQ(labelText(detail->header(), "matterTypeDesc"), QStringLiteral("工作人员"));
     EXPECT_EQ(labelText(detail->header(), "complianEmployName"), QStringLiteral("王芳"));
     EXPECT_EQ(labelText(detail->header(), "employyNo"), QStringLiteral("001"));
+    EXPECT_TRUE(pumpUntil([&] { return picturesShown(detail->header(), "staffPicture", "pic_ren.png").size() == 1; }));
     saveScreenshot(&window, QStringLiteral("complaint-detail-staff"));
 }
 

@@ -7,6 +7,7 @@
 #include "Foundation/SystemUtils.h"
 #include "ViewController/Base/ScreenText.h"
 #include "ViewController/Base/ScreenViews.h"
+#include "ViewController/Home/HomePictures.h"
 
 namespace briarton {
 
@@ -94,7 +95,9 @@ int ComplainDetailViewController::buildHeader(QWidget* header, int w) {
     int y0 = 0;
     if (aboutStaff) {
         addLabel(block, QRect(10, 15, 100, 15), QStringLiteral("被投诉人信息:"), kGreyTitle);
-        addImage(block, QRectF(120, 15, 50, 60), QStringLiteral("pic_ren.png"))->setObjectName(QStringLiteral("staffPicture"));
+        auto* staffPicture = addImage(block, QRectF(120, 15, 50, 60), QStringLiteral("pic_ren.png"));
+        staffPicture->setObjectName(QStringLiteral("staffPicture"));
+        showPicture(staffPicture, complaint ? complaint->emSmallPicUrl() : std::nullopt, "pic_ren.png");
         addLabel(block, QRect(180, 20, w - 190, 15), text(&ComplainEntity::complianEmployName))
             ->setObjectName(QStringLiteral("complianEmployName"));
         addLabel(block, QRect(180, 50, w - 190, 15), text(&ComplainEntity::employyNo))
@@ -106,7 +109,7 @@ int ComplainDetailViewController::buildHeader(QWidget* header, int w) {
     int y = y0;
     if (!photosOfImageServerPath(pictures).empty()) {
         const float s = (static_cast<float>(w) - 60.0f) / 3.0f;
-        addPhotoRow(block, y0, pictures, QStringLiteral("pic.png"));
+        addPhotoRow(block, y0, pictures, "pic.png");
         addFill(block, QRect(0, static_cast<int>(y0 + 0.6f * s + 15), w, 1), kSeparatorColor);
         y = static_cast<int>(y0 + 0.6f * s + 31);
     }

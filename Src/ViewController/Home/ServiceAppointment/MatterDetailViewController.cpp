@@ -1,5 +1,6 @@
 #include "ViewController/Home/ServiceAppointment/MatterDetailViewController.h"
 
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
 
@@ -12,6 +13,8 @@
 #include "Platform/Qt/UIKit/ViewTag.h"
 #include "ViewController/Base/ScreenText.h"
 #include "ViewController/Base/ScreenViews.h"
+#include "ViewController/CommonView/PhotoPagerViewController.h"
+#include "ViewController/Home/HomePictures.h"
 #include "ViewController/Home/ServiceAppointment/AppraiseViewController.h"
 #include "ViewController/Home/ServiceAppointment/StatusPathViewController.h"
 
@@ -102,9 +105,14 @@ void MatterDetailViewController::rebuild() {
     // Built once as wide as the screen and, when it is taller, again beside the scroll bar.
     int w = rowWidthIn(tableView_, 0);
     auto* header = new QWidget;
+    // Each build starts from no photos.
+    smallImages_.clear();
+    bigImagesUrl_.clear();
     int height = buildHeader(header, w);
     if (rowWidthIn(tableView_, height) != w) {
         delete header;
+        smallImages_.clear();
+        bigImagesUrl_.clear();
         header = new QWidget;
         w = rowWidthIn(tableView_, height);
         height = buildHeader(header, w);
@@ -137,16 +145,56 @@ QWidget* MatterDetailViewController::addTipRow(QWidget* header, int width, const
 }
 
 void MatterDetailViewController::addPhotoRow(QWidget* block, int y, const QString& imageServerPath,
-                                             const QString& placeholder) {
+                                             const char* placeholder) {
     const std::vector<MatterPhoto> photos = photosOfImageServerPath(imageServerPath);
     const float s = (static_cast<float>(block->width()) - 60.0f) / 3.0f;
     const std::vector<int> columns = photoColumns(photos.size(), block->width());
     for (std::size_t i = 0; i < photos.size(); ++i) {
-        auto* photo = addImage(block, QRectF(columns[i], y, s, s * 0.6f), placeholder);
+        auto* photo = addImage(block, QRectF(columns[i], y, s, s * 0.6f), QString::fromLatin1(placeholder));
         photo->setObjectName(QStringLiteral("photo"));
         photo->setToolTip(photos[i].big);
+        photo->setCursor(Qt::PointingHandCursor);
         uikit::setViewTag(photo, static_cast<int>(i));
+        showDecodedPicture(photo, photos[i].small, placeholder);
+        photo->installEventFilter(this);
+        smallImages_.append(photo);
+        bigImagesUrl_.append(photos[i].big);
     }
+}
+
+QList<QLabel*> MatterDetailViewController::smallImages() const {
+    QList<QLabel*> shown;
+    for (const QPointer<QLabel>& photo : smallImages_) {
+        if (photo) {
+            shown.append(photo);
+        }
+    }
+    return shown;
+}
+
+bool MatterDetailViewController::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        auto* photo = qobject_cast<QLabel*>(watched);
+        if (photo && smallImages_.contains(photo) &&
+            photo->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
+            bimImageTap(photo);
+            return true;
+        }
+    }
+    return BaseViewController::eventFilter(watched, event);
+}
+
+void MatterDetailViewController::bimImageTap(QLabel* photo) {
+    const QList<QLabel*> thumbnails = smallImages();
+    if (!photo || !thumbnails.contains(photo)) {
+        return;
+    }
+    auto* viewer = new PhotoPagerViewController;
+    viewer->setThumbArray(thumbnails);
+    viewer->setImageUrlArr(bigImagesUrl_);
+    viewer->setLiftedImageView(photo);
+    viewer->setHidesBottomBarWhenPushed(true);
+    presentModalViewController(viewer, true);
 }
 
 void MatterDetailViewController::addAppraiseButton(QWidget* header, int y, int width) {

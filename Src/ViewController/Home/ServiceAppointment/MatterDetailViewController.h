@@ -3,12 +3,16 @@
 #include <optional>
 #include <vector>
 
+#include <QList>
+#include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include "Foundation/Date.h"
 #include "Foundation/NotificationCenter.h"
 #include "ViewController/Base/BaseViewController.h"
 
+class QLabel;
 class QScrollArea;
 
 namespace briarton {
@@ -40,6 +44,11 @@ public:
     // The status path and the appraisal, as the tip row and "请评价" open them.
     void statusPathTap();
     void appraiseAction();
+    // The full-screen viewer over the photos, open on the tapped one.
+    void bimImageTap(QLabel* photo);
+    // The photo thumbnails shown and their full pictures' addresses, in the same order.
+    QList<QLabel*> smallImages() const;
+    QStringList bigImagesUrl() const { return bigImagesUrl_; }
 
 protected:
     explicit MatterDetailViewController(const char* replyName);
@@ -47,6 +56,7 @@ protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     // Sends the detail request of the record shown, or of the id a push gave; false when there is
     // neither.
@@ -61,7 +71,7 @@ protected:
 
     // Helpers of both pages.
     static QString localTime(const std::optional<Date>& date);
-    void addPhotoRow(QWidget* block, int y, const QString& imageServerPath, const QString& placeholder);
+    void addPhotoRow(QWidget* block, int y, const QString& imageServerPath, const char* placeholder);
     void addAppraiseButton(QWidget* header, int y, int width);
     QWidget* addTipRow(QWidget* header, int width, const QString& tips);
 
@@ -73,6 +83,8 @@ private:
     QScrollArea* tableView_ = nullptr;
     bool built_ = false;
     bool appearedOnce_ = false;
+    QList<QPointer<QLabel>> smallImages_;
+    QStringList bigImagesUrl_;
     Observation detailObservation_;
 };
 

@@ -85,7 +85,7 @@ int ReportDetailViewController::buildHeader(QWidget* header, int w) {
     int y = 105;
     if (!photosOfImageServerPath(pictures).empty()) {
         const float s = (static_cast<float>(w) - 60.0f) / 3.0f;
-        addPhotoRow(block, 105, pictures, QStringLiteral("pic.png"));
+        addPhotoRow(block, 105, pictures, "pic.png");
         addFill(block, QRect(0, static_cast<int>(0.6f * s + 120), w, 1), kSeparatorColor);
         y = static_cast<int>(0.6f * s + 136);
     }
