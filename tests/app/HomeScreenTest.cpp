@@ -34,7 +34,10 @@
 #include "ViewController/Home/ServiceAppointment/ReportListViewController.h"
 #include "ViewController/Home/visitor/VisitorRootViewController.h"
 #include "ViewController/Service/CallCenterViewController.h"
+#include "ViewController/TabBar/CMTabBar.h"
+#include "ViewController/TabBar/CMTabBarButton.h"
 #include "ViewController/TabBar/CMTabBarController.h"
+#include "ViewController/Tenement/TenementRootViewController.h"
 #include "app/ScreenTestSupport.h"
 #include "support/CommunityServer/CommunityServer.h"
 #include "support/TestSupport.h"
@@ -279,6 +282,36 @@ TEST_F(HomeTab, TheOwnerIssuesAVisitorPassFromTheLauncher) {
     }));
     EXPECT_EQ(shownAlert(), QString());
     saveScreenshot(app->window(), "home-visitor-pass");
+}
+
+// The property tab's launcher opens a door as the home tab's does, behind the same overlay.
+TEST_F(HomeTab, ThePropertyTabOpensADoorFromItsLauncher) {
+    launch();
+    logInAsTheOwner();
+    ASSERT_TRUE(waitForFilledHome());
+    waitForTheAdvertisementToGo();
+    QTest::mouseClick(app->tabCtl()->tabBar()->buttons().at(1), Qt::LeftButton);
+    auto* navigation = qobject_cast<uikit::NavigationController*>(app->tabCtl()->viewControllers().at(1));
+    ASSERT_NE(navigation, nullptr);
+    auto* property = qobject_cast<TenementRootViewController*>(navigation->viewControllers().value(0));
+    ASSERT_NE(property, nullptr);
+    SEMenuItem* door = nullptr;
+    ASSERT_TRUE(pumpUntil([&] {
+        if (!property->springBoard() || !property->isVisible()) {
+            return false;
+        }
+        for (SEMenuItem* item : property->springBoard()->items()) {
+            door = item->titleText() == QStringLiteral("开门") ? item : door;
+        }
+        return door != nullptr;
+    }));
+    uikit::PagingScrollView* container = property->springBoard()->itemsContainer();
+    QTest::mouseClick(container, Qt::LeftButton, {}, container->contentView()->mapTo(container, door->geometry().center()));
+    DoorOpeningOverlay* overlay = property->doorOpener();
+    ASSERT_TRUE(overlay->isShown());
+    ASSERT_TRUE(pumpUntil([&] { return overlay->tips() && overlay->tips()->text() == QStringLiteral("开门成功"); }));
+    saveScreenshot(app->window(), "property-door-opened");
+    ASSERT_TRUE(pumpUntil([&] { return !overlay->isShown(); }));
 }
 
 TEST_F(HomeTab, AVisitorIsAskedToRegisterForGatedModules) {

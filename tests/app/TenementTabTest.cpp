@@ -1,93 +1,71 @@
-// The property-service tab: its launcher items and module rows from the server's configuration,
-// the gate in front of the owners' modules, and each module reached with a tap.
+// The property-service tab: its carousel, launcher items and module rows from the server's
+// configuration with their pictures, each module reached with a tap, and the configuration asked
+// for again on every return to the tab.
 #include <QLabel>
-#include <QScrollArea>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include "Communication/CurlHttpTransport.h"
+#include "Platform/Qt/ImageDownloader.h"
+#include "Platform/Qt/UIKit/ImageAssets.h"
 #include "Platform/Qt/UIKit/Label.h"
+#include "Platform/Qt/UIKit/PagingScrollView.h"
 #include "ViewController/Base/CMTNavigationController.h"
+#include "ViewController/Home/SESpringBoard.h"
+#include "ViewController/Home/ScrollImageViewController.h"
 #include "ViewController/Home/ServiceAppointment/ComplainListViewController.h"
 #include "ViewController/Home/ServiceAppointment/ReportListViewController.h"
 #include "ViewController/Service/CallCenterViewController.h"
 #include "ViewController/Service/ServiceViewController.h"
 #include "ViewController/Tenement/Bill/BillRootViewController.h"
-#include "ViewController/Tenement/PropertyModuleDispatch.h"
 #include "ViewController/Tenement/TenementRootViewController.h"
 #include "app/BusinessScreenTest.h"
 
 namespace briarton::test {
 namespace {
 
-struct DispatchCase {
-    const char* label;
-    const char* linkType;
-    const char* link;
-    const char* userType;
-    PropertyModuleAction action;
-};
-
-class PropertyDispatch : public ::testing::TestWithParam<DispatchCase> {};
-
-TEST_P(PropertyDispatch, ChoosesTheModule) {
-    const DispatchCase& c = GetParam();
-    Dict item{{"link", c.link}, {"moduleTitle", "T"}};
-    if (c.linkType) {
-        item["linkType"] = c.linkType;
-    }
-    for (const auto place : {PropertyModulePlace::Launcher, PropertyModulePlace::ModuleRow}) {
-        EXPECT_EQ(propertyModuleAction(item, QString::fromLatin1(c.userType), place), c.action);
-    }
-}
-
-using A = PropertyModuleAction;
-INSTANTIATE_TEST_SUITE_P(
-    Items, PropertyDispatch,
-    ::testing::Values(DispatchCase{"ReportsForTheOwner", "01", "10002", "01", A::ReportList},
-                      DispatchCase{"ComplaintsForATenant", "01", "10001", "03", A::ComplaintList},
-                      DispatchCase{"BillsForFamily", "01", "10003", "02", A::BillQuery},
-                      DispatchCase{"BillsForTheUnauthenticated", "01", "10003", "04", A::AskToAuthenticate},
-                      DispatchCase{"ReportsForAVisitor", "01", "10002", "05", A::AskToRegister},
-                      DispatchCase{"DoorForAVisitor", "01", "10019", "05", A::AskToRegister},
-                      DispatchCase{"DoorForTheOwner", "01", "10019", "01", A::DoorOpening},
-                      DispatchCase{"YellowPagesForAVisitor", "01", "20001", "05", A::ServiceModules},
-                      DispatchCase{"NotOpen", "01", "10006", "01", A::NotOpenYet},
-                      DispatchCase{"UnknownCode", "01", "99999", "01", A::Nothing},
-                      DispatchCase{"WebLink", "02", "http://x/y", "05", A::WebPage},
-                      DispatchCase{"NoLinkType", nullptr, "10002", "01", A::WebPage}),
-    [](const ::testing::TestParamInfo<DispatchCase>& info) { return std::string(info.param.label); });
+constexpr int kPropertyItems = 5;
+constexpr int kModuleRows = 5;
 
 class TenementTab : public BusinessScreenTest {
 protected:
     TenementTab() {
+        ImageDownloader::setShared(&downloader);
         signIn(server, runtime.context().session, kDemoOwner, kDemoCommunity);
         tab = new TenementRootViewController;
         tab->setTitle(QStringLiteral("物业"));
         navigation = new CMTNavigationController(tab);
         window.setRootViewController(navigation);
         window.makeKeyAndVisible();
-        pumpUntil([&] { return tab->functionInfo().size() == 4; });
+        pumpUntil([&] {
+            return tab->springBoard() && tab->springBoard()->items().size() == kPropertyItems &&
+                   tab->findChildren<QWidget*>(QStringLiteral("moduleRow")).size() == kModuleRows;
+        });
         pumpPending();
     }
+    ~TenementTab() override {
+        window.setRootViewController(nullptr);
+        pumpPending();
+        ImageDownloader::setShared(nullptr);
+    }
 
-    QWidget* launcherItem(const QString& title) const {
-        for (auto* item : tab->tableView()->widget()->findChildren<QWidget*>(QStringLiteral("launcherItem"))) {
-            auto* label = item->findChild<QLabel*>(QStringLiteral("moduleTitle"));
-            if (label && label->text() == title) {
-                return item;
+    // Turns the launcher to the item's page and taps the item, as a user does.
+    void tapLauncherItem(const QString& title) {
+        for (SEMenuItem* item : tab->springBoard()->items()) {
+            if (item->titleText() == title) {
+                uikit::PagingScrollView* container = tab->springBoard()->itemsContainer();
+                container->setContentOffset(item->tag() / 8 * container->width(), false);
+                QTest::mouseClick(container, Qt::LeftButton, {},
+                                  container->contentView()->mapTo(container, item->geometry().center()));
+                return;
             }
         }
-        return nullptr;
+        ADD_FAILURE() << "no launcher item " << title.toStdString();
     }
     template <class Screen>
     Screen* tapAndWait(const QString& title) {
-        QWidget* item = launcherItem(title);
-        EXPECT_NE(item, nullptr) << title.toStdString();
-        if (!item) {
-            return nullptr;
-        }
-        QTest::mouseClick(item, Qt::LeftButton);
+        tapLauncherItem(title);
         Screen* opened = nullptr;
         pumpUntil([&] {
             opened = qobject_cast<Screen*>(navigation->topViewController());
@@ -99,20 +77,37 @@ protected:
         navigation->popViewController(false);
         pumpPending();
     }
+    // The pictures of that name that show something other than the placeholder.
+    int picturesArrived(const char* name, const char* placeholder) const {
+        const QImage stand = uikit::imageNamed(QString::fromLatin1(placeholder)).toImage();
+        int arrived = 0;
+        for (QLabel* picture : tab->findChildren<QLabel*>(QString::fromLatin1(name))) {
+            arrived += !picture->pixmap().isNull() && picture->pixmap().toImage() != stand ? 1 : 0;
+        }
+        return arrived;
+    }
 
+    CurlHttpTransport transport;
+    ImageDownloader downloader{directory.path() / "caches", transport};
     TenementRootViewController* tab = nullptr;
     CMTNavigationController* navigation = nullptr;
 };
 
-TEST_F(TenementTab, ShowsItsModulesAndOpensEachOne) {
-    ASSERT_EQ(tab->functionInfo().size(), 4u);
-    ASSERT_TRUE(pumpUntil([&] { return !tab->moduleArray().empty(); }));
+TEST_F(TenementTab, ShowsItsCarouselModulesAndPicturesAndOpensEachModule) {
+    ASSERT_EQ(tab->springBoard()->items().size(), kPropertyItems);
+    ASSERT_TRUE(pumpUntil([&] { return tab->scrollImageCtl() && tab->scrollImageCtl()->imageCount() == 1; }))
+        << "the property tab's own ad";
+    EXPECT_TRUE(pumpUntil([&] { return picturesArrived("menuIcon", "pic_qie01.png") == kPropertyItems; }));
+    EXPECT_TRUE(pumpUntil([&] { return picturesArrived("modulePicture", "pic.png") == kModuleRows; }));
+    EXPECT_EQ(tab->titleLabel()->text(), QStringLiteral("物业"));
+    EXPECT_EQ(tab->findChild<QWidget*>(QStringLiteral("middleTitleButton")), nullptr) << "no community title";
     pumpPending();
     saveScreenshot(&window, QStringLiteral("property-tab"));
 
     auto* reports = tapAndWait<ReportListViewController>(QStringLiteral("报修"));
     ASSERT_NE(reports, nullptr);
     EXPECT_EQ(reports->titleLabel()->text(), QStringLiteral("报修"));
+    EXPECT_TRUE(reports->hidesBottomBarWhenPushed());
     back();
     ASSERT_NE(tapAndWait<ComplainListViewController>(QStringLiteral("投诉")), nullptr);
     back();
@@ -121,7 +116,21 @@ TEST_F(TenementTab, ShowsItsModulesAndOpensEachOne) {
     ASSERT_NE(tapAndWait<ServiceViewController>(QStringLiteral("黄页")), nullptr);
     back();
 
-    tab->onNavigationRightButtonClicked(nullptr);
+    // A module row opens the shared list.
+    for (QWidget* row : tab->findChildren<QWidget*>(QStringLiteral("moduleRow"))) {
+        if (row->findChild<QLabel*>(QStringLiteral("moduleTitle"))->text() == QStringLiteral("物业报修")) {
+            QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(150, 40));
+        }
+    }
+    ASSERT_TRUE(pumpUntil([&] { return qobject_cast<ReportListViewController*>(navigation->topViewController()); }));
+    back();
+
+    QWidget* phone = nullptr;
+    for (QWidget* button : window.findChildren<QWidget*>(QStringLiteral("rightButton"))) {
+        phone = button->isVisible() ? button : phone;
+    }
+    ASSERT_NE(phone, nullptr);
+    QTest::mouseClick(phone, Qt::LeftButton);
     ASSERT_TRUE(pumpUntil([&] { return qobject_cast<CallCenterViewController*>(navigation->topViewController()); }));
 }
 

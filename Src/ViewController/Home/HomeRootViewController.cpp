@@ -13,6 +13,7 @@
 #include "Platform/Qt/UIKit/PagingScrollView.h"
 #include "Platform/Qt/UIKit/ViewTag.h"
 #include "Platform/Qt/UIKit/Window.h"
+#include "ViewController/Base/ScreenViews.h"
 #include "ViewController/Home/AdvertisingViewController.h"
 #include "ViewController/Home/ConfiguredTabRows.h"
 #include "ViewController/Home/DoorOpeningOverlay.h"
@@ -42,12 +43,6 @@ SystemConfigManager* configManager() {
 
 SystemAccountManager* accountManager() {
     return BusinessManager::hasSharedManager() ? &BusinessManager::sharedManager().systemAccountManager() : nullptr;
-}
-
-std::string adRowKey() {
-    SystemAccountManager* accounts = accountManager();
-    return SystemConfigManager::adConfigKey(HomeRootViewController::kAdvertRegion,
-                                            accounts ? accounts->curLoginCommunityID() : std::nullopt);
 }
 
 QLabel* rowLabel(QWidget* row, const char* name, int tag, QRect frame, int points, QColor colour,
@@ -99,17 +94,20 @@ QWidget* makeModuleRow(const Dict& item, int width) {
 
 }  // namespace
 
-HomeRootViewController::HomeRootViewController(QWidget* parent)
+HomeRootViewController::HomeRootViewController(QWidget* parent) : HomeRootViewController(kHomeTab, parent) {
+    setObjectName("HomeRootViewController");
+}
+
+HomeRootViewController::HomeRootViewController(const ConfiguredTab& tab, QWidget* parent)
     : BaseViewController(parent),
+      tab_(tab),
       door_(new DoorOpeningOverlay(
           [](DoorFeedback& feedback) {
               const auto& maker = moduleLinkSource().doorAttempt;
               return maker ? maker(feedback) : nullptr;
           },
           this)),
-      performer_(this, door_) {
-    setObjectName("HomeRootViewController");
-}
+      performer_(this, door_) {}
 
 HomeRootViewController::~HomeRootViewController() = default;
 
@@ -126,8 +124,10 @@ void HomeRootViewController::viewDidLoad() {
     makeCarousel();
 
     showCustomNavigationRightButtonWithTitle(QString(), "icon_phone.png", "icon_phone.png");
-    showStartAdvertisement();
-    reloadData();
+    if (tab_.isHome) {
+        showStartAdvertisement();
+        reloadData();
+    }
     m_tableView->reloadData();
     NotificationCenter& center = defaultNotificationCenter();
     pageObservation_ = center.addObserver(kPageConfigUI, [this](const Notification& n) { onPageConfig(n); });
@@ -138,10 +138,27 @@ void HomeRootViewController::viewDidLoad() {
 void HomeRootViewController::viewWillAppear(bool animated) {
     // Set as the screen comes: a navigation controller torn down mid-slide still ends the slide.
     BaseViewController::viewWillAppear(animated);
+    if (!tab_.isHome) {
+        return;
+    }
     SystemAccountManager* accounts = accountManager();
     const auto account = accounts ? accounts->systemAccountWithUserID(accounts->curLoginAccountUserID()) : nullptr;
     showCustomNavigationMiddeTitleButton(
         QString::fromStdString(account ? account->communityName().value_or("") : std::string()));
+}
+
+void HomeRootViewController::viewDidAppear(bool animated) {
+    BaseViewController::viewDidAppear(animated);
+    // The property-service tab asks again on every return, also from a screen it opened.
+    if (!tab_.isHome) {
+        reloadData();
+    }
+}
+
+std::string HomeRootViewController::adRowKey() const {
+    SystemAccountManager* accounts = accountManager();
+    return SystemConfigManager::adConfigKey(tab_.advertRegion,
+                                            accounts ? accounts->curLoginCommunityID() : std::nullopt);
 }
 
 void HomeRootViewController::showStartAdvertisement() {
@@ -162,21 +179,21 @@ void HomeRootViewController::reloadData() {
     if (!configs) {
         return;
     }
-    const auto page = configs->systemConfigWithKey(SystemConfigManager::pageConfigKey(kSettingType));
+    const auto page = configs->systemConfigWithKey(SystemConfigManager::pageConfigKey(tab_.settingType));
     if (page) {
         functionInfo_ = ConfiguredTabRows::matchListOf(page);
     }
-    configs->requestpageConfig(ConfiguredTabRows::settingLevelOf(page), kSettingType);
-    const auto expand = configs->systemConfigWithKey(SystemConfigManager::expandConfigKey(kSettingType));
+    configs->requestpageConfig(ConfiguredTabRows::settingLevelOf(page), tab_.settingType);
+    const auto expand = configs->systemConfigWithKey(SystemConfigManager::expandConfigKey(tab_.settingType));
     if (expand) {
         moduleArray_ = ConfiguredTabRows::matchListOf(expand);
     }
-    configs->requestExpandConfig(ConfiguredTabRows::settingLevelOf(expand), kSettingType);
+    configs->requestExpandConfig(ConfiguredTabRows::settingLevelOf(expand), tab_.settingType);
     const auto ads = configs->systemConfigWithKey(adRowKey());
     if (ConfiguredTabRows::hasMatchList(ads) && scrollImageCtl_) {
         scrollImageCtl_->showImagesWithAdvertisingEntityArray(ConfiguredTabRows::matchListOf(ads));
     }
-    configs->requestAdConfig(ConfiguredTabRows::settingLevelOf(ads), kAdvertRegion);
+    configs->requestAdConfig(ConfiguredTabRows::settingLevelOf(ads), tab_.advertRegion);
     if (scrollImageCtl_) {
         scrollImageCtl_->shouldPlay();
     }
@@ -202,7 +219,7 @@ void HomeRootViewController::onPageConfig(const Notification& notification) {
         return;
     }
     SystemConfigManager* configs = configManager();
-    if (const auto page = configs ? configs->systemConfigWithKey(SystemConfigManager::pageConfigKey(kSettingType))
+    if (const auto page = configs ? configs->systemConfigWithKey(SystemConfigManager::pageConfigKey(tab_.settingType))
                                   : nullptr) {
         functionInfo_ = ConfiguredTabRows::matchListOf(page);
         m_tableView->reloadData();
@@ -215,7 +232,7 @@ void HomeRootViewController::onExpandConfig(const Notification& notification) {
         return;
     }
     SystemConfigManager* configs = configManager();
-    if (const auto expand = configs ? configs->systemConfigWithKey(SystemConfigManager::expandConfigKey(kSettingType))
+    if (const auto expand = configs ? configs->systemConfigWithKey(SystemConfigManager::expandConfigKey(tab_.settingType))
                                     : nullptr) {
         moduleArray_ = ConfiguredTabRows::matchListOf(expand);
         m_tableView->reloadData();
@@ -246,6 +263,18 @@ void HomeRootViewController::makeCarousel() {
     m_tableView->setTableHeaderView(carousel);
 }
 
+// The module rows' width: the table's, less its scroll bar when the page is taller than the table.
+int HomeRootViewController::moduleRowWidth() const {
+    if (m_tableView->width() != screenWidth()) {
+        return screenWidth();  // not laid out yet
+    }
+    int height = scrollImageCtl_ ? scrollImageCtl_->height() : 0;
+    height += static_cast<int>(LauncherGeometry{static_cast<double>(screenWidth())}.height(
+        static_cast<int>(functionInfo_.size())));
+    height += static_cast<int>(moduleArray_.size()) * kModuleRowHeight;
+    return rowWidthIn(m_tableView, height);
+}
+
 int HomeRootViewController::screenWidth() const {
     const uikit::Window* window = uikit::Window::windowOf(this);
     return window ? window->width() : uikit::Window::defaultWidth;
@@ -267,7 +296,8 @@ QWidget* HomeRootViewController::cellForRowAtIndexPath(uikit::TableView*, const 
     const int width = screenWidth();
     tableWidth_ = width;
     if (indexPath.row > 0) {
-        return makeModuleRow(moduleArray_[indexPath.row - 1], width);
+        rowWidth_ = moduleRowWidth();
+        return makeModuleRow(moduleArray_[indexPath.row - 1], rowWidth_);
     }
     // The launcher is made anew on every redraw; the door attempt does not live in it.
     const LauncherGeometry geometry{static_cast<double>(width)};
@@ -286,7 +316,7 @@ void HomeRootViewController::didSelectRowAtIndexPath(uikit::TableView* tableView
         return;
     }
     if (indexPath.row - 1 < static_cast<int>(moduleArray_.size())) {
-        performer_.perform(DispatchVariant::HomeModuleRow, moduleArray_[indexPath.row - 1], this);
+        performer_.perform(tab_.moduleRowVariant, moduleArray_[indexPath.row - 1], this);
     }
 }
 
@@ -296,7 +326,7 @@ void HomeRootViewController::resizeEvent(QResizeEvent*) {
     }
     m_tableView->setGeometry(rect());
     // A window of another width draws the grid and rows for it.
-    if (screenWidth() != tableWidth_) {
+    if (screenWidth() != tableWidth_ || (!moduleArray_.empty() && moduleRowWidth() != rowWidth_)) {
         m_tableView->reloadData();
     }
 }

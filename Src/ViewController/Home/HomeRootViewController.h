@@ -16,6 +16,16 @@ namespace briarton {
 
 class DoorOpeningOverlay;
 
+// What a configured tab screen asks for and how its module rows dispatch: the home tab's values,
+// or the property-service tab's, which also has no community title and no start-up advertisement
+// and reads its cache again each time it has appeared.
+struct ConfiguredTab {
+    const char* settingType;
+    const char* advertRegion;
+    DispatchVariant moduleRowVariant;
+    bool isHome;
+};
+
 // The home tab: what the server configures for the community's home page, from the configuration
 // cache first and then asked for again: the ad carousel on top, the launcher grid in the first row
 // and the module rows under it. The title is the community's name and opens the community switch;
@@ -32,8 +42,7 @@ class HomeRootViewController : public BaseViewController,
                                private uikit::TableViewDelegate {
     Q_OBJECT
 public:
-    static constexpr const char* kSettingType = "01";
-    static constexpr const char* kAdvertRegion = "01";
+    static constexpr ConfiguredTab kHomeTab{"01", "01", DispatchVariant::HomeModuleRow, true};
     static constexpr int kModuleRowHeight = 94;
 
     explicit HomeRootViewController(QWidget* parent = nullptr);
@@ -58,8 +67,11 @@ public:
     AdvertisingViewController* advertisingView() const { return advertisingView_; }
 
 protected:
+    explicit HomeRootViewController(const ConfiguredTab& tab, QWidget* parent = nullptr);
+
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -70,6 +82,8 @@ private:
     void endPull();
     void makeCarousel();
     int screenWidth() const;
+    int moduleRowWidth() const;
+    std::string adRowKey() const;
 
     int numberOfRowsInSection(uikit::TableView* tableView, int section) override;
     QWidget* cellForRowAtIndexPath(uikit::TableView* tableView, const uikit::IndexPath& indexPath) override;
@@ -77,12 +91,14 @@ private:
     void didSelectRowAtIndexPath(uikit::TableView* tableView, const uikit::IndexPath& indexPath) override;
     void tableViewDidTriggerRefresh(uikit::TableView* tableView) override;
 
+    const ConfiguredTab tab_;
     uikit::TableView* m_tableView = nullptr;
     QPointer<ScrollImageViewController> scrollImageCtl_;
     QPointer<SESpringBoard> springBoard_;
     Dict functionInfo_ = Dict::array();
     Dict moduleArray_ = Dict::array();
     int tableWidth_ = 0;
+    int rowWidth_ = 0;
     bool isRequestNewNews_ = false;
     DoorOpeningOverlay* door_;
     ModuleLinkPerformer performer_;

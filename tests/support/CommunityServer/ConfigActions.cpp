@@ -46,8 +46,11 @@ Dict defaultConfiguration() {
          withToken(module("邻里商城", "02", "{origin}/backend/pages/mall?from=app", "M11", "playground.png")),
          withToken(module("周边优惠", "02", "https://offers.example.com/deals", "M12", "garden.png")),
          module("家政预约", "01", "10005", "M13", "gate.png")});
-    Dict property = Dict::array({module("报修", "01", "10002", "M03"), module("投诉", "01", "10001", "M04"),
-                                 module("物业账单", "01", "10003", "M07"), module("黄页", "01", "20001", "M09")});
+    Dict property = Dict::array({module("报修", "01", "10002", "M03", "library.png"),
+                                 module("投诉", "01", "10001", "M04", "garden.png"),
+                                 module("物业账单", "01", "10003", "M07", "lobby.png"),
+                                 module("黄页", "01", "20001", "M09", "pool.png"),
+                                 module("开门", "01", "10019", "M01", "gate.png")});
     Dict rows = Dict::array(
         {row(module("社区新闻", "01", "10018", "M10", "library.png"), "2026-12-01 09:00:00", "图书角周末全天开放"),
          row(module("社区活动", "01", "10008", "M06", "playground.png"), "2026-11-28 15:30:00", "亲子运动会报名中"),
