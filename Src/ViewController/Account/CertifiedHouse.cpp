@@ -1,5 +1,7 @@
 #include "ViewController/Account/CertifiedHouse.h"
 
+#include "Foundation/DictionaryExtra.h"
+
 #include "ViewController/Base/ScreenText.h"
 
 namespace briarton {
@@ -28,6 +30,17 @@ BindingState bindingStateOf(const QString& certificateStatus) {
         return {QStringLiteral("未通过"), kSecondaryTextColor};
     }
     return {QString(), kSecondaryTextColor};
+}
+
+void takeCertifiedHouses(const Dict& reply, Dict& houseArray, std::optional<Dict>& houseDic) {
+    if (textForKey(reply, "ResultCode") != "0") {
+        return;
+    }
+    const auto houses = reply.find("objectArray");
+    houseArray = houses != reply.end() && houses->is_array() ? *houses : Dict::array();
+    if (!houseDic && !houseArray.empty()) {
+        houseDic = houseArray.front();
+    }
 }
 
 }  // namespace briarton

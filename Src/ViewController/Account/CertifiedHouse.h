@@ -1,7 +1,11 @@
 #pragma once
 
+#include <optional>
+
 #include <QColor>
 #include <QString>
+
+#include "Foundation/Dict.h"
 
 namespace briarton {
 
@@ -19,5 +23,10 @@ struct BindingState {
     QColor color;
 };
 BindingState bindingStateOf(const QString& certificateStatus);
+
+// A certified-house list reply as a form that needs a house takes it, whichever screen asked for
+// it: on success its list becomes the houses offered, and its first house the choice while there
+// is none. A choice made already stays. A failed reply changes nothing.
+void takeCertifiedHouses(const Dict& reply, Dict& houseArray, std::optional<Dict>& houseDic);
 
 }  // namespace briarton

@@ -29,7 +29,7 @@ protected:
     }
 
     void fileReport(std::optional<Dict> pictures) {
-        reports.requestSubmitReportInfo("2026-12-13 09:00", "2026-12-13 12:00", "水管漏水", "01", "13800000001",
+        reports.requestSubmitReportInfo("2026-12-13 09:00:00", "2026-12-13 09:30:00", "水管漏水", "01", "13800000001",
                                         "H001", std::move(pictures));
     }
 
@@ -240,7 +240,7 @@ TEST_F(ComplaintOperations, AStaffComplaintsDetailIsStoredWithItsTextAndEmployee
     const auto row = complaints.complainEntityWithID(flow);
     ASSERT_TRUE(row);
     EXPECT_EQ(row->desc(), "态度不好");
-    EXPECT_EQ(row->employyNo(), "E01");
+    EXPECT_EQ(row->employyNo(), "001") << "the staff number of employee E01";
     EXPECT_EQ(row->status(), "01");
     EXPECT_EQ(row->imageServerPath(), "");
 }

@@ -51,6 +51,9 @@ void fillOrigin(Dict& data, const std::string& serverBase);
 // The elements of data[list] that pass the filter, in stored order.
 Dict select(const CommunityState& state, const char* list, const std::function<bool(const Dict&)>& keep);
 
+// The server's configuration (modules, dictionaries, staff...), the seed's or the default one.
+Dict& communityConfiguration(CommunityState& state);
+
 }  // namespace ActionSupport
 
 }  // namespace briarton::test

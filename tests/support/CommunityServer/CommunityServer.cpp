@@ -332,6 +332,18 @@ ActionReply CommunityServer::servePicture(const std::string& path) const {
         }
     }
     if (picture == pictures_.end()) {
+        // The photos the app uploaded, as "upload-<fileId>.jpg".
+        const auto uploads = state_.data.find("uploads");
+        if (uploads != state_.data.end() && uploads->is_array()) {
+            for (const Dict& upload : *uploads) {
+                const auto bytes = upload.find("bytes");
+                if (bytes != upload.end() && bytes->is_binary() &&
+                    path == std::string(kPictures) + "upload-" + upload.value("fileId", "") + ".jpg") {
+                    return ActionReply{200, std::string(bytes->get_binary().begin(), bytes->get_binary().end()),
+                                       "image/jpeg"};
+                }
+            }
+        }
         return ActionReply{404, "", "text/plain"};
     }
     return ActionReply{200, picture->second.bytes, pictureType(picture->first), picture->second.announceLength};

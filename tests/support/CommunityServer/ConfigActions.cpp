@@ -68,6 +68,11 @@ Dict defaultConfiguration() {
                     {"link", link},
                     {"linkWithToken", "N"}};
     };
+    // A staff member of the complaint picker, with a picture the server serves.
+    const auto staff = [](const char* id, const char* serialNo, const char* name, const char* picture) {
+        const std::string url = std::string("{origin}/backend/pictures/") + picture;
+        return Dict{{"employeeId", id}, {"serialNo", serialNo}, {"name", name}, {"emSmallPicUrl", url}, {"emBigPicUrl", url}};
+    };
     Dict programs = Dict::array(
         {{{"programeName", "生活服务"},
           {"smallPicUrl", "http%3A%2F%2F127.0.0.1%2Fp%2Flife.png"},
@@ -97,7 +102,7 @@ Dict defaultConfiguration() {
           {"05", versioned({ad("A05", "garden.png", "01", "10007")})}}},
         {"startPage", versioned({{{"smallPicUrl", "{origin}/backend/pictures/pool.png"}}})},
         {"dictionaries",
-         {{"10001", {{"versionNo", "1"}, {"newDataList", entries({{"01", "环境卫生"}, {"02", "服务态度"}, {"03", "其他"}})}}},
+         {{"10001", {{"versionNo", "1"}, {"newDataList", entries({{"01", "环境卫生"}, {"02", "服务态度"}, {"03", "其他"}, {"100000", "员工投诉"}})}}},
           {"10003", {{"versionNo", "1"}, {"newDataList", entries({{"01", "满意"}, {"02", "一般"}, {"03", "不满意"}})}}},
           {"10017", {{"versionNo", "1"}, {"newDataList", entries({{"01", "社区动态"}, {"02", "便民信息"}})}}},
           // Nested dictionaries: the repair types in two levels, the rental areas in three.
@@ -150,8 +155,12 @@ Dict defaultConfiguration() {
         {"departments",
          {{{"departId", "D01"}, {"departName", "客服部"},
            {"employeeList",
-            {{{"employeeId", "E01"}, {"serialNo", "001"}, {"name", "王芳"}, {"emSmallPicUrl", ""}, {"emBigPicUrl", ""}}}}},
-          {{"departId", "D02"}, {"departName", "工程部"}}}},
+            {{{"employeeId", "E01"}, {"serialNo", "001"}, {"name", "王芳"}, {"emSmallPicUrl", ""}, {"emBigPicUrl", ""}},
+             staff("E02", "002", "刘洋", "garden.png"), staff("E03", "003", "陈静", "pool.png"),
+             staff("E04", "004", "赵磊", "lobby.png"), staff("E05", "005", "孙丽", "library.png")}}},
+          {{"departId", "D02"}, {"departName", "工程部"},
+           {"employeeList", {staff("E11", "101", "周强", "gate.png"), staff("E12", "102", "吴斌", "playground.png")}}},
+          {{"departId", "D03"}, {"departName", "保安部"}}}},
     };
 }
 
@@ -191,6 +200,8 @@ void registerVersioned(CommunityServer& server, const char* action, const char* 
 }
 
 }  // namespace
+
+Dict& ActionSupport::communityConfiguration(CommunityState& state) { return configuration(state); }
 
 void registerConfigActions(CommunityServer& server) {
     registerVersioned(server, "appconfig/findFirstPageModuleList", "pages", "settingType");

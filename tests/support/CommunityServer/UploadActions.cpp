@@ -27,6 +27,9 @@ void registerUploadActions(CommunityServer& server) {
                                                           {"fileType", fileType},
                                                           {"fileName", *file->fileName},
                                                           {"size", file->data.size()},
+                                                          {"contentType", file->contentType.value_or("")},
+                                                          {"bytes", Dict::binary(std::vector<std::uint8_t>(
+                                                                        file->data.begin(), file->data.end()))},
                                                           {"account", *request.account}});
                          if (fileType == "1004") {
                              const std::string name = "portrait-" + fileId + ".jpg";

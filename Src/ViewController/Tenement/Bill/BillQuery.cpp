@@ -1,19 +1,11 @@
 #include "ViewController/Tenement/Bill/BillQuery.h"
 
+#include "ViewController/Account/CertifiedHouse.h"
 #include "ViewController/Base/ScreenText.h"
 
 namespace briarton {
 
-void BillQuery::onHouseList(const Dict& reply) {
-    if (textForKey(reply, "ResultCode") != "0") {
-        return;
-    }
-    const auto houses = reply.find("objectArray");
-    houseArray_ = houses != reply.end() && houses->is_array() ? *houses : Dict::array();
-    if (!houseDic_ && !houseArray_.empty()) {
-        houseDic_ = houseArray_.front();
-    }
-}
+void BillQuery::onHouseList(const Dict& reply) { takeCertifiedHouses(reply, houseArray_, houseDic_); }
 
 std::optional<QString> BillQuery::validate() const {
     if (!houseDic_) {

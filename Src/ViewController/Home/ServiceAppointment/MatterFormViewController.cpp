@@ -1,0 +1,348 @@
+#include "ViewController/Home/ServiceAppointment/MatterFormViewController.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+
+#include "Business/BusinessManager.h"
+#include "Business/BusinessManager/SystemAccountManager.h"
+#include "Platform/Qt/DefaultNotificationCenter.h"
+#include "Platform/Qt/UIKit/AlertView.h"
+#include "Platform/Qt/UIKit/Label.h"
+#include "Platform/Qt/UIKit/NavigationController.h"
+#include "Platform/Qt/UIKit/ProgressOverlay.h"
+#include "ViewController/Base/ScreenText.h"
+#include "ViewController/Base/ScreenViews.h"
+#include "ViewController/Base/TapArea.h"
+#include "ViewController/Home/ServiceAppointment/PhotoIntake.h"
+#include "ViewController/Home/ServiceAppointment/PhotoStripView.h"
+
+namespace briarton {
+
+namespace {
+
+const QColor kBandColor(244, 239, 231);
+const QColor kLineColor(237, 232, 226);
+constexpr int kFooterHeight = 90;
+
+void showAlert(const QString& message) {
+    (new uikit::AlertView(QString(), message, nullptr, QStringLiteral("确定")))->show();
+}
+
+QLineEdit* readOnlyField(QWidget* parent, const char* name, const QString& placeholder) {
+    auto* field = new QLineEdit(parent);
+    field->setObjectName(QString::fromLatin1(name));
+    field->setPlaceholderText(placeholder);
+    field->setFont(uikit::systemFontOfSize(12));
+    field->setFrame(false);
+    field->setReadOnly(true);
+    field->setFocusPolicy(Qt::NoFocus);
+    field->setAttribute(Qt::WA_TransparentForMouseEvents);
+    field->setStyleSheet(QStringLiteral("QLineEdit { color: rgb(83, 83, 83); background: transparent; }"));
+    return field;
+}
+
+}  // namespace
+
+DescriptionTextView::DescriptionTextView(QWidget* parent) : QPlainTextEdit(parent) {
+    setObjectName(QStringLiteral("descTv"));
+    QFont font(QStringLiteral("Helvetica"), 13);
+    font.setPixelSize(13);
+    font.setBold(true);
+    setFont(font);
+    setFrameShape(QFrame::NoFrame);
+    setTabChangesFocus(true);
+    setStyleSheet(QStringLiteral("QPlainTextEdit { background: white; color: rgba(128, 128, 128, 178); }"));
+    setPlainText(QString::fromUtf8(MatterForm::kPlaceholder));
+}
+
+void DescriptionTextView::clearPlaceholder() {
+    if (toPlainText() == QString::fromUtf8(MatterForm::kPlaceholder)) {
+        clear();
+    }
+}
+
+void DescriptionTextView::focusInEvent(QFocusEvent* event) {
+    // Editing begins when the user comes to the view; focus that the window hands out by itself
+    // (on showing or activation) leaves the placeholder until the first key.
+    const Qt::FocusReason reason = event->reason();
+    if (reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+        reason == Qt::ShortcutFocusReason) {
+        clearPlaceholder();
+    }
+    QPlainTextEdit::focusInEvent(event);
+}
+
+void DescriptionTextView::mousePressEvent(QMouseEvent* event) {
+    clearPlaceholder();
+    QPlainTextEdit::mousePressEvent(event);
+}
+
+void DescriptionTextView::inputMethodEvent(QInputMethodEvent* event) {
+    clearPlaceholder();
+    QPlainTextEdit::inputMethodEvent(event);
+}
+
+void DescriptionTextView::focusOutEvent(QFocusEvent* event) {
+    QPlainTextEdit::focusOutEvent(event);
+    if (toPlainText().isEmpty()) {
+        setPlainText(QString::fromUtf8(MatterForm::kPlaceholder));
+    }
+    emit editingEnded();
+}
+
+void DescriptionTextView::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        clearFocus();
+        return;
+    }
+    if (!event->text().isEmpty() && event->text().at(0).isPrint()) {
+        clearPlaceholder();
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+MatterFormViewController::MatterFormViewController(MatterForm& form, const char* submitReplyName)
+    : form_(form), submitReplyName_(submitReplyName) {}
+
+MatterFormViewController::~MatterFormViewController() {
+    if (overlayHost_) {
+        uikit::ProgressOverlay::hideFrom(overlayHost_);
+    }
+}
+
+void MatterFormViewController::viewDidLoad() {
+    BaseViewController::viewDidLoad();
+    showCustomNavigationBackButton();
+    tableView_ = addTableView(this, Qt::transparent);
+
+    descTv_ = new DescriptionTextView(this);
+    connect(descTv_, &QPlainTextEdit::textChanged, this, [this] { form_.setDescription(descTv_->toPlainText()); });
+    connect(descTv_, &DescriptionTextView::editingEnded, this, [this] { form_.setDescription(descTv_->toPlainText()); });
+    form_.setDescription(descTv_->toPlainText());
+
+    QString name;
+    if (BusinessManager::hasSharedManager()) {
+        const SystemAccountManager& accounts = BusinessManager::sharedManager().systemAccountManager();
+        if (const auto account = accounts.systemAccountWithUserID(accounts.curLoginAccountUserID())) {
+            const QString username = screenText(account->username());
+            name = username.isEmpty() ? screenText(account->nickName()) : username;
+        }
+    }
+    nameTf_ = readOnlyField(this, "nameTf", QStringLiteral("报修人姓名"));
+    nameTf_->setText(name);
+    telTf_ = readOnlyField(this, "telTf", QStringLiteral("联系电话"));
+    telTf_->setText(screenText(currentUserId()));
+
+    photoStrip_ = new PhotoStripView(this);
+    photoIntake_ = new PhotoIntake(this);
+    connect(photoStrip_, &PhotoStripView::addClicked, this, [this] {
+        endEditing();
+        photoIntake_->offer();
+    });
+    connect(photoStrip_, &PhotoStripView::deleteClicked, this, &MatterFormViewController::deletePhoto);
+    connect(photoIntake_, &PhotoIntake::picked, this, &MatterFormViewController::addPhoto);
+    kept_ = {descTv_, nameTf_, telTf_, photoStrip_};
+
+    submitObservation_ = defaultNotificationCenter().addObserver(
+        submitReplyName_, [this](const Notification& n) { onSubmitReply(n); });
+}
+
+void MatterFormViewController::viewDidAppear(bool animated) {
+    BaseViewController::viewDidAppear(animated);
+    // The table, not the description, holds the focus at first: the placeholder stays until the
+    // user comes to the description.
+    if (tableView_ && !descTv_->hasFocus()) {
+        tableView_->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void MatterFormViewController::resizeEvent(QResizeEvent* event) {
+    BaseViewController::resizeEvent(event);
+    if (tableView_) {
+        tableView_->setGeometry(rect());
+        reloadData();
+    }
+}
+
+std::optional<std::string> MatterFormViewController::currentUserId() {
+    if (!BusinessManager::hasSharedManager()) {
+        return std::nullopt;
+    }
+    return BusinessManager::sharedManager().systemAccountManager().curLoginAccountUserID();
+}
+
+uikit::Label* MatterFormViewController::placeLabel(QWidget* row, const char* name, const QString& text,
+                                                  const QRect& frame) {
+    auto* label = findChild<uikit::Label*>(QString::fromLatin1(name));
+    if (!label) {
+        label = addLabel(this, QRect(), text, {.fontSize = 12, .color = kSecondaryTextColor});
+        label->setObjectName(QString::fromLatin1(name));
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        label->setTextInteractionFlags(Qt::NoTextInteraction);
+        kept_.emplace_back(label);
+    }
+    label->setText(text);
+    placeKept(label, row, frame);
+    return label;
+}
+
+void MatterFormViewController::placeKept(QWidget* kept, QWidget* row, const QRect& frame) {
+    kept->setParent(row);
+    kept->setGeometry(frame);
+    kept->show();
+}
+
+void MatterFormViewController::addBand(QWidget* row, int y, int width) {
+    addFill(row, QRect(0, y, width, 10), kBandColor);
+}
+
+void MatterFormViewController::addLine(QWidget* row, int y, int width) {
+    addFill(row, QRect(0, y, width, 1), kLineColor);
+}
+
+MatterFormViewController::FormRow MatterFormViewController::photoRow() {
+    return {"photoRow", 0, [this](QWidget* row, int w) {
+                const int side = PhotoStripView::photoSize(w);
+                placeKept(photoStrip_, row, QRect(15, 10 - PhotoStripView::kInset, w - 30, side + 20 + PhotoStripView::kInset));
+                photoStrip_->setPhotos(form_.photos(), form_.canAddPhoto(), w);
+            }, {}};
+}
+
+MatterFormViewController::FormRow MatterFormViewController::descriptionRow() {
+    return {"descriptionRow", 110, [this](QWidget* row, int w) {
+                addBand(row, 0, w);
+                placeKept(descTv_, row, QRect(10, 10, w - 20, 100));
+            }, {}};
+}
+
+MatterFormViewController::FormRow MatterFormViewController::nameRow() {
+    return {"nameRow", 54, [this](QWidget* row, int w) {
+                addBand(row, 0, w);
+                placeKept(nameTf_, row, QRect(15, 11, w - 30, 42));
+                addLine(row, 53, w);
+            }, {}};
+}
+
+MatterFormViewController::FormRow MatterFormViewController::telRow() {
+    return {"telRow", 44, [this](QWidget* row, int w) {
+                placeKept(telTf_, row, QRect(15, 0, w - 30, 43));
+                addLine(row, 43, w);
+            }, {}};
+}
+
+void MatterFormViewController::reloadData() {
+    if (!tableView_) {
+        return;
+    }
+    // The kept views leave the old rows before those go.
+    for (const QPointer<QWidget>& kept : kept_) {
+        if (kept) {
+            kept->hide();
+            kept->setParent(this);
+        }
+    }
+    const auto build = [&](int w) {
+        auto* content = new QWidget;
+        content->setObjectName(QStringLiteral("tableContent"));
+        int y = 0;
+        for (FormRow& spec : rows(w)) {
+            const int height = spec.height > 0 ? spec.height : PhotoStripView::photoSize(w) + 20;
+            QWidget* row = spec.tapped ? new TapArea(content, spec.tapped) : new QWidget(content);
+            row->setObjectName(QString::fromLatin1(spec.name));
+            row->setGeometry(0, y, w, height);
+            spec.fill(row, w);
+            row->show();
+            y += height;
+        }
+        auto* footer = new QWidget(content);
+        footer->setObjectName(QStringLiteral("footer"));
+        footer->setGeometry(0, y, w, kFooterHeight);
+        submitButton_ = new QPushButton(QStringLiteral("确认提交"), footer);
+        submitButton_->setObjectName(QStringLiteral("submitButton"));
+        submitButton_->setGeometry((w - 204) / 2, 20, 204, 32);
+        submitButton_->setFont(uikit::systemFontOfSize(15));
+        submitButton_->setCursor(Qt::PointingHandCursor);
+        submitButton_->setStyleSheet(QStringLiteral("QPushButton { color: rgb(83, 83, 83); border-image: url(:/images/Login_button.svg); }"
+                                                    "QPushButton:pressed { border-image: url(:/images/%1); }")
+                                         .arg(pressedButtonImage()));
+        connect(submitButton_, &QPushButton::clicked, this, &MatterFormViewController::submit);
+        footer->show();
+        content->resize(w, y + kFooterHeight);
+        return content;
+    };
+    const int height = [&] {
+        int total = kFooterHeight;
+        for (const FormRow& spec : rows(rowWidthIn(tableView_, 0))) {
+            total += spec.height > 0 ? spec.height : PhotoStripView::photoSize(rowWidthIn(tableView_, 0)) + 20;
+        }
+        return total;
+    }();
+    QWidget* content = build(rowWidthIn(tableView_, height));
+    delete tableView_->takeWidget();
+    tableView_->setWidget(content);
+    content->show();
+}
+
+void MatterFormViewController::endEditing() {
+    if (descTv_ && descTv_->hasFocus()) {
+        descTv_->clearFocus();
+    }
+    if (descTv_) {
+        form_.setDescription(descTv_->toPlainText());
+    }
+}
+
+void MatterFormViewController::addPhoto(const QImage& photo) {
+    if (form_.addPhoto(photo)) {
+        reloadData();
+    }
+}
+
+void MatterFormViewController::deletePhoto(int index) {
+    endEditing();
+    form_.removePhoto(index);
+    reloadData();
+}
+
+QWidget* MatterFormViewController::overlayHost() {
+    uikit::NavigationController* navigation = navigationController();
+    return navigation ? static_cast<QWidget*>(navigation) : this;
+}
+
+void MatterFormViewController::submit() {
+    endEditing();
+    if (const auto alert = validate()) {
+        showAlert(*alert);
+        return;
+    }
+    if (overlayHost_) {
+        uikit::ProgressOverlay::hideFrom(overlayHost_);
+    }
+    overlayHost_ = overlayHost();
+    uikit::ProgressOverlay::showOn(overlayHost_);
+    submitting_ = true;
+    send();
+}
+
+void MatterFormViewController::onSubmitReply(const Notification& notification) {
+    if (!submitting_) {
+        return;
+    }
+    submitting_ = false;
+    if (overlayHost_) {
+        uikit::ProgressOverlay::hideFrom(overlayHost_);
+        overlayHost_.clear();
+    }
+    const MatterForm::ReplyOutcome outcome =
+        MatterForm::onSubmitReply(notification.userInfo ? *notification.userInfo : Dict::object());
+    if (outcome.created) {
+        if (uikit::NavigationController* navigation = navigationController()) {
+            navigation->popViewController(true);
+        }
+    }
+    showAlert(outcome.alert);
+}
+
+}  // namespace briarton

@@ -1,0 +1,369 @@
+// The repair-report and complaint forms against the demo community, reached from their lists:
+// photos chosen from files go up as plain JPEG in the order shown and the filing names them in that
+// order; one photo that does not go up files nothing and keeps the form; a refusal shows the
+// server's text and keeps the form; a filed report tops its list.
+#include <QApplication>
+#include <QBuffer>
+#include <QInputMethodEvent>
+#include <QDateTime>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "Business/BusinessManager/SystemAccountManager.h"
+#include "Platform/Qt/UIKit/NavigationItem.h"
+#include "Platform/Qt/UIKit/ProgressOverlay.h"
+#include "Platform/Qt/UIKit/ViewAnimation.h"
+#include "ViewController/Base/CMTNavigationController.h"
+#include "ViewController/CommonView/MultiTablesViewController.h"
+#include "ViewController/Home/ServiceAppointment/NewReportViewController.h"
+#include "ViewController/Home/ServiceAppointment/PhotoIntake.h"
+#include "ViewController/Home/ServiceAppointment/PhotoStripView.h"
+#include "ViewController/Home/ServiceAppointment/ReportListViewController.h"
+#include "app/BusinessScreenTest.h"
+
+namespace briarton::test {
+namespace {
+
+constexpr const char* kUpload = "/ws/appUpload/appUploadFile";
+constexpr const char* kFileReport = "/ws/matter/createCustomerMatter";
+
+// A JPEG file of a plain colour whose EXIF block says "turn me a quarter to the right" and carries
+// a text that must never leave the phone.
+std::string jpegWithExif(int width, int height, QColor color) {
+    QImage image(width, height, QImage::Format_RGB888);
+    image.fill(color);
+    QByteArray plain;
+    QBuffer buffer(&plain);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG", 95);
+    // TIFF, big-endian, one entry: orientation (0x0112) = 6.
+    const QByteArray tiff = QByteArray::fromHex("4d4d002a00000008" "0001" "011200030000000100060000" "00000000") +
+                            QByteArray("GPS 23.1291N 113.2644E");
+    QByteArray app1 = QByteArray("Exif", 4) + QByteArray(2, '\0') + tiff;
+    const int length = app1.size() + 2;
+    app1.prepend(char(length & 0xff)).prepend(char(length >> 8)).prepend(char(0xe1)).prepend(char(0xff));
+    return (plain.left(2) + app1 + plain.mid(2)).toStdString();
+}
+
+class MatterFormScreens : public BusinessScreenTest {
+protected:
+    MatterFormScreens() {
+        signIn(server, runtime.context().session, kDemoOwner, kDemoCommunity);
+        // The account as its login stored it: the reporter of the forms.
+        SystemAccountManager& accounts = business.systemAccountManager();
+        const auto account = accounts.newSystemAccount();
+        account->setAccountName(std::string(kDemoOwner));
+        account->setUsername(std::string("张伟"));
+        account->setNickName(std::string("老张"));
+        EXPECT_TRUE(accounts.insertSystemAccount(account));
+        EXPECT_TRUE(accounts.save());
+        accounts.setCurLoginAccountUserID(std::string(kDemoOwner));
+        navigation = new CMTNavigationController(new BaseViewController);
+        window.setRootViewController(navigation);
+        window.makeKeyAndVisible();
+        for (const auto& [name, color, size] : {std::tuple{"red.jpg", QColor(Qt::red), QSize(40, 20)},
+                                                std::tuple{"green.jpg", QColor(Qt::green), QSize(30, 30)},
+                                                std::tuple{"blue.jpg", QColor(Qt::blue), QSize(50, 10)}}) {
+            QFile file(QString::fromStdString((directory / name).string()));
+            file.open(QIODevice::WriteOnly);
+            file.write(QByteArray::fromStdString(jpegWithExif(size.width(), size.height(), color)));
+        }
+    }
+    ~MatterFormScreens() override { uikit::ViewAnimation::setAnimationsEnabled(true); }
+
+    QString photoPath(const char* name) const { return QString::fromStdString((directory / name).string()); }
+
+    template <class Screen>
+    Screen* waitForTop() {
+        Screen* found = nullptr;
+        pumpUntil([&] {
+            found = qobject_cast<Screen*>(navigation->topViewController());
+            return found != nullptr && found->isVisible() && found->x() == 0;
+        });
+        pumpPending();
+        return found;
+    }
+    template <class Widget = QWidget>
+    Widget* find(QWidget* in, const char* name) const {
+        return in->findChild<Widget*>(QString::fromLatin1(name));
+    }
+    QString alertMessage() const {
+        auto* message = window.findChild<QLabel*>(QStringLiteral("alertMessage"));
+        return message && message->isVisible() ? message->text() : QString();
+    }
+    void dismissAlert() {
+        auto* button = window.findChild<QPushButton*>(QStringLiteral("alertButton0"));
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+        pumpPending();
+    }
+    // The list of reports, its rows loaded, and the form its "+" opens.
+    NewReportViewController* openReportForm() {
+        list = new ReportListViewController;
+        navigation->pushViewController(list, false);
+        pumpPending();
+        if (list->guideBg()) {
+            QTest::mouseClick(navigation, Qt::LeftButton, {}, QPoint(160, 300));
+        }
+        pumpUntil([&] { return !list->model().rows().empty(); });
+        pumpPending();
+        QTest::mouseClick(list->navigationItem()->rightView(), Qt::LeftButton);
+        auto* form = waitForTop<NewReportViewController>();
+        pumpUntil([&] { return form && form->form().houseDic().has_value(); });
+        pumpPending();
+        return form;
+    }
+    // "+", "相册" and the file, as a user picks a photo.
+    void pickPhoto(MatterFormViewController* form, const char* name) {
+        auto* add = find<QAbstractButton>(form->photoStrip(), "addPhoto");
+        ASSERT_NE(add, nullptr) << "the add button shows";
+        QTest::mouseClick(add, Qt::LeftButton);
+        auto* library = window.findChild<QPushButton*>(QStringLiteral("actionSheetButton0"));
+        ASSERT_NE(library, nullptr);
+        EXPECT_EQ(library->text(), QStringLiteral("相册"));
+        EXPECT_EQ(window.findChild<QPushButton*>(QStringLiteral("actionSheetButton2")), nullptr)
+            << "no camera on this machine: no \"拍照\"";
+        QTest::mouseClick(library, Qt::LeftButton);
+        pumpPending();
+        QFileDialog* dialog = form->photoIntake()->fileDialog();
+        ASSERT_NE(dialog, nullptr);
+        // What the chooser tells when the user opens the file (its own checks read the folder
+        // in the background, which an offscreen test does not wait for).
+        emit dialog->fileSelected(photoPath(name));
+        dialog->close();
+        pumpPending();
+    }
+    // A click into the description and the text as an input method commits it.
+    void typeDescription(MatterFormViewController* form, const QString& text) {
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        QTest::mouseClick(form->descTv()->viewport(), Qt::LeftButton);
+        ASSERT_TRUE(form->descTv()->hasFocus());
+        EXPECT_EQ(form->descTv()->toPlainText(), QString()) << "the placeholder goes when editing begins";
+        QInputMethodEvent typed;
+        typed.setCommitString(text);
+        QApplication::sendEvent(form->descTv(), &typed);
+    }
+    void chooseVisitTime(NewReportViewController* form, const QDateTime& when) {
+        ASSERT_NE(find(form->tableView()->widget(), "timeRow"), nullptr);
+        QTest::mouseClick(find(form->tableView()->widget(), "timeRow"), Qt::LeftButton);
+        ASSERT_TRUE(form->isShowDatePickerView());
+        form->datePickerView()->datePicker()->setDateTime(when);
+        QTest::mouseClick(form->datePickerView()->toolbar()->doneButton(), Qt::LeftButton);
+        pumpPending();
+    }
+    void chooseRepairType(NewReportViewController* form) {
+        QTest::mouseClick(find(form->tableView()->widget(), "typeRow"), Qt::LeftButton);
+        auto* picker = waitForTop<MultiTablesViewController>();
+        ASSERT_NE(picker, nullptr);
+        ASSERT_TRUE(pumpUntil([&] { return picker->objectArray().size() == 2; }));
+        uikit::ViewAnimation::setAnimationsEnabled(false);
+        QTest::mouseClick(picker->multiTablesView()->tableViewAtIndex(0)->rowWidget({0, 1}), Qt::LeftButton);
+        pumpPending();
+        QTest::mouseClick(picker->multiTablesView()->tableViewAtIndex(1)->rowWidget({0, 0}), Qt::LeftButton);
+        uikit::ViewAnimation::setAnimationsEnabled(true);
+        ASSERT_EQ(waitForTop<NewReportViewController>(), form);
+    }
+    void submit(MatterFormViewController* form) {
+        QTest::mouseClick(form->submitButton(), Qt::LeftButton);
+        ASSERT_TRUE(pumpUntil([&] { return !uikit::ProgressOverlay::of(navigation) && !alertMessage().isEmpty(); }));
+        pumpPending();
+    }
+    // The ids the filing named, and the photos the server stored for them.
+    static std::vector<std::string> split(const std::string& ids) {
+        std::vector<std::string> parts;
+        for (const QString& part : QString::fromStdString(ids).split(QLatin1Char(','))) {
+            parts.push_back(part.toStdString());
+        }
+        return parts;
+    }
+    Dict upload(const std::string& fileId) const {
+        const Dict data = server.data();
+        for (const Dict& stored : data["uploads"]) {
+            if (stored.value("fileId", "") == fileId) {
+                return stored;
+            }
+        }
+        return Dict::object();
+    }
+    static QByteArray bytesOf(const Dict& upload) {
+        const auto& binary = upload.at("bytes").get_binary();
+        return QByteArray(reinterpret_cast<const char*>(binary.data()), qsizetype(binary.size()));
+    }
+
+    CMTNavigationController* navigation = nullptr;
+    ReportListViewController* list = nullptr;
+};
+
+TEST_F(MatterFormScreens, AReportWithThreePhotosArrivesWithItsPhotosInOrderAndTopsTheList) {
+    NewReportViewController* form = openReportForm();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(find<QLabel>(form, "house")->text(), QStringLiteral("1栋1单元101"));
+    EXPECT_EQ(form->nameTf()->text(), QStringLiteral("张伟"));
+    EXPECT_EQ(form->telTf()->text(), QStringLiteral("13800000001"));
+    saveScreenshot(&window, QStringLiteral("report-form-empty"));
+
+    const QDateTime visit = QDateTime::currentDateTime().addDays(1);
+    chooseVisitTime(form, QDateTime(visit.date(), QTime(23, 45, 0)));
+    const QString start = visit.date().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:45:00");
+    EXPECT_EQ(find<QLabel>(form, "startTimeLab")->text(), start);
+    chooseRepairType(form);
+    EXPECT_EQ(find<QLabel>(form, "typeLab")->text(), QStringLiteral("水电"));
+    for (const char* name : {"red.jpg", "green.jpg", "blue.jpg"}) {
+        pickPhoto(form, name);
+    }
+    EXPECT_EQ(form->form().photos().size(), 3u);
+    EXPECT_EQ(find(form->photoStrip(), "addPhoto"), nullptr) << "three photos: no add button";
+    typeDescription(form, QStringLiteral("卫生间水管漏水"));
+    saveScreenshot(&window, QStringLiteral("report-form-filled"));
+
+    submit(form);
+    EXPECT_EQ(alertMessage(), QStringLiteral("提交成功"));
+    ASSERT_EQ(waitForTop<ReportListViewController>(), list) << "back to the list";
+    saveScreenshot(&window, QStringLiteral("report-form-filed"));
+    dismissAlert();
+
+    const auto uploads = server.requestsTo(kUpload);
+    ASSERT_EQ(uploads.size(), 3u);
+    const auto filings = server.requestsTo(kFileReport);
+    ASSERT_EQ(filings.size(), 1u);
+    const RecordedRequest& filed = filings[0];
+    EXPECT_EQ(filed.field("eventDetail"), "卫生间水管漏水");
+    EXPECT_EQ(filed.field("expireSolveStart"), start.toStdString());
+    EXPECT_EQ(filed.field("expireSolveEnd"),
+              visit.date().addDays(1).toString(QStringLiteral("yyyy-MM-dd")).toStdString() + " 00:15:00");
+    EXPECT_EQ(filed.field("matterType"), "0201");
+    EXPECT_EQ(filed.field("houseId"), "H001");
+    EXPECT_EQ(filed.field("contactPhone"), kDemoOwner);
+
+    // Each photo as the file showed it, turned upright, and nothing but its pixels.
+    const auto ids = split(filed.field("fileIds").value_or(""));
+    ASSERT_EQ(ids.size(), 3u);
+    const QSize expected[] = {QSize(20, 40), QSize(30, 30), QSize(10, 50)};
+    const QColor colors[] = {Qt::red, Qt::green, Qt::blue};
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        const Dict stored = upload(ids[i]);
+        ASSERT_TRUE(stored.contains("bytes")) << ids[i];
+        EXPECT_EQ(stored.value("fileType", ""), "1001");
+        const QByteArray bytes = bytesOf(stored);
+        EXPECT_TRUE(bytes.startsWith("\xff\xd8")) << "a JPEG";
+        EXPECT_FALSE(bytes.contains("Exif")) << i;
+        EXPECT_FALSE(bytes.contains("GPS")) << i;
+        const QImage image = QImage::fromData(bytes);
+        EXPECT_EQ(image.size(), expected[i]) << i;
+        const QColor centre = image.pixelColor(image.width() / 2, image.height() / 2);
+        EXPECT_LT(std::abs(centre.red() - colors[i].red()) + std::abs(centre.green() - colors[i].green()) +
+                      std::abs(centre.blue() - colors[i].blue()),
+                  40)
+            << i;
+    }
+
+    const Dict report = server.data()["reports"].back();
+    ASSERT_TRUE(pumpUntil([&] {
+        return !list->model().rows().empty() &&
+               list->model().rows().front().id.toStdString() == report.value("flowInstanceId", "");
+    })) << "the new report at the top of the list";
+    EXPECT_EQ(report["picList"].size(), 3u);
+}
+
+TEST_F(MatterFormScreens, OnePhotoThatDoesNotGoUpFilesNothingAndKeepsTheForm) {
+    NewReportViewController* form = openReportForm();
+    ASSERT_NE(form, nullptr);
+    chooseVisitTime(form, QDateTime::currentDateTime().addDays(2));
+    pickPhoto(form, "red.jpg");
+    pickPhoto(form, "green.jpg");
+    typeDescription(form, QStringLiteral("门锁坏了"));
+    server.scriptReply(kUpload, {200, R"({"error":"0","data":{"uploadResult":"1","uploadDescript":"文件太大"}})"});
+
+    submit(form);
+    EXPECT_EQ(alertMessage(), QStringLiteral("上传照片失败,请重新提交"));
+    EXPECT_EQ(server.countOf(kFileReport), 0u) << "nothing filed";
+    EXPECT_EQ(navigation->topViewController(), form) << "the form stays";
+    EXPECT_EQ(form->form().photos().size(), 2u);
+    EXPECT_EQ(form->descTv()->toPlainText(), QStringLiteral("门锁坏了"));
+    EXPECT_FALSE(form->form().startTime().isEmpty());
+    saveScreenshot(&window, QStringLiteral("report-form-photo-failed"));
+    dismissAlert();
+
+    // Trying again files the report with both photos.
+    submit(form);
+    EXPECT_EQ(alertMessage(), QStringLiteral("提交成功"));
+    ASSERT_EQ(server.countOf(kFileReport), 1u);
+    EXPECT_EQ(split(server.requestsTo(kFileReport)[0].field("fileIds").value_or("")).size(), 2u);
+}
+
+TEST_F(MatterFormScreens, ARefusalShowsTheServersTextAndKeepsTheForm) {
+    NewReportViewController* form = openReportForm();
+    ASSERT_NE(form, nullptr);
+    QTest::mouseClick(form->submitButton(), Qt::LeftButton);
+    EXPECT_EQ(alertMessage(), QStringLiteral("请选择上门起始时间")) << "checked before anything is sent";
+    dismissAlert();
+    chooseVisitTime(form, QDateTime::currentDateTime().addDays(1));
+    QTest::mouseClick(form->submitButton(), Qt::LeftButton);
+    EXPECT_EQ(alertMessage(), QStringLiteral("请描述下吧"));
+    dismissAlert();
+    EXPECT_EQ(server.countOf(kFileReport), 0u);
+
+    typeDescription(form, QStringLiteral("楼道灯不亮"));
+    server.scriptReply(kFileReport, {200, Envelope::success({{"createResult", "1"}, {"createDescript", "该房产暂停报修"}}).body});
+    submit(form);
+    EXPECT_EQ(alertMessage(), QStringLiteral("该房产暂停报修"));
+    EXPECT_EQ(navigation->topViewController(), form);
+    EXPECT_EQ(form->descTv()->toPlainText(), QStringLiteral("楼道灯不亮"));
+}
+
+TEST_F(MatterFormScreens, OnAWideWindowEveryPhotosDeleteButtonCanBeReached) {
+    window.setFixedSize(414, 736);
+    pumpPending();
+    NewReportViewController* form = openReportForm();
+    ASSERT_NE(form, nullptr);
+    for (const char* name : {"red.jpg", "green.jpg", "blue.jpg"}) {
+        pickPhoto(form, name);
+    }
+    const auto deleteButton = [&](int index) -> QAbstractButton* {
+        for (auto* button : form->photoStrip()->findChildren<QAbstractButton*>(QStringLiteral("deletePhoto"))) {
+            if (button->property("tag").toInt() == index && button->isVisible()) {
+                return button;
+            }
+        }
+        return nullptr;
+    };
+    for (int i = 0; i < 3; ++i) {
+        QAbstractButton* button = deleteButton(i);
+        ASSERT_NE(button, nullptr) << i;
+        const QPoint centre = button->mapTo(&window, button->rect().center());
+        EXPECT_EQ(window.childAt(centre), button) << "nothing covers the delete button of photo " << i;
+    }
+    saveScreenshot(&window, QStringLiteral("report-form-wide-photos"));
+    QTest::mouseClick(deleteButton(0), Qt::LeftButton);
+    pumpPending();
+    ASSERT_EQ(form->form().photos().size(), 2u);
+    EXPECT_EQ(form->form().photos()[0].size(), QSize(30, 30)) << "the first photo went";
+    auto* add = find(form->photoStrip(), "addPhoto");
+    ASSERT_NE(add, nullptr) << "the add button is back";
+    EXPECT_EQ(add->x(), 2 * PhotoStripView::stepOf(414));
+}
+
+TEST_F(MatterFormScreens, TheDatePickerGoesAwayWithItsFormAndStopsAtTheFormsOpening) {
+    NewReportViewController* form = openReportForm();
+    ASSERT_NE(form, nullptr);
+    QTest::mouseClick(find(form->tableView()->widget(), "timeRow"), Qt::LeftButton);
+    QPointer<DatePickerView> picker = form->datePickerView();
+    ASSERT_TRUE(form->isShowDatePickerView());
+    picker->datePicker()->setDateTime(QDateTime::currentDateTime().addYears(-1));
+    EXPECT_GE(picker->datePicker()->dateTime(), picker->datePicker()->minimumDateTime());
+    EXPECT_GT(picker->datePicker()->dateTime(), QDateTime::currentDateTime().addSecs(-3600));
+    QTest::qWait(250);
+    saveScreenshot(&window, QStringLiteral("report-form-date-picker"));
+    navigation->popToRootViewController(false);
+    ASSERT_TRUE(pumpUntil([&] { return picker.isNull(); })) << "the picker went with its form";
+}
+
+}  // namespace
+}  // namespace briarton::test
