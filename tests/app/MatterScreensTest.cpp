@@ -121,6 +121,8 @@ protected:
 };
 
 TEST_F(MatterScreens, TheReportListPagesThroughEveryReportWithoutLosingOrRepeatingOne) {
+    // The first page waits, so that the guide stays until the tap: rows arriving take it away.
+    server.holdReplies(kReportList);
     auto* list = new ReportListViewController;
     navigation->pushViewController(list, false);
     pumpPending();
@@ -129,6 +131,7 @@ TEST_F(MatterScreens, TheReportListPagesThroughEveryReportWithoutLosingOrRepeati
     QTest::mouseClick(navigation, Qt::LeftButton, {}, QPoint(160, 300));
     EXPECT_EQ(list->guideBg(), nullptr);
     EXPECT_EQ(navigation->topViewController(), list) << "the tap only took the guide away";
+    server.releaseReplies(kReportList);
 
     ASSERT_TRUE(pumpUntil([&] { return list->model().rows().size() == 20; }));
     pumpPending();
