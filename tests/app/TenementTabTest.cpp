@@ -15,6 +15,7 @@
 #include "ViewController/Home/SESpringBoard.h"
 #include "ViewController/Home/ScrollImageViewController.h"
 #include "ViewController/Home/ServiceAppointment/ComplainListViewController.h"
+#include "ViewController/Home/ServiceAppointment/ReportDetailViewController.h"
 #include "ViewController/Home/ServiceAppointment/ReportListViewController.h"
 #include "ViewController/Service/CallCenterViewController.h"
 #include "ViewController/Service/ServiceViewController.h"
@@ -78,10 +79,10 @@ protected:
         pumpPending();
     }
     // The pictures of that name that show something other than the placeholder.
-    int picturesArrived(const char* name, const char* placeholder) const {
+    static int picturesArrived(const QWidget* in, const char* name, const char* placeholder) {
         const QImage stand = uikit::imageNamed(QString::fromLatin1(placeholder)).toImage();
         int arrived = 0;
-        for (QLabel* picture : tab->findChildren<QLabel*>(QString::fromLatin1(name))) {
+        for (QLabel* picture : in->findChildren<QLabel*>(QString::fromLatin1(name))) {
             arrived += !picture->pixmap().isNull() && picture->pixmap().toImage() != stand ? 1 : 0;
         }
         return arrived;
@@ -97,8 +98,8 @@ TEST_F(TenementTab, ShowsItsCarouselModulesAndPicturesAndOpensEachModule) {
     ASSERT_EQ(tab->springBoard()->items().size(), kPropertyItems);
     ASSERT_TRUE(pumpUntil([&] { return tab->scrollImageCtl() && tab->scrollImageCtl()->imageCount() == 1; }))
         << "the property tab's own ad";
-    EXPECT_TRUE(pumpUntil([&] { return picturesArrived("menuIcon", "pic_qie01.png") == kPropertyItems; }));
-    EXPECT_TRUE(pumpUntil([&] { return picturesArrived("modulePicture", "pic.png") == kModuleRows; }));
+    EXPECT_TRUE(pumpUntil([&] { return picturesArrived(tab, "menuIcon", "pic_qie01.png") == kPropertyItems; }));
+    EXPECT_TRUE(pumpUntil([&] { return picturesArrived(tab, "modulePicture", "pic.png") == kModuleRows; }));
     EXPECT_EQ(tab->titleLabel()->text(), QStringLiteral("物业"));
     EXPECT_EQ(tab->findChild<QWidget*>(QStringLiteral("middleTitleButton")), nullptr) << "no community title";
     pumpPending();
@@ -132,6 +133,31 @@ TEST_F(TenementTab, ShowsItsCarouselModulesAndPicturesAndOpensEachModule) {
     ASSERT_NE(phone, nullptr);
     QTest::mouseClick(phone, Qt::LeftButton);
     ASSERT_TRUE(pumpUntil([&] { return qobject_cast<CallCenterViewController*>(navigation->topViewController()); }));
+}
+
+// As a user goes: the tab, its report list, a report's row and the report with its photos.
+TEST_F(TenementTab, AReportIsReachedFromTheTabWithItsPhotos) {
+    auto* reports = tapAndWait<ReportListViewController>(QStringLiteral("报修"));
+    ASSERT_NE(reports, nullptr);
+    if (reports->guideBg()) {
+        QTest::mouseClick(navigation, Qt::LeftButton, {}, QPoint(160, 300));
+    }
+    int row = -1;
+    ASSERT_TRUE(pumpUntil([&] {
+        const auto& rows = reports->model().rows();
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            row = rows[i].id == QStringLiteral("M903") ? static_cast<int>(i) : row;
+        }
+        return row >= 0;
+    }));
+    pumpPending();
+    QTest::mouseClick(reports->tableView()->rowWidget({0, row}), Qt::LeftButton);
+    ReportDetailViewController* detail = nullptr;
+    ASSERT_TRUE(pumpUntil([&] {
+        detail = qobject_cast<ReportDetailViewController*>(navigation->topViewController());
+        return detail && detail->header() && detail->smallImages().size() == 2;
+    }));
+    EXPECT_TRUE(pumpUntil([&] { return picturesArrived(detail, "photo", "pic.png") == 2; }));
 }
 
 TEST_F(TenementTab, EveryReturnToTheTabAsksForTheConfigurationAgain) {
