@@ -97,6 +97,12 @@ protected:
         QTest::keyClick(list.tableView(), Qt::Key_End);
         QTest::keyClick(list.tableView(), Qt::Key_End);
     }
+    // A tap takes the guide away, while it shows: rows that have arrived took it away already.
+    void tapGuideAway(const MatterListViewController& list) {
+        if (list.guideBg()) {
+            QTest::mouseClick(navigation, Qt::LeftButton, {}, QPoint(160, 300));
+        }
+    }
     QString alertMessage() const {
         auto* message = window.findChild<QLabel*>(QStringLiteral("alertMessage"));
         return message && message->isVisible() ? message->text() : QString();
@@ -193,7 +199,7 @@ TEST_F(MatterScreens, AReportsDetailShowsItsPicturesAndPathAndItsAppraisalUpdate
     auto* list = new ReportListViewController;
     navigation->pushViewController(list, false);
     pumpPending();
-    QTest::mouseClick(navigation, Qt::LeftButton, {}, QPoint(160, 300));
+    tapGuideAway(*list);
     ASSERT_TRUE(pumpUntil([&] { return rowOf(*list, "M903") >= 0; }));
     pumpPending();
     const int row = rowOf(*list, "M903");
@@ -274,7 +280,7 @@ TEST_F(MatterScreens, AComplaintsAppraisalShowsItsNewStatusInListAndDetail) {
     auto* list = new ComplainListViewController;
     navigation->pushViewController(list, false);
     pumpPending();
-    QTest::mouseClick(navigation, Qt::LeftButton, {}, QPoint(160, 300));
+    tapGuideAway(*list);
     ASSERT_TRUE(pumpUntil([&] { return rowOf(*list, "C902") >= 0; }));
     pumpPending();
     saveScreenshot(&window, QStringLiteral("complaint-list"));
@@ -306,7 +312,7 @@ TEST_F(MatterScreens, AStaffComplaintShowsTheStaffCard) {
     auto* list = new ComplainListViewController;
     navigation->pushViewController(list, false);
     pumpPending();
-    QTest::mouseClick(navigation, Qt::LeftButton, {}, QPoint(160, 300));
+    tapGuideAway(*list);
     ASSERT_TRUE(pumpUntil([&] { return rowOf(*list, "C918") >= 0; }));
     pumpPending();
     QTest::mouseClick(cell(*list, rowOf(*list, "C918")), Qt::LeftButton);
