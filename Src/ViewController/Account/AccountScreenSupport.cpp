@@ -11,6 +11,7 @@
 #include "Platform/Qt/UIKit/Label.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
 #include "Platform/Qt/UIKit/ProgressOverlay.h"
+#include "Platform/Qt/UIKit/TableView.h"
 #include "ViewController/CommonView/CMTButtonValue.h"
 
 namespace briarton {
@@ -56,6 +57,35 @@ void hideProgress(uikit::ViewController* screen) { uikit::ProgressOverlay::hideF
 
 bool isShowingProgress(const uikit::ViewController* screen) {
     return uikit::ProgressOverlay::of(progressHost(screen)) != nullptr;
+}
+
+uikit::TableView* addPlainTableView(QWidget* screen, uikit::TableViewDataSource* dataSource,
+                                    uikit::TableViewDelegate* delegate) {
+    auto* table = new uikit::TableView(screen);
+    table->setObjectName(QStringLiteral("tableView"));
+    table->setBackgroundColor(Qt::transparent);
+    table->setSeparatorStyle(uikit::TableView::SeparatorStyle::None);
+    table->setGeometry(screen->rect());
+    table->setDataSource(dataSource);
+    table->setDelegate(delegate);
+    table->show();
+    return table;
+}
+
+bool logInAgainWithSessionAccount() {
+    SystemAccountManager* accounts = accountManager();
+    if (!accounts) {
+        return false;
+    }
+    auto account = accounts->systemAccountWithUserID(accounts->curLoginAccountUserID());
+    if (!account) {
+        account = accounts->lastLoginSystemAccount();
+    }
+    if (!account) {
+        return false;
+    }
+    accounts->requestLoginWithTel(account->accountName(), account->password());
+    return true;
 }
 
 CMTButtonValue* addImageButton(QWidget* parent, const QRect& frame, const QString& title, const QString& image,

@@ -17,6 +17,9 @@ class CMTButtonValue;
 class SystemAccountManager;
 class SystemConfigManager;
 namespace uikit {
+class TableView;
+class TableViewDataSource;
+class TableViewDelegate;
 class ViewController;
 }
 
@@ -41,6 +44,19 @@ void showMessage(const QString& text);
 void showProgress(uikit::ViewController* screen);
 void hideProgress(uikit::ViewController* screen);
 bool isShowingProgress(const uikit::ViewController* screen);
+
+// The plain table of a list screen over the whole screen: clear, without separators, shown.
+template <typename Screen>
+uikit::TableView* addPlainTableView(Screen* screen) {
+    return addPlainTableView(screen, screen, screen);
+}
+uikit::TableView* addPlainTableView(QWidget* screen, uikit::TableViewDataSource* dataSource,
+                                    uikit::TableViewDelegate* delegate);
+
+// Logs in again with the session's own account, so that a change made on the server (a binding, a
+// community switch) takes effect; the last account to log in on this phone may be another one, so
+// it is used only when the session's is not stored. False when there is none to log in with.
+bool logInAgainWithSessionAccount();
 
 // The orange 247 x 40 button of the forms ("Login_button.png", pressed "Login_button_down.png").
 CMTButtonValue* addMainButton(QWidget* parent, const QRect& frame, const QString& title);

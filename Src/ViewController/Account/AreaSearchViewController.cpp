@@ -33,15 +33,8 @@ void AreaSearchViewController::setForm(UserAuthenticationViewController* form) {
 void AreaSearchViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
     showCustomNavigationBackButton();
-    tableView_ = new uikit::TableView(this);
-    tableView_->setObjectName(QStringLiteral("tableView"));
-    tableView_->setBackgroundColor(Qt::transparent);
-    tableView_->setSeparatorStyle(uikit::TableView::SeparatorStyle::None);
+    tableView_ = addPlainTableView(this);
     tableView_->setRowHeight(kRowHeight);
-    tableView_->setGeometry(rect());
-    tableView_->setDataSource(this);
-    tableView_->setDelegate(this);
-    tableView_->show();
 
     searchBar_ = new CMTSearchBar;
     searchBar_->resize(width(), kSearchBarHeight);

@@ -309,17 +309,8 @@ void UserAuthenticationViewController::onCheckedHouseResponse_UI(const Notificat
         showMessage(resultDescription(reply));
         return;
     }
-    // The session's own account logs in again, so that the new user type takes effect; the last
-    // account to log in on this phone may be another one.
-    if (SystemAccountManager* accounts = accountManager()) {
-        auto account = accounts->systemAccountWithUserID(accounts->curLoginAccountUserID());
-        if (!account) {
-            account = accounts->lastLoginSystemAccount();
-        }
-        if (account) {
-            accounts->requestLoginWithTel(account->accountName(), account->password());
-        }
-    }
+    // The new user type takes effect with the next login.
+    logInAgainWithSessionAccount();
     showMessage(model_.currentCode() == "02" ? QStringLiteral("提交成功，等待审核") : QStringLiteral("身份验证成功"));
 }
 

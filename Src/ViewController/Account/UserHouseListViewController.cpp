@@ -26,14 +26,7 @@ void UserHouseListViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
     setTitle(QStringLiteral("房下账号"));
     showCustomNavigationBackButton();
-    tableView_ = new uikit::TableView(this);
-    tableView_->setObjectName(QStringLiteral("tableView"));
-    tableView_->setBackgroundColor(Qt::transparent);
-    tableView_->setSeparatorStyle(uikit::TableView::SeparatorStyle::None);
-    tableView_->setGeometry(rect());
-    tableView_->setDataSource(this);
-    tableView_->setDelegate(this);
-    tableView_->show();
+    tableView_ = addPlainTableView(this);
 
     NotificationCenter& center = defaultNotificationCenter();
     listObservation_ = center.addObserver(AccountAnnouncements::kRelevanceMyHouseList.ui(),

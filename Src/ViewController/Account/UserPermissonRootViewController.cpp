@@ -26,14 +26,7 @@ void UserPermissonRootViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
     setTitle(QStringLiteral("用户认证"));
     showCustomNavigationBackButton();
-    tableView_ = new uikit::TableView(this);
-    tableView_->setObjectName(QStringLiteral("tableView"));
-    tableView_->setBackgroundColor(Qt::transparent);
-    tableView_->setSeparatorStyle(uikit::TableView::SeparatorStyle::None);
-    tableView_->setGeometry(rect());
-    tableView_->setDataSource(this);
-    tableView_->setDelegate(this);
-    tableView_->show();
+    tableView_ = addPlainTableView(this);
     buildFooter();
 
     NotificationCenter& center = defaultNotificationCenter();

@@ -14,6 +14,8 @@ struct ModuleLinkSource {
     std::string webBase;
     std::function<bool(const std::string& url)> mayReceiveToken;
     DoorOpeningOverlay::AttemptMaker doorAttempt;
+    // The application's download page that the invitation share links to.
+    std::string downloadPage;
 };
 
 void setModuleLinkSource(ModuleLinkSource source);

@@ -1,0 +1,262 @@
+#include "ViewController/Account/CommunitySwitchRootViewController.h"
+
+#include <QScrollArea>
+#include <QTimer>
+
+#include "Business/Announcements/AccountAnnouncements.h"
+#include "Business/BusinessManager/SystemAccountManager.h"
+#include "Foundation/DictionaryExtra.h"
+#include "Platform/Qt/DefaultNotificationCenter.h"
+#include "Platform/Qt/UIKit/Label.h"
+#include "Platform/Qt/UIKit/NavigationController.h"
+#include "ViewController/Account/AccountScreenSupport.h"
+#include "ViewController/Base/ScreenText.h"
+#include "ViewController/Base/ScreenViews.h"
+#include "ViewController/CommonView/CMTButtonValue.h"
+#include "ViewController/Home/HomePictures.h"
+
+namespace briarton {
+
+namespace {
+
+// A tile: a tap switches, a press held for the long-press time asks to stop following instead.
+CMTButtonValue* addTile(QWidget* parent, const QRect& frame, const std::function<void()>& tapped,
+                        const std::function<void()>& held) {
+    auto* tile = new CMTButtonValue(parent);
+    tile->setGeometry(frame);
+    tile->setCursor(Qt::PointingHandCursor);
+    auto* timer = new QTimer(tile);
+    timer->setSingleShot(true);
+    timer->setInterval(CommunitySwitchRootViewController::kLongPressMs);
+    auto heldDown = std::make_shared<bool>(false);
+    QObject::connect(tile, &QAbstractButton::pressed, tile, [timer, heldDown] {
+        *heldDown = false;
+        timer->start();
+    });
+    QObject::connect(timer, &QTimer::timeout, tile, [heldDown, held] {
+        *heldDown = true;
+        if (held) {
+            held();
+        }
+    });
+    QObject::connect(tile, &QAbstractButton::released, timer, &QTimer::stop);
+    QObject::connect(tile, &QAbstractButton::clicked, tile, [heldDown, tapped] {
+        if (!*heldDown) {
+            tapped();
+        }
+    });
+    tile->show();
+    return tile;
+}
+
+}  // namespace
+
+CommunitySwitchRootViewController::TileLayout CommunitySwitchRootViewController::tileLayout(int count, int width) {
+    TileLayout layout;
+    const int e = width / 2;
+    int x = 0;
+    int y = 0;
+    const auto place = [&] {
+        if (x >= width - 1) {
+            x = 0;
+            y += e;
+        }
+        const QRect frame(x, y, e, e);
+        x += e;
+        return frame;
+    };
+    for (int index = 0; index < count; ++index) {
+        layout.tiles.push_back(place());
+    }
+    layout.addTile = place();
+    layout.height = e + y + 50;
+    return layout;
+}
+
+void CommunitySwitchRootViewController::viewDidLoad() {
+    BaseViewController::viewDidLoad();
+    showCustomNavigationBackButton();
+    setTitle(QStringLiteral("小区切换"));
+    isAddCommunity_ = false;
+    tableView_ = addTableView(this, Qt::transparent);
+    initHeaderView();
+    NotificationCenter& center = defaultNotificationCenter();
+    listObservation_ = center.addObserver(AccountAnnouncements::kMyCommunityList.ui(),
+                                          [this](const Notification& n) { onMyCommunityListResponse_UI(n); });
+    addObservation_ = center.addObserver(AccountAnnouncements::kAddMyCommunity.ui(),
+                                         [this](const Notification& n) { onAddMyCommunityResponse_UI(n); });
+    deleteObservation_ = center.addObserver(AccountAnnouncements::kDeleteMyCommunity.ui(),
+                                            [this](const Notification& n) { onDeleteMyCommunityResponse_UI(n); });
+    changeObservation_ = center.addObserver(AccountAnnouncements::kChangeMyCommunity.ui(),
+                                            [this](const Notification& n) { onChangeMyCommunityResponse_UI(n); });
+    requestList();
+}
+
+void CommunitySwitchRootViewController::resizeEvent(QResizeEvent* event) {
+    BaseViewController::resizeEvent(event);
+    if (tableView_) {
+        tableView_->setGeometry(rect());
+        initHeaderView();
+    }
+}
+
+void CommunitySwitchRootViewController::requestList() {
+    if (SystemAccountManager* accounts = accountManager()) {
+        accounts->requestMyCommunityList();
+    }
+}
+
+void CommunitySwitchRootViewController::onMyCommunityListResponse_UI(const Notification& notification) {
+    hideProgress(this);
+    const Dict reply = replyOf(notification);
+    if (textForKey(reply, "ResultCode") != "0") {
+        return;
+    }
+    const auto list = reply.find("objectArray");
+    objectArray_ = list != reply.end() && list->is_array() ? *list : Dict::array();
+    initHeaderView();
+}
+
+void CommunitySwitchRootViewController::initHeaderView() {
+    const int w = tableView_->viewport()->width();
+    const int e = w / 2;
+    const int p = e - 30;
+    const TileLayout layout = tileLayout(int(objectArray_.size()), w);
+    SystemAccountManager* accounts = accountManager();
+    const auto current = accounts ? accounts->curLoginCommunityID() : std::nullopt;
+    auto* header = new QWidget;
+    header->setObjectName(QStringLiteral("tiles"));
+    header->resize(w, layout.height);
+    for (std::size_t index = 0; index < objectArray_.size(); ++index) {
+        const Dict community = objectArray_.at(index);
+        auto* tile = addTile(header, layout.tiles[index], [this, community] { switchTo(community); },
+                             [this, community] { longPress(community); });
+        tile->setObjectName(QStringLiteral("communityTile"));
+        tile->setMyValue(community);
+        auto* picture = new uikit::Label(tile);
+        picture->setGeometry(15, 20, p, p);
+        showPicture(picture, textForKey(community, "smallPicUrl"), "pic_jiping.png");
+        if (textForKey(community, "id") == current) {
+            // A dark band under the white text keeps it readable on light pictures.
+            addFill(picture, QRect(0, p - 24, p, 24), QColor(0, 0, 0, 110));
+            addLabel(picture, QRect(5, p - 20, e - 20, 13), QStringLiteral("当前小区"), {.fontSize = 13, .color = Qt::white})
+                ->setObjectName(QStringLiteral("currentMark"));
+        }
+        // The name stands below the picture, partly under the tile's lower edge, so it belongs to
+        // the grid rather than to the tile that would clip it.
+        const QRect frame = layout.tiles[index];
+        addLabel(header, QRect(frame.x(), frame.y() + 20 + p + 5, e, 20), screenText(community, "name"),
+                 {.fontSize = 13, .alignment = Qt::AlignCenter})
+            ->setObjectName(QStringLiteral("communityName"));
+        letMouseThrough(tile);
+    }
+    auto* add = addTile(header, layout.addTile, [this] { openCommunitySearch(); }, nullptr);
+    add->setObjectName(QStringLiteral("addTile"));
+    addImage(add, QRectF(15, 20, p, p), QStringLiteral("pic_fabu.png"));
+    letMouseThrough(add);
+    delete tableView_->takeWidget();
+    tableView_->setWidget(header);
+}
+
+void CommunitySwitchRootViewController::switchTo(const Dict& community) {
+    SystemAccountManager* accounts = accountManager();
+    if (!accounts) {
+        return;
+    }
+    showProgress(this);
+    accounts->requestChangeMyCommunity(textForKey(community, "id"));
+}
+
+void CommunitySwitchRootViewController::onChangeMyCommunityResponse_UI(const Notification& notification) {
+    const Dict reply = replyOf(notification);
+    if (!operationDone(reply, "updateResult")) {
+        refused(reply);
+        // A community just followed shows among the tiles even when the switch to it failed.
+        requestList();
+        return;
+    }
+    // The overlay stays until the application rebuilds the main screen for the new community.
+    if (!logInAgainWithSessionAccount()) {
+        hideProgress(this);
+    }
+}
+
+void CommunitySwitchRootViewController::refused(const Dict& reply) {
+    hideProgress(this);
+    showMessage(resultDescription(reply));
+}
+
+void CommunitySwitchRootViewController::openCommunitySearch() {
+    uikit::NavigationController* navigation = navigationController();
+    if (!navigation) {
+        return;
+    }
+    auto* search = new SelectCommunityAreaViewController;
+    search->setSelectCommunityAreaViewControllerDelegate(this);
+    search->setHidesBottomBarWhenPushed(true);
+    navigation->pushViewController(search, true);
+}
+
+void CommunitySwitchRootViewController::didSelectedForCommunity(const Dict& community) {
+    SystemAccountManager* accounts = accountManager();
+    if (!accounts) {
+        return;
+    }
+    houseInfo_ = community;
+    showProgress(this);
+    accounts->requestaddMyCommunity(textForKey(community, "id"));
+}
+
+void CommunitySwitchRootViewController::onAddMyCommunityResponse_UI(const Notification& notification) {
+    const Dict reply = replyOf(notification);
+    if (!operationDone(reply, "attendResult")) {
+        refused(reply);
+        return;
+    }
+    isAddCommunity_ = true;
+    if (SystemAccountManager* accounts = accountManager()) {
+        accounts->requestChangeMyCommunity(textForKey(houseInfo_, "id"));
+    }
+}
+
+void CommunitySwitchRootViewController::longPress(const Dict& community) {
+    deleteInfo_ = community;
+    auto* alert = new uikit::AlertView(QStringLiteral("消息"),
+                                       QStringLiteral("确定删除%1?").arg(screenText(community, "name")), this,
+                                       QStringLiteral("取消"), {QStringLiteral("删除")});
+    alert->show();
+}
+
+void CommunitySwitchRootViewController::alertViewClickedButtonAtIndex(uikit::AlertView*, int buttonIndex) {
+    SystemAccountManager* accounts = accountManager();
+    if (buttonIndex != 1 || !accounts) {
+        return;
+    }
+    showProgress(this);
+    accounts->requestDeleteMyCommunity(textForKey(deleteInfo_, "id"));
+}
+
+void CommunitySwitchRootViewController::onDeleteMyCommunityResponse_UI(const Notification& notification) {
+    const Dict reply = replyOf(notification);
+    if (!operationDone(reply, "delResult")) {
+        refused(reply);
+        return;
+    }
+    requestList();
+}
+
+void CommunitySwitchRootViewController::onLoginRespone(const Notification& notification) {
+    hideProgress(this);
+    const Dict reply = replyOf(notification);
+    if (textForKey(reply, "ResultCode") != "0") {
+        showMessage(resultDescription(reply));
+        return;
+    }
+    if (isAddCommunity_) {
+        requestList();
+    } else if (uikit::NavigationController* navigation = navigationController()) {
+        navigation->popToRootViewController(true);
+    }
+}
+
+}  // namespace briarton

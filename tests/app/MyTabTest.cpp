@@ -1,0 +1,271 @@
+// The "我的" tab in the running application against the demo community: the user and the badges,
+// the tab's red point, where each entry leads for each user type, and the community switch, which
+// logs in again and rebuilds the main screen for the new community.
+#include <memory>
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "AppDelegate.h"
+#include "Business/BusinessManager.h"
+#include "Business/BusinessManager/SystemAccountManager.h"
+#include "DataAccess/InMemorySecretStore.h"
+#include "Platform/Qt/UIKit/AlertView.h"
+#include "Platform/Qt/UIKit/NavigationController.h"
+#include "Platform/Qt/UIKit/Window.h"
+#include "ViewController/Account/CommunitySwitchRootViewController.h"
+#include "ViewController/Account/InvitationShare.h"
+#include "ViewController/Account/LoginRootViewController.h"
+#include "ViewController/Account/MyRootViewController.h"
+#include "ViewController/Account/UserHouseListViewController.h"
+#include "ViewController/Base/CMTNavigationController.h"
+#include "ViewController/Guide/IphoneGuideViewController.h"
+#include "ViewController/Guide/WaitingViewController.h"
+#include "ViewController/Home/AdvertisingViewController.h"
+#include "ViewController/Home/HomeRootViewController.h"
+#include "ViewController/TabBar/CMTabBar.h"
+#include "ViewController/TabBar/CMTabBarButton.h"
+#include "ViewController/TabBar/CMTabBarController.h"
+#include "app/ScreenTestSupport.h"
+#include "support/CommunityServer/LocalCommunity.h"
+#include "support/TestSupport.h"
+
+namespace briarton::test {
+namespace {
+
+using Destination = MyRootViewController::Destination;
+
+struct GateCase {
+    const char* name;
+    std::optional<std::string> userType;
+    std::vector<Destination> rows;  // rows 0, 4, 5, 6, 7, 8
+};
+
+class MyTabGate : public ::testing::TestWithParam<GateCase> {};
+
+TEST_P(MyTabGate, LeadsEachRowWhereTheUserTypeAllows) {
+    const int rows[] = {0, 4, 5, 6, 7, 8};
+    for (int index = 0; index < 6; ++index) {
+        EXPECT_EQ(MyRootViewController::destinationOf(rows[index], GetParam().userType), GetParam().rows[index])
+            << "row " << rows[index];
+    }
+    EXPECT_EQ(MyRootViewController::destinationOf(2, GetParam().userType), Destination::ShopPage);
+}
+
+const std::vector<Destination> kOwnerRows = {Destination::PersonalInformation, Destination::Authentication,
+                                             Destination::HouseAccounts,       Destination::CommunitySwitch,
+                                             Destination::InviteShare,         Destination::Settings};
+const std::vector<Destination> kOthersRows = {Destination::PersonalInformation, Destination::Authentication,
+                                              Destination::OwnerOnlyAlert,      Destination::CommunitySwitch,
+                                              Destination::InviteShare,         Destination::Settings};
+const std::vector<Destination> kVisitorRows = {Destination::RegistrationPrompt, Destination::RegistrationPrompt,
+                                               Destination::OwnerOnlyAlert,     Destination::RegistrationPrompt,
+                                               Destination::InviteShare,        Destination::Settings};
+
+INSTANTIATE_TEST_SUITE_P(UserTypes, MyTabGate,
+                         ::testing::Values(GateCase{"owner", "01", kOwnerRows}, GateCase{"family", "02", kOthersRows},
+                                           GateCase{"tenant", "03", kOthersRows}, GateCase{"unbound", "04", kOthersRows},
+                                           GateCase{"visitor", "05", kVisitorRows},
+                                           GateCase{"noAccount", std::nullopt, kOthersRows}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MyTabBadges, TakeTheFirstCountOfTheirCode) {
+    const Dict reply = {{"objectArray", Dict::array({{{"childDealCode", "6004"}, {"childDealCount", "3"}},
+                                                     {{"childDealCode", "6004"}, {"childDealCount", "5"}},
+                                                     {{"childDealCode", "6006"}, {"childDealCount", "0"}},
+                                                     {{"childDealCode", "6007"}, {"childDealCount", "2"}}})}};
+    EXPECT_EQ(MyRootViewController::isEqualType(reply, "6004"), QStringLiteral("3"));
+    EXPECT_EQ(MyRootViewController::isEqualType(reply, "6006"), QStringLiteral("0"));
+    EXPECT_EQ(MyRootViewController::isEqualType(reply, "6007"), QStringLiteral("2"));
+    EXPECT_EQ(MyRootViewController::isEqualType(reply, "6001"), QStringLiteral("0"));
+    EXPECT_EQ(MyRootViewController::isEqualType(Dict(), "6004"), QStringLiteral("0"));
+}
+
+struct LayoutCase {
+    int count;
+    QRect addTile;
+    int height;
+};
+
+class CommunityTiles : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(CommunityTiles, FillRowsOfTwoAndEndWithTheAddTile) {
+    const auto layout = CommunitySwitchRootViewController::tileLayout(GetParam().count, 320);
+    EXPECT_EQ(int(layout.tiles.size()), GetParam().count);
+    EXPECT_EQ(layout.addTile, GetParam().addTile);
+    EXPECT_EQ(layout.height, GetParam().height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, CommunityTiles,
+                         ::testing::Values(LayoutCase{0, QRect(0, 0, 160, 160), 210},
+                                           LayoutCase{1, QRect(160, 0, 160, 160), 210},
+                                           LayoutCase{2, QRect(0, 160, 160, 160), 370},
+                                           LayoutCase{3, QRect(160, 160, 160, 160), 370}));
+
+class MyTab : public ::testing::Test {
+protected:
+    ~MyTab() override {
+        app.reset();
+        pumpPending();
+    }
+
+    void launchAndLogIn(const char* account, const char* password) {
+        AppSettings settings;
+        settings.service.serverBase = server.baseUrl();
+        app = std::make_unique<AppDelegate>(AppFolders{directory.path(), directory.path(), directory / "cache", {}},
+                                            settings, secrets);
+        ASSERT_TRUE(app->didFinishLaunchingWithOptions());
+        ASSERT_TRUE(pumpUntil(
+            [&] { return !qobject_cast<WaitingViewController*>(app->window()->rootViewController()); }));
+        auto* navigation = qobject_cast<CMTNavigationController*>(app->window()->rootViewController());
+        ASSERT_NE(navigation, nullptr);
+        auto* login = qobject_cast<LoginRootViewController*>(navigation->topViewController());
+        ASSERT_NE(login, nullptr);
+        if (auto* guide = app->window()->findChild<IphoneGuideViewController*>(); guide && guide->isVisible()) {
+            guide->startServiceBtn(nullptr);
+        }
+        login->nameField()->setText(QString::fromLatin1(account));
+        login->pwdField()->setText(QString::fromLatin1(password));
+        QTest::mouseClick(login->findChild<QPushButton*>(QStringLiteral("loginButton")), Qt::LeftButton);
+        ASSERT_TRUE(pumpUntil([&] { return app->tabCtl() && app->window()->rootViewController() == app->tabCtl(); }));
+        ASSERT_TRUE(pumpUntil([&] { return !app->window()->findChild<AdvertisingViewController*>(); }));
+    }
+    uikit::NavigationController* myNavigation() const {
+        return qobject_cast<uikit::NavigationController*>(app->tabCtl()->viewControllers().at(3));
+    }
+    MyRootViewController* myTab() const {
+        return qobject_cast<MyRootViewController*>(myNavigation()->viewControllers().value(0));
+    }
+    void openMyTab() {
+        QTest::mouseClick(app->tabCtl()->tabBar()->buttons().at(3), Qt::LeftButton);
+        ASSERT_TRUE(pumpUntil([&] { return !myTab()->netWorkDic().is_null(); }));
+        pumpPending();
+    }
+    QString textIn(int row, const char* name) const {
+        QWidget* cell = myTab()->tableView()->cellForRowAtIndexPath({0, row});
+        auto* label = cell ? cell->findChild<QLabel*>(QString::fromLatin1(name)) : nullptr;
+        return label ? label->text() : QStringLiteral("<none>");
+    }
+    QString shownAlert() const {
+        for (auto* alert : app->window()->findChildren<uikit::AlertView*>()) {
+            if (alert->isVisible()) {
+                return alert->message();
+            }
+        }
+        return {};
+    }
+
+    CommunityServer server{CommunityServer::loadSeed(CommunityServer::demoSeedPath())};
+    TemporaryDirectory directory;
+    InMemorySecretStore secrets;
+    std::unique_ptr<AppDelegate> app;
+};
+
+TEST_F(MyTab, ShowsTheOwnerWithBadgesAndTheRedPointAndRecordsEachTap) {
+    launchAndLogIn(kDemoOwner, kDemoPassword);
+    CMTabBarButton* myButton = app->tabCtl()->tabBar()->buttons().at(3);
+    openMyTab();
+    ASSERT_TRUE(pumpUntil([&] { return myButton->redPointView()->isVisible(); }));
+    saveScreenshot(app->window(), QStringLiteral("my-tab"));
+    EXPECT_EQ(textIn(0, "userName"), QStringLiteral("张伟"));
+    EXPECT_EQ(textIn(0, "userPhone"), QStringLiteral("13800000001"));
+    EXPECT_EQ(textIn(4, "badge"), QStringLiteral("1"));
+    EXPECT_EQ(textIn(5, "badge"), QStringLiteral("2"));
+    EXPECT_EQ(textIn(6, "badge"), QStringLiteral("<none>"));
+    EXPECT_EQ(textIn(7, "badge"), QStringLiteral("3"));
+    EXPECT_EQ(textIn(3, "badge"), QStringLiteral("<none>"));
+
+    server.clearRequests();
+    myTab()->tableView()->tapRowAtIndexPath({0, 5});
+    ASSERT_TRUE(pumpUntil([&] { return qobject_cast<UserHouseListViewController*>(myNavigation()->topViewController()); }));
+    ASSERT_TRUE(server.waitForRequests("/ws/appconfig/appModuleHitNums", 1));
+    EXPECT_EQ(server.requestsTo("/ws/appconfig/appModuleHitNums").back().field("moduleType").value_or(""), "6005");
+    // Coming back asks for the counts again.
+    myNavigation()->popViewController(false);
+    ASSERT_TRUE(server.waitForRequests("/ws/register/noDealInfoList", 1));
+}
+
+TEST_F(MyTab, AFamilyMemberGetsTheOwnerOnlyAlertForTheHouseAccounts) {
+    server.withState([](CommunityState& state) { (*state.find("accounts", "mobileNo", kDemoOwner))["checkType"] = "02"; });
+    launchAndLogIn(kDemoOwner, kDemoPassword);
+    openMyTab();
+    myTab()->tableView()->tapRowAtIndexPath({0, 5});
+    EXPECT_EQ(shownAlert(), QStringLiteral("此功能只针对业主开放"));
+    EXPECT_EQ(myNavigation()->topViewController(), myTab());
+}
+
+TEST_F(MyTab, SwitchingTheCommunityLogsInAgainAndRebuildsTheMainScreen) {
+    launchAndLogIn(kDemoOwner, kDemoPassword);
+    openMyTab();
+    CMTabBarController* before = app->tabCtl();
+    myTab()->tableView()->tapRowAtIndexPath({0, 6});
+    ASSERT_TRUE(pumpUntil([&] {
+        return qobject_cast<CommunitySwitchRootViewController*>(myNavigation()->topViewController());
+    }));
+    auto* communities = qobject_cast<CommunitySwitchRootViewController*>(myNavigation()->topViewController());
+    ASSERT_TRUE(pumpUntil([&] {
+        return communities->objectArray().size() == 2 &&
+               communities->appearanceState() == uikit::ViewController::AppearanceState::Appeared;
+    }));
+    pumpPending();
+    saveScreenshot(app->window(), QStringLiteral("community-switch"));
+    const auto tiles = communities->findChildren<QAbstractButton*>(QStringLiteral("communityTile"));
+    ASSERT_EQ(tiles.size(), 2);
+    EXPECT_TRUE(tiles[0]->findChild<QLabel*>(QStringLiteral("currentMark")));
+    EXPECT_FALSE(tiles[1]->findChild<QLabel*>(QStringLiteral("currentMark")));
+
+    server.clearRequests();
+    QTest::mouseClick(tiles[1], Qt::LeftButton);
+    ASSERT_TRUE(server.waitForRequests("/ws/completeInfo/updateCurrentCommunity", 1));
+    EXPECT_EQ(server.requestsTo("/ws/completeInfo/updateCurrentCommunity")[0].field("communityId").value_or(""), "C002");
+    ASSERT_TRUE(pumpUntil([&] { return app->tabCtl() && app->tabCtl() != before; }));
+    EXPECT_EQ(server.requestsTo("/ws/register/checkLogin").at(0).field("mobileNo").value_or(""), kDemoOwner);
+    EXPECT_EQ(app->business().systemAccountManager().curLoginCommunityID(), std::optional<std::string>("C002"));
+    auto* home = qobject_cast<HomeRootViewController*>(
+        qobject_cast<uikit::NavigationController*>(app->tabCtl()->viewControllers().at(0))->viewControllers().value(0));
+    ASSERT_TRUE(home);
+    bool named = false;
+    for (auto* button : home->navigationController()->findChildren<QAbstractButton*>()) {
+        named = named || button->text() == QStringLiteral("榕树湾");
+    }
+    EXPECT_TRUE(named);
+}
+
+TEST_F(MyTab, ARefusedSwitchShowsWhyAndReloadsTheFollowedList) {
+    launchAndLogIn(kDemoOwner, kDemoPassword);
+    openMyTab();
+    auto* communities = new CommunitySwitchRootViewController;
+    communities->setHidesBottomBarWhenPushed(true);
+    myNavigation()->pushViewController(communities, false);
+    ASSERT_TRUE(pumpUntil([&] { return communities->objectArray().size() == 2; }));
+    server.scriptReply("/ws/completeInfo/updateCurrentCommunity",
+                       ScriptedReply{200, Envelope::failure("1", "系统繁忙").body});
+    server.clearRequests();
+    communities->switchTo(communities->objectArray().at(1));
+    ASSERT_TRUE(pumpUntil([&] { return shownAlert() == QStringLiteral("系统繁忙"); }));
+    ASSERT_TRUE(server.waitForRequests("/ws/completeInfo/attendCommunityList", 1));
+    EXPECT_EQ(server.countOf("/ws/register/checkLogin"), 0u);
+
+    for (auto* alert : app->window()->findChildren<uikit::AlertView*>()) {
+        alert->dismissWithClickedButtonIndex(0);
+    }
+    pumpPending();
+    // Stopping to follow asks first.
+    communities->longPress(communities->objectArray().at(1));
+    EXPECT_EQ(shownAlert(), QStringLiteral("确定删除榕树湾?"));
+}
+
+TEST_F(MyTab, TheInvitationShareCopiesTheDownloadPage) {
+    launchAndLogIn(kDemoOwner, kDemoPassword);
+    EXPECT_EQ(InvitationShare::sharedText(QStringLiteral("http://h/d.html")),
+              QStringLiteral("栖梧\n扫一扫，加入栖梧，您的生活智能助手\nhttp://h/d.html"));
+}
+
+}  // namespace
+}  // namespace briarton::test
