@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "DataAccess/Accessor/SystemAccountAccessor.h"
+#include "Business/BusinessManager/SystemAccountManager.h"
 #include "Foundation/Dict.h"
 #include "Foundation/NotificationCenter.h"
 #include "Platform/Qt/UIKit/AlertView.h"
