@@ -39,6 +39,9 @@ inline void typeInto(QWidget* field, const QString& text) {
     }
 }
 
+// Lets the screens' push and pop animations finish, for a picture of where they end.
+inline void settle() { QTest::qWait(500); }
+
 // What the account screens' tests look at in a window: the alert showing, buttons by name.
 struct WindowProbe {
     QWidget* window;
@@ -65,13 +68,15 @@ struct WindowProbe {
         pumpPending();
         return true;
     }
+    // Taps the visible button of that name (screens further down the stack may have one too).
     bool tap(const char* name) const {
-        auto* button = window->findChild<QAbstractButton*>(QString::fromLatin1(name));
-        if (!button) {
-            return false;
+        for (QAbstractButton* button : window->findChildren<QAbstractButton*>(QString::fromLatin1(name))) {
+            if (button->isVisible()) {
+                QTest::mouseClick(button, Qt::LeftButton);
+                return true;
+            }
         }
-        QTest::mouseClick(button, Qt::LeftButton);
-        return true;
+        return false;
     }
 };
 

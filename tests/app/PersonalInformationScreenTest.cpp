@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include <QDate>
+#include <QTime>
 #include <QDateTime>
 #include <QFileDialog>
 #include <QImage>
@@ -81,6 +82,7 @@ TEST_F(ProfileScreen, TheStoredSexAgainSendsNothingAndTheOtherOneIsSaved) {
     screen->didSelectRow(5);
     EXPECT_TRUE(screen->isSexPickerShowing());
     EXPECT_EQ(screen->sexPicker()->selectedValue(), 0);
+    settle();
     saveScreenshot(&window, QStringLiteral("personal-information-sex"));
     screen->sexPicker()->btnOKClick();
     EXPECT_FALSE(screen->isSexPickerShowing());
@@ -102,6 +104,7 @@ TEST_F(ProfileScreen, ABirthdayIsSentAsLocalDateAndTimeOnlyWhenItDiffers) {
     openProfile();
     screen->didSelectRow(7);
     ASSERT_TRUE(screen->isDatePickerShowing());
+    settle();
     saveScreenshot(&window, QStringLiteral("personal-information-birthday"));
     screen->datePicker()->datePicker()->setDate(QDate(1985, 6, 15));
     const QString expected = screen->datePicker()->selectDate().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
@@ -132,6 +135,7 @@ TEST_F(ProfileScreen, ATextIsChangedOnTheEditScreenUnlessItIsUnchanged) {
     probe.answerAlert();
 
     edit->textField()->setText(QStringLiteral("张大伟"));
+    settle();
     saveScreenshot(&window, QStringLiteral("modify-information"));
     const std::size_t before = profiles.received.size();
     ASSERT_TRUE(probe.tap("rightButton"));
@@ -233,6 +237,99 @@ TEST_F(ProfileScreen, ThePhoneRowOpensTheNumberChange) {
     EXPECT_TRUE(change->hidesBottomBarWhenPushed());
     EXPECT_EQ(change->accountField()->text(), QString::fromLatin1(kDemoOwner));
     EXPECT_TRUE(change->accountField()->isReadOnly());
+}
+
+// ---- the whole application
+
+class ProfileInTheApp : public RestartedAppTest {
+protected:
+    ProfileInTheApp() { ImageDownloader::setShared(&downloader); }
+    ~ProfileInTheApp() override { ImageDownloader::setShared(nullptr); }
+
+    PersonalInformationRootViewController* openProfile() {
+        Announcements profiles{defaultNotificationCenter(), AccountAnnouncements::kPersonalInformation.ui()};
+        auto* screen = openOnCurrentTab(new PersonalInformationRootViewController);
+        EXPECT_TRUE(pumpUntil([&] { return !profiles.received.empty(); }));
+        pumpPending();
+        return screen;
+    }
+    // Waits until the profile shows the text in the row.
+    ::testing::AssertionResult shows(PersonalInformationRootViewController* screen, int row, const QString& text) {
+        if (pumpUntil([&] { return screen->valueOfRow(row) == text; })) {
+            return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure() << "row " << row << " shows " << screen->valueOfRow(row).toStdString();
+    }
+
+    TemporaryDirectory caches;
+    CurlHttpTransport transport;
+    ImageDownloader downloader{caches.path(), transport};
+};
+
+TEST_F(ProfileInTheApp, NameSexBirthdayAndPortraitAreThereAfterARestart) {
+    ASSERT_TRUE(logIn(kDemoOwner, kDemoPassword));
+    PersonalInformationRootViewController* screen = openProfile();
+    screen->didSelectRow(3);
+    pumpPending();
+    auto* edit = qobject_cast<ModifyInformationViewController*>(currentTab()->topViewController());
+    ASSERT_NE(edit, nullptr);
+    edit->textField()->clear();
+    typeInto(edit->textField(), QStringLiteral("张大伟"));
+    ASSERT_TRUE(probe().tap("rightButton"));
+    ASSERT_TRUE(shows(screen, 3, QStringLiteral("张大伟")));
+
+    screen->didSelectRow(5);
+    screen->sexPicker()->configContentArray({QStringLiteral("男"), QStringLiteral("女")}, 1);
+    screen->sexPicker()->btnOKClick();
+    ASSERT_TRUE(shows(screen, 5, QStringLiteral("女")));
+
+    screen->didSelectRow(7);
+    screen->datePicker()->datePicker()->setDateTime(QDateTime(QDate(1982, 3, 4), QTime(8, 0)));
+    screen->datePicker()->btnOKClick();
+    ASSERT_TRUE(shows(screen, 7, QStringLiteral("1982-03-04 08:00:00")));
+
+    screen->didFinishPickingImage(somePicture());
+    ASSERT_TRUE(pumpUntil([&] { return sessionAccount() && sessionAccount()->portraitServerPath(); }));
+
+    start();
+    ASSERT_TRUE(waitForFourTabs());
+    screen = openProfile();
+    EXPECT_EQ(screen->valueOfRow(3), QStringLiteral("张大伟"));
+    EXPECT_EQ(screen->valueOfRow(5), QStringLiteral("女"));
+    EXPECT_EQ(screen->valueOfRow(7), QStringLiteral("1982-03-04 08:00:00"));
+    EXPECT_TRUE(pumpUntil([&] {
+        auto* portrait = screen->findChild<QLabel*>(QStringLiteral("portraitView"));
+        if (!portrait || portrait->pixmap().isNull()) {
+            return false;
+        }
+        const QImage shown = portrait->pixmap().toImage();
+        return std::abs(shown.pixelColor(shown.width() / 2, shown.height() / 2).red() - 200) < 16;
+    }));
+}
+
+TEST_F(ProfileInTheApp, AChangedNumberSignsOutWithItsAlertOverTheLoginScreen) {
+    ASSERT_TRUE(logIn(kDemoOwner, kDemoPassword));
+    PersonalInformationRootViewController* profile = openProfile();
+    profile->didSelectRow(2);
+    pumpPending();
+    auto* change = qobject_cast<ModifyTelViewController*>(currentTab()->topViewController());
+    ASSERT_NE(change, nullptr);
+    typeInto(change->newTelField(), QStringLiteral("13900000777"));
+    QTest::mouseClick(change->passWordCode(), Qt::LeftButton);
+    EXPECT_TRUE(uikit::ProgressOverlay::of(currentTab()));
+    ASSERT_TRUE(pumpUntil([&] { return change->passWordCode()->isCounting(); })) << probe().alertMessage().toStdString();
+    EXPECT_FALSE(uikit::ProgressOverlay::of(currentTab()));
+    typeInto(change->codeField(), QString::fromLatin1(ActionSupport::kFixedCheckCode));
+    settle();
+    saveScreenshot(app->tabCtl(), QStringLiteral("modify-tel"));
+    ASSERT_TRUE(probe().tap("rightButton"));
+
+    ASSERT_TRUE(pumpUntil([&] { return login() != nullptr; }));
+    EXPECT_FALSE(app->isLoggedIn());
+    EXPECT_EQ(probe().alertMessage(), QStringLiteral("修改号码成功,请重新登录"));
+    // The login screen offers the number kept on this computer, the old one.
+    EXPECT_EQ(login()->nameField()->text(), QString::fromLatin1(kDemoOwner));
+    EXPECT_TRUE(server.data()["accounts"][0]["mobileNo"] == "13900000777");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "Platform/Qt/UIKit/AlertView.h"
 #include "Platform/Qt/UIKit/ImageAssets.h"
 #include "Platform/Qt/UIKit/Label.h"
+#include "Platform/Qt/UIKit/NavigationController.h"
 #include "ViewController/Account/AccountForms.h"
 #include "ViewController/Account/VerificationCodeButton.h"
 
@@ -47,6 +48,24 @@ uikit::AlertView* showFormAlert(const FormAlert& alert) {
     auto* view = new uikit::AlertView(alert.title, alert.message, nullptr, alert.button);
     view->show();
     return view;
+}
+
+void popWhenAnswered(uikit::AlertView* alert, uikit::ViewController* screen) {
+    QObject::connect(alert, &uikit::AlertView::clickedButtonAtIndex, screen, [screen] {
+        if (uikit::NavigationController* navigation = screen->navigationController()) {
+            navigation->popViewController(true);
+        }
+    });
+}
+
+void pushHidingBottomBar(uikit::ViewController* opener, uikit::ViewController* screen) {
+    uikit::NavigationController* navigation = opener->navigationController();
+    if (!navigation) {
+        delete screen;
+        return;
+    }
+    screen->setHidesBottomBarWhenPushed(true);
+    navigation->pushViewController(screen, true);
 }
 
 void showReplyAlert(const QString& message, const QString& button) {
@@ -118,6 +137,15 @@ int AccountFormView::contentHeight() const {
 void AccountFormView::resignFields() {
     for (QLineEdit* field : fields_) {
         field->clearFocus();
+    }
+}
+
+void AccountFormView::answerCodeReply(const UserInfo& reply, AccountForms::CodeDescription description) {
+    const ReplyOutcome outcome = AccountForms::checkCodeReply(reply, description);
+    if (outcome.succeeded && codeButton_) {
+        codeButton_->startCountdown();
+    } else if (!outcome.succeeded) {
+        showFormAlert(outcome.alert);
     }
 }
 

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "ViewController/Account/AccountForms.h"
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -14,8 +16,8 @@ namespace briarton {
 
 namespace uikit {
 class AlertView;
+class ViewController;
 }
-struct FormAlert;
 
 class VerificationCodeButton;
 
@@ -44,6 +46,8 @@ public:
     int contentHeight() const;
     // Takes the focus from every field: the keyboard closes.
     void resignFields();
+    // A check-code reply: success starts the countdown, anything else shows why.
+    void answerCodeReply(const UserInfo& reply, AccountForms::CodeDescription description);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -68,6 +72,11 @@ QPushButton* addLoginStyleButton(QWidget* parent, const QString& objectName, con
 // Shows the alert in the key window; the caller may connect to its buttons before the event loop
 // runs again.
 uikit::AlertView* showFormAlert(const FormAlert& alert);
+// Closes the screen when the alert's button is tapped.
+void popWhenAnswered(uikit::AlertView* alert, uikit::ViewController* screen);
+// Pushes the screen on the opener's navigation controller with the bottom bar hidden; without one
+// the screen is dropped.
+void pushHidingBottomBar(uikit::ViewController* opener, uikit::ViewController* screen);
 // A reply's alert: an empty title, the message and one button.
 void showReplyAlert(const QString& message, const QString& button = QStringLiteral("确定"));
 

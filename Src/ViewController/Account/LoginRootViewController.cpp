@@ -19,6 +19,8 @@
 #include "Platform/Qt/UIKit/NavigationController.h"
 #include "Platform/Qt/UIKit/ProgressOverlay.h"
 #include "Platform/Qt/UIKit/ViewAnimation.h"
+#include "ViewController/Account/ForgetPasswordViewController.h"
+#include "ViewController/Account/RegiterViewController.h"
 #include "ViewController/Account/SelectCommunityAreaViewController.h"
 
 namespace briarton {
@@ -216,9 +218,7 @@ void LoginRootViewController::onLoginButtonClicked() {
                                                                                 pwdField_->text().toStdString());
 }
 
-void LoginRootViewController::onRegisterButtonClicked() {
-    // The registration screen is not part of the application yet; the button leads nowhere.
-}
+void LoginRootViewController::onRegisterButtonClicked() { pushWithNavigationBar(new RegiterViewController); }
 
 void LoginRootViewController::onVisitorButtonClicked() {
     auto* search = new SelectCommunityAreaViewController;
@@ -228,7 +228,7 @@ void LoginRootViewController::onVisitorButtonClicked() {
 }
 
 void LoginRootViewController::onForgetPasswordButtonClicked() {
-    // The password reset is not part of the application yet; the button leads nowhere.
+    pushWithNavigationBar(new ForgetPasswordViewController);
 }
 
 void LoginRootViewController::pushWithNavigationBar(uikit::ViewController* screen) {

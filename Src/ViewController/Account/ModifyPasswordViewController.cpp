@@ -66,11 +66,7 @@ void ModifyPasswordViewController::requestModifyPassWordRespone_UI(const Notific
     const ReplyOutcome outcome = AccountForms::passwordChangeReply(notification.userInfo);
     uikit::AlertView* alert = showFormAlert(outcome.alert);
     if (outcome.succeeded) {
-        connect(alert, &uikit::AlertView::clickedButtonAtIndex, this, [this] {
-            if (uikit::NavigationController* navigation = navigationController()) {
-                navigation->popViewController(true);
-            }
-        });
+        popWhenAnswered(alert, this);
     }
 }
 

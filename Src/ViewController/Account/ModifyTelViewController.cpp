@@ -65,13 +65,7 @@ void ModifyTelViewController::onPassWordCodeClicked() {
 
 void ModifyTelViewController::onAlterTelForCodeRespone_UI(const Notification& notification) {
     overlay_.hide();
-    const ReplyOutcome outcome =
-        AccountForms::checkCodeReply(notification.userInfo, AccountForms::CodeDescription::ResultDesc);
-    if (outcome.succeeded) {
-        form_->codeButton()->startCountdown();
-    } else {
-        showFormAlert(outcome.alert);
-    }
+    form_->answerCodeReply(notification.userInfo, AccountForms::CodeDescription::ResultDesc);
 }
 
 void ModifyTelViewController::onNavigationRightButtonClicked(QObject*) {

@@ -139,31 +139,21 @@ void SettingRootViewController::didSelectRowAtIndexPath(uikit::TableView* tableV
 void SettingRootViewController::didSelectRow(int row) {
     switch (row) {
         case 1:
-            pushHidingBottomBar(new ModifyPasswordViewController);
+            pushHidingBottomBar(this, new ModifyPasswordViewController);
             break;
         case 2:
-            pushHidingBottomBar(new SuggestionViewController);
+            pushHidingBottomBar(this, new SuggestionViewController);
             break;
         case 3: {
             auto* page = new WebViewController;
             page->setTitle(QStringLiteral("关于我们"));
             page->setWebURL(operatorPage("/about-us.html"));
-            pushHidingBottomBar(page);
+            pushHidingBottomBar(this, page);
             break;
         }
         default:
             break;
     }
-}
-
-void SettingRootViewController::pushHidingBottomBar(uikit::ViewController* screen) {
-    uikit::NavigationController* navigation = navigationController();
-    if (!navigation) {
-        delete screen;
-        return;
-    }
-    screen->setHidesBottomBarWhenPushed(true);
-    navigation->pushViewController(screen, true);
 }
 
 

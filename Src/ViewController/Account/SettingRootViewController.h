@@ -39,7 +39,6 @@ private:
     void pushSwitchChanged(bool on);
     void requestIsPushMessageRespone_UI(const Notification& notification);
     bool storedCanPush() const;
-    void pushHidingBottomBar(uikit::ViewController* screen);
 
     uikit::TableView* tableView_ = nullptr;
     FormOverlay overlay_;
