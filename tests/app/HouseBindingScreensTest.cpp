@@ -341,7 +341,10 @@ TEST_F(HouseBindingScreens, TheOwnerApprovesAWaitingRequestFromTheListAndRefuses
     list->tableView()->tapRowAtIndexPath({0, 1});
     ASSERT_TRUE(waitForTop<AccountDetailViewController>());
     auto* review = top<AccountDetailViewController>();
-    ASSERT_TRUE(pumpUntil([&] { return review->findChild<QAbstractButton*>(QStringLiteral("passButton")); }));
+    ASSERT_TRUE(pumpUntil([&] {
+        return review->findChild<QAbstractButton*>(QStringLiteral("passButton")) &&
+               review->appearanceState() == uikit::ViewController::AppearanceState::Appeared;
+    }));
     pumpPending();
     saveScreenshot(&window, QStringLiteral("binding-review"));
     EXPECT_EQ(review->findChild<QLabel*>(QStringLiteral("userAccount"))->text(), QStringLiteral("13800000004"));
@@ -388,6 +391,7 @@ TEST_F(HouseBindingScreens, TheOwnerAddsAnAccountAfterTheFormsChecks) {
     EXPECT_EQ(shownAlert(), QStringLiteral("请选择用户类型"));
     dismissAlerts();
     QTest::mouseClick(add->findChild<QAbstractButton*>(QStringLiteral("identity2")), Qt::LeftButton);
+    ASSERT_TRUE(pumpUntil([&] { return add->appearanceState() == uikit::ViewController::AppearanceState::Appeared; }));
     pumpPending();
     saveScreenshot(&window, QStringLiteral("add-house-account"));
     add->onNavigationRightButtonClicked(nullptr);

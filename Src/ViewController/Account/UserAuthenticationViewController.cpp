@@ -157,7 +157,7 @@ void UserAuthenticationViewController::rebuildForm() {
     };
     if (ways == 2) {
         auto* other = addImageButton(form, QRect((w - 247) / 2, bottom + 20, 247, 40), wayTitle(model_.twoDic()),
-                                     QStringLiteral("button_.png"), 15, kDarkTextColor);
+                                     QStringLiteral("button_.png"), 15, Qt::white);
         other->setObjectName(QStringLiteral("wayButton2"));
         connect(other, &QAbstractButton::clicked, this, [this] { switchWay(2); });
         bottom += 20 + 40 + 90;

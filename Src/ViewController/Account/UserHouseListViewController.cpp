@@ -142,7 +142,7 @@ QWidget* UserHouseListViewController::viewForHeaderInSection(uikit::TableView*, 
     addFill(header, QRect(10, kHeaderHeight, w - 20, 1), kSeparatorColor);
     if (objectArray_.size() > 1) {
         auto* add = addImageButton(header, QRect(w - 80, 16, 70, 28), QStringLiteral("添加账号"),
-                                   QStringLiteral("button_down.png"), 13, Qt::white);
+                                   QStringLiteral("button_down.png"), 13, kDarkTextColor);
         add->setObjectName(QStringLiteral("addAccountButton"));
         add->setMyValue(screenText(house, "houseId"));
         connect(add, &QAbstractButton::clicked, this,
