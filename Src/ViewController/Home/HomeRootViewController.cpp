@@ -352,7 +352,7 @@ void HomeRootViewController::onNavigationMiddleButtonTitleClicked(QObject*) {
         performer_.showPrompt(*permissionJudge("05"), this);
         return;
     }
-    pushViewController(makeModuleShell(std::string("切换小区"), "CommunitySwitchRootViewController"));
+    pushViewController(makeCommunitySwitchScreen());
 }
 
 }  // namespace briarton

@@ -1,5 +1,7 @@
 #include "ViewController/Home/ModuleScreens.h"
 
+#include "ViewController/Account/CommunitySwitchRootViewController.h"
+#include "ViewController/Account/RegiterViewController.h"
 #include "ViewController/Account/UserAuthenticationViewController.h"
 #include "ViewController/Base/BaseViewController.h"
 #include "ViewController/CommonView/WebViewController.h"
@@ -76,6 +78,16 @@ uikit::ViewController* makeAuthenticationScreen(int jumpToindex) {
     return screen;
 }
 
-uikit::ViewController* makeRegistrationScreen() { return makeModuleShell(std::nullopt, "RegiterViewController"); }
+uikit::ViewController* makeRegistrationScreen() {
+    auto* screen = titled(new RegiterViewController, std::nullopt);
+    screen->setObjectName(QStringLiteral("RegiterViewController"));
+    return screen;
+}
+
+uikit::ViewController* makeCommunitySwitchScreen() {
+    auto* screen = titled(new CommunitySwitchRootViewController, std::string("切换小区"));
+    screen->setObjectName(QStringLiteral("CommunitySwitchRootViewController"));
+    return screen;
+}
 
 }  // namespace briarton

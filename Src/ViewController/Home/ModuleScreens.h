@@ -24,6 +24,8 @@ uikit::ViewController* makeCallCenterScreen();
 // the registration screen.
 uikit::ViewController* makeAuthenticationScreen(int jumpToindex);
 uikit::ViewController* makeRegistrationScreen();
+// The community switch, as the home tab's title opens it.
+uikit::ViewController* makeCommunitySwitchScreen();
 
 // A page of the given title with a back button, for a screen whose own work has not come yet.
 BaseViewController* makeModuleShell(const std::optional<std::string>& title, const char* objectName);
