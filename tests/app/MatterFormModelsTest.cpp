@@ -9,6 +9,8 @@
 #include "Business/Image/Picture.h"
 #include "ViewController/Home/ServiceAppointment/NewComplainForm.h"
 #include "ViewController/Home/ServiceAppointment/NewReportForm.h"
+#include "ViewController/Home/ServiceAppointment/PublicAddressTree.h"
+#include "ViewController/Home/ServiceAppointment/SelecteEmployeeViewController.h"
 
 namespace briarton::test {
 namespace {
@@ -143,8 +145,9 @@ TEST(MatterForm, OnlyAFiledMatterLeavesTheFormAndEveryReplyShowsItsText) {
         {"filed", {{"ResultCode", "0"}, {"createResult", "0"}, {"ResultDesc", "提交成功"}}, true, "提交成功"},
         {"refused", {{"ResultCode", "0"}, {"createResult", "1"}, {"ResultDesc", "请选择报修房屋"}}, false, "请选择报修房屋"},
         {"photos", {{"ResultCode", "-1"}, {"ResultDesc", "上传照片失败,请重新提交"}}, false, "上传照片失败,请重新提交"},
-        {"expired", {{"ResultCode", "10004"}}, false, ""},
-        {"no reply", Dict::object(), false, ""},
+        {"filed without a text", {{"ResultCode", "0"}, {"createResult", "0"}}, true, "提交成功"},
+        {"expired", {{"ResultCode", "10004"}}, false, "登录已失效，请重新提交"},
+        {"no reply", Dict::object(), false, "提交失败，请重试"},
     };
     for (const auto& c : cases) {
         const auto outcome = MatterForm::onSubmitReply(c.reply);
@@ -267,6 +270,89 @@ TEST(NewComplainForm, ATypeOfTheOtherKindForgetsTheChoiceAndOneOfTheSameKindKeep
     EXPECT_FALSE(form.workerDic());
     EXPECT_EQ(form.workerText(), QStringLiteral("请选择地址"));
     EXPECT_FALSE(form.isComplainWorker());
+}
+
+}  // namespace
+}  // namespace briarton::test
+
+namespace briarton::test {
+namespace {
+
+// --- pickers ----------------------------------------------------------------------------------
+
+Dict addressReply(const Dict& dataList) {
+    return Dict{{"ResultCode", "0"}, {"values", Dict{{"error", "0"}, {"data", {{"dataList", dataList}}}}.dump()}};
+}
+
+std::vector<std::string> texts(const PublicAddressTree& tree, int level) {
+    std::vector<std::string> shown;
+    for (int row = 0; row < tree.count(level); ++row) {
+        shown.push_back(tree.textAt(level, row).toStdString());
+    }
+    return shown;
+}
+
+const Dict kBuildings = Dict::array({{{"buildingId", "B1"}, {"buildingName", "1栋"},
+                                      {"unitList", {{{"unitId", "U1"}, {"unitName", "1单元"}}, {{"unitId", "U2"}, {"unitName", "2单元"}}}}},
+                                     {{"buildingId", "B2"}, {"buildingName", "2栋"}}});
+
+TEST(PublicAddressTree, WithAreasTheFirstRowLeadsToTheBuildingsAndAnAreaIsChosenAtOnce) {
+    PublicAddressTree tree;
+    tree.onReply(addressReply(Dict::array({{{"areaList", {{{"areaId", "AR1"}, {"areaName", "中心花园"}}}},
+                                            {"buildingList", kBuildings}}})));
+    EXPECT_TRUE(tree.isHaveErea());
+    EXPECT_EQ(texts(tree, 0), (std::vector<std::string>{"楼栋", "中心花园"}));
+    EXPECT_EQ(texts(tree, 1), (std::vector<std::string>{"1栋", "2栋"}));
+    EXPECT_FALSE(tree.select(0, 0)) << "楼栋 returns nothing";
+    EXPECT_EQ(tree.select(0, 1)->at("areaId"), "AR1");
+    EXPECT_FALSE(tree.select(1, 0)) << "a building with units opens them";
+    EXPECT_EQ(texts(tree, 2), (std::vector<std::string>{"1单元", "2单元"}));
+    EXPECT_EQ(tree.select(2, 1)->at("unitId"), "U2");
+    EXPECT_EQ(tree.select(1, 1)->at("buildingId"), "B2") << "a building without units is chosen itself";
+}
+
+TEST(PublicAddressTree, WithoutAreasBuildingsComeFirstAndUnitsNext) {
+    PublicAddressTree tree;
+    tree.onReply(addressReply(Dict::array({{{"buildingList", kBuildings}}, {{"buildingList", Dict::array()}}})));
+    EXPECT_FALSE(tree.isHaveErea());
+    EXPECT_EQ(texts(tree, 0), (std::vector<std::string>{"1栋", "2栋"}));
+    EXPECT_FALSE(tree.select(0, 0));
+    EXPECT_EQ(texts(tree, 1), (std::vector<std::string>{"1单元", "2单元"}));
+    EXPECT_EQ(tree.select(1, 0)->at("unitId"), "U1");
+    EXPECT_EQ(tree.select(0, 1)->at("buildingId"), "B2");
+    EXPECT_FALSE(tree.select(3, 0)) << "the last level does nothing";
+    EXPECT_FALSE(tree.select(0, 9));
+}
+
+TEST(PublicAddressTree, AReplyThatCannotBeReadLeavesTheListsEmpty) {
+    const Dict cases[] = {
+        Dict{{"ResultCode", "1"}, {"ResultDesc", "x"}},
+        Dict{{"ResultCode", "0"}},
+        Dict{{"ResultCode", "0"}, {"values", "<html>"}},
+        Dict{{"ResultCode", "0"}, {"values", R"({"data":{"dataList":{}}})"}},
+        addressReply(Dict::array()),
+        addressReply(Dict::array({"not a place"})),
+    };
+    for (const Dict& reply : cases) {
+        PublicAddressTree tree;
+        tree.onReply(reply);
+        for (int level = 0; level < PublicAddressTree::kLevels; ++level) {
+            EXPECT_EQ(tree.count(level), 0) << reply.dump();
+        }
+    }
+}
+
+TEST(StaffGrid, FourMembersToALineAndNoneTakesNoHeight) {
+    const StaffGrid grid = StaffGrid::forWidth(320);
+    EXPECT_FLOAT_EQ(grid.side, 67.5f);
+    EXPECT_EQ(grid.lineHeight, 149) << "1.34 × 67.5 + 59, cut";
+    const struct {
+        int members;
+        int height;
+    } cases[] = {{0, 0}, {1, 149}, {4, 149}, {5, 298}, {8, 298}, {9, 447}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(grid.rowHeight(c.members), c.height) << c.members;
+    }
 }
 
 }  // namespace

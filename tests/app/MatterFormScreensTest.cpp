@@ -16,14 +16,20 @@
 #include <gtest/gtest.h>
 
 #include "Business/BusinessManager/SystemAccountManager.h"
+#include "Communication/CurlHttpTransport.h"
+#include "Platform/Qt/ImageDownloader.h"
+#include "Platform/Qt/UIKit/Label.h"
 #include "Platform/Qt/UIKit/NavigationItem.h"
 #include "Platform/Qt/UIKit/ProgressOverlay.h"
 #include "Platform/Qt/UIKit/ViewAnimation.h"
 #include "ViewController/Base/CMTNavigationController.h"
 #include "ViewController/CommonView/MultiTablesViewController.h"
+#include "ViewController/Home/ServiceAppointment/ComplainListViewController.h"
+#include "ViewController/Home/ServiceAppointment/NewComplainViewController.h"
 #include "ViewController/Home/ServiceAppointment/NewReportViewController.h"
 #include "ViewController/Home/ServiceAppointment/PhotoIntake.h"
 #include "ViewController/Home/ServiceAppointment/PhotoStripView.h"
+#include "ViewController/Home/ServiceAppointment/PublicAddressListSelectViewController.h"
 #include "ViewController/Home/ServiceAppointment/ReportListViewController.h"
 #include "app/BusinessScreenTest.h"
 
@@ -32,6 +38,8 @@ namespace {
 
 constexpr const char* kUpload = "/ws/appUpload/appUploadFile";
 constexpr const char* kFileReport = "/ws/matter/createCustomerMatter";
+constexpr const char* kStaffComplaint = "/ws/complain/createCustomerCoplainEmployee";
+constexpr const char* kPlaceComplaint = "/ws/matter/createPublicCustomerMatter";
 
 // A JPEG file of a plain colour whose EXIF block says "turn me a quarter to the right" and carries
 // a text that must never leave the phone.
@@ -64,6 +72,7 @@ protected:
         EXPECT_TRUE(accounts.insertSystemAccount(account));
         EXPECT_TRUE(accounts.save());
         accounts.setCurLoginAccountUserID(std::string(kDemoOwner));
+        ImageDownloader::setShared(&downloader);
         navigation = new CMTNavigationController(new BaseViewController);
         window.setRootViewController(navigation);
         window.makeKeyAndVisible();
@@ -75,7 +84,12 @@ protected:
             file.write(QByteArray::fromStdString(jpegWithExif(size.width(), size.height(), color)));
         }
     }
-    ~MatterFormScreens() override { uikit::ViewAnimation::setAnimationsEnabled(true); }
+    ~MatterFormScreens() override {
+        uikit::ViewAnimation::setAnimationsEnabled(true);
+        window.setRootViewController(nullptr);
+        pumpPending();
+        ImageDownloader::setShared(nullptr);
+    }
 
     QString photoPath(const char* name) const { return QString::fromStdString((directory / name).string()); }
 
@@ -118,6 +132,34 @@ protected:
         pumpUntil([&] { return form && form->form().houseDic().has_value(); });
         pumpPending();
         return form;
+    }
+    // The list of complaints and the form its "+" opens.
+    NewComplainViewController* openComplaintForm() {
+        auto* complaints = new ComplainListViewController;
+        navigation->pushViewController(complaints, false);
+        pumpPending();
+        if (complaints->guideBg()) {
+            QTest::mouseClick(navigation, Qt::LeftButton, {}, QPoint(160, 300));
+        }
+        QTest::mouseClick(complaints->navigationItem()->rightView(), Qt::LeftButton);
+        return waitForTop<NewComplainViewController>();
+    }
+    // A type of the complaint dictionary, by its row.
+    void chooseComplaintType(NewComplainViewController* form, int row) {
+        QTest::mouseClick(find(form->tableView()->widget(), "typeRow"), Qt::LeftButton);
+        auto* picker = waitForTop<MultiTablesViewController>();
+        ASSERT_NE(picker, nullptr);
+        ASSERT_TRUE(pumpUntil([&] { return picker->objectArray().size() == 4; }));
+        pumpPending();
+        QTest::mouseClick(picker->multiTablesView()->tableViewAtIndex(0)->rowWidget({0, row}), Qt::LeftButton);
+        ASSERT_EQ(waitForTop<NewComplainViewController>(), form);
+    }
+    QStringList rowNames(MatterFormViewController* form) const {
+        QStringList names;
+        for (QWidget* row : form->tableView()->widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            names << row->objectName();
+        }
+        return names;
     }
     // "+", "相册" and the file, as a user picks a photo.
     void pickPhoto(MatterFormViewController* form, const char* name) {
@@ -197,6 +239,8 @@ protected:
         return QByteArray(reinterpret_cast<const char*>(binary.data()), qsizetype(binary.size()));
     }
 
+    CurlHttpTransport transport;
+    ImageDownloader downloader{directory.path() / "caches", transport};
     CMTNavigationController* navigation = nullptr;
     ReportListViewController* list = nullptr;
 };
@@ -363,6 +407,98 @@ TEST_F(MatterFormScreens, TheDatePickerGoesAwayWithItsFormAndStopsAtTheFormsOpen
     saveScreenshot(&window, QStringLiteral("report-form-date-picker"));
     navigation->popToRootViewController(false);
     ASSERT_TRUE(pumpUntil([&] { return picker.isNull(); })) << "the picker went with its form";
+}
+
+TEST_F(MatterFormScreens, AComplaintAboutAStaffMemberArrivesWithTheEmployeeAndItsPhoto) {
+    NewComplainViewController* form = openComplaintForm();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(rowNames(form), (QStringList{"typeRow", "photoRow", "descriptionRow", "nameRow", "telRow", "footer"}));
+    saveScreenshot(&window, QStringLiteral("complaint-form-empty"));
+    QTest::mouseClick(form->submitButton(), Qt::LeftButton);
+    EXPECT_EQ(alertMessage(), QStringLiteral("请选择类型"));
+    dismissAlert();
+
+    chooseComplaintType(form, 3);
+    EXPECT_EQ(find<QLabel>(form, "visitTimeLab")->text(), QStringLiteral("员工投诉"));
+    EXPECT_EQ(rowNames(form).value(1), QStringLiteral("workerRow")) << "the choice row comes second";
+    EXPECT_EQ(find<QLabel>(form, "workerLab")->text(), QStringLiteral("请选择人"));
+
+    QTest::mouseClick(find(form->tableView()->widget(), "workerRow"), Qt::LeftButton);
+    auto* staff = waitForTop<SelecteEmployeeViewController>();
+    ASSERT_NE(staff, nullptr);
+    EXPECT_EQ(staff->titleLabel()->text(), QStringLiteral("我要投诉"));
+    QPushButton* chosen = nullptr;
+    ASSERT_TRUE(pumpUntil([&] {
+        for (auto* button : staff->tableView()->findChildren<QPushButton*>(QStringLiteral("employee"))) {
+            if (button->property("employeeId").toString() == QLatin1String("E03") && button->isVisible()) {
+                chosen = button;
+            }
+        }
+        return chosen != nullptr;
+    }));
+    QTest::qWait(300);  // the staff pictures
+    saveScreenshot(&window, QStringLiteral("complaint-staff-picker"));
+    QTest::mouseClick(chosen, Qt::LeftButton);
+    ASSERT_EQ(waitForTop<NewComplainViewController>(), form);
+    EXPECT_EQ(find<QLabel>(form, "workerLab")->text(), QStringLiteral("陈静"));
+
+    pickPhoto(form, "green.jpg");
+    typeDescription(form, QStringLiteral("保安态度恶劣"));
+    saveScreenshot(&window, QStringLiteral("complaint-form-staff"));
+    submit(form);
+    EXPECT_EQ(alertMessage(), QStringLiteral("提交成功"));
+    dismissAlert();
+    const auto filings = server.requestsTo(kStaffComplaint);
+    ASSERT_EQ(filings.size(), 1u);
+    EXPECT_EQ(filings[0].field("complainDepartId"), "100000");
+    EXPECT_EQ(filings[0].field("complianEmployId"), "E03");
+    EXPECT_EQ(filings[0].field("complainDetail"), "保安态度恶劣");
+    EXPECT_EQ(filings[0].field("contactPhone"), kDemoOwner);
+    const auto ids = split(filings[0].field("fileIds").value_or(""));
+    ASSERT_EQ(ids.size(), 1u);
+    EXPECT_EQ(upload(ids[0]).value("fileType", ""), "1002");
+    EXPECT_EQ(server.countOf(kPlaceComplaint), 0u);
+    const Dict complaint = server.data()["complaints"].back();
+    EXPECT_EQ(complaint["employeeInfo"].value("complianEmployeeName", ""), "陈静");
+}
+
+TEST_F(MatterFormScreens, AComplaintAboutAPlaceArrivesWithThePlaceChosenInTheCascade) {
+    NewComplainViewController* form = openComplaintForm();
+    ASSERT_NE(form, nullptr);
+    chooseComplaintType(form, 0);
+    EXPECT_EQ(find<QLabel>(form, "workerLab")->text(), QStringLiteral("请选择地址"));
+    QTest::mouseClick(find(form->tableView()->widget(), "workerRow"), Qt::LeftButton);
+    auto* places = waitForTop<PublicAddressListSelectViewController>();
+    ASSERT_NE(places, nullptr);
+    EXPECT_EQ(places->titleLabel()->text(), QStringLiteral("请选择地址"));
+    ASSERT_TRUE(pumpUntil([&] { return places->tree().count(0) == 3; }));
+    pumpPending();
+    saveScreenshot(&window, QStringLiteral("complaint-address-picker"));
+    uikit::ViewAnimation::setAnimationsEnabled(false);
+    const auto tap = [&](int level, int row) {
+        QTest::mouseClick(places->multiTablesView()->tableViewAtIndex(level)->rowWidget({0, row}), Qt::LeftButton);
+        pumpPending();
+    };
+    tap(0, 0);  // 楼栋
+    ASSERT_EQ(navigation->topViewController(), places) << "楼栋 chooses nothing";
+    tap(1, 0);  // 1栋, with its units
+    ASSERT_EQ(places->tree().count(2), 1);
+    saveScreenshot(&window, QStringLiteral("complaint-address-units"));
+    tap(2, 0);  // 1单元
+    uikit::ViewAnimation::setAnimationsEnabled(true);
+    ASSERT_EQ(waitForTop<NewComplainViewController>(), form);
+    EXPECT_EQ(find<QLabel>(form, "workerLab")->text(), QStringLiteral("1单元"));
+
+    typeDescription(form, QStringLiteral("单元门禁坏了"));
+    saveScreenshot(&window, QStringLiteral("complaint-form-place"));
+    submit(form);
+    EXPECT_EQ(alertMessage(), QStringLiteral("提交成功"));
+    const auto filings = server.requestsTo(kPlaceComplaint);
+    ASSERT_EQ(filings.size(), 1u);
+    EXPECT_EQ(filings[0].fieldNames(), (std::vector<std::string>{"contactPhone", "eventDetail", "matterType", "unitId"}));
+    EXPECT_EQ(filings[0].field("unitId"), "U1");
+    EXPECT_EQ(filings[0].field("matterType"), "01");
+    EXPECT_EQ(server.data()["complaints"].back().value("applyAddr", ""), "1单元");
 }
 
 }  // namespace

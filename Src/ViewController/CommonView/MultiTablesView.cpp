@@ -1,5 +1,7 @@
 #include "ViewController/CommonView/MultiTablesView.h"
 
+#include "Platform/Qt/UIKit/Label.h"
+
 #include <algorithm>
 
 #include <QGraphicsDropShadowEffect>
@@ -413,6 +415,30 @@ void MultiTablesView::commitEditActionForRowAtIndexPath(TableView* tableView, in
     if (MultiTablesViewDelegate* receiver = delegate()) {
         receiver->commitEditingStyle(this, indexOfTableView(tableView), TableViewCellEditingStyle::Delete, indexPath);
     }
+}
+
+MultiTablesView* addMultiTablesView(QWidget* screen, MultiTablesViewDataSource* dataSource,
+                                    MultiTablesViewDelegate* delegate) {
+    auto* view = new MultiTablesView(screen);
+    layOutOnScreen(view, screen);
+    view->setDataSource(dataSource);
+    view->setDelegate(delegate);
+    view->show();
+    return view;
+}
+
+void layOutOnScreen(MultiTablesView* view, QWidget* screen) {
+    view->setGeometry(screen->rect());
+    view->setNextTableViewHorizontalGap(screen->width() / 3);
+}
+
+QWidget* multiTablesCell(const QString& text, const char* name) {
+    auto* label = new uikit::Label(text);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setFont(uikit::systemFontOfSize(17));
+    label->setContentsMargins(15, 0, 10, 0);
+    label->setStyleSheet(QStringLiteral("color: black; background: transparent;"));
+    return label;
 }
 
 }  // namespace briarton

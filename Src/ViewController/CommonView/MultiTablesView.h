@@ -162,4 +162,12 @@ private:
     double velocity_ = 0;
 };
 
+// A screen's cascade: a multi-table view filling the screen, each next level a third of the
+// screen's width in from the level below; layOutOnScreen() follows the screen's size.
+MultiTablesView* addMultiTablesView(QWidget* screen, MultiTablesViewDataSource* dataSource,
+                                    MultiTablesViewDelegate* delegate);
+void layOutOnScreen(MultiTablesView* view, QWidget* screen);
+// A row of a cascade: one text in the system font of 17 points.
+QWidget* multiTablesCell(const QString& text, const char* name);
+
 }  // namespace briarton

@@ -30,12 +30,7 @@ void MultiTablesViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
     showCustomNavigationBackButton();
 
-    multiTablesView_ = new MultiTablesView(this);
-    multiTablesView_->setGeometry(rect());
-    multiTablesView_->setNextTableViewHorizontalGap(width() / 3);
-    multiTablesView_->setDataSource(this);
-    multiTablesView_->setDelegate(this);
-    multiTablesView_->show();
+    multiTablesView_ = addMultiTablesView(this, this, this);
 
     readStoredEntries();
     if (BusinessManager::hasSharedManager()) {
@@ -49,8 +44,7 @@ void MultiTablesViewController::viewDidLoad() {
 void MultiTablesViewController::resizeEvent(QResizeEvent* event) {
     BaseViewController::resizeEvent(event);
     if (multiTablesView_) {
-        multiTablesView_->setGeometry(rect());
-        multiTablesView_->setNextTableViewHorizontalGap(width() / 3);
+        layOutOnScreen(multiTablesView_, this);
     }
 }
 
@@ -94,12 +88,7 @@ QWidget* MultiTablesViewController::cellForRowAtIndexPath(MultiTablesView*, int 
     const QString value = indexPath.row < int(entries.size())
                               ? QString::fromStdString(textForKey(entries.at(indexPath.row), "value").value_or(""))
                               : QString();
-    auto* label = new uikit::Label(value);
-    label->setObjectName(QStringLiteral("entry"));
-    label->setFont(uikit::systemFontOfSize(17));
-    label->setContentsMargins(15, 0, 10, 0);
-    label->setStyleSheet(QStringLiteral("color: black; background: transparent;"));
-    return label;
+    return multiTablesCell(value, "entry");
 }
 
 void MultiTablesViewController::levelDidChange(MultiTablesView* view, int level) {

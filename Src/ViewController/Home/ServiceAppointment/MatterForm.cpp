@@ -33,8 +33,15 @@ std::optional<Dict> MatterForm::fileIds() const {
 }
 
 MatterForm::ReplyOutcome MatterForm::onSubmitReply(const Dict& reply) {
-    return {textForKey(reply, "ResultCode") == "0" && textForKey(reply, "createResult") == "0",
-            screenText(reply, "ResultDesc")};
+    const auto code = textForKey(reply, "ResultCode");
+    ReplyOutcome outcome{code == "0" && textForKey(reply, "createResult") == "0", screenText(reply, "ResultDesc")};
+    // A reply without a text of its own still says what happened.
+    if (outcome.alert.isEmpty()) {
+        outcome.alert = outcome.created     ? QStringLiteral("提交成功")
+                        : code == "10004" ? QStringLiteral("登录已失效，请重新提交")
+                                          : QStringLiteral("提交失败，请重试");
+    }
+    return outcome;
 }
 
 Dict MatterForm::pictureOf(const QImage& photo) {

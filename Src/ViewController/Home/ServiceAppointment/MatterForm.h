@@ -34,7 +34,8 @@ public:
     std::optional<Dict> fileIds() const;
 
     // A submission's reply: whether the form goes back to its list (the server created the matter),
-    // and the text the alert shows in every case.
+    // and the text the alert shows in every case: the reply's, or, when it has none, one that says
+    // what happened.
     struct ReplyOutcome {
         bool created = false;
         QString alert;

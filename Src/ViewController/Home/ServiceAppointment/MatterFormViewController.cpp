@@ -285,6 +285,15 @@ void MatterFormViewController::reloadData() {
     content->show();
 }
 
+void MatterFormViewController::push(uikit::ViewController* screen) {
+    screen->setHidesBottomBarWhenPushed(true);
+    if (uikit::NavigationController* navigation = navigationController()) {
+        navigation->pushViewController(screen, true);
+    } else {
+        delete screen;
+    }
+}
+
 void MatterFormViewController::endEditing() {
     if (descTv_ && descTv_->hasFocus()) {
         descTv_->clearFocus();

@@ -91,6 +91,8 @@ protected:
 
     // Builds the rows anew, keeping the kept views (texts, labels) and what they show.
     void reloadData();
+    // Pushes a picker over the form, the tab bar hidden.
+    void push(uikit::ViewController* screen);
     // Ends the editing of the description: what is typed counts from here.
     void endEditing();
     // A label kept across reloads (made once, grey, system font 12), put into the row with the text.

@@ -117,15 +117,6 @@ void NewReportViewController::didDatePickerViewDoneClicked(DatePickerView* view)
     reloadData();
 }
 
-void NewReportViewController::push(uikit::ViewController* screen) {
-    screen->setHidesBottomBarWhenPushed(true);
-    if (uikit::NavigationController* navigation = navigationController()) {
-        navigation->pushViewController(screen, true);
-    } else {
-        delete screen;
-    }
-}
-
 void NewReportViewController::selectTypeTap() {
     endEditing();
     auto* picker = new MultiTablesViewController;

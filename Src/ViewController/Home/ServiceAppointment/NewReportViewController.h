@@ -49,7 +49,6 @@ private:
     void showDatePicker();
     void hideDatePicker();
     void requestRegisterHouseListResponse_UI(const Notification& notification);
-    void push(uikit::ViewController* screen);
 
     NewReportForm form_;
     QPointer<DatePickerView> datePickerView_;
