@@ -27,6 +27,9 @@ protected:
         manager.requestLoginWithTel(mobile, password);
         ASSERT_TRUE(waitFor(loginScreen, before + 1));
         ASSERT_EQ(manager.curLoginAccountUserID(), mobile);
+        // The worker marks its login as on its way until just after the announcement has gone out;
+        // an expired reply before that would rightly join the finished login and start none.
+        runtime.context().operationQueue.waitUntilAllOperationsAreFinished();
     }
     // Asks for the service phones and waits for the announcement.
     UserInfo phones() {
