@@ -39,6 +39,7 @@
 #include "ViewController/Base/CMTNavigationController.h"
 #include "ViewController/Base/PushJumpSource.h"
 #include "ViewController/CommonView/ShoppingWebViewController.h"
+#include "ViewController/CommonView/WebPageSource.h"
 #include "ViewController/Guide/IphoneGuideViewController.h"
 #include "ViewController/Guide/WaitingViewController.h"
 #include "ViewController/Home/HomeRootViewController.h"
@@ -52,6 +53,13 @@
 namespace briarton {
 
 namespace {
+
+TokenOrigins bridgeOriginsOf(const AppSettings& settings) {
+    std::vector<std::string> addresses = {settings.service.serverBase, settings.service.shopTokenBase,
+                                          settings.service.webBase};
+    addresses.insert(addresses.end(), settings.bridgeHosts.begin(), settings.bridgeHosts.end());
+    return TokenOrigins(addresses);
+}
 
 std::optional<std::string> textOf(const UserInfo& info, const char* key) {
     return info ? textForKey(*info, key) : std::nullopt;
@@ -126,6 +134,7 @@ AppDelegate::AppDelegate(AppFolders folders, AppSettings settings, SecretStoreOp
       folders_(std::move(folders)),
       settings_(std::move(settings)),
       tokenOrigins_(TokenOrigins::fromSettings(settings_)),
+      bridgeOrigins_(bridgeOriginsOf(settings_)),
       openSecrets_(std::move(openSecrets)),
       defaults_(folders_.data / "UserDefaults.json"),
       runtime_(std::make_unique<BusinessRuntime>(mainLoop_, defaultNotificationCenter(), settings_.service)),
@@ -145,6 +154,7 @@ AppDelegate::~AppDelegate() {
     unreadObservation_.reset();
     setPushJumpSource({});
     setModuleLinkSource({});
+    setWebPageSource({});
     window_.reset();
     locationManager_.reset();
     automaticDoors_.reset();
@@ -186,6 +196,9 @@ bool AppDelegate::didFinishLaunchingWithOptions() {
                        [this](const std::string& url) { return mayReceiveToken(url); },
                        [this] { return isLoggedIn(); },
                        [this] { return currentUserIsOwner(); }});
+
+    setWebPageSource({[this](const std::string& url) { return bridgeOrigins_.mayReceiveToken(url); },
+                      [this](const std::string& url) { return mayReceiveToken(url); }, &payment_, {}});
 
     setModuleLinkSource({settings_.service.webBase,
                          [this](const std::string& url) { return mayReceiveToken(url); },

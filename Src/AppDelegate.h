@@ -23,6 +23,7 @@
 #include "Platform/Qt/LoggingSharingKit.h"
 #include "Platform/Qt/QtMainLoop.h"
 #include "Platform/Qt/TokenOrigins.h"
+#include "ViewController/CommonView/WebBridge/PaymentGateway.h"
 #include "ViewController/TabBar/CMTabBarController.h"
 
 namespace briarton {
@@ -146,6 +147,9 @@ private:
     AppFolders folders_;
     AppSettings settings_;
     TokenOrigins tokenOrigins_;
+    // The origins whose pages may use the page bridge: the configured servers' and "bridgeHosts".
+    TokenOrigins bridgeOrigins_;
+    UnavailablePaymentGateway payment_;
     SecretStoreOpener openSecrets_;
     std::unique_ptr<SecretStore> ownedSecrets_;
     SecretStore* secrets_ = nullptr;

@@ -15,6 +15,7 @@
 #include "DataAccess/SecretStore.h"
 #include "Foundation/PrivateFiles.h"
 #include "Platform/Qt/KeychainSecretStore.h"
+#include "Platform/Qt/WebEngineSetup.h"
 
 namespace {
 
@@ -38,6 +39,7 @@ QString settingsFile(const QStringList& arguments) {
 int main(int argc, char** argv) {
     // Before anything makes a file: the data, cache and log folders and their files are the user's alone.
     briarton::PrivateFiles::keepNewFilesPrivate();
+    briarton::WebEngineSetup::prepareBeforeApplication();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("briarton"));
     QApplication::setApplicationDisplayName(QStringLiteral("Briarton"));

@@ -20,7 +20,9 @@ TEST(AppSettings, ReadsTheServerTheDoorsAndTheKeysAndIgnoresWhatIsMistyped) {
         "weChatAppSecret": 12,
         "simulatedBeaconInRange": true,
         "beaconExitSeconds": 20,
-        "beaconHoldSeconds": -1
+        "beaconHoldSeconds": -1,
+        "tokenHosts": ["https://pages.example.net:8443", 5],
+        "bridgeHosts": "https://shop.example.net"
     })"));
     EXPECT_EQ(settings.service.serverBase, "http://10.0.0.5:8080/backend");
     EXPECT_EQ(settings.doorFrameKey, "00112233445566778899aabbccddeeff");
@@ -35,6 +37,8 @@ TEST(AppSettings, ReadsTheServerTheDoorsAndTheKeysAndIgnoresWhatIsMistyped) {
     EXPECT_TRUE(settings.simulatedBeaconInRange);
     EXPECT_EQ(settings.beaconExitTimeout, std::chrono::seconds(20));
     EXPECT_EQ(settings.beaconHoldTime, std::chrono::seconds(5)) << "a negative time keeps the default";
+    EXPECT_EQ(settings.tokenHosts, std::vector<std::string>{"https://pages.example.net:8443"});
+    EXPECT_TRUE(settings.bridgeHosts.empty()) << "a text is not a list";
 }
 
 TEST(AppSettings, AFileThatIsNoJsonObjectIsRefusedWithTheReason) {

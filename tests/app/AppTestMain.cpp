@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include "Platform/Qt/WebEngineSetup.h"
+
 // One QApplication for the whole executable, made before any test runs and shown offscreen
 // unless the caller chose a platform.
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", /*overwrite=*/0);
     ::testing::InitGoogleTest(&argc, argv);
+    briarton::WebEngineSetup::prepareBeforeApplication();
     QApplication app(argc, argv);
     // The screens' texts are Chinese; this family has the glyphs wherever the packages are installed.
     QFont font(QStringLiteral("WenQuanYi Micro Hei"));

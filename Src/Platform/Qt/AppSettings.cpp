@@ -33,6 +33,26 @@ void optionalText(const Dict& values, const char* key, std::optional<std::string
     }
 }
 
+// A list of texts; entries that are not texts are logged and left out.
+void texts(const Dict& values, const char* key, std::vector<std::string>& target) {
+    const auto list = values.find(key);
+    if (list == values.end()) {
+        return;
+    }
+    if (!list->is_array()) {
+        spdlog::warn("AppSettings: ignoring \"{}\": not a list", key);
+        return;
+    }
+    target.clear();
+    for (const Dict& entry : *list) {
+        if (entry.is_string()) {
+            target.push_back(entry.get<std::string>());
+        } else {
+            spdlog::warn("AppSettings: ignoring an entry of \"{}\" that is not a text", key);
+        }
+    }
+}
+
 void seconds(const Dict& values, const char* key, std::chrono::seconds& target) {
     const auto it = values.find(key);
     if (it == values.end()) {
@@ -83,20 +103,8 @@ void AppSettings::apply(const Dict& values) {
             spdlog::warn("AppSettings: ignoring \"simulatedDoors\": not a list");
         }
     }
-    if (const auto hosts = values.find("tokenHosts"); hosts != values.end()) {
-        if (hosts->is_array()) {
-            tokenHosts.clear();
-            for (const Dict& host : *hosts) {
-                if (host.is_string()) {
-                    tokenHosts.push_back(host.get<std::string>());
-                } else {
-                    spdlog::warn("AppSettings: ignoring an entry of \"tokenHosts\" that is not a text");
-                }
-            }
-        } else {
-            spdlog::warn("AppSettings: ignoring \"tokenHosts\": not a list");
-        }
-    }
+    texts(values, "tokenHosts", tokenHosts);
+    texts(values, "bridgeHosts", bridgeHosts);
     if (const auto inRange = values.find("simulatedBeaconInRange"); inRange != values.end()) {
         if (inRange->is_boolean()) {
             simulatedBeaconInRange = inRange->get<bool>();

@@ -40,7 +40,8 @@ struct ThirdPartyKeys {
 // services' keys ("analyticsKey", "sharingKey", "weChatAppId", "weChatAppSecret", "qqAppId",
 // "tencentWeiboAppSecret", "tencentWeiboRedirectUrl") and "tokenHosts" (a list of origins, such as
 // "https://pages.example.net:8443", whose pages may receive the login token besides the
-// configured servers').
+// configured servers') and "bridgeHosts" (a list of origins whose pages may, besides the configured
+// servers' pages, ask the app for a photo or a payment).
 struct AppSettings {
     // The file named by the environment variable, when set.
     static constexpr const char* kEnvironmentVariable = "BRIARTON_SETTINGS";
@@ -54,6 +55,7 @@ struct AppSettings {
     std::chrono::seconds beaconHoldTime{5};
     ThirdPartyKeys keys;
     std::vector<std::string> tokenHosts;
+    std::vector<std::string> bridgeHosts;
 
     // Absent keys keep their value; a key of the wrong type is logged and ignored.
     void apply(const Dict& values);

@@ -1,21 +1,33 @@
 #pragma once
 
-#include "ViewController/Base/BaseViewController.h"
+#include "ViewController/CommonView/WebViewController.h"
 
 namespace briarton {
 
-// The community shop tab page; the page itself arrives with the web screens. For now the screen
-// keeps the address it is given.
-class ShoppingWebViewController : public BaseViewController {
+// The community shop tab's page ("社区购"): always a shop page, the root of its tab. Inside the
+// shop's deeper pages it hides the tab bar and offers back and close (close returns to the shop's
+// home page); at a page without history it shows the tab bar and a phone button that opens the
+// service desk's list. The shop starts again at its home page whenever the tab comes into view.
+class ShoppingWebViewController : public WebViewController {
     Q_OBJECT
 public:
-    using BaseViewController::BaseViewController;
+    explicit ShoppingWebViewController(QWidget* parent = nullptr);
 
-    QString webURL() const { return webURL_; }
-    void setWebURL(const QString& value) { webURL_ = value; }
+    // The tab bar may be hidden: the screen is in view.
+    bool canHideTabBar() const { return canHideTabBar_; }
+
+    void onNavigationRightButtonClicked(QObject* sender) override;
+    void onNavigationRightCloseButtonClicked(QObject* sender) override;
+
+protected:
+    void viewWillAppear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+    void pageDidFinish(const QString& title) override;
+    bool showsBackButtonOnAppearance() const override { return false; }
+    bool shopsAlways() const override { return true; }
 
 private:
-    QString webURL_;
+    bool canHideTabBar_ = false;
 };
 
 }  // namespace briarton

@@ -1,28 +1,98 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
+#include <QImage>
+
+#include "Foundation/Dict.h"
+#include "Foundation/NotificationCenter.h"
+#include "Platform/Qt/UIKit/ActionSheet.h"
 #include "ViewController/Base/BaseViewController.h"
+#include "ViewController/CommonView/WebBridge/WebBridgeCommand.h"
 
 namespace briarton {
 
-// An in-application web page. The page itself arrives with the web screens; for now the screen
-// keeps the address it is given.
-class WebViewController : public BaseViewController {
+class WebPageView;
+
+// One web page inside the application, pushed by its opener with the address and kind set: a plain
+// page, an activity page (back walks the page's history first) or a shop page (the address gets
+// the shop token and the user type at load time, the token fetched first when none is held).
+// The page is loaded afresh each time the screen comes into view.
+//
+// Pages on the allowed servers may ask the application to choose a photo and upload it, or to
+// pay; the answer goes to the page that asked, as afterTakePhoto(...) or wxPayCallBack(...).
+// While a photo request waits, the page's own navigations are refused; a cancelled choice or a
+// failed upload gives the page back.
+class WebViewController : public BaseViewController, private uikit::ActionSheetDelegate {
     Q_OBJECT
 public:
-    using BaseViewController::BaseViewController;
+    explicit WebViewController(QWidget* parent = nullptr);
+    ~WebViewController() override;
 
     QString webURL() const { return webURL_; }
     void setWebURL(const QString& value) { webURL_ = value; }
+    bool isShopping() const { return isShopping_; }
+    void setIsShopping(bool value) { isShopping_ = value; }
     // An activity page: the back button walks the page's own history first.
     bool isActivity() const { return isActivity_; }
     void setIsActivity(bool value) { isActivity_ = value; }
+    // Whether the page's navigations are followed.
+    bool isRefresh() const;
+    QString fileType() const { return fileType_; }
+    const QImage& cardImage() const { return cardImage_; }
+    const Dict& netWorkDic() const { return netWorkDic_; }
+    WebPageView* pageView() const { return pageView_; }
+
+    // The shop address: the base followed once by the shop token and the user type.
+    QString shoppingAddress() const;
+    // Loads the shop address into a fresh web view.
+    void refreshData();
+
+    void onNavigationLeftButtonClicked(QObject* sender) override;
+    void onNavigationRightCloseButtonClicked(QObject* sender) override;
 
 protected:
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+    // What a finished load does to the bars and the title.
+    virtual void pageDidFinish(const QString& title);
+    // The back button shows on every appearance of a pushed page.
+    virtual bool showsBackButtonOnAppearance() const { return true; }
+    // True when the screen behaves as a shop page.
+    virtual bool shopsAlways() const { return false; }
+    // Asks for the shop token when none is held, else reloads the shop page.
+    void showShop();
 
 private:
+    void perform(const WebBridgeCommand::Action& action);
+    void takePhoto(const QString& fileType);
+    void photoChosen(const QImage& image);
+    void sendPay(const std::optional<Dict>& fields);
+    void alert(const QString& title, const QString& message, const QString& button);
+    void givePageBack();
+
+    void onUploadImageToServerRespone_UI(const Notification& notification);
+    void onPayCallback(const Notification& notification);
+    void onRequestShoppingTokenRespone_UI(const Notification& notification);
+    void doCallback(std::uint64_t page, const QString& base64);
+
+    void actionSheetClickedButtonAtIndex(uikit::ActionSheet* actionSheet, int buttonIndex) override;
+
     QString webURL_;
+    bool isShopping_ = false;
     bool isActivity_ = false;
+    QString fileType_;
+    QImage cardImage_;
+    Dict netWorkDic_ = Dict::object();
+    WebPageView* pageView_ = nullptr;
+    const std::uint64_t screenNumber_;
+    bool observing_ = false;
+    Observation uploadObservation_;
+    Observation payObservation_;
+    Observation shoppingTokenObservation_;
 };
 
 }  // namespace briarton

@@ -21,6 +21,7 @@ namespace {
 constexpr const char* kBase = "/backend";
 constexpr auto kLongestHold = std::chrono::seconds(10);
 constexpr const char* kPictures = "/pictures/";
+constexpr const char* kPages = "/pages/";
 
 std::string lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -201,12 +202,16 @@ CommunityServer::CommunityServer(Dict seed, int port) : server_(std::make_unique
         }
     });
 
-    server_->Get(R"(/backend(/pictures/[^/]+))", [this](const httplib::Request& req, httplib::Response& res) {
+    server_->Get(R"(/backend(/pictures/[^/]+|/pages/.*))", [this](const httplib::Request& req, httplib::Response& res) {
         RecordedRequest request;
         request.method = req.method;
         request.path = req.matches[1];
         for (const auto& [name, value] : req.headers) {
             request.headers.emplace(lower(name), value);
+        }
+        // A page's query, in order, for the tests that look at what a page address carried.
+        for (const auto& [name, value] : req.params) {
+            request.fields.emplace_back(name, value);
         }
         const ActionReply reply = dispatch(request);
         res.status = reply.status;
@@ -303,7 +308,7 @@ ActionReply CommunityServer::dispatch(RecordedRequest& request) {
 
     std::lock_guard lock(mutex_);
     if (request.method == "GET") {
-        return servePicture(request.path);
+        return request.path.rfind(kPages, 0) == 0 ? servePage(request.path) : servePicture(request.path);
     }
     const auto action = actions_.find(request.path);
     if (action == actions_.end()) {
@@ -347,6 +352,46 @@ ActionReply CommunityServer::servePicture(const std::string& path) const {
         return ActionReply{404, "", "text/plain"};
     }
     return ActionReply{200, picture->second.bytes, pictureType(picture->first), picture->second.announceLength};
+}
+
+// The demo's web pages: "/pages/DIR/NAME" is tests/data/pages/DIR/NAME.html, or DIR/default.html
+// when there is no such file, and "/pages/DIR/" is DIR/index.html; "{origin}" and "{name}" in a
+// page become the server's address and NAME. Anything else is "404 Not Found".
+ActionReply CommunityServer::servePage(const std::string& path) const {
+    const ActionReply notFound{404, "404 Not Found", "text/plain; charset=utf-8"};
+    std::string rest = path.substr(std::strlen(kPages));
+    const std::size_t slash = rest.find('/');
+    if (slash == std::string::npos) {
+        return notFound;
+    }
+    const std::string folder = rest.substr(0, slash);
+    std::string name = rest.substr(slash + 1);
+    const auto safe = [](const std::string& text) {
+        return !text.empty() && text.size() <= 64 && std::all_of(text.begin(), text.end(), [](char c) {
+                   return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
+               });
+    };
+    if (name.empty()) {
+        name = "index";
+    }
+    if (!safe(folder) || !safe(name)) {
+        return notFound;
+    }
+    const std::filesystem::path pages = std::filesystem::path(BRIARTON_TEST_DATA_DIR) / "pages" / folder;
+    std::ifstream in(pages / (name + ".html"), std::ios::binary);
+    if (!in) {
+        in.open(pages / "default.html", std::ios::binary);
+    }
+    if (!in) {
+        return notFound;
+    }
+    std::string page(std::istreambuf_iterator<char>(in), {});
+    for (const auto& [mark, value] : {std::pair<std::string, std::string>{"{origin}", baseUrl()}, {"{name}", name}}) {
+        for (std::size_t at = page.find(mark); at != std::string::npos; at = page.find(mark, at + value.size())) {
+            page.replace(at, mark.size(), value);
+        }
+    }
+    return ActionReply{200, page, "text/html; charset=utf-8"};
 }
 
 void CommunityServer::addPicture(const std::string& name, std::string bytes, bool announceLength) {

@@ -171,6 +171,7 @@ private:
     };
     ActionReply dispatch(RecordedRequest& request);
     ActionReply servePicture(const std::string& path) const;
+    ActionReply servePage(const std::string& path) const;
     void waitWhileHeld(const std::string& path);
     bool stoppingNow() const;
 

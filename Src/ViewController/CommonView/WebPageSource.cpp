@@ -1,0 +1,28 @@
+#include "ViewController/CommonView/WebPageSource.h"
+
+#include "Foundation/Dict.h"
+#include "Platform/Qt/DefaultNotificationCenter.h"
+#include "ViewController/CommonView/WebBridge/PaymentGateway.h"
+#include "ViewController/CommonView/WebBridge/PaymentNotifications.h"
+
+namespace briarton {
+
+namespace {
+
+WebPageSource& current() {
+    static WebPageSource source;
+    return source;
+}
+
+}  // namespace
+
+void setWebPageSource(WebPageSource source) { current() = std::move(source); }
+
+const WebPageSource& webPageSource() { return current(); }
+
+void postPaymentResult(int errorCode) {
+    defaultNotificationCenter().post(PAG_RESULT_CALLBACK,
+                                     makeUserInfo({{"retcode", PaymentGateway::resultText(errorCode)}}));
+}
+
+}  // namespace briarton

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include <QImage>
+
+class QWidget;
+
+namespace briarton {
+
+class PaymentGateway;
+
+// What the web screens need from the application beyond the business layer. The application sets
+// it at start-up; tests set their own.
+struct WebPageSource {
+    // Which pages may use the bridge (take photos, pay): by default those on the configured
+    // servers. Unset: none.
+    std::function<bool(const std::string& pageUrl)> mayUseBridge;
+    // Which addresses may receive the shop token with the shop page's address. Unset: none.
+    std::function<bool(const std::string& url)> mayReceiveToken;
+    // The payment client; none: every payment fails at once.
+    PaymentGateway* payment = nullptr;
+    // Lets the user choose a photo over the given widget; answers once, with a null image when the
+    // user gave up. Unset: a file dialog.
+    std::function<void(QWidget* over, std::function<void(const QImage&)> done)> pickPhoto;
+};
+
+void setWebPageSource(WebPageSource source);
+const WebPageSource& webPageSource();
+
+// Posts PAG_RESULT_CALLBACK with the result text of the client's error code.
+void postPaymentResult(int errorCode);
+
+}  // namespace briarton

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include <QPointer>
+#include <QUrl>
+#include <QWidget>
+
+#include "ViewController/CommonView/WebBridge/WebBridgeCommand.h"
+
+class QLabel;
+#include <QWebEngineView>
+
+namespace briarton {
+
+namespace uikit {
+class ActivityIndicatorView;
+}
+
+// The page area of the web screens: the browser view, the not-found picture that takes its place
+// when a page fails or answers "404 Not Found", and the spinner while a page loads. It loads only
+// http and https addresses, numbers every page it accepts (so that a late answer can tell whether
+// the page it was meant for is still shown), and, when the bridge is on, hands the screen the
+// commands a page sends, as "xdcj" navigations or as calls of clickTakePhoto and wxPay, but only
+// from a page whose address the screen accepts.
+class WebPageView : public QWidget {
+    Q_OBJECT
+public:
+    struct Bridge {
+        std::function<bool(const QUrl& page)> mayUse;
+        std::function<void(const WebBridgeCommand::Action&)> perform;
+    };
+
+    explicit WebPageView(QWidget* parent = nullptr);
+
+    // On for the page screens, off for article pages. Set before the first load.
+    void setBridge(Bridge bridge);
+    // While false, the page's navigations are refused (a photo request waits).
+    void setFollowsNavigations(bool follows) { followsNavigations_ = follows; }
+    bool followsNavigations() const { return followsNavigations_; }
+
+    // Loads the address; an address that is not http or https shows the not-found picture.
+    void load(const QUrl& url);
+    // A fresh browser view in place of the current one, its history gone.
+    void renew();
+    void runScript(const QString& script);
+    void evaluate(const QString& script, const std::function<void(const QString&)>& done);
+    bool canGoBack() const;
+    void goBack();
+
+    std::uint64_t pageNumber() const { return pageNumber_; }
+    QWebEngineView* webView() const { return webView_; }
+    QLabel* notFoundImageView() const { return notFoundImageView_; }
+    uikit::ActivityIndicatorView* loadWebWaiting() const { return loadWebWaiting_; }
+    bool isShowingPage() const;
+
+signals:
+    // A page has loaded and is shown (or the not-found picture is); its title as the page gives it.
+    void pageFinished(const QString& title);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    friend class WebBridgePage;
+    friend class WebBridgeEndpoint;
+    // The navigation filter; true to follow.
+    bool decideNavigation(const QUrl& url, bool isMainFrame);
+    void scriptCall(const WebBridgeCommand::Action& action);
+    void onLoadFinished(bool ok);
+    void showNotFound();
+    void makeWebView();
+
+    QPointer<QWebEngineView> webView_;
+    QLabel* notFoundImageView_ = nullptr;
+    uikit::ActivityIndicatorView* loadWebWaiting_ = nullptr;
+    Bridge bridge_;
+    bool followsNavigations_ = true;
+    bool loadAccepted_ = false;
+    std::uint64_t pageNumber_ = 0;
+};
+
+}  // namespace briarton

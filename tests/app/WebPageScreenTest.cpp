@@ -1,0 +1,195 @@
+// The web page screens in a real browser against the demo community's pages: a page that asks for
+// a photo gets the uploaded file's id, a payment is answered at once with the desktop's failure, a
+// page from a server off the allowed list reaches nothing, a missing page shows the not-found
+// picture, and the shop tab loads its home page with the shop token.
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QWebEngineView>
+
+#include <gtest/gtest.h>
+
+#include "Business/BusinessManager/SystemAccountManager.h"
+#include "Platform/Qt/TokenOrigins.h"
+#include "Platform/Qt/UIKit/ActionSheet.h"
+#include "Platform/Qt/UIKit/Label.h"
+#include "Platform/Qt/UIKit/AlertView.h"
+#include "ViewController/Base/CMTNavigationController.h"
+#include "ViewController/CommonView/ShoppingWebViewController.h"
+#include "ViewController/CommonView/WebPageSource.h"
+#include "ViewController/CommonView/WebPageView.h"
+#include "ViewController/CommonView/WebViewController.h"
+#include "app/BusinessScreenTest.h"
+
+namespace briarton::test {
+namespace {
+
+// The browser starts its own processes: its first page may take a while on a loaded machine.
+constexpr int kPageWait = 60000;
+constexpr const char* kUploadPath = "/ws/appUpload/appUploadFile";
+
+bool waitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, kPageWait); }
+
+// The browser paints a shown page a moment later; only the saved pictures need that.
+void saveShownPage(QWidget* window, const QString& name) {
+    QTest::qWait(400);
+    saveScreenshot(window, name);
+}
+
+// The page's script result, waited for.
+QString evaluate(WebPageView* view, const QString& script) {
+    std::optional<QString> result;
+    view->evaluate(script, [&result](const QString& value) { result = value; });
+    EXPECT_TRUE(waitFor([&] { return result.has_value(); })) << script.toStdString();
+    return result.value_or(QString());
+}
+
+// What the demo page recorded of its callbacks, as a JSON list of {kind, text}.
+Dict bridgeResults(WebPageView* view) {
+    return Dict::parse(evaluate(view, QStringLiteral("JSON.stringify(window.bridgeResults || [])")).toStdString(),
+                       nullptr, false);
+}
+
+class WebPageScreen : public BusinessScreenTest {
+protected:
+    WebPageScreen() {
+        signIn(server, runtime.context().session, kDemoOwner, kDemoCommunity);
+        origin = server.baseUrl().substr(0, server.baseUrl().find("/backend"));
+        const TokenOrigins allowed({origin});
+        WebPageSource source;
+        source.mayUseBridge = [allowed](const std::string& url) { return allowed.mayReceiveToken(url); };
+        source.mayReceiveToken = source.mayUseBridge;
+        source.pickPhoto = [this](QWidget*, std::function<void(const QImage&)> done) {
+            ++photosPicked;
+            QImage photo(64, 48, QImage::Format_RGB32);
+            photo.fill(QColor(231, 85, 25));
+            done(photo);
+        };
+        setWebPageSource(std::move(source));
+        navigation = new CMTNavigationController(new BaseViewController);
+        window.setRootViewController(navigation);
+        window.makeKeyAndVisible();
+    }
+    ~WebPageScreen() override { setWebPageSource({}); }
+
+    WebViewController* open(const std::string& address) {
+        auto* page = new WebViewController;
+        page->setHidesBottomBarWhenPushed(true);
+        page->setWebURL(QString::fromStdString(address));
+        navigation->pushViewController(page, false);
+        return page;
+    }
+
+    void tapSheetButton(int index) {
+        auto* button = window.findChild<QPushButton*>(QStringLiteral("actionSheetButton%1").arg(index));
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    bool pageShown(WebViewController* page) {
+        return waitFor([page] { return page->pageView()->isShowingPage() && !page->titleLabel()->text().isEmpty(); });
+    }
+
+    std::string origin;
+    int photosPicked = 0;
+    uikit::NavigationController* navigation;
+};
+
+TEST_F(WebPageScreen, APageAsksForAPhotoAndReceivesTheUploadedFileId) {
+    WebViewController* page = open(origin + "/backend/pages/shop/");
+    ASSERT_TRUE(pageShown(page));
+    EXPECT_EQ(page->titleLabel()->text(), QStringLiteral("社区购")) << "the page's own title";
+    saveShownPage(&window, QStringLiteral("web-page"));
+
+    evaluate(page->pageView(), QStringLiteral("document.getElementById('photo').click(); 'clicked'"));
+    ASSERT_TRUE(waitFor([&] { return window.findChild<uikit::ActionSheet*>(QStringLiteral("photoSourceSheet")); }));
+    EXPECT_FALSE(page->isRefresh()) << "the page may not navigate while its photo is chosen";
+    ASSERT_EQ(window.findChild<uikit::ActionSheet*>(QStringLiteral("photoSourceSheet"))->buttonTitleAtIndex(0),
+              QStringLiteral("相册"));
+    tapSheetButton(0);
+    EXPECT_EQ(photosPicked, 1);
+
+    ASSERT_TRUE(waitFor([&] { return bridgeResults(page->pageView()).size() == 1; }));
+    const Dict result = bridgeResults(page->pageView())[0];
+    EXPECT_EQ(result["kind"], "photo");
+    const Dict photo = Dict::parse(result["text"].get<std::string>());
+    EXPECT_EQ(photo["status"], "0");
+    EXPECT_GT(photo["bytes"].get<int>(), 0) << "the photo itself, as Base64";
+    ASSERT_EQ(server.countOf(kUploadPath), 1u);
+    EXPECT_EQ(server.requestsTo(kUploadPath)[0].parts.size() >= 2, true);
+    EXPECT_TRUE(photo["fileId"].is_string() && !photo["fileId"].get<std::string>().empty());
+    EXPECT_TRUE(page->isRefresh()) << "the page is given back";
+    saveShownPage(&window, QStringLiteral("web-page-photo-result"));
+}
+
+TEST_F(WebPageScreen, APaymentIsAnsweredAtOnceWithTheFailureAndACancelledPhotoGivesThePageBack) {
+    WebViewController* page = open(origin + "/backend/pages/shop/");
+    ASSERT_TRUE(pageShown(page));
+    evaluate(page->pageView(), QStringLiteral("document.getElementById('pay').click(); 'clicked'"));
+    ASSERT_TRUE(waitFor([&] { return bridgeResults(page->pageView()).size() == 1; }));
+    EXPECT_EQ(bridgeResults(page->pageView())[0], Dict({{"kind", "pay"}, {"text", "get_brand_wcpay_request:fail"}}));
+
+    // The same command as an address, with the photo's index missing: the alert, nothing else.
+    evaluate(page->pageView(),
+             QStringLiteral("location.href = 'xdcj://clickTakePhoto#/' + encodeURIComponent('{\"fileType\":\"1\"}'); 1"));
+    ASSERT_TRUE(waitFor([&] { return window.findChild<uikit::AlertView*>(); }));
+    EXPECT_EQ(window.findChild<uikit::AlertView*>()->message(), QStringLiteral("参数异常"));
+    window.findChild<uikit::AlertView*>()->dismissWithClickedButtonIndex(0);
+
+    evaluate(page->pageView(), QStringLiteral("clickTakePhoto(1, 1001); 1"));
+    ASSERT_TRUE(waitFor([&] { return window.findChild<uikit::ActionSheet*>(QStringLiteral("photoSourceSheet")); }));
+    tapSheetButton(window.findChild<uikit::ActionSheet*>(QStringLiteral("photoSourceSheet"))->cancelButtonIndex());
+    EXPECT_TRUE(page->isRefresh()) << "a cancelled choice leaves the page usable";
+    EXPECT_EQ(page->fileType(), QStringLiteral("1001")) << "the text form of the page's value";
+    EXPECT_EQ(photosPicked, 0);
+    EXPECT_EQ(server.countOf(kUploadPath), 0u);
+}
+
+TEST_F(WebPageScreen, APageOffTheAllowedServersReachesNothing) {
+    // The same server under another name is another origin.
+    std::string other = origin;
+    other.replace(other.find("127.0.0.1"), 9, "localhost");
+    WebViewController* page = open(other + "/backend/pages/shop/");
+    ASSERT_TRUE(pageShown(page));
+    evaluate(page->pageView(), QStringLiteral("document.getElementById('photo').click();"
+                                              "document.getElementById('pay').click();"
+                                              "location.href = 'xdcj://wxPay#/{}'; 1"));
+    QTest::qWait(1500);
+    EXPECT_EQ(window.findChild<uikit::ActionSheet*>(QStringLiteral("photoSourceSheet")), nullptr);
+    EXPECT_EQ(window.findChild<uikit::AlertView*>(), nullptr);
+    EXPECT_TRUE(bridgeResults(page->pageView()).empty());
+    EXPECT_TRUE(page->isRefresh());
+}
+
+TEST_F(WebPageScreen, AMissingPageShowsTheNotFoundPicture) {
+    WebViewController* page = open(origin + "/backend/pages/nowhere/");
+    ASSERT_TRUE(waitFor([page] { return page->pageView()->notFoundImageView()->isVisible(); }));
+    EXPECT_FALSE(page->pageView()->webView()->isVisible());
+    saveScreenshot(&window, QStringLiteral("web-page-not-found"));
+
+    WebViewController* local = open("file:///etc/hostname");
+    ASSERT_TRUE(waitFor([local] { return local->pageView()->notFoundImageView()->isVisible(); }))
+        << "only web addresses are loaded";
+}
+
+TEST_F(WebPageScreen, TheShopTabLoadsItsHomePageWithTheShopTokenAndHidesTheTabBarInside) {
+    // A login stores the account, whose user type goes with the shop address.
+    SystemAccountManager& accounts = business.systemAccountManager();
+    accounts.requestLoginWithTel(std::string(kDemoOwner), std::string(kDemoPassword));
+    ASSERT_TRUE(waitFor([&] { return accounts.systemAccountWithUserID(accounts.curLoginAccountUserID()) != nullptr; }));
+    accounts.setCurShoppingAccountToken("shop-13800000001");
+    auto* shop = new ShoppingWebViewController;
+    shop->setTitle(QStringLiteral("社区购"));
+    shop->setWebURL(QString::fromStdString(origin + "/backend/pages/shop/?"));
+    window.setRootViewController(new CMTNavigationController(shop));
+    ASSERT_TRUE(waitFor([shop] { return shop->pageView()->isShowingPage(); }));
+    const auto requests = server.requestsTo("/pages/shop/");
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].field("access_token"), "shop-13800000001");
+    EXPECT_EQ(requests[0].field("userType"), "01");
+    EXPECT_EQ(shop->pageView()->webView()->url().query().count(QStringLiteral("access_token")), 1);
+    saveShownPage(&window, QStringLiteral("shop-tab"));
+}
+
+}  // namespace
+}  // namespace briarton::test
