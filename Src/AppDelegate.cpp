@@ -14,6 +14,8 @@
 
 #include <optional>
 
+#include <QGuiApplication>
+
 #include <spdlog/spdlog.h>
 
 #include "Business/Announcements/AccountAnnouncements.h"
@@ -39,7 +41,10 @@
 #include "ViewController/Base/CMTNavigationController.h"
 #include "ViewController/Base/PushJumpSource.h"
 #include "ViewController/CommonView/ShoppingWebViewController.h"
+#include "ViewController/CommonView/WebBridge/WebAddress.h"
 #include "ViewController/CommonView/WebPageSource.h"
+#include "ViewController/Base/TabBarNotifications.h"
+#include "Platform/Qt/SingleInstance.h"
 #include "ViewController/Guide/IphoneGuideViewController.h"
 #include "ViewController/Guide/WaitingViewController.h"
 #include "ViewController/Home/HomeRootViewController.h"
@@ -434,10 +439,66 @@ void AppDelegate::onMyUnreadCount(const Notification& notification) {
 // ---- services that other work completes
 
 void AppDelegate::registerPushAfterLogin() {
-    if (defaults_.stringForKey(kApnsTokenKey)) {
-        // The device registration request comes with the push notifications' work.
-        spdlog::info("AppDelegate: a push token is stored; its registration with the server is not built yet");
+    if (const auto token = defaults_.stringForKey(kApnsTokenKey)) {
+        business_->systemAccountManager().requestApnsNotification(std::string("0"), *token);
     }
+}
+
+void AppDelegate::listenForOtherStarts(const QString& name) {
+    instance_ = std::make_unique<SingleInstance>();
+    connect(instance_.get(), &SingleInstance::messageReceived, this, [this](const Dict& message) {
+        if (const auto push = message.find("push"); push != message.end() && push->is_object()) {
+            addMessageFromRemoteNotification(*push, false);
+        } else if (const auto url = textForKey(message, "url")) {
+            handleOpenURL(QString::fromStdString(*url));
+        }
+        if (window_) {
+            window_->raise();
+            window_->activateWindow();
+        }
+    });
+    instance_->listen(name);
+}
+
+void AppDelegate::didRegisterForRemoteNotificationsWithDeviceToken(const QByteArray& deviceToken) {
+    const std::string text = deviceToken.toHex().toStdString();
+    BRIARTON_LOG_VERBOSE("didRegisterForRemoteNotificationsWithDeviceToken:{}", text);
+    // The defaults are written to disk by every change.
+    if (!defaults_.setObject(kApnsTokenKey, text)) {
+        spdlog::warn("AppDelegate: the push token could not be stored; the one stored before stays");
+    }
+}
+
+void AppDelegate::addMessageFromRemoteNotification(const Dict& payload, bool update) {
+    if (update) {
+        waittingPage();
+    }
+    badgeNumber_ = 0;
+    const bool active = QGuiApplication::applicationState() == Qt::ApplicationActive ||
+                        (window_ && window_->isActiveWindow());
+    if (!active) {
+        defaultNotificationCenter().post(APNS_NOTICE_JUMP_WEBVIEW, makeUserInfo(payload));
+        return;
+    }
+    notificationDic_ = payload;
+    const Dict* aps = payload.contains("aps") ? &payload["aps"] : nullptr;
+    const QString message = aps ? QString::fromStdString(textForKey(*aps, "alert").value_or("")) : QString();
+    auto* alert = new uikit::AlertView(QStringLiteral("要闻推送"), message, nullptr, QStringLiteral("忽略"),
+                                       {QStringLiteral("立即查看")});
+    alert->setTag(666);
+    connect(alert, &uikit::ChoiceOverlay::clickedButtonAtIndex, this, [this](int buttonIndex) {
+        if (buttonIndex == 1) {
+            spdlog::info("userInfo={}", notificationDic_.dump());
+            defaultNotificationCenter().post(APNS_NOTICE_JUMP_WEBVIEW, makeUserInfo(notificationDic_));
+        }
+    });
+    alert->showIn(window_.get());
+}
+
+bool AppDelegate::handleOpenURL(const QString& url) {
+    spdlog::info("AppDelegate: an opened address is not taken: no payment client runs here ({})",
+                 WebAddress::forLog(url.toStdString()));
+    return false;
 }
 
 void AppDelegate::uploadTabStatistics(const std::string& moduleType, const std::optional<std::string>& moduleId) {

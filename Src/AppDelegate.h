@@ -39,6 +39,7 @@ class BusinessRuntime;
 class DataBaseManager;
 class ImageDownloader;
 class SecretStore;
+class SingleInstance;
 
 // Where the application keeps its files; the platform's folders in the app, temporary ones in tests.
 struct AppFolders {
@@ -123,6 +124,19 @@ public:
     BeaconRegionMonitor* locationManager() const { return locationManager_.get(); }
     AutoOpenDoorController* automaticDoors() const { return automaticDoors_.get(); }
 
+    // Push messages and opened addresses. A desktop has no push service: they come from a later start
+    // of the app (SingleInstance), which hands them to this one.
+    void listenForOtherStarts(const QString& name);
+    void didRegisterForRemoteNotificationsWithDeviceToken(const QByteArray& deviceToken);
+    // With update, the waiting page and the automatic login first (a payload of the launch). While
+    // the app is active, the alert "要闻推送" offers the jump; otherwise the jump comes at once.
+    void addMessageFromRemoteNotification(const Dict& payload, bool update);
+    // No payment client takes addresses on a desktop: false, and the address is logged.
+    bool handleOpenURL(const QString& url);
+    const Dict& notificationDic() const { return notificationDic_; }
+    // The icon badge's number; a desktop shows none, but it is kept as the phone keeps it.
+    int applicationIconBadgeNumber() const { return badgeNumber_; }
+
     void onLoginRespone(const Notification& notification);
     void onLoginOutRespone(const Notification& notification);
     void onMyUnreadCount(const Notification& notification);
@@ -175,6 +189,10 @@ private:
     FirstRunTest firstRunTest_;
     bool firstRun_ = false;
     bool frestLoginOut_ = false;
+
+    std::unique_ptr<SingleInstance> instance_;
+    Dict notificationDic_ = Dict::object();
+    int badgeNumber_ = 0;
 
     Observation loginObservation_;
     Observation logoutObservation_;

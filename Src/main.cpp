@@ -1,7 +1,8 @@
 // Briarton: the residents' app of a managed residential community.
 //
-//   briarton [--settings FILE]
+//   briarton [--settings FILE] [--push FILE | URL]
 //
+// A second start hands its push payload (a JSON file) or address to the app that runs, and ends.
 // The settings file (or the file named by BRIARTON_SETTINGS) points the app at a community server
 // and holds the door secrets; without one the app uses the shipped defaults.
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include "DataAccess/SecretStore.h"
 #include "Foundation/PrivateFiles.h"
 #include "Platform/Qt/KeychainSecretStore.h"
+#include "Platform/Qt/SingleInstance.h"
 #include "Platform/Qt/WebEngineSetup.h"
 
 namespace {
@@ -43,6 +45,17 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("briarton"));
     QApplication::setApplicationDisplayName(QStringLiteral("Briarton"));
+    // A later start hands its push or address to the app that runs, and ends.
+    QString messageError;
+    const auto message = briarton::SingleInstance::messageFromArguments(app.arguments(), &messageError);
+    if (!messageError.isEmpty()) {
+        std::fprintf(stderr, "briarton: %s\n", qPrintable(messageError));
+        return 2;
+    }
+    const QString instanceName = briarton::SingleInstance::defaultName();
+    if (briarton::SingleInstance::sendToRunning(instanceName, message.value_or(briarton::Dict::object()), 500)) {
+        return 0;
+    }
     QFont font(QStringLiteral("WenQuanYi Micro Hei"));
     font.setPixelSize(14);
     QApplication::setFont(font);
@@ -69,6 +82,12 @@ int main(int argc, char** argv) {
             delegate.applicationDidEnterBackground();
         }
     });
+    delegate.listenForOtherStarts(instanceName);
     delegate.didFinishLaunchingWithOptions();
+    if (message && message->contains("push")) {
+        delegate.addMessageFromRemoteNotification(message->at("push"), true);
+    } else if (message && message->contains("url")) {
+        delegate.handleOpenURL(QString::fromStdString(message->at("url").get<std::string>()));
+    }
     return QApplication::exec();
 }

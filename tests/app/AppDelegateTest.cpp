@@ -3,7 +3,10 @@
 #include <memory>
 #include <string>
 
+#include <fstream>
+
 #include <QLabel>
+#include <QProcess>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -18,6 +21,7 @@
 #include "DataAccess/InMemorySecretStore.h"
 #include "Platform/Qt/AppDoorServices.h"
 #include "Platform/Qt/DefaultNotificationCenter.h"
+#include "Platform/Qt/SingleInstance.h"
 #include "Platform/Qt/UIKit/Label.h"
 #include "Platform/Qt/UIKit/Window.h"
 #include "ViewController/Account/LoginRootViewController.h"
@@ -28,6 +32,7 @@
 #include "ViewController/CommonView/WebViewController.h"
 #include "ViewController/Guide/IphoneGuideViewController.h"
 #include "ViewController/Guide/WaitingViewController.h"
+#include "ViewController/Home/ServiceAppointment/ReportDetailViewController.h"
 #include "ViewController/Home/device/BeaconRegionMonitor.h"
 #include "ViewController/Home/openDoor/AutoOpenDoorController.h"
 #include "ViewController/TabBar/CMTabBarButton.h"
@@ -553,6 +558,43 @@ TEST_F(AppLaunch, WalkingUpToTheDemoDoorsOpensThemOnceAndOnlyForSomeoneLoggedIn)
     QTest::qWait(1500);
     EXPECT_EQ(door.opened(), 1) << "staying at the doors opens nothing more";
     EXPECT_FALSE(app->automaticDoors()->attemptRunning());
+}
+
+// A push on a desktop: a second start of the app with --push hands the payload to the running one,
+// which asks first since it is active, and opens the report on "立即查看". The device token
+// stored before is registered with the server after the login.
+TEST_F(AppLaunch, ASecondStartHandsItsPushToTheRunningAppWhichOpensTheReportOnRequest) {
+    launch();
+    app->didRegisterForRemoteNotificationsWithDeviceToken(QByteArray::fromHex("0a1bff"));
+    EXPECT_EQ(app->userDefaults().stringForKey(AppDelegate::kApnsTokenKey), "0a1bff");
+    logInThroughTheScreen(QString::fromLatin1(kDemoNumber), QString::fromLatin1(kDemoPassword));
+    ASSERT_TRUE(waitForMainScreen());
+    ASSERT_TRUE(server.waitForRequests("/ws/register/updatePushInfo", 1));
+    EXPECT_EQ(server.requestsTo("/ws/register/updatePushInfo")[0].field("pushSignature"), "0a1bff");
+
+    const QString name = QStringLiteral("briarton-test-%1").arg(QCoreApplication::applicationPid());
+    app->listenForOtherStarts(name);
+    window()->activateWindow();
+    const std::filesystem::path file = directory / "push.json";
+    std::ofstream(file) << R"({"aps": {"alert": "您的报修已派单", "messageType": "03", "messageId": "M904"}})";
+    QProcess second;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(SingleInstance::kNameVariable), name);
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromStdString((directory / "second").string()));
+    second.setProcessEnvironment(environment);
+    second.start(QStringLiteral(BRIARTON_APP_PATH), {QStringLiteral("--push"), QString::fromStdString(file.string())});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return second.state() == QProcess::NotRunning; }, 60000));
+    EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
+
+    ASSERT_TRUE(pumpUntil([&] { return alertMessage() == QStringLiteral("您的报修已派单"); }));
+    EXPECT_EQ(window()->findChild<QLabel*>(QStringLiteral("alertTitle"))->text(), QStringLiteral("要闻推送"));
+    EXPECT_EQ(tab(0)->viewControllers().size(), 1) << "nothing opens before the answer";
+    saveScreenshot(window(), QStringLiteral("push-alert"));
+    auto* open = window()->findChild<QPushButton*>(QStringLiteral("alertButton1"));
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(open->text(), QStringLiteral("立即查看"));
+    QTest::mouseClick(open, Qt::LeftButton);
+    ASSERT_TRUE(pumpUntil([&] { return qobject_cast<ReportDetailViewController*>(tab(0)->topViewController()); }));
 }
 
 }  // namespace

@@ -4,12 +4,27 @@
 #include <string>
 
 #include <QImage>
+#include <QString>
 
 class QWidget;
 
 namespace briarton {
 
 class PaymentGateway;
+
+// What an article hands the sharing kit.
+struct ShareContent {
+    QString title;
+    QString text;
+    QString url;        // never with a token
+    QString imageUrl;   // empty: shared as text
+};
+
+// How a share ended: failed carries the kit's description.
+struct ShareResult {
+    enum class State { Success, Fail, Cancel } state = State::Cancel;
+    QString error;
+};
 
 // What the web screens need from the application beyond the business layer. The application sets
 // it at start-up; tests set their own.
@@ -24,6 +39,9 @@ struct WebPageSource {
     // Lets the user choose a photo over the given widget; answers once, with a null image when the
     // user gave up. Unset: a file dialog.
     std::function<void(QWidget* over, std::function<void(const QImage&)> done)> pickPhoto;
+    // Shares an article. Unset: the desktop's stand-in, which puts the title and the address on the
+    // clipboard.
+    std::function<void(QWidget* over, const ShareContent& content, std::function<void(const ShareResult&)> done)> share;
 };
 
 void setWebPageSource(WebPageSource source);

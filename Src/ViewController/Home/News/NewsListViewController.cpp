@@ -1,0 +1,209 @@
+#include "ViewController/Home/News/NewsListViewController.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+
+#include "Business/Announcements/NewsAnnouncements.h"
+#include "Business/BusinessManager.h"
+#include "Business/BusinessManager/SystemAccountManager.h"
+#include "Foundation/DateFormatter.h"
+#include "Foundation/DictionaryExtra.h"
+#include "Platform/Qt/DefaultNotificationCenter.h"
+#include "Platform/Qt/UIKit/Label.h"
+#include "Platform/Qt/UIKit/NavigationController.h"
+#include "ViewController/CommonView/WebBridge/WebAddress.h"
+#include "ViewController/CommonView/WebPageSource.h"
+#include "ViewController/CommonView/WebViewController.h"
+
+namespace briarton {
+
+namespace {
+
+constexpr int kSummaryPoints = 15;
+constexpr int kMostSummaryLines = 3;
+
+NewsEntityManager* notices() {
+    return BusinessManager::hasSharedManager() ? &BusinessManager::sharedManager().newsEntityManager() : nullptr;
+}
+
+bool succeeded(const Notification& notification) {
+    return notification.userInfo && textForKey(*notification.userInfo, "ResultCode") == "0";
+}
+
+QString summaryText(const std::optional<std::string>& introduction) {
+    return QStringLiteral("      ") + QString::fromStdString(introduction.value_or(""));
+}
+
+int summaryHeight(const QString& text, int width) {
+    const QFontMetrics metrics(uikit::systemFontOfSize(kSummaryPoints));
+    return metrics.boundingRect(QRect(0, 0, width - 30, 1000), Qt::TextWrapAnywhere, text).height();
+}
+
+QLabel* label(QWidget* parent, QRect frame, int points, const QColor& colour, Qt::Alignment alignment) {
+    auto* text = new uikit::Label(parent);
+    text->setGeometry(frame);
+    text->setFont(uikit::systemFontOfSize(points));
+    text->setAlignment(alignment);
+    text->setStyleSheet(QStringLiteral("color: %1; background: transparent; border: 0;").arg(colour.name()));
+    return text;
+}
+
+}  // namespace
+
+NewsListViewController::NewsListViewController(QWidget* parent) : BaseViewController(parent) {
+    setObjectName(QStringLiteral("NewsListViewController"));
+}
+
+int NewsListViewController::rowHeightFor(const QString& introduction, int width) {
+    return summaryHeight(QStringLiteral("      ") + introduction, width) + 70;
+}
+
+QString NewsListViewController::noticeAddress(const std::string& url, const std::string& token) {
+    const WebPageSource& source = webPageSource();
+    if (token.empty() || !source.mayReceiveToken || !source.mayReceiveToken(url)) {
+        return QString::fromStdString(url);
+    }
+    return QString::fromStdString(WebAddress::withParameter(url, "token", token));
+}
+
+void NewsListViewController::viewDidLoad() {
+    BaseViewController::viewDidLoad();
+    showCustomNavigationBackButton();
+    tableView_ = new uikit::TableView(this);
+    tableView_->setObjectName(QStringLiteral("tableView"));
+    tableView_->setSeparatorStyle(uikit::TableView::SeparatorStyle::None);
+    tableView_->setBackgroundColor(QColor(240, 240, 240));
+    tableView_->setRefreshEnabled(true);
+    tableView_->setLoadMoreEnabled(true);
+    tableView_->setDataSource(this);
+    tableView_->setDelegate(this);
+    readRows();
+    tableView_->reloadData();
+    NotificationCenter& center = defaultNotificationCenter();
+    listObservation_ = center.addObserver(NewsAnnouncements::kList.ui(),
+                                          [this](const Notification& n) { onRequesNewsListResponse_UI(n); });
+    moreObservation_ = center.addObserver(NewsAnnouncements::kMoreList.ui(),
+                                          [this](const Notification& n) { onRequestMoreNewsListResponse_UI(n); });
+}
+
+void NewsListViewController::viewWillAppear(bool animated) {
+    BaseViewController::viewWillAppear(animated);
+    refresh();
+}
+
+void NewsListViewController::refresh() {
+    NewsEntityManager* manager = notices();
+    if (!manager) {
+        return;
+    }
+    if (objectArray_.empty()) {
+        manager->requestNewsList();
+    } else {
+        manager->requestRefreshNewsList();
+    }
+}
+
+void NewsListViewController::tableViewDidTriggerRefresh(uikit::TableView*) { refresh(); }
+
+void NewsListViewController::tableViewDidTriggerLoadMore(uikit::TableView* tableView) {
+    NewsEntityManager* manager = notices();
+    if (objectArray_.empty() || !manager) {
+        tableView->endLoadingMore();
+        return;
+    }
+    manager->requestMoreNewsList();
+}
+
+void NewsListViewController::onRequesNewsListResponse_UI(const Notification& notification) {
+    tableView_->endRefreshing();
+    if (succeeded(notification)) {
+        readRows();
+        tableView_->reloadData();
+    }
+}
+
+void NewsListViewController::onRequestMoreNewsListResponse_UI(const Notification& notification) {
+    if (succeeded(notification)) {
+        readRows();
+        tableView_->reloadData();
+    }
+    tableView_->endLoadingMore();
+}
+
+void NewsListViewController::readRows() {
+    NewsEntityManager* manager = notices();
+    objectArray_ = manager ? manager->newsEntitys() : NewsEntityManager::Records{};
+}
+
+int NewsListViewController::numberOfRowsInSection(uikit::TableView*, int) {
+    return static_cast<int>(objectArray_.size());
+}
+
+int NewsListViewController::heightForRowAtIndexPath(uikit::TableView*, const uikit::IndexPath& indexPath) {
+    return summaryHeight(summaryText(objectArray_[indexPath.row]->introduction()), width()) + 70;
+}
+
+QWidget* NewsListViewController::cellForRowAtIndexPath(uikit::TableView*, const uikit::IndexPath& indexPath) {
+    const int width = this->width();
+    const auto& notice = objectArray_[indexPath.row];
+    const QString summary = summaryText(notice->introduction());
+    const int measured = summaryHeight(summary, width);
+    auto* row = new QWidget;
+    row->setObjectName(QStringLiteral("noticeRow"));
+    auto* card = new QWidget(row);
+    card->setObjectName(QStringLiteral("noticeCard"));
+    card->setAttribute(Qt::WA_StyledBackground);
+    card->setGeometry(5, 10, width - 10, measured + 60);
+    card->setStyleSheet(QStringLiteral("#noticeCard { background: white; border: 1px solid rgb(231, 226, 219); "
+                                       "border-radius: 3px; }"));
+    const bool important = notice->importantLevelCode() == std::optional<std::string>("01");
+    QLabel* title = label(card, {10, 0, width - 130, 44}, 20, important ? QColor(219, 0, 0) : QColor(255, 149, 57),
+                          Qt::AlignLeft | Qt::AlignVCenter);
+    title->setObjectName(QStringLiteral("noticeTitle"));
+    title->setText(QString::fromStdString(notice->title().value_or("")));
+    const DateFormatter format(DateFormatter::Zone::Local, "yyyy-MM-dd HH:mm:ss");
+    const auto sent = notice->sendTime();
+    QLabel* time = label(card, {width - 120, 0, 100, 44}, 12, QColor(153, 153, 153), Qt::AlignRight | Qt::AlignVCenter);
+    time->setText(sent ? QString::fromStdString(format.stringFromDate(*sent)) : QString());
+    if (time->fontMetrics().horizontalAdvance(time->text()) > time->width()) {
+        QFont smaller = time->font();
+        smaller.setPixelSize(smaller.pixelSize() * time->width() / time->fontMetrics().horizontalAdvance(time->text()));
+        time->setFont(smaller);
+    }
+    auto* line = new QWidget(card);
+    line->setGeometry(10, 45, width - 30, 1);
+    line->setStyleSheet(QStringLiteral("background: rgb(227, 227, 227); border: 0;"));
+    const int shownHeight = std::min(measured, QFontMetrics(uikit::systemFontOfSize(kSummaryPoints)).lineSpacing() *
+                                                   kMostSummaryLines);
+    QLabel* text = label(card, {10, 50, width - 30, shownHeight}, kSummaryPoints, QColor(83, 83, 83),
+                         Qt::AlignLeft | Qt::AlignTop);
+    text->setObjectName(QStringLiteral("noticeSummary"));
+    text->setWordWrap(true);
+    text->setText(summary);
+    return row;
+}
+
+void NewsListViewController::resizeEvent(QResizeEvent*) {
+    if (tableView_) {
+        tableView_->setGeometry(rect());
+    }
+}
+
+void NewsListViewController::didSelectRowAtIndexPath(uikit::TableView* tableView, const uikit::IndexPath& indexPath) {
+    tableView->deselectRowAtIndexPath(indexPath, false);
+    const int row = indexPath.row;
+    if (row >= static_cast<int>(objectArray_.size()) || !navigationController() ||
+        navigationController()->topViewController() != this) {
+        return;
+    }
+    const std::string token = BusinessManager::hasSharedManager()
+                                  ? BusinessManager::sharedManager().systemAccountManager().curLoginAccountToken()
+                                  : std::string();
+    auto* page = new WebViewController;
+    page->setTitle(QStringLiteral("通知公告"));
+    page->setHidesBottomBarWhenPushed(true);
+    page->setWebURL(noticeAddress(objectArray_[row]->url().value_or(""), token));
+    navigationController()->pushViewController(page, true);
+}
+
+}  // namespace briarton

@@ -1,0 +1,246 @@
+#include "ViewController/Home/News/NewsWebViewController.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QResizeEvent>
+
+#include "Business/Announcements/CommunityNewsAnnouncements.h"
+#include "Business/BusinessManager.h"
+#include "Business/BusinessManager/CommunityNewsManager.h"
+#include "Business/BusinessManager/SystemAccountManager.h"
+#include "Foundation/DictionaryExtra.h"
+#include "Platform/Qt/DefaultNotificationCenter.h"
+#include "Platform/Qt/UIKit/ImageAssets.h"
+#include "Platform/Qt/UIKit/ImageButton.h"
+#include "Platform/Qt/UIKit/Label.h"
+#include "Platform/Qt/UIKit/NavigationController.h"
+#include "ViewController/CommonView/WebBridge/WebAddress.h"
+#include "ViewController/CommonView/WebPageSource.h"
+#include "ViewController/CommonView/WebPageView.h"
+#include "ViewController/Home/ModuleScreens.h"
+
+namespace briarton {
+
+namespace {
+
+constexpr int kRegisterAlertTag = 102;
+constexpr int kIconSize = 22;
+
+CommunityNewsManager* news() {
+    return BusinessManager::hasSharedManager() ? &BusinessManager::sharedManager().communityNewsManager() : nullptr;
+}
+
+void shareOnDesktop(QWidget*, const ShareContent& content, const std::function<void(const ShareResult&)>& done) {
+    QApplication::clipboard()->setText(content.title + QLatin1Char('\n') + content.url);
+    done({ShareResult::State::Success, {}});
+}
+
+}  // namespace
+
+NewsWebViewController::NewsWebViewController(QWidget* parent) : BaseViewController(parent) {
+    setObjectName(QStringLiteral("NewsWebViewController"));
+}
+
+std::string NewsWebViewController::field(const char* key) const {
+    return textForKey(*netWorkDic_, key).value_or("");
+}
+
+void NewsWebViewController::viewDidLoad() {
+    BaseViewController::viewDidLoad();
+    pageView_ = new WebPageView(this);
+    bar_ = new QLabel(this);
+    bar_->setObjectName(QStringLiteral("menuBar"));
+    static_cast<QLabel*>(bar_)->setPixmap(uikit::imageNamed(QStringLiteral("home_banr_98.png")));
+    static_cast<QLabel*>(bar_)->setScaledContents(true);
+    const char* names[] = {"backButton", "collectButton", "praiseButton", "shareButton"};
+    for (int tag = 0; tag < 4; ++tag) {
+        auto* button = new uikit::ImageButton(bar_);
+        button->setObjectName(QString::fromLatin1(names[tag]));
+        button->setIconSize(QSize(kIconSize, kIconSize));
+        connect(button, &QAbstractButton::clicked, this, [this, tag] { onMenuClicked(tag); });
+        buttons_[tag] = button;
+    }
+    static_cast<uikit::ImageButton*>(buttons_[0])->setImage(uikit::imageNamed(QStringLiteral("community_news_1.png")));
+    static_cast<uikit::ImageButton*>(buttons_[3])->setImage(uikit::imageNamed(QStringLiteral("community_news_4.png")));
+    praiseCount_ = new uikit::Label(bar_);
+    praiseCount_->setObjectName(QStringLiteral("praiseCountLabel"));
+    praiseCount_->setAlignment(Qt::AlignCenter);
+    praiseCount_->setFont(uikit::systemFontOfSize(8));
+    praiseCount_->setStyleSheet(
+        QStringLiteral("background: rgb(220, 28, 23); color: white; border-radius: 7px;"));
+    showIcons();
+
+    NotificationCenter& center = defaultNotificationCenter();
+    addObservation_ = center.addObserver(CommunityNewsAnnouncements::kAddCollect.ui(),
+                                         [this](const Notification& n) { onRequestAddCollectResponse_UI(n); });
+    removeObservation_ = center.addObserver(CommunityNewsAnnouncements::kRemoveCollect.ui(),
+                                            [this](const Notification& n) { onRequestRemoveCollectResponse_UI(n); });
+    praiseObservation_ = center.addObserver(CommunityNewsAnnouncements::kPraise.ui(),
+                                            [this](const Notification& n) { onRequestPraiseResponse_UI(n); });
+}
+
+void NewsWebViewController::viewWillAppear(bool animated) {
+    BaseViewController::viewWillAppear(animated);
+    if (navigationController()) {
+        navigationController()->setNavigationBarHidden(true, false);
+    }
+    pageView_->load(WebAddress::loadableUrl(webURL_.toStdString()));
+}
+
+void NewsWebViewController::showIcons() {
+    auto* collect = static_cast<uikit::ImageButton*>(buttons_[1]);
+    collect->setImage(uikit::imageNamed(field("isFavourite") == "Y" ? QStringLiteral("community_news_pre_2.png")
+                                                                     : QStringLiteral("community_news_nor_2.png")));
+    auto* praise = static_cast<uikit::ImageButton*>(buttons_[2]);
+    praise->setImage(uikit::imageNamed(field("isPraise") == "Y" ? QStringLiteral("community_news_pre_3.png")
+                                                                 : QStringLiteral("community_news_nor_3.png")));
+    const int count = std::atoi(field("praise").c_str());
+    praiseCount_->setText(QString::fromStdString(field("praise")));
+    praiseCount_->setVisible(count != 0);
+}
+
+bool NewsWebViewController::isVisitor() const {
+    if (!BusinessManager::hasSharedManager()) {
+        return false;
+    }
+    SystemAccountManager& accounts = BusinessManager::sharedManager().systemAccountManager();
+    const auto account = accounts.systemAccountWithUserID(accounts.curLoginAccountUserID());
+    return account && account->userType() == std::optional<std::string>("05");
+}
+
+void NewsWebViewController::onMenuClicked(int tag) {
+    CommunityNewsManager* manager = news();
+    switch (tag) {
+    case 0:
+        if (navigationController()) {
+            navigationController()->popViewController(true);
+        }
+        return;
+    case 1:
+        if (isVisitor()) {
+            askToRegister();
+        } else if (manager && !collecting_) {
+            collecting_ = true;
+            if (field("isFavourite") == "N") {
+                manager->requestAddCollect(field("communityNewsId"));
+            } else {
+                manager->requestRemoveCollect(field("communityNewsId"));
+            }
+        }
+        return;
+    case 2:
+        if (isVisitor()) {
+            askToRegister();
+        } else if (manager && !praising_ && field("isPraise") == "N") {
+            praising_ = true;
+            manager->requestPraise(field("communityNewsId"));
+        }
+        return;
+    case 3: inviteJoin(); return;
+    default: return;
+    }
+}
+
+void NewsWebViewController::askToRegister() {
+    auto* alert = new uikit::AlertView(QString(), QStringLiteral("此功能需要注册，现在注册吗？"), this, QStringLiteral("取消"),
+                                       {QStringLiteral("确定")});
+    alert->setTag(kRegisterAlertTag);
+    alert->showIn(this);
+}
+
+void NewsWebViewController::alertViewClickedButtonAtIndex(uikit::AlertView* alertView, int buttonIndex) {
+    if (alertView->tag() == kRegisterAlertTag && buttonIndex == 1 && navigationController()) {
+        uikit::ViewController* screen = makeRegistrationScreen();
+        screen->setHidesBottomBarWhenPushed(true);
+        navigationController()->pushViewController(screen, true);
+    }
+}
+
+bool NewsWebViewController::done(const Notification& notification) {
+    const Dict info = notification.userInfo ? *notification.userInfo : Dict::object();
+    if (textForKey(info, "ResultCode") == "0" && textForKey(info, "updateResult") == "0") {
+        return true;
+    }
+    auto* alert = new uikit::AlertView(QString(), QString::fromStdString(textForKey(info, "ResultDesc").value_or("")),
+                                       nullptr, QStringLiteral("确定"));
+    alert->showIn(this);
+    return false;
+}
+
+void NewsWebViewController::applyReply(const Notification& notification, bool& pending,
+                                       const std::function<void()>& change) {
+    if (!pending) {
+        return;
+    }
+    pending = false;
+    if (done(notification)) {
+        change();
+        showIcons();
+    }
+}
+
+void NewsWebViewController::onRequestAddCollectResponse_UI(const Notification& notification) {
+    applyReply(notification, collecting_, [this] { (*netWorkDic_)["isFavourite"] = "Y"; });
+}
+
+void NewsWebViewController::onRequestRemoveCollectResponse_UI(const Notification& notification) {
+    applyReply(notification, collecting_, [this] { (*netWorkDic_)["isFavourite"] = "N"; });
+}
+
+void NewsWebViewController::onRequestPraiseResponse_UI(const Notification& notification) {
+    applyReply(notification, praising_, [this] {
+        (*netWorkDic_)["isPraise"] = "Y";
+        (*netWorkDic_)["praise"] = std::to_string(std::atoi(field("praise").c_str()) + 1);
+    });
+}
+
+void NewsWebViewController::inviteJoin() {
+    auto content = std::make_shared<ShareContent>();
+    const std::string picture = field("picUrl");
+    content->imageUrl = picture.empty() ? QString() : QUrl::fromPercentEncoding(QByteArray::fromStdString(picture));
+    content->url = QString::fromStdString(WebAddress::withoutTokens(webURL_.toStdString()));
+    QPointer<NewsWebViewController> self(this);
+    pageView_->evaluate(QStringLiteral("document.title"), [self, content](const QString& title) {
+        content->title = title;
+        self->pageView_->evaluate(QStringLiteral("document.documentElement.innerText"), [self, content](const QString& text) {
+            content->text = text;
+            const auto finished = [self](const ShareResult& result) {
+                if (!self || result.state == ShareResult::State::Cancel) {
+                    return;
+                }
+                const bool success = result.state == ShareResult::State::Success;
+                auto* alert = new uikit::AlertView(
+                    success ? QStringLiteral("分享成功") : QStringLiteral("分享失败"),
+                    success ? QString() : QStringLiteral("失败描述：%1").arg(result.error), nullptr, QStringLiteral("OK"));
+                alert->showIn(self);
+            };
+            const WebPageSource& source = webPageSource();
+            if (source.share) {
+                source.share(self, *content, finished);
+            } else {
+                shareOnDesktop(self, *content, finished);
+            }
+        });
+    });
+}
+
+void NewsWebViewController::resizeEvent(QResizeEvent* event) {
+    BaseViewController::resizeEvent(event);
+    if (!pageView_) {
+        return;
+    }
+    const int width = this->width();
+    pageView_->setGeometry(0, 0, width, height() - kBarHeight);
+    bar_->setGeometry(0, height() - kBarHeight, width, kBarHeight);
+    const int buttonWidth = width / 4;
+    for (int tag = 0; tag < 4; ++tag) {
+        buttons_[tag]->setGeometry(tag * buttonWidth, 0, buttonWidth, kBarHeight);
+    }
+    // The count sits by the praise icon's top right.
+    const int praiseIconLeft = 2 * buttonWidth + (buttonWidth - kIconSize) / 2;
+    praiseCount_->setGeometry(praiseIconLeft + 13, 8, 14, 14);
+    praiseCount_->raise();
+}
+
+}  // namespace briarton

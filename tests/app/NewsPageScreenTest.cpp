@@ -1,0 +1,100 @@
+// The community news page against the demo community: collecting, praising once however quickly
+// tapped, and sharing the article's address without the token; a visitor is asked to register.
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "Business/BusinessManager/SystemAccountManager.h"
+#include "Platform/Qt/UIKit/AlertView.h"
+#include "ViewController/Base/CMTNavigationController.h"
+#include "ViewController/CommonView/WebPageSource.h"
+#include "ViewController/CommonView/WebPageView.h"
+#include "ViewController/Home/News/NewsWebViewController.h"
+#include "app/BusinessScreenTest.h"
+
+namespace briarton::test {
+namespace {
+
+constexpr int kPageWait = 60000;
+constexpr const char* kCollectPath = "/ws/communitynews/addCommunityNewsUserFavourite";
+constexpr const char* kPraisePath = "/ws/communitynews/addCommunityNewsBizModulePraise";
+
+class NewsPage : public BusinessScreenTest {
+protected:
+    NewsPage() {
+        signIn(server, runtime.context().session, kDemoOwner, kDemoCommunity);
+        origin = server.baseUrl().substr(0, server.baseUrl().find("/backend"));
+        WebPageSource source;
+        source.share = [this](QWidget*, const ShareContent& content, std::function<void(const ShareResult&)> done) {
+            shared.push_back(content);
+            done({ShareResult::State::Success, {}});
+        };
+        setWebPageSource(std::move(source));
+        navigation = new CMTNavigationController(new BaseViewController);
+        window.setRootViewController(navigation);
+        window.makeKeyAndVisible();
+    }
+    ~NewsPage() override { setWebPageSource({}); }
+
+    NewsWebViewController* open(std::shared_ptr<Dict> record) {
+        auto* page = new NewsWebViewController;
+        page->setHidesBottomBarWhenPushed(true);
+        page->setNetWorkDic(std::move(record));
+        const std::string token = business.systemAccountManager().curLoginAccountToken();
+        page->setWebURL(QString::fromStdString(origin + "/backend/pages/news/CN2?id=CN2&token=" + token));
+        navigation->pushViewController(page, false);
+        return page;
+    }
+    void tap(NewsWebViewController* page, const char* button) {
+        QTest::mouseClick(page->findChild<QAbstractButton*>(QString::fromLatin1(button)), Qt::LeftButton);
+    }
+
+    std::string origin;
+    std::vector<ShareContent> shared;
+    uikit::NavigationController* navigation;
+};
+
+TEST_F(NewsPage, CollectsPraisesOnceAndSharesTheAddressWithoutTheToken) {
+    auto record = std::make_shared<Dict>(Dict{{"communityNewsId", "CN2"},
+                                              {"picUrl", origin + "/backend/pictures/garden.png"},
+                                              {"isFavourite", "N"},
+                                              {"isPraise", "N"},
+                                              {"praise", "0"}});
+    NewsWebViewController* page = open(record);
+    ASSERT_TRUE(QTest::qWaitFor([page] { return page->pageView()->isShowingPage(); }, kPageWait));
+    EXPECT_TRUE(navigation->isNavigationBarHidden());
+    auto* count = page->findChild<QLabel*>(QStringLiteral("praiseCountLabel"));
+    EXPECT_FALSE(count->isVisible()) << "no praise yet";
+
+    tap(page, "collectButton");
+    ASSERT_TRUE(pumpUntil([&] { return (*record)["isFavourite"] == "Y"; })) << "the list's own record changes";
+    EXPECT_EQ(server.countOf(kCollectPath), 1u);
+
+    tap(page, "praiseButton");
+    tap(page, "praiseButton");
+    ASSERT_TRUE(pumpUntil([&] { return (*record)["isPraise"] == "Y"; }));
+    pumpPending();
+    EXPECT_EQ(server.countOf(kPraisePath), 1u) << "a double tap praises once";
+    EXPECT_EQ((*record)["praise"], "1");
+    EXPECT_TRUE(count->isVisible());
+    EXPECT_EQ(count->text(), QStringLiteral("1"));
+    tap(page, "praiseButton");
+    pumpPending();
+    EXPECT_EQ(server.countOf(kPraisePath), 1u) << "a praised article ignores the tap";
+    QTest::qWait(400);
+    saveScreenshot(&window, QStringLiteral("news-page"));
+
+    tap(page, "shareButton");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shared.empty(); }, kPageWait));
+    EXPECT_EQ(shared[0].url.toStdString(), origin + "/backend/pages/news/CN2?id=CN2");
+    EXPECT_EQ(shared[0].title, QStringLiteral("社区新闻"));
+    EXPECT_TRUE(shared[0].text.contains(QStringLiteral("邻里节")));
+    EXPECT_EQ(shared[0].imageUrl.toStdString(), origin + "/backend/pictures/garden.png");
+    ASSERT_TRUE(pumpUntil([&] { return window.findChild<uikit::AlertView*>() != nullptr; }));
+    EXPECT_EQ(window.findChild<uikit::AlertView*>()->title(), QStringLiteral("分享成功"));
+}
+
+}  // namespace
+}  // namespace briarton::test
