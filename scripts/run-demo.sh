@@ -61,6 +61,8 @@ fi
 cat >"$demo/settings.json" <<JSON
 {
   "serverBase": "$base",
+  "shopTokenBase": "${base%/backend}",
+  "webBase": "${base%/backend}/backend/pages/shop",
   "DoorFrameKey": "42726961727430446f6f724b65793031",
   "DoorDevicePassword": "0x20160331",
   "simulatedDoors": [

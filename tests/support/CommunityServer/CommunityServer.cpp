@@ -13,6 +13,7 @@
 
 #include "support/CommunityServer/ActionFamilies.h"
 #include "support/CommunityServer/ActionSupport.h"
+#include "support/CommunityServer/ShopTokenServer.h"
 
 namespace briarton::test {
 
@@ -231,6 +232,18 @@ CommunityServer::CommunityServer(Dict seed, int port) : server_(std::make_unique
             }
             return true;
         });
+    });
+    // The shop's token grant for the demo, over the same server: {"value": "shop-" + username} for the
+    // default grant's credentials, else 401. The tests use ShopTokenServer over HTTPS instead.
+    server_->Get("/oauth/token", [](const httplib::Request& req, httplib::Response& res) {
+        const ShopGrant grant;
+        if (req.get_param_value("password") != grant.password || req.get_param_value("client_id") != grant.clientId ||
+            req.get_param_value("client_secret") != grant.clientSecret || req.get_param_value("username").empty()) {
+            res.status = 401;
+            return;
+        }
+        res.set_content(Dict{{"value", ShopTokenServer::tokenFor(req.get_param_value("username"))}}.dump(),
+                        "application/json;charset=UTF-8");
     });
     const std::filesystem::path demoPictures = std::filesystem::path(BRIARTON_TEST_DATA_DIR) / "pictures";
     if (std::filesystem::is_directory(demoPictures)) {
