@@ -208,7 +208,8 @@ bool AppDelegate::didFinishLaunchingWithOptions() {
     setModuleLinkSource({settings_.service.webBase,
                          [this](const std::string& url) { return mayReceiveToken(url); },
                          [this](DoorFeedback& feedback) { return doors_->makeOpenDoorController(false, &feedback); },
-                         settings_.service.serverBase + "/briarton/appconfig/download/download.html"});
+                         settings_.service.serverBase + "/briarton/appconfig/download/download.html",
+                         settings_.service.serverBase});
 
     window_ = std::make_unique<uikit::Window>();
     window_->setWindowTitle(QStringLiteral("Briarton"));

@@ -26,7 +26,7 @@ protected:
     ActivityList() {
         signIn(server, runtime.context().session, kDemoOwner, kDemoCommunity);
         const TokenOrigins origins({server.baseUrl()});
-        setModuleLinkSource({"", [origins](const std::string& url) { return origins.mayReceiveToken(url); }, {}});
+        setModuleLinkSource({"", [origins](const std::string& url) { return origins.mayReceiveToken(url); }, {}, {}, {}});
         screen = new ActivityListViewController;
         screen->setTitle(QStringLiteral("社区活动"));
         navigation = new CMTNavigationController(new BaseViewController);

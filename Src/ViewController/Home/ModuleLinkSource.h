@@ -16,6 +16,8 @@ struct ModuleLinkSource {
     DoorOpeningOverlay::AttemptMaker doorAttempt;
     // The application's download page that the invitation share links to.
     std::string downloadPage;
+    // The community server's base ("…/backend"), for the pages it serves itself.
+    std::string serverBase;
 };
 
 void setModuleLinkSource(ModuleLinkSource source);

@@ -5,6 +5,7 @@
 #include "ViewController/Account/UserAuthenticationViewController.h"
 #include "ViewController/Base/BaseViewController.h"
 #include "ViewController/CommonView/WebViewController.h"
+#include "ViewController/Home/HouseRental/HouseRentalRootViewController.h"
 #include "ViewController/Home/News/NewsListViewController.h"
 #include "ViewController/Home/ServiceAppointment/ComplainListViewController.h"
 #include "ViewController/Home/ServiceAppointment/ReportListViewController.h"
@@ -57,7 +58,7 @@ uikit::ViewController* makeModuleScreen(const DispatchAction& action) {
     case DispatchTarget::ComplainList: return titled(new ComplainListViewController, action.title);
     case DispatchTarget::ReportList: return titled(new ReportListViewController, action.title);
     case DispatchTarget::BillQuery: return titled(new BillRootViewController, action.title);
-    case DispatchTarget::RentalHome: return makeModuleShell(action.title, "HouseRentalRootViewController");
+    case DispatchTarget::RentalHome: return titled(new HouseRentalRootViewController, action.title);
     case DispatchTarget::NoticeList: return titled(new NewsListViewController, action.title);
     // The news list shows the module title as its newTitle too.
     case DispatchTarget::CommunityNewsList: return makeModuleShell(action.title, "CommunityNewsListViewController");

@@ -13,6 +13,10 @@ namespace ActionSupport {
 
 inline constexpr std::size_t kPageSize = 20;
 
+// The picture name under which an uploaded file is served (GET <base>/pictures/<name>): each
+// upload is kept in the state's "uploadedPictures" under it.
+inline std::string uploadedPictureName(const std::string& fileId) { return "upload-" + fileId + ".jpg"; }
+
 // The member as text; "" when absent or not a text.
 std::string textOf(const Dict& object, const char* key);
 // The server's clock as "yyyy-MM-dd HH:mm:ss", local time.

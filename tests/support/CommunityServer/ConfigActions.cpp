@@ -105,6 +105,14 @@ Dict defaultConfiguration() {
          {{"10001", {{"versionNo", "1"}, {"newDataList", entries({{"01", "环境卫生"}, {"02", "服务态度"}, {"03", "其他"}, {"100000", "员工投诉"}})}}},
           {"10003", {{"versionNo", "1"}, {"newDataList", entries({{"01", "满意"}, {"02", "一般"}, {"03", "不满意"}})}}},
           {"10017", {{"versionNo", "1"}, {"newDataList", entries({{"01", "社区动态"}, {"02", "便民信息"}})}}},
+          // The rental form's dictionaries: deposit ways, orientations, house types, decoration, facilities.
+          {"10005", {{"versionNo", "1"}, {"newDataList", entries({{"01", "押一付一"}, {"02", "押一付三"}, {"03", "押二付一"}, {"04", "面议"}})}}},
+          {"10006", {{"versionNo", "1"}, {"newDataList", entries({{"01", "朝南"}, {"02", "朝北"}, {"03", "朝东"}, {"04", "朝西"}, {"05", "南北通透"}})}}},
+          {"10008", {{"versionNo", "1"}, {"newDataList", entries({{"01", "普通住宅"}, {"02", "公寓"}, {"03", "别墅"}})}}},
+          {"10009", {{"versionNo", "1"}, {"newDataList", entries({{"01", "毛坯"}, {"02", "简单装修"}, {"03", "中等装修"}, {"04", "精装修"}})}}},
+          {"10010",
+           {{"versionNo", "1"},
+            {"newDataList", entries({{"01", "宽带"}, {"02", "空调"}, {"03", "热水器"}, {"04", "洗衣机"}, {"05", "冰箱"}, {"06", "电视"}, {"07", "床"}, {"08", "衣柜"}})}}},
           // Nested dictionaries: the repair types in two levels, the rental areas in three.
           {"10012",
            {{"versionNo", "1"},

@@ -1,0 +1,80 @@
+#include "ViewController/CommonView/PageNumberList.h"
+
+#include <charconv>
+
+#include "Foundation/DictionaryExtra.h"
+
+namespace briarton {
+
+namespace {
+
+std::optional<long> number(const std::string& text) {
+    long value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+const Dict* rowsOf(const Dict& reply, const char* key) {
+    const auto list = reply.find(key);
+    return list != reply.end() && list->is_array() ? &*list : nullptr;
+}
+
+bool succeeded(const Dict& reply) { return textForKey(reply, "ResultCode") == "0"; }
+
+}  // namespace
+
+void PageNumberList::takeMarks(const Dict& reply) {
+    if (const auto page = textForKey(reply, "pageIndex"); page && number(*page)) {
+        pageIndex_ = *page;
+    }
+    if (const auto total = textForKey(reply, "totalPage"); total && number(*total)) {
+        totalPage_ = *total;
+    }
+}
+
+bool PageNumberList::onFirstPage(const Dict& reply, bool* emptyReply) {
+    if (!reply.is_object() || !succeeded(reply)) {
+        return false;
+    }
+    const Dict* rows = rowsOf(reply, rowsKey_);
+    const bool empty = !rows || rows->empty();
+    if (emptyReply) {
+        *emptyReply = empty;
+    }
+    if (empty && empty_ == EmptyFirstPage::KeepsRows) {
+        return true;
+    }
+    objectArray_ = rows ? *rows : Dict::array();
+    takeMarks(reply);
+    return true;
+}
+
+std::optional<std::string> PageNumberList::startLoadingMore() {
+    if (isLoadingHistory_ || objectArray_.empty()) {
+        return std::nullopt;
+    }
+    const auto page = number(pageIndex_);
+    const auto total = number(totalPage_);
+    if (!page || !total || *page >= *total) {
+        return std::nullopt;
+    }
+    isLoadingHistory_ = true;
+    return std::to_string(*page + 1);
+}
+
+void PageNumberList::onNextPage(const Dict& reply) {
+    isLoadingHistory_ = false;
+    const Dict* rows = reply.is_object() && succeeded(reply) ? rowsOf(reply, rowsKey_) : nullptr;
+    if (!rows) {
+        return;
+    }
+    takeMarks(reply);
+    for (const Dict& row : *rows) {
+        objectArray_.push_back(row);
+    }
+}
+
+}  // namespace briarton

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "Foundation/Dict.h"
+
+namespace briarton {
+
+// A page-numbered list without its widgets: the rows (the reply's list under rowsKey), the page
+// marks and whether a next page is being loaded. Some lists take every successful first page (an
+// empty one empties them); others keep their rows when a first page comes back empty.
+class PageNumberList {
+public:
+    enum class EmptyFirstPage { Replaces, KeepsRows };
+
+    PageNumberList(const char* rowsKey, EmptyFirstPage empty) : rowsKey_(rowsKey), empty_(empty) {}
+
+    // A first-page reply. True when it succeeded; emptyReply tells whether its list had no row.
+    bool onFirstPage(const Dict& reply, bool* emptyReply = nullptr);
+    // The page the next load asks for, or nothing: while one is outstanding, without rows, or on
+    // the last page. Asking marks the load as outstanding.
+    std::optional<std::string> startLoadingMore();
+    // A next-page reply: on success its rows are appended; the load ends in every case.
+    void onNextPage(const Dict& reply);
+
+    const Dict& objectArray() const { return objectArray_; }
+    const std::string& pageIndex() const { return pageIndex_; }
+    const std::string& totalPage() const { return totalPage_; }
+    bool isLoadingHistory() const { return isLoadingHistory_; }
+
+private:
+    // A reply without readable page marks keeps the ones known, so that a next page is never the
+    // first one again.
+    void takeMarks(const Dict& reply);
+
+    const char* rowsKey_;
+    EmptyFirstPage empty_;
+    Dict objectArray_ = Dict::array();
+    std::string pageIndex_ = "1";
+    std::string totalPage_;
+    bool isLoadingHistory_ = false;
+};
+
+}  // namespace briarton

@@ -1,0 +1,699 @@
+#include "ViewController/Home/HouseRental/HouseRentalNewViewController.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRegularExpressionValidator>
+#include <QToolButton>
+
+#include "Business/Announcements/ConfigAnnouncements.h"
+#include "Business/Announcements/HouseRentalAnnouncements.h"
+#include "Business/BusinessManager/HouseRentalManager.h"
+#include "Business/BusinessManager/SystemAccountManager.h"
+#include "Business/BusinessManager/SystemConfigManager.h"
+#include "Foundation/DictionaryExtra.h"
+#include "Platform/Qt/DefaultNotificationCenter.h"
+#include "Platform/Qt/ImageDownloader.h"
+#include "Platform/Qt/UIKit/BottomSheet.h"
+#include "Platform/Qt/UIKit/ImageAssets.h"
+#include "Platform/Qt/UIKit/ImageButton.h"
+#include "Platform/Qt/UIKit/NavigationController.h"
+#include "Platform/Qt/UIKit/SegmentedControl.h"
+#include "ViewController/Base/ScreenText.h"
+#include "ViewController/Base/ScreenViews.h"
+#include "ViewController/CommonView/DictionaryEntries.h"
+#include "ViewController/CommonView/PhotoStripView.h"
+#include "ViewController/CommonView/WebViewController.h"
+#include "ViewController/Home/HomePictures.h"
+#include "ViewController/Home/ModuleLinkSource.h"
+#include "ViewController/Home/HouseRental/RentalTexts.h"
+
+namespace briarton {
+
+using namespace RentalScreenSupport;
+using Row = HouseRentalNewViewController::Row;
+using RentType = HouseRentalForm::RentType;
+
+namespace {
+
+const QColor kTitleGrey(83, 83, 83);
+const QColor kValueGrey(153, 153, 153);
+const QColor kBand(240, 240, 240);
+const QColor kRule(237, 232, 226);
+constexpr int kSexQuestion = 0;
+const char* const kHousePrompt = "请选择房下账号登记的房产";
+const QStringList kSexRows{QStringLiteral("不限"), QStringLiteral("男"), QStringLiteral("女")};
+
+// A multi-line input that shows its placeholder while empty; a line break ends the editing.
+class FormTextView : public QPlainTextEdit {
+public:
+    std::function<void()> onFocus;
+
+protected:
+    void focusInEvent(QFocusEvent* event) override {
+        QPlainTextEdit::focusInEvent(event);
+        if (onFocus) {
+            onFocus();
+        }
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            clearFocus();
+            return;
+        }
+        QPlainTextEdit::keyPressEvent(event);
+    }
+};
+
+QFont inputFont() {
+    QFont font(QStringLiteral("Helvetica"), 16);
+    font.setPixelSize(16);
+    font.setBold(true);
+    return font;
+}
+
+bool isBandRow(Row row, RentType type) {
+    switch (row) {
+    case Row::House:
+    case Row::Sex:
+    case Row::Area:
+    case Row::Contact: return true;
+    case Row::Rent: return type == RentType::Whole;
+    default: return false;
+    }
+}
+
+const char* titleOf(Row row) {
+    switch (row) {
+    case Row::House: return "选择房产";
+    case Row::Sex: return "性别要求";
+    case Row::RoomExplain: return "房间说明";
+    case Row::Rent: return "租       金";
+    case Row::Deposit: return "押金方式";
+    case Row::Layout: return "户       型";
+    case Row::Area: return "面       积";
+    case Row::Floor: return "楼       层";
+    case Row::Towards: return "朝       向";
+    case Row::HouseType: return "房屋类型";
+    case Row::Fitment: return "装修情况";
+    case Row::Facilities: return "配套设施";
+    case Row::Remark: return "备注信息";
+    case Row::Contact: return "联  系  人";
+    case Row::Phone: return "联系电话";
+    default: return "";
+    }
+}
+
+struct DictionaryRow {
+    Row row;
+    const char* type;
+    const char* title;
+    const char* label;
+};
+constexpr DictionaryRow kDictionaryRows[] = {
+    {Row::Deposit, HouseRentalForm::kDepositType, "请选择押金方式", "depositTypeLab"},
+    {Row::Towards, HouseRentalForm::kTowardsType, "请选择朝向", "towardsLab"},
+    {Row::HouseType, HouseRentalForm::kHouseType, "请选择房屋类型", "houseTypeLab"},
+    {Row::Fitment, HouseRentalForm::kFitmentType, "请选择装修情况", "fitmentLab"},
+};
+
+const DictionaryRow* dictionaryRow(Row row) {
+    for (const DictionaryRow& entry : kDictionaryRows) {
+        if (entry.row == row) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+HouseRentalNewViewController::HouseRentalNewViewController(QWidget* parent) : BaseViewController(parent) {
+    setObjectName(QStringLiteral("HouseRentalNewViewController"));
+}
+
+HouseRentalNewViewController::~HouseRentalNewViewController() = default;
+
+std::vector<Row> HouseRentalNewViewController::rows() const {
+    if (form_.rentType == RentType::Shared) {
+        return {Row::Photos,  Row::House,   Row::Sex,     Row::RoomExplain, Row::Rent,      Row::Deposit,
+                Row::Layout,  Row::Area,    Row::Floor,   Row::Towards,     Row::HouseType, Row::Fitment,
+                Row::Facilities, Row::Remark, Row::Contact, Row::Phone};
+    }
+    return {Row::Photos,  Row::House,     Row::Rent,       Row::Deposit, Row::Layout,  Row::Area,  Row::Floor,
+            Row::Towards, Row::HouseType, Row::Fitment,    Row::Facilities, Row::Remark, Row::Contact, Row::Phone};
+}
+
+void HouseRentalNewViewController::viewDidLoad() {
+    BaseViewController::viewDidLoad();
+    setTitle(QStringLiteral("我要发布"));
+    showCustomNavigationBackButton();
+    showCustomNavigationRightButtonWithTitle(isEdit_ ? QStringLiteral("保存") : QStringLiteral("须知"), QString(),
+                                             QString());
+    if (isEdit_) {
+        form_.fillFromDetail(editDic_);
+        form_.rentInfoId = rentInfoId_;
+        fetchPictures();
+    }
+    form_.buildFacilities(storedDictionaryEntries(std::string(HouseRentalForm::kFacilitiesType)));
+
+    tableView_ = new uikit::TableView(this);
+    tableView_->setObjectName(QStringLiteral("tableView"));
+    tableView_->setBackgroundColor(QColor(244, 239, 231));
+    tableView_->setSeparatorStyle(uikit::TableView::SeparatorStyle::None);
+    tableView_->setSelectionColor(Qt::transparent);
+    tableView_->setDataSource(this);
+    tableView_->setDelegate(this);
+    tableView_->setGeometry(rect());
+    tableView_->setTableHeaderView(makeHeader());
+    if (!isEdit_) {
+        tableView_->setTableFooterView(makeFooter());
+    }
+    tableView_->show();
+
+    pickerView_ = new CommonPickerView(this);
+    pickerView_->setObjectName(QStringLiteral("pickerView"));
+    pickerView_->setDelegate(this);
+    pickerView_->hide();
+
+    if (SystemConfigManager* manager = configs()) {
+        manager->requestDictionaryWithType(std::string(HouseRentalForm::kFacilitiesType));
+    }
+    if (HouseRentalManager* manager = rentals()) {
+        awaitingCommission_ = true;
+        manager->requestGetRentCommissionSetting(std::string("01"));
+    }
+    NotificationCenter& center = defaultNotificationCenter();
+    issueObservation_ = center.addObserver(HouseRentalAnnouncements::kIssue.ui(), [this](const Notification& n) {
+        onRequestIssueHouseRentalResponse_UI(n);
+    });
+    commissionObservation_ = center.addObserver(HouseRentalAnnouncements::kCommission.ui(), [this](const Notification& n) {
+        onRequestGetRentCommissionSettingResponse_UI(n);
+    });
+    dictionaryObservation_ = center.addObserver(ConfigAnnouncements::kDictionary.ui(), [this](const Notification& n) {
+        onRequestDictionaryResponse_UI(n);
+    });
+    reloadTable();
+}
+
+void HouseRentalNewViewController::resizeEvent(QResizeEvent* event) {
+    BaseViewController::resizeEvent(event);
+    if (tableView_) {
+        tableView_->setGeometry(rect());
+        tableView_->setTableHeaderView(makeHeader());
+        if (!isEdit_) {
+            tableView_->setTableFooterView(makeFooter());
+        }
+        reloadTable();
+    }
+}
+
+int HouseRentalNewViewController::width320() const { return rowWidthIn(tableView_, 2000); }
+
+QWidget* HouseRentalNewViewController::makeHeader() {
+    auto* header = new QWidget;
+    header->setFixedHeight(44);
+    header->setAutoFillBackground(true);
+    QPalette palette = header->palette();
+    palette.setColor(QPalette::Window, kBand);
+    header->setPalette(palette);
+    rentTypeSwitch_ = new uikit::SegmentedControl({QStringLiteral("整租"), QStringLiteral("合租")}, 75, header);
+    rentTypeSwitch_->setObjectName(QStringLiteral("rentTypeSwitch"));
+    // Over the light band the chosen segment is filled and the other outlined, both in the tint.
+    for (auto* segment : rentTypeSwitch_->findChildren<QToolButton*>()) {
+        segment->setStyleSheet(QStringLiteral(
+            "QToolButton { color: rgb(255, 135, 49); background: white; border: 1px solid rgb(255, 135, 49);"
+            " font-size: 13px; } QToolButton:checked { color: white; background: rgb(255, 135, 49); }"));
+    }
+    rentTypeSwitch_->setGeometry((width320() - 151) / 2, 7, 151, 29);
+    rentTypeSwitch_->setSelectedSegmentIndex(static_cast<int>(form_.rentType));
+    connect(rentTypeSwitch_, &uikit::SegmentedControl::valueChanged, this,
+            [this](int index) { setRentType(index == 1 ? RentType::Shared : RentType::Whole); });
+    return header;
+}
+
+QWidget* HouseRentalNewViewController::makeFooter() {
+    const int w = width320();
+    auto* footer = new QWidget;
+    footer->setFixedHeight(100);
+    commissionLabel_ = addLabel(footer, QRect(0, 20, w, 15), commission_,
+                                {.color = kHighlightColor, .alignment = Qt::AlignCenter, .shrinkToFit = true});
+    commissionLabel_->setObjectName(QStringLiteral("commissionLabel"));
+    auto* submit = new uikit::ImageButton(footer);
+    submit->setObjectName(QStringLiteral("submitButton"));
+    submit->setGeometry((w - 204) / 2, 50, 204, 32);
+    submit->setBackgroundImage(uikit::imageNamed(QStringLiteral("Login_button.png")));
+    submit->setBackgroundImage(uikit::imageNamed(QStringLiteral("Login_button.png")), uikit::ControlStateHighlighted);
+    submit->setText(QStringLiteral("确认发布"));
+    submit->setTitleColor(Qt::white);
+    submit->setFont(uikit::systemFontOfSize(15));
+    submit->setCursor(Qt::PointingHandCursor);
+    connect(submit, &QAbstractButton::clicked, this, [this] { submitData(); });
+    return footer;
+}
+
+void HouseRentalNewViewController::reloadTable() {
+    if (tableView_) {
+        tableView_->reloadData();
+    }
+}
+
+void HouseRentalNewViewController::setRentType(RentType type) {
+    hideKeyboard();
+    form_.rentType = type;
+    if (rentTypeSwitch_ && rentTypeSwitch_->selectedSegmentIndex() != static_cast<int>(type)) {
+        rentTypeSwitch_->setSelectedSegmentIndex(static_cast<int>(type));
+    }
+    reloadTable();
+}
+
+void HouseRentalNewViewController::hideKeyboard() {
+    // Every input writes its state as it changes, so ending the editing only drops the focus.
+    if (QWidget* focused = focusWidget(); focused && isAncestorOf(focused)) {
+        focused->clearFocus();
+    }
+}
+
+// --- rows ---
+
+int HouseRentalNewViewController::numberOfRowsInSection(uikit::TableView*, int) {
+    return static_cast<int>(rows().size());
+}
+
+int HouseRentalNewViewController::facilitiesHeight() const {
+    const int n = static_cast<int>(form_.facilities().size());
+    return n < 4 ? 30 : 25 * ((n + 3) / 4) + 5;
+}
+
+int HouseRentalNewViewController::heightForRowAtIndexPath(uikit::TableView*, const uikit::IndexPath& indexPath) {
+    const Row row = rows()[static_cast<std::size_t>(indexPath.row)];
+    switch (row) {
+    case Row::Photos: return PhotoStripView::side(width320() - 30) + 30;
+    case Row::RoomExplain:
+    case Row::Remark: return 100;
+    case Row::Facilities: return std::max(44, facilitiesHeight() + 10);
+    case Row::Phone: return 54;
+    default: return isBandRow(row, form_.rentType) ? 54 : 44;
+    }
+}
+
+QWidget* HouseRentalNewViewController::cellForRowAtIndexPath(uikit::TableView*, const uikit::IndexPath& indexPath) {
+    const int w = width320();
+    const Row row = rows()[static_cast<std::size_t>(indexPath.row)];
+    auto* cell = new QWidget;
+    cell->setObjectName(QStringLiteral("row"));
+    cell->setAutoFillBackground(true);
+    QPalette palette = cell->palette();
+    palette.setColor(QPalette::Window, row == Row::House ? QColor(244, 239, 231) : QColor(Qt::white));
+    cell->setPalette(palette);
+
+    if (row == Row::Photos) {
+        auto* strip = new PhotoStripView(HouseRentalForm::kMostPhotos, cell);
+        strip->setGeometry(15, 10, w - 30, PhotoStripView::side(w - 30) + 20);
+        strip->setPhotos(workArray());
+        connect(strip, &PhotoStripView::addClicked, this, [this] { addPhotoButton(); });
+        connect(strip, &PhotoStripView::deleteClicked, this, [this](int index) { delPhotoButton(index); });
+        return cell;
+    }
+
+    int top = 0;
+    if (isBandRow(row, form_.rentType)) {
+        addFill(cell, QRect(0, 0, w, 10), kBand);
+        top = 10;
+    } else {
+        addFill(cell, QRect(0, 0, w, 1), kRule);
+    }
+    const bool tall = row == Row::RoomExplain || row == Row::Remark;
+    const int contentHeight = row == Row::Facilities ? std::max(44, facilitiesHeight() + 10) : (tall ? 80 : 44);
+    addLabel(cell, QRect(15, top, 70, tall ? 80 : 44), QString::fromUtf8(titleOf(row)), {.color = kTitleGrey});
+    addFill(cell, QRect(85, top + 2, 1, contentHeight - 4), kRule);
+    const LabelStyle valueStyle{.color = kValueGrey, .shrinkToFit = true};
+    const LabelStyle unitStyle{.color = kTitleGrey, .alignment = Qt::AlignRight | Qt::AlignVCenter};
+
+    const auto field = [&](QRect frame, HouseRentalForm::Text* state, const char* name, bool number,
+                           const char* placeholder) {
+        auto* edit = new QLineEdit(cell);
+        edit->setObjectName(QString::fromLatin1(name));
+        edit->setGeometry(frame);
+        edit->setFont(inputFont());
+        edit->setFrame(false);
+        // The narrow number fields keep their room for the digits.
+        edit->setClearButtonEnabled(frame.width() > 60);
+        edit->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: rgb(127, 127, 127); }"));
+        edit->setPlaceholderText(QString::fromUtf8(placeholder));
+        if (number) {
+            edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+        }
+        edit->setText(QString::fromStdString(state->value_or("")));
+        connect(edit, &QLineEdit::textChanged, this, [state](const QString& text) { *state = text.toStdString(); });
+        connect(edit, &QLineEdit::returnPressed, edit, [edit] { edit->clearFocus(); });
+        return edit;
+    };
+    const auto textView = [&](HouseRentalForm::Text* state, const char* name, const char* placeholder, int width) {
+        auto* view = new FormTextView;
+        view->setParent(cell);
+        view->setObjectName(QString::fromLatin1(name));
+        view->setGeometry(90, top + 10, width, 64);
+        view->setFont(inputFont());
+        view->setFrameShape(QFrame::NoFrame);
+        view->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; color: rgb(127, 127, 127); }"));
+        view->setPlaceholderText(QString::fromUtf8(placeholder));
+        view->setPlainText(QString::fromStdString(state->value_or("")));
+        view->onFocus = [state] {
+            if (!state->has_value()) {
+                *state = std::string();
+            }
+        };
+        connect(view, &QPlainTextEdit::textChanged, this, [state, view] { *state = view->toPlainText().toStdString(); });
+        return view;
+    };
+    const auto picked = [&](const char* name, const QString& text, const QString& prompt) {
+        addLabel(cell, QRect(90, top, w - 120, 44), text.isEmpty() ? prompt : text, valueStyle)
+            ->setObjectName(QString::fromLatin1(name));
+        addLabel(cell, QRect(w - 25, top, 15, 44), QStringLiteral("›"), {.fontSize = 20, .color = kValueGrey});
+    };
+
+    switch (row) {
+    case Row::House:
+        picked("houseLab", form_.houseDic ? screenText(*form_.houseDic, "houseDetail") : QString(),
+               QString::fromUtf8(kHousePrompt));
+        break;
+    case Row::Sex:
+        picked("sex", QString::fromStdString(RentalTexts::sexText(form_.sexStr)), QString());
+        break;
+    case Row::RoomExplain:
+        textView(&form_.roomExplainStr, "roomExplainText", "请输入合租类型及出租间的面积等相关信息...", w - 100);
+        break;
+    case Row::Rent:
+        field(QRect(90, top, w - 175, 44), &form_.rentStr, "rentField", true, "请输入...");
+        addLabel(cell, QRect(w - 85, top, 70, 44), QStringLiteral("元/月"), unitStyle);
+        break;
+    case Row::Area:
+        field(QRect(90, top, w - 175, 44), &form_.areaStr, "areaField", true, "请输入...");
+        addLabel(cell, QRect(w - 85, top, 70, 44), QStringLiteral("㎡"), unitStyle);
+        break;
+    case Row::Layout: {
+        const std::pair<HouseRentalForm::Text*, const char*> parts[] = {
+            {&form_.roomStr, "roomField"}, {&form_.hallStr, "hallField"}, {&form_.defendStr, "defendField"}};
+        const char* units[] = {"室", "厅", "卫"};
+        for (int i = 0; i < 3; ++i) {
+            field(QRect(90 + 70 * i, top, 50, 44), parts[i].first, parts[i].second, true, "请输入");
+            addLabel(cell, QRect(140 + 70 * i, top, 20, 44), QString::fromUtf8(units[i]), unitStyle);
+        }
+        break;
+    }
+    case Row::Floor:
+        addLabel(cell, QRect(90, top, 20, 44), QStringLiteral("第"), unitStyle);
+        field(QRect(110, top, 50, 44), &form_.numOfFloorStr, "numOfFloor", true, "请输入");
+        addLabel(cell, QRect(160, top, 60, 44), QStringLiteral("层，共"), unitStyle);
+        field(QRect(220, top, 50, 44), &form_.totalOfFloorStr, "totalOfFloor", true, "请输入");
+        addLabel(cell, QRect(270, top, 20, 44), QStringLiteral("层"), unitStyle);
+        break;
+    case Row::Facilities: {
+        const int bw = (w - 115) / 4;
+        int x = 90;
+        int y = top + 5;
+        for (const Dict& facility : form_.facilities()) {
+            if (x >= w - 10 || x + bw > w - 10) {
+                x = 90;
+                y += 25;
+            }
+            const bool ticked = facility.value("isSelect", "0") == "1";
+            auto* button = new uikit::ImageButton(cell);
+            button->setObjectName(QStringLiteral("facilityButton"));
+            button->setGeometry(x, y, bw, 20);
+            button->setBackgroundImage(
+                uikit::imageNamed(ticked ? QStringLiteral("Login_button.png") : QStringLiteral("button_peitao-.png")));
+            button->setText(screenText(facility, "value"));
+            button->setTitleColor(ticked ? QColor(Qt::white) : kTitleGrey);
+            button->setFont(uikit::systemFontOfSize(13));
+            button->setCursor(Qt::PointingHandCursor);
+            button->setProperty("isSelect", ticked);
+            const std::string code = facility.value("code", "");
+            connect(button, &QAbstractButton::clicked, this, [this, code] { selectButton(code); });
+            x += bw + 5;
+        }
+        break;
+    }
+    case Row::Remark:
+        textView(&form_.descStr, "descText", "不超过200子，可包括看房时间，付款方式，交通配置等等...", w - 100);
+        break;
+    case Row::Contact:
+        field(QRect(90, top, w - 100, 44), &form_.contactStr, "contactField", false, "请输入...");
+        break;
+    case Row::Phone:
+        field(QRect(90, top + 5, w - 100, 44), &form_.telStr, "telField", true, "请输入...");
+        break;
+    default:
+        if (const DictionaryRow* entry = dictionaryRow(row)) {
+            const HouseRentalForm::Record* record = row == Row::Deposit     ? &form_.depositDic
+                                                    : row == Row::Towards   ? &form_.towardsDic
+                                                    : row == Row::HouseType ? &form_.houseTypeDic
+                                                                            : &form_.fitmentDic;
+            picked(entry->label, *record ? screenText(**record, "value") : QString(), QString());
+        }
+        break;
+    }
+    return cell;
+}
+
+void HouseRentalNewViewController::didSelectRowAtIndexPath(uikit::TableView* tableView,
+                                                           const uikit::IndexPath& indexPath) {
+    tableView->deselectRowAtIndexPath(indexPath);
+    hideKeyboard();
+    openPicker(rows()[static_cast<std::size_t>(indexPath.row)]);
+}
+
+// --- pickers ---
+
+void HouseRentalNewViewController::openPicker(Row row) {
+    if (row == Row::Sex) {
+        const int current = form_.sexStr == "01" ? 1 : form_.sexStr == "02" ? 2 : 0;
+        pickerView_->setProperty("tag", kSexQuestion);
+        pickerView_->configContentArray(kSexRows, current, 1);
+        showPickerView();
+        return;
+    }
+    if (row == Row::House) {
+        auto* picker = new AccountListRootViewController;
+        picker->setHidesBottomBarWhenPushed(true);
+        picker->setIsSelectHouse(true);
+        picker->setAccountListRootViewDelegate(this);
+        navigationController()->pushViewController(picker, true);
+        return;
+    }
+    if (const DictionaryRow* entry = dictionaryRow(row)) {
+        auto* picker = new MultiTablesViewController;
+        picker->setHidesBottomBarWhenPushed(true);
+        picker->setSelectTypeDelegate(this);
+        picker->setDicType(std::string(entry->type));
+        picker->setTitle(QString::fromUtf8(entry->title));
+        navigationController()->pushViewController(picker, true);
+    }
+}
+
+void HouseRentalNewViewController::showPickerView() {
+    if (!uikit::BottomSheet::isPresented(pickerView_)) {
+        uikit::BottomSheet::present(pickerView_, this);
+    }
+}
+
+void HouseRentalNewViewController::hidePickerView() {
+    if (uikit::BottomSheet::isPresented(pickerView_)) {
+        uikit::BottomSheet::dismiss(pickerView_);
+    }
+}
+
+void HouseRentalNewViewController::didCancelClicked(CommonPickerView*) { hidePickerView(); }
+
+void HouseRentalNewViewController::didDoneClicked(CommonPickerView* view) {
+    if (view->property("tag").toInt() == kSexQuestion) {
+        form_.sexStr = "0" + std::to_string(view->selectedValue());
+        reloadTable();
+    }
+    hidePickerView();
+}
+
+void HouseRentalNewViewController::selectType(const Dict& picked) {
+    if (form_.selectType(picked)) {
+        reloadTable();
+    }
+}
+
+void HouseRentalNewViewController::selectHouse(const Dict& house) {
+    form_.houseDic = house;
+    reloadTable();
+}
+
+void HouseRentalNewViewController::selectButton(const std::string& facilityCode) {
+    form_.toggleFacility(facilityCode);
+    reloadTable();
+}
+
+// --- photos ---
+
+QList<QImage> HouseRentalNewViewController::workArray() const {
+    QList<QImage> images;
+    for (const Photo& photo : photos_) {
+        images.push_back(photo.image);
+    }
+    return images;
+}
+
+bool HouseRentalNewViewController::picturesPending() const {
+    return std::any_of(photos_.begin(), photos_.end(), [](const Photo& photo) { return photo.loading; });
+}
+
+void HouseRentalNewViewController::addPhotoButton() {
+    // There is no camera on a desktop: the pictures come from the user's files.
+    auto* sheet = new uikit::ActionSheet(QString(), this, QStringLiteral("取消"), QString(), {QStringLiteral("相册")});
+    sheet->setObjectName(QStringLiteral("photoSheet"));
+    sheet->showInView(this);
+}
+
+void HouseRentalNewViewController::actionSheetClickedButtonAtIndex(uikit::ActionSheet* actionSheet, int buttonIndex) {
+    if (actionSheet->buttonTitleAtIndex(buttonIndex) != QStringLiteral("相册")) {
+        return;
+    }
+    addPhoto(choosePhotoFromLibrary(this));
+}
+
+void HouseRentalNewViewController::addPhoto(const QImage& image) {
+    if (image.isNull() || static_cast<int>(photos_.size()) >= HouseRentalForm::kMostPhotos) {
+        return;
+    }
+    photos_.push_back({nextSerial_++, image, false});
+    reloadTable();
+}
+
+void HouseRentalNewViewController::delPhotoButton(int index) {
+    if (index < 0 || index >= static_cast<int>(photos_.size())) {
+        return;
+    }
+    photos_.erase(photos_.begin() + index);
+    reloadTable();
+}
+
+void HouseRentalNewViewController::fetchPictures() {
+    const auto pics = editDic_.find("pics");
+    if (pics == editDic_.end() || !pics->is_array()) {
+        return;
+    }
+    int position = 0;
+    for (const Dict& picture : *pics) {
+        ++position;
+        const QString url = decodedPictureUrl(textForKey(picture, "smallPicUrl"));
+        ImageDownloader* downloader = ImageDownloader::shared();
+        const int serial = nextSerial_++;
+        photos_.push_back({serial, QImage(), true});
+        // Only web pictures: an address of a local file would be uploaded with the listing.
+        if (!downloader || !ImageDownloader::isLoadable(url)) {
+            QMetaObject::invokeMethod(
+                this, [this, serial, position] { pictureArrived(serial, QImage(), position); }, Qt::QueuedConnection);
+            continue;
+        }
+        downloader->load(url, this, [this, serial, position](const QImage& image, bool) {
+            pictureArrived(serial, image, position);
+        });
+    }
+}
+
+void HouseRentalNewViewController::pictureArrived(int serial, const QImage& image, int position) {
+    const auto slot = std::find_if(photos_.begin(), photos_.end(), [serial](const Photo& photo) { return photo.serial == serial; });
+    if (slot == photos_.end()) {
+        return;
+    }
+    if (image.isNull()) {
+        photos_.erase(slot);
+        showAlert(this, QStringLiteral("第%1张图片无法下载，保存后房源将不再有这张图片").arg(position));
+    } else {
+        slot->image = image;
+        slot->loading = false;
+    }
+    reloadTable();
+}
+
+// --- submission ---
+
+void HouseRentalNewViewController::submitData() {
+    hideKeyboard();
+    if (const auto failure = form_.firstFailure()) {
+        showAlert(this, QString::fromStdString(*failure));
+        return;
+    }
+    if (picturesPending()) {
+        showAlert(this, QStringLiteral("房源图片正在下载，请稍候再保存"));
+        return;
+    }
+    waiting_.show(this);
+    awaitingIssue_ = true;
+    if (HouseRentalManager* manager = rentals()) {
+        manager->requestIssueHouseRental(form_.request(picturesOfImages(workArray())));
+    }
+}
+
+void HouseRentalNewViewController::onRequestIssueHouseRentalResponse_UI(const Notification& notification) {
+    if (!std::exchange(awaitingIssue_, false)) {
+        return;
+    }
+    waiting_.hide();
+    const Dict reply = replyOf(notification);
+    if (succeeded(reply) && textForKey(reply, "createResult") == "0") {
+        showAlert(window(), QStringLiteral("提交成功"));
+        hidePickerView();
+        navigationController()->popViewController(true);
+        return;
+    }
+    showAlert(this, screenText(reply, "ResultDesc"));
+}
+
+void HouseRentalNewViewController::onRequestGetRentCommissionSettingResponse_UI(const Notification& notification) {
+    if (!std::exchange(awaitingCommission_, false)) {
+        return;
+    }
+    const Dict reply = replyOf(notification);
+    if (!succeeded(reply)) {
+        return;
+    }
+    commission_ = screenText(reply, "content");
+    if (commissionLabel_) {
+        commissionLabel_->setText(commission_);
+    }
+}
+
+void HouseRentalNewViewController::onRequestDictionaryResponse_UI(const Notification& notification) {
+    const Dict reply = replyOf(notification);
+    if (!succeeded(reply) || textForKey(reply, "isNew") != "1") {
+        return;
+    }
+    const auto type = textForKey(reply, "dataType");
+    if (form_.onDictionaryReply(type, storedDictionaryEntries(type))) {
+        reloadTable();
+    }
+}
+
+// --- navigation ---
+
+void HouseRentalNewViewController::onNavigationLeftButtonClicked(QObject* sender) {
+    hidePickerView();
+    BaseViewController::onNavigationLeftButtonClicked(sender);
+}
+
+void HouseRentalNewViewController::onNavigationRightButtonClicked(QObject*) {
+    if (isEdit_) {
+        submitData();
+        return;
+    }
+    SystemAccountManager* account = accounts();
+    const QString address = QStringLiteral("%1%2?token=%3")
+                                .arg(QString::fromStdString(moduleLinkSource().serverBase), QString::fromLatin1(kTipsPath),
+                                     QString::fromStdString(account ? account->curLoginAccountToken() : std::string()));
+    auto* page = new WebViewController;
+    page->setHidesBottomBarWhenPushed(true);
+    page->setTitle(QStringLiteral("须知"));
+    page->setWebURL(address);
+    navigationController()->pushViewController(page, true);
+}
+
+}  // namespace briarton

@@ -1,0 +1,185 @@
+#include "ViewController/Home/HouseRental/MyHouseListViewController.h"
+
+#include <QEvent>
+#include <QMouseEvent>
+
+#include "Business/Announcements/HouseRentalAnnouncements.h"
+#include "Business/BusinessManager/HouseRentalManager.h"
+#include "Foundation/DictionaryExtra.h"
+#include "Platform/Qt/DefaultNotificationCenter.h"
+#include "Platform/Qt/UIKit/Label.h"
+#include "Platform/Qt/UIKit/NavigationController.h"
+#include "ViewController/Base/ScreenText.h"
+#include "ViewController/Base/ScreenViews.h"
+#include "ViewController/Home/HouseRental/HouseRentalDetailViewController.h"
+#include "ViewController/Home/HouseRental/HouseRentalNewViewController.h"
+#include "ViewController/Home/HouseRental/RentalTexts.h"
+
+namespace briarton {
+
+using namespace RentalScreenSupport;
+
+MyHouseListViewController::MyHouseListViewController(QWidget* parent) : BaseViewController(parent) {
+    setObjectName(QStringLiteral("MyHouseListViewController"));
+}
+
+MyHouseListViewController::~MyHouseListViewController() { hideGuideView(); }
+
+void MyHouseListViewController::viewDidLoad() {
+    BaseViewController::viewDidLoad();
+    showCustomNavigationBackButton();
+    showCustomNavigationRightButtonWithTitle(QString(), QStringLiteral("icon_zengjia.png"),
+                                             QStringLiteral("icon_zengjia_down.png"));
+    tableView_ = makePagedTable(this, kRowHeight);
+    tableView_->setGeometry(rect());
+    tableView_->show();
+    NotificationCenter& center = defaultNotificationCenter();
+    listObservation_ = center.addObserver(HouseRentalAnnouncements::kOwnList.ui(), [this](const Notification& n) {
+        onRequestIssueMyHouseRentalListResponse_UI(n);
+    });
+    moreObservation_ = center.addObserver(HouseRentalAnnouncements::kOwnMoreList.ui(), [this](const Notification& n) {
+        onRequestIssueMoreMyHouseRentalListResponse_UI(n);
+    });
+}
+
+void MyHouseListViewController::resizeEvent(QResizeEvent* event) {
+    BaseViewController::resizeEvent(event);
+    if (tableView_) {
+        tableView_->setGeometry(rect());
+        tableView_->reloadData();
+    }
+}
+
+void MyHouseListViewController::viewWillAppear(bool animated) {
+    BaseViewController::viewWillAppear(animated);
+    refreshData();
+}
+
+void MyHouseListViewController::refreshData() {
+    waiting_.show(this);
+    if (HouseRentalManager* manager = rentals()) {
+        manager->requestIssueMyHouseRentalList(std::string("1"));
+    }
+}
+
+void MyHouseListViewController::tableViewDidTriggerRefresh(uikit::TableView*) {
+    isRequestNewNews_ = true;
+    refreshData();
+}
+
+void MyHouseListViewController::tableViewDidTriggerLoadMore(uikit::TableView*) {
+    loadNextPage(list_, tableView_, [](const std::string& page) {
+        if (HouseRentalManager* manager = rentals()) {
+            manager->requestIssueMoreMyHouseRentalList(page);
+        }
+    });
+}
+
+void MyHouseListViewController::onRequestIssueMyHouseRentalListResponse_UI(const Notification& notification) {
+    if (std::exchange(isRequestNewNews_, false)) {
+        tableView_->endRefreshing();
+    }
+    waiting_.hide();
+    bool empty = false;
+    if (!list_.onFirstPage(replyOf(notification), &empty)) {
+        return;
+    }
+    if (empty) {
+        showGuideView();
+    }
+    tableView_->reloadData();
+}
+
+void MyHouseListViewController::onRequestIssueMoreMyHouseRentalListResponse_UI(const Notification& notification) {
+    takeNextPage(list_, tableView_, replyOf(notification));
+}
+
+void MyHouseListViewController::showGuideView() {
+    if (guideBg_) {
+        return;
+    }
+    uikit::NavigationController* navigation = navigationController();
+    QWidget* host = navigation ? static_cast<QWidget*>(navigation) : static_cast<QWidget*>(this);
+    auto* notice = addImage(host, QRectF(host->rect()), QStringLiteral("no_data_tip.png"));
+    notice->setObjectName(QStringLiteral("guideBg"));
+    notice->setStyleSheet(QStringLiteral("background: white;"));
+    notice->setAlignment(Qt::AlignCenter);
+    notice->setScaledContents(false);
+    notice->show();
+    notice->raise();
+    // The first tap anywhere removes it.
+    notice->installEventFilter(this);
+    guideBg_ = notice;
+}
+
+bool MyHouseListViewController::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == guideBg_ && event->type() == QEvent::MouseButtonRelease) {
+        hideGuideView();
+        return true;
+    }
+    return BaseViewController::eventFilter(watched, event);
+}
+
+void MyHouseListViewController::hideGuideView() {
+    if (guideBg_) {
+        guideBg_->hide();
+        guideBg_->deleteLater();
+        guideBg_.clear();
+    }
+}
+
+void MyHouseListViewController::onNavigationLeftButtonClicked(QObject* sender) {
+    if (guideBg_) {
+        hideGuideView();
+        return;
+    }
+    BaseViewController::onNavigationLeftButtonClicked(sender);
+}
+
+void MyHouseListViewController::onNavigationRightButtonClicked(QObject*) {
+    if (guideBg_) {
+        hideGuideView();
+        return;
+    }
+    auto* form = new HouseRentalNewViewController;
+    form->setHidesBottomBarWhenPushed(true);
+    form->setIsEdit(false);
+    navigationController()->pushViewController(form, true);
+}
+
+int MyHouseListViewController::numberOfRowsInSection(uikit::TableView*, int) {
+    return static_cast<int>(list_.objectArray().size());
+}
+
+QWidget* MyHouseListViewController::cellForRowAtIndexPath(uikit::TableView*, const uikit::IndexPath& indexPath) {
+    const int w = rowWidthIn(tableView_, numberOfRowsInSection(tableView_, 0) * kRowHeight);
+    const Dict& listing = list_.objectArray()[static_cast<std::size_t>(indexPath.row)];
+    auto* cell = new QWidget;
+    cell->resize(w, kRowHeight);
+    addLabel(cell, QRect(10, 10, w - 130, 15), screenText(listing, "communityName"), {.color = kDarkTextColor})
+        ->setObjectName(QStringLiteral("communityName"));
+    addLabel(cell, QRect(w - 110, 0, 100, kRowHeight),
+             QString::fromStdString(RentalTexts::reviewStatusText(textForKey(listing, "rentResult"))),
+             {.fontSize = 12, .color = kSecondaryTextColor, .alignment = Qt::AlignRight | Qt::AlignVCenter,
+              .shrinkToFit = true})
+        ->setObjectName(QStringLiteral("rentResult"));
+    addLabel(cell, QRect(10, 35, 200, 14), screenText(listing, "createTime"),
+             {.fontSize = 12, .color = kSecondaryTextColor, .shrinkToFit = true})
+        ->setObjectName(QStringLiteral("createTime"));
+    addFill(cell, QRect(0, kRowHeight - 1, w, 1), kSeparatorColor);
+    letMouseThrough(cell);
+    return cell;
+}
+
+void MyHouseListViewController::didSelectRowAtIndexPath(uikit::TableView* tableView, const uikit::IndexPath& indexPath) {
+    tableView->deselectRowAtIndexPath(indexPath);
+    const Dict& listing = list_.objectArray()[static_cast<std::size_t>(indexPath.row)];
+    auto* detail = new HouseRentalDetailViewController;
+    detail->setHidesBottomBarWhenPushed(true);
+    detail->setIsMyHouseDetail(true);
+    detail->setRentInfoDic(listing);
+    detail->setTitle(screenText(listing, "communityName"));
+    navigationController()->pushViewController(detail, true);
+}
+
+}  // namespace briarton

@@ -1,0 +1,81 @@
+#include "ViewController/Home/HouseRental/RentalDropDownList.h"
+
+#include "ViewController/Base/ScreenViews.h"
+
+namespace briarton {
+
+RentalDropDownList::RentalDropDownList(const std::vector<RentalTexts::Choice>& choices, QWidget* parent)
+    : uikit::ViewController(parent), choices_(choices) {
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    setPalette(palette);
+}
+
+void RentalDropDownList::viewDidLoad() {
+    for (const RentalTexts::Choice& choice : choices_) {
+        dataArray_.push_back({{"key", choice.key}, {"value", choice.value}});
+    }
+    tableView_ = new uikit::TableView(this);
+    tableView_->setObjectName(QStringLiteral("dropDownTable"));
+    tableView_->setBackgroundColor(Qt::white);
+    tableView_->setSeparatorStyle(uikit::TableView::SeparatorStyle::None);
+    tableView_->setRowHeight(kRowHeight);
+    auto* footer = new QWidget;
+    footer->setFixedHeight(44);
+    tableView_->setTableFooterView(footer);
+    tableView_->setDataSource(this);
+    tableView_->setDelegate(this);
+    tableView_->setGeometry(rect());
+    tableView_->reloadData();
+    tableView_->show();
+}
+
+void RentalDropDownList::resizeEvent(QResizeEvent* event) {
+    uikit::ViewController::resizeEvent(event);
+    if (tableView_) {
+        tableView_->setGeometry(rect());
+    }
+}
+
+int RentalDropDownList::numberOfRowsInSection(uikit::TableView*, int) { return static_cast<int>(dataArray_.size()); }
+
+QWidget* RentalDropDownList::cellForRowAtIndexPath(uikit::TableView*, const uikit::IndexPath& indexPath) {
+    auto* cell = new QWidget;
+    const int w = width();
+    addLabel(cell, QRect(20, 16, w - 40, 18), QString::fromStdString(dataArray_[indexPath.row].value("value", "")),
+             {.fontSize = 18})
+        ->setObjectName(QStringLiteral("choice"));
+    addImage(cell, QRectF(0, 49, w, 1), QStringLiteral("common_line610px.png"));
+    letMouseThrough(cell);
+    return cell;
+}
+
+void RentalDropDownList::didSelectRowAtIndexPath(uikit::TableView* tableView, const uikit::IndexPath& indexPath) {
+    tableView->deselectRowAtIndexPath(indexPath);
+    choose(dataArray_[indexPath.row]);
+}
+
+SelectHallViewController::SelectHallViewController(QWidget* parent)
+    : RentalDropDownList(RentalTexts::priceChoices(), parent) {
+    setObjectName(QStringLiteral("SelectHallViewController"));
+}
+
+void SelectHallViewController::choose(const Dict& choice) {
+    if (selectHallDelegate_) {
+        selectHallDelegate_->selectHallToListView(choice);
+    }
+}
+
+SelectRentalViewController::SelectRentalViewController(QWidget* parent)
+    : RentalDropDownList(RentalTexts::roomChoices(), parent) {
+    setObjectName(QStringLiteral("SelectRentalViewController"));
+}
+
+void SelectRentalViewController::choose(const Dict& choice) {
+    if (selectRentalDelegate_) {
+        selectRentalDelegate_->selectRentalToListView(choice);
+    }
+}
+
+}  // namespace briarton

@@ -1,0 +1,417 @@
+// The rental screens against the demo community: the home, the listing with its filters and pages,
+// a listing's detail, the user's own listings, publishing with photos, editing and the owner's
+// revoke and withdraw.
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "Communication/CurlHttpTransport.h"
+#include "Platform/Qt/ImageDownloader.h"
+#include "Platform/Qt/UIKit/AlertView.h"
+#include "Platform/Qt/UIKit/Label.h"
+#include "ViewController/Account/AccountListRootViewController.h"
+#include "ViewController/Base/CMTNavigationController.h"
+#include "ViewController/CommonView/MultiTablesViewController.h"
+#include "ViewController/CommonView/PhotoStripView.h"
+#include "ViewController/Home/HouseRental/HouseRentalDetailViewController.h"
+#include "ViewController/Home/HouseRental/HouseRentalListViewController.h"
+#include "ViewController/Home/HouseRental/HouseRentalNewViewController.h"
+#include "ViewController/Home/HouseRental/HouseRentalRootViewController.h"
+#include "ViewController/Home/HouseRental/MyHouseListViewController.h"
+#include "ViewController/Home/ModuleScreens.h"
+#include "ViewController/Service/PhoneCall.h"
+#include "app/BusinessScreenTest.h"
+#include "support/CommunityServer/ActionSupport.h"
+
+namespace briarton::test {
+namespace {
+
+constexpr const char* kListPath = "/ws/rent/rentIntegratedQueryList";
+constexpr const char* kCreatePath = "/ws/rent/createRentHouseInfo";
+constexpr const char* kProcessPath = "/ws/rent/personalRentProcess";
+using Row = HouseRentalNewViewController::Row;
+
+class HouseRentalScreens : public BusinessScreenTest {
+protected:
+    HouseRentalScreens() {
+        signIn(server, runtime.context().session, kDemoOwner, kDemoCommunity);
+        ImageDownloader::setShared(&downloader);
+        navigation = new CMTNavigationController(new BaseViewController);
+        window.setRootViewController(navigation);
+        window.makeKeyAndVisible();
+        setTelephoneDesktop({[] { return true; },
+                             [this](const QUrl& address) {
+                                 dialled.push_back(address.toString());
+                                 return true;
+                             }});
+    }
+    ~HouseRentalScreens() override {
+        setTelephoneDesktop(defaultTelephoneDesktop());
+        setPhotoFileChooser({});
+        window.setRootViewController(nullptr);
+        pumpPending();
+        ImageDownloader::setShared(nullptr);
+    }
+
+    template <class Screen>
+    Screen* waitForTop() {
+        Screen* found = nullptr;
+        pumpUntil([&] {
+            found = qobject_cast<Screen*>(navigation->topViewController());
+            return found != nullptr && found->isVisible() && found->x() == 0;
+        });
+        pumpPending();
+        return found;
+    }
+    QAbstractButton* visibleButton(const QString& name, const QString& text = {}) const {
+        for (auto* button : window.findChildren<QAbstractButton*>(name)) {
+            if (button->isVisible() && (text.isEmpty() || button->text() == text)) {
+                return button;
+            }
+        }
+        return nullptr;
+    }
+    QAbstractButton* buttonWithText(const QString& text) const {
+        for (auto* button : window.findChildren<QAbstractButton*>()) {
+            if (button->isVisible() && button->text() == text) {
+                return button;
+            }
+        }
+        return nullptr;
+    }
+    QString shownAlert() const {
+        for (auto* alert : window.findChildren<uikit::AlertView*>()) {
+            if (alert->isVisible()) {
+                return alert->message();
+            }
+        }
+        return {};
+    }
+    void dismissAlerts() {
+        while (QAbstractButton* ok = buttonWithText(QStringLiteral("确定"))) {
+            QTest::mouseClick(ok, Qt::LeftButton);
+            pumpPending();
+        }
+    }
+    static QStringList texts(QWidget* in, const char* name) {
+        QStringList found;
+        for (auto* label : in->findChildren<QLabel*>(QString::fromLatin1(name))) {
+            found << label->text();
+        }
+        return found;
+    }
+    HouseRentalRootViewController* openRentalHome() {
+        DispatchAction action;
+        action.target = DispatchTarget::RentalHome;
+        action.title = "房屋租赁";
+        navigation->pushViewController(makeModuleScreen(action), false);
+        return waitForTop<HouseRentalRootViewController>();
+    }
+    std::string lastListField(const char* name) {
+        const auto field = server.requestsTo(kListPath).back().field(name);
+        return field ? *field : "<absent>";
+    }
+    void type(QWidget* form, const char* field, const QString& text) {
+        auto* edit = form->findChild<QLineEdit*>(QString::fromLatin1(field));
+        ASSERT_NE(edit, nullptr) << field;
+        edit->setFocus();
+        // The test keyboard types only ASCII; other text comes as an input method commits it.
+        if (text.toLatin1() == text.toUtf8()) {
+            QTest::keyClicks(edit, text);
+        } else {
+            edit->insert(text);
+        }
+    }
+
+    CurlHttpTransport transport;
+    TemporaryDirectory caches;
+    ImageDownloader downloader{caches.path(), transport};
+    CMTNavigationController* navigation = nullptr;
+    std::vector<QString> dialled;
+};
+
+TEST_F(HouseRentalScreens, TheListingPagesThroughEveryListingWithEachFilter) {
+    HouseRentalRootViewController* home = openRentalHome();
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(home->titleLabel()->text(), QStringLiteral("房屋租赁"));
+    ASSERT_TRUE(pumpUntil([&] { return home->carousel() && home->carousel()->imageCount() == 1; }));
+    QTest::qWait(500);
+    saveScreenshot(&window, QStringLiteral("rental-home"));
+
+    QTest::mouseClick(visibleButton(QStringLiteral("zuFangButton")), Qt::LeftButton);
+    auto* list = waitForTop<HouseRentalListViewController>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return list->list().objectArray().size() == 8; }));
+    EXPECT_EQ(lastListField("rentFeeType"), "<absent>") << "a filter never chosen is left out";
+    QTest::qWait(1000);
+    saveScreenshot(&window, QStringLiteral("rental-list"));
+
+    for (const char* page : {"2", "3"}) {
+        QTest::keyClick(list->tableView(), Qt::Key_End);
+        QTest::keyClick(list->tableView(), Qt::Key_End);
+        ASSERT_TRUE(server.waitForRequests(kListPath, std::string(page) == "2" ? 2 : 3)) << page;
+        EXPECT_EQ(lastListField("pageIndex"), page);
+        pumpUntil([&] { return !list->list().isLoadingHistory(); });
+        pumpPending();
+    }
+    EXPECT_EQ(list->list().objectArray().size(), 23u) << "every public listing of the community, once";
+    QTest::keyClick(list->tableView(), Qt::Key_End);
+    QTest::keyClick(list->tableView(), Qt::Key_End);
+    pumpPending();
+    EXPECT_EQ(server.countOf(kListPath), 3u) << "nothing past the last page";
+
+    // Price: the cheapest range, then "不限", which is sent empty.
+    QTest::mouseClick(visibleButton(QStringLiteral("priceButton")), Qt::LeftButton);
+    ASSERT_TRUE(list->priceDropDown() && list->priceDropDown()->isVisible());
+    saveScreenshot(&window, QStringLiteral("rental-list-price-open"));
+    list->priceDropDown()->tableView()->tapRowAtIndexPath({0, 1});
+    EXPECT_FALSE(list->priceDropDown()->isVisible());
+    EXPECT_EQ(visibleButton(QStringLiteral("priceButton"))->text(), QStringLiteral("800元以下"));
+    ASSERT_TRUE(pumpUntil([&] { return lastListField("rentFeeType") == "01" && !list->list().objectArray().empty() &&
+                                       list->list().objectArray().size() < 8; }));
+    for (const Dict& listing : list->list().objectArray()) {
+        EXPECT_EQ(listing.value("rentFree", ""), "750");
+    }
+    QTest::mouseClick(visibleButton(QStringLiteral("priceButton")), Qt::LeftButton);
+    list->priceDropDown()->tableView()->tapRowAtIndexPath({0, 0});
+    ASSERT_TRUE(pumpUntil([&] { return lastListField("rentFeeType").empty() && list->list().objectArray().size() == 8; }));
+
+    // Rooms: more than five.
+    QTest::mouseClick(visibleButton(QStringLiteral("houseTypeButton")), Qt::LeftButton);
+    list->roomDropDown()->tableView()->tapRowAtIndexPath({0, 6});
+    ASSERT_TRUE(pumpUntil([&] { return lastListField("hallType") == "6" && list->list().objectArray().size() == 3; }));
+    EXPECT_EQ(lastListField("rentFeeType"), "");
+
+    // Area: the district's dictionary picker, then a street.
+    QTest::mouseClick(visibleButton(QStringLiteral("areaButton")), Qt::LeftButton);
+    auto* picker = waitForTop<MultiTablesViewController>();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->dicType(), "10011");
+    EXPECT_EQ(picker->titleLabel()->text(), QStringLiteral("请选择区域"));
+    // The picker hands its choice over, then goes.
+    list->selectType({{"code", "44010601"}, {"value", "石牌街道"}, {"type", "10011"}});
+    navigation->popViewController(false);
+    ASSERT_TRUE(pumpUntil([&] { return lastListField("departCode") == "44010601" &&
+                                       list->list().objectArray().size() == 2; }));
+    EXPECT_EQ(lastListField("hallType"), "6") << "the filters add up";
+    pumpPending();
+    EXPECT_EQ(visibleButton(QStringLiteral("areaButton"))->text(), QStringLiteral("石牌街道"));
+    saveScreenshot(&window, QStringLiteral("rental-list-filtered"));
+}
+
+TEST_F(HouseRentalScreens, ADetailShowsItsPicturesAndCallsItsContact) {
+    auto* list = new HouseRentalListViewController;
+    navigation->pushViewController(list, false);
+    ASSERT_TRUE(pumpUntil([&] { return list->list().objectArray().size() == 8; }));
+    pumpPending();
+    list->tableView()->tapRowAtIndexPath({0, 0});
+    auto* detail = waitForTop<HouseRentalDetailViewController>();
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(detail->titleLabel()->text(), QStringLiteral("翠湖花园"));
+    ASSERT_TRUE(pumpUntil([&] { return detail->dataDic() && detail->yongJin(); }));
+    EXPECT_EQ(*detail->yongJin(), "看房请联系物业");
+    ASSERT_NE(detail->adImageCtl(), nullptr);
+    EXPECT_EQ(detail->adImageCtl()->imageCount(), 2);
+    QWidget* page = detail->tableView()->tableHeaderView();
+    EXPECT_EQ(texts(page, "contactPhone"), QStringList{QStringLiteral("13800000001")});
+    EXPECT_EQ(texts(page, "yongJin"), QStringList{QStringLiteral("看房请联系物业")});
+    EXPECT_EQ(page->findChild<QAbstractButton*>(QStringLiteral("cheXiaoButton")), nullptr)
+        << "someone else's view of a listing has no owner's actions";
+    QTest::qWait(500);
+    saveScreenshot(&window, QStringLiteral("rental-detail"));
+
+    QTest::mouseClick(page->findChild<QAbstractButton*>(QStringLiteral("telButton")), Qt::LeftButton);
+    EXPECT_EQ(dialled, (std::vector<QString>{QStringLiteral("tel:13800000001")}));
+}
+
+TEST_F(HouseRentalScreens, PublishingWithTwoPhotosArrivesInOrderAndShowsUnderMyListings) {
+    HouseRentalRootViewController* home = openRentalHome();
+    ASSERT_NE(home, nullptr);
+    QTest::mouseClick(visibleButton(QStringLiteral("faBuButton")), Qt::LeftButton);
+    auto* mine = waitForTop<MyHouseListViewController>();
+    ASSERT_NE(mine, nullptr);
+    EXPECT_EQ(mine->titleLabel()->text(), QStringLiteral("我的发布"));
+    ASSERT_TRUE(pumpUntil([&] { return mine->list().objectArray().size() == 3; }));
+    pumpPending();
+    EXPECT_EQ(texts(mine->tableView()->widget(), "rentResult"),
+              (QStringList{QStringLiteral("待审核"), QStringLiteral("审核不通过"), QStringLiteral("审核通过")}));
+    saveScreenshot(&window, QStringLiteral("rental-my-listings"));
+
+    QTest::mouseClick(visibleButton(QStringLiteral("rightButton")), Qt::LeftButton);
+    auto* form = waitForTop<HouseRentalNewViewController>();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return form->form().facilities().size() == 8; }));
+    pumpPending();
+    saveScreenshot(&window, QStringLiteral("rental-form-empty"));
+
+    // Nothing entered: the first check speaks.
+    QTest::mouseClick(visibleButton(QStringLiteral("submitButton")), Qt::LeftButton);
+    EXPECT_EQ(shownAlert(), QStringLiteral("请选择房产"));
+    dismissAlerts();
+
+    form->openPicker(Row::House);
+    auto* houses = waitForTop<AccountListRootViewController>();
+    ASSERT_NE(houses, nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return houses->objectArray() && !houses->objectArray()->empty(); }));
+    pumpPending();
+    houses->tableView()->tapRowAtIndexPath({0, 0});
+    ASSERT_EQ(waitForTop<HouseRentalNewViewController>(), form);
+    ASSERT_TRUE(form->form().houseDic.has_value());
+
+    form->openPicker(Row::Deposit);
+    auto* deposits = waitForTop<MultiTablesViewController>();
+    ASSERT_NE(deposits, nullptr);
+    EXPECT_EQ(deposits->dicType(), "10005");
+    ASSERT_TRUE(pumpUntil([&] { return deposits->objectArray().size() == 4; }));
+    pumpPending();
+    deposits->multiTablesView()->currentTableView()->tapRowAtIndexPath({0, 1});
+    ASSERT_EQ(waitForTop<HouseRentalNewViewController>(), form);
+    ASSERT_TRUE(form->form().depositDic.has_value());
+
+    QWidget* rows = form->tableView()->widget();
+    type(rows, "rentField", QStringLiteral("2600"));
+    type(rows, "roomField", QStringLiteral("2"));
+    type(rows, "hallField", QStringLiteral("1"));
+    type(rows, "defendField", QStringLiteral("1"));
+    type(rows, "numOfFloor", QStringLiteral("7"));
+    type(rows, "totalOfFloor", QStringLiteral("18"));
+    type(rows, "contactField", QStringLiteral("张伟"));
+    type(rows, "telField", QStringLiteral("1380000abc0001"));  // letters never reach a number field
+
+    // Two photos from files, and one facility unticked.
+    QTemporaryDir pictures;
+    const QString wide = pictures.filePath(QStringLiteral("wide.png"));
+    const QString tall = pictures.filePath(QStringLiteral("tall.png"));
+    for (const auto& [path, size, colour] : {std::tuple{wide, QSize(40, 30), Qt::darkCyan}, {tall, QSize(30, 40), Qt::darkYellow}}) {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(colour);
+        image.save(path);
+    }
+    QStringList chosen{wide, tall};
+    setPhotoFileChooser([&](QWidget*) { return chosen.takeFirst(); });
+    for (int i = 0; i < 2; ++i) {
+        QTest::mouseClick(visibleButton(QStringLiteral("addPhotoButton")), Qt::LeftButton);
+        QAbstractButton* library = buttonWithText(QStringLiteral("相册"));
+        ASSERT_NE(library, nullptr);
+        EXPECT_EQ(buttonWithText(QStringLiteral("拍照")), nullptr);
+        QTest::mouseClick(library, Qt::LeftButton);
+        pumpPending();
+    }
+    ASSERT_EQ(form->workArray().size(), 2);
+    QTest::mouseClick(visibleButton(QStringLiteral("facilityButton")), Qt::LeftButton);
+    EXPECT_EQ(form->form().electricIds(), "02,03,04,05,06,07,08");
+    pumpPending();
+    saveScreenshot(&window, QStringLiteral("rental-form-filled"));
+
+    QTest::mouseClick(visibleButton(QStringLiteral("submitButton")), Qt::LeftButton);
+    ASSERT_TRUE(server.waitForRequests(kCreatePath, 1));
+    const RecordedRequest sent = server.requestsTo(kCreatePath).front();
+    EXPECT_EQ(sent.field("rentType"), "01");
+    EXPECT_EQ(sent.field("houseId"), "H001");
+    EXPECT_EQ(sent.field("rentFree"), "2600");
+    EXPECT_EQ(sent.field("guarantyType"), "02");
+    EXPECT_EQ(sent.field("floor"), "7");
+    EXPECT_EQ(sent.field("contactPhone"), "13800000001");
+    EXPECT_EQ(sent.field("electricIds"), "02,03,04,05,06,07,08");
+    EXPECT_FALSE(sent.field("area").has_value());
+    const Dict uploads = server.data()["uploads"];
+    ASSERT_EQ(uploads.size(), 2u);
+    EXPECT_EQ(sent.field("fileIds"), uploads[0]["fileId"].get<std::string>() + "," + uploads[1]["fileId"].get<std::string>());
+    const auto uploaded = [&](std::size_t i) {
+        const auto& bytes = server.data()["uploadedPictures"][ActionSupport::uploadedPictureName(uploads[i]["fileId"])].get_binary();
+        return QImage::fromData(QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size())));
+    };
+    EXPECT_EQ(uploaded(0).size(), QSize(40, 30));
+    EXPECT_EQ(uploaded(1).size(), QSize(30, 40));
+
+    ASSERT_EQ(waitForTop<MyHouseListViewController>(), mine);
+    EXPECT_EQ(shownAlert(), QStringLiteral("提交成功"));
+    dismissAlerts();
+    ASSERT_TRUE(pumpUntil([&] { return mine->list().objectArray().size() == 4; }));
+    pumpPending();
+    EXPECT_EQ(texts(mine->tableView()->widget(), "rentResult").first(), QStringLiteral("待审核"));
+}
+
+TEST_F(HouseRentalScreens, EditingKeepsThePhotosInOrderAndTheOwnerRevokesAndWithdraws) {
+    // The refused listing gets three pictures; the first arrives last.
+    std::string origin;
+    server.withState([&](CommunityState& state) {
+        Dict* listing = state.find("rentals", "rentInfoId", "R025");
+        Dict pictures = Dict::array();
+        for (const char* name : {"pool.png", "garden.png", "lobby.png"}) {
+            pictures.push_back({{"id", name}, {"smallPicUrl", server.pictureUrl(name)}});
+        }
+        (*listing)["picList"] = pictures;
+    });
+    server.holdReplies("/pictures/pool.png");
+    auto* mine = new MyHouseListViewController;
+    navigation->pushViewController(mine, false);
+    ASSERT_TRUE(pumpUntil([&] { return mine->list().objectArray().size() == 3; }));
+    pumpPending();
+    mine->tableView()->tapRowAtIndexPath({0, 1});
+    auto* detail = waitForTop<HouseRentalDetailViewController>();
+    ASSERT_NE(detail, nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return detail->dataDic() && visibleButton(QStringLiteral("rightButton")); }));
+    EXPECT_EQ(visibleButton(QStringLiteral("rightButton"))->text(), QStringLiteral("编辑"));
+
+    QTest::mouseClick(visibleButton(QStringLiteral("rightButton")), Qt::LeftButton);
+    auto* form = waitForTop<HouseRentalNewViewController>();
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->isEdit());
+    EXPECT_EQ(visibleButton(QStringLiteral("submitButton")), nullptr) << "an edit has no footer";
+    ASSERT_TRUE(pumpUntil([&] { return !form->workArray()[1].isNull() && !form->workArray()[2].isNull(); }));
+    EXPECT_TRUE(form->workArray()[0].isNull()) << "the first picture keeps its place while it loads";
+    QTest::mouseClick(visibleButton(QStringLiteral("rightButton"), QStringLiteral("保存")), Qt::LeftButton);
+    EXPECT_EQ(shownAlert(), QStringLiteral("房源图片正在下载，请稍候再保存"));
+    EXPECT_EQ(server.countOf(kCreatePath), 0u);
+    dismissAlerts();
+    server.releaseReplies("/pictures/pool.png");
+    ASSERT_TRUE(pumpUntil([&] { return !form->picturesPending(); }));
+    const QString folder = QStringLiteral(BRIARTON_TEST_DATA_DIR "/pictures/");
+    const QStringList order{QStringLiteral("pool.png"), QStringLiteral("garden.png"), QStringLiteral("lobby.png")};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(form->workArray()[i].convertToFormat(QImage::Format_RGB32),
+                  QImage(folder + order[i]).convertToFormat(QImage::Format_RGB32))
+            << i;
+    }
+    EXPECT_NE(visibleButton(QStringLiteral("addPhotoButton")), nullptr) << "three pictures and room for one more";
+    pumpPending();
+    saveScreenshot(&window, QStringLiteral("rental-form-edit"));
+
+    QTest::mouseClick(visibleButton(QStringLiteral("rightButton"), QStringLiteral("保存")), Qt::LeftButton);
+    ASSERT_TRUE(server.waitForRequests(kCreatePath, 1));
+    const RecordedRequest sent = server.requestsTo(kCreatePath).front();
+    EXPECT_EQ(sent.field("rentInfoId"), "R025");
+    EXPECT_EQ(sent.field("houseId"), "H004") << "the listing's own house";
+    EXPECT_EQ(server.data()["uploads"].size(), 3u);
+
+    // Back on the detail, which asks again: the edited listing waits for review and can be withdrawn.
+    ASSERT_EQ(waitForTop<HouseRentalDetailViewController>(), detail);
+    dismissAlerts();
+    ASSERT_TRUE(pumpUntil([&] { return visibleButton(QStringLiteral("cheHuiButton")) != nullptr; }));
+    EXPECT_EQ(visibleButton(QStringLiteral("rightButton"), QStringLiteral("编辑")), nullptr);
+    QTest::mouseClick(visibleButton(QStringLiteral("cheHuiButton")), Qt::LeftButton);
+    ASSERT_TRUE(server.waitForRequests(kProcessPath, 1));
+    EXPECT_EQ(server.requestsTo(kProcessPath).back().field("operateCode"), "1005");
+    ASSERT_EQ(waitForTop<MyHouseListViewController>(), mine);
+
+    // A refused revoke says why and stays.
+    ASSERT_TRUE(pumpUntil([&] { return mine->list().objectArray().size() == 3; }));
+    pumpPending();
+    mine->tableView()->tapRowAtIndexPath({0, 2});
+    detail = waitForTop<HouseRentalDetailViewController>();
+    ASSERT_TRUE(pumpUntil([&] { return visibleButton(QStringLiteral("cheXiaoButton")) != nullptr; }));
+    server.scriptReply(kProcessPath, ScriptedReply{200, Envelope::success({{"updateResult", "1"},
+                                                                          {"updateDescript", "房源已成交，不能撤销"}}).body});
+    QTest::mouseClick(visibleButton(QStringLiteral("cheXiaoButton")), Qt::LeftButton);
+    ASSERT_TRUE(pumpUntil([&] { return shownAlert() == QStringLiteral("房源已成交，不能撤销"); }));
+    EXPECT_EQ(server.requestsTo(kProcessPath).back().field("operateCode"), "1004");
+    EXPECT_EQ(navigation->topViewController(), detail);
+}
+
+}  // namespace
+}  // namespace briarton::test
