@@ -321,8 +321,9 @@ TEST_F(HouseRentalScreens, PublishingWithTwoPhotosArrivesInOrderAndShowsUnderMyL
     const Dict uploads = server.data()["uploads"];
     ASSERT_EQ(uploads.size(), 2u);
     EXPECT_EQ(sent.field("fileIds"), uploads[0]["fileId"].get<std::string>() + "," + uploads[1]["fileId"].get<std::string>());
+    const Dict stored = server.data()["uploadedPictures"];
     const auto uploaded = [&](std::size_t i) {
-        const auto& bytes = server.data()["uploadedPictures"][ActionSupport::uploadedPictureName(uploads[i]["fileId"])].get_binary();
+        const auto& bytes = stored.at(ActionSupport::uploadedPictureName(uploads[i]["fileId"])).get_binary();
         return QImage::fromData(QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size())));
     };
     EXPECT_EQ(uploaded(0).size(), QSize(40, 30));
