@@ -28,8 +28,9 @@ protected:
         test::Announcements own{center, HouseRentalAnnouncements::kOwnList.ui()};
         rental.requestIssueMyHouseRentalList("1");
         EXPECT_TRUE(waitFor(own, 1));
+        // The newest of the owner's listings comes first.
         const Dict& rows = own.received.at(0)->at("objectArray");
-        EXPECT_EQ(rows.size(), 1u);
+        EXPECT_FALSE(rows.empty());
         server.clearRequests();
         return rows.empty() ? "" : rows[0].value("rentInfoId", "");
     }
@@ -168,9 +169,11 @@ TEST_F(PassOnManagers, ThePublicListSharesTheRoomSearchNameButOnlyItsOwnRepliesC
     ASSERT_EQ(sharedName.received.size(), 1u) << "announced once, by the rental manager only";
     EXPECT_EQ(textOf(sharedName.received[0], "requestTag"), "houseRentalList");
     EXPECT_EQ(nextPages.received.size(), 1u);
-    EXPECT_EQ(sharedName.received[0]->at("objectArray").size(), 1u);
-    EXPECT_EQ(textOf(sharedName.received[0], "totalPage"), "1");
-    EXPECT_EQ(nextPages.received[0]->at("objectArray"), Dict::array());
+    // The demo's approved listings fill three pages; a new one waits for review.
+    EXPECT_EQ(sharedName.received[0]->at("objectArray").size(), 8u);
+    EXPECT_EQ(textOf(sharedName.received[0], "totalPage"), "3");
+    EXPECT_EQ(textOf(nextPages.received[0], "pageIndex"), "2");
+    EXPECT_EQ(nextPages.received[0]->at("objectArray").size(), 8u);
 }
 
 TEST_F(PassOnManagers, AnEmptyPublicListReplyIsAnnouncedWithoutUserInfo) {

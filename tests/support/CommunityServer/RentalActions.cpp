@@ -264,7 +264,7 @@ void registerStatusChanges(CommunityServer& server) {
             return updated("1", "不支持的操作");
         }
         (*listing)["statusCode"] = operation == "1004" ? kRevoked : kWithdrawn;
-        (*listing)["statusDesc"] = operation == "1004" ? "已撤销" : "撤回";
+        (*listing)["statusDesc"] = operation == "1004" ? "已撤销" : "已撤回";
         return updated("0", "操作成功",
                        {{"statusCode", (*listing)["statusCode"]}, {"statusDesc", (*listing)["statusDesc"]}});
     });
