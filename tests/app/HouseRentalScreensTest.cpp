@@ -2,6 +2,8 @@
 // a listing's detail, the user's own listings, publishing with photos, editing and the owner's
 // revoke and withdraw.
 #include <QAbstractButton>
+#include <QFileDialog>
+#include <QPushButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -16,16 +18,15 @@
 #include "ViewController/Account/AccountListRootViewController.h"
 #include "ViewController/Base/CMTNavigationController.h"
 #include "ViewController/CommonView/MultiTablesViewController.h"
-#include "ViewController/CommonView/PhotoStripView.h"
 #include "ViewController/Home/HouseRental/HouseRentalDetailViewController.h"
 #include "ViewController/Home/HouseRental/HouseRentalListViewController.h"
 #include "ViewController/Home/HouseRental/HouseRentalNewViewController.h"
 #include "ViewController/Home/HouseRental/HouseRentalRootViewController.h"
 #include "ViewController/Home/HouseRental/MyHouseListViewController.h"
 #include "ViewController/Home/ModuleScreens.h"
+#include "ViewController/Home/ServiceAppointment/PhotoIntake.h"
 #include "ViewController/Service/PhoneCall.h"
 #include "app/BusinessScreenTest.h"
-#include "support/CommunityServer/ActionSupport.h"
 
 namespace briarton::test {
 namespace {
@@ -51,7 +52,6 @@ protected:
     }
     ~HouseRentalScreens() override {
         setTelephoneDesktop(defaultTelephoneDesktop());
-        setPhotoFileChooser({});
         window.setRootViewController(nullptr);
         pumpPending();
         ImageDownloader::setShared(nullptr);
@@ -291,14 +291,17 @@ TEST_F(HouseRentalScreens, PublishingWithTwoPhotosArrivesInOrderAndShowsUnderMyL
         image.fill(colour);
         image.save(path);
     }
-    QStringList chosen{wide, tall};
-    setPhotoFileChooser([&](QWidget*) { return chosen.takeFirst(); });
-    for (int i = 0; i < 2; ++i) {
-        QTest::mouseClick(visibleButton(QStringLiteral("addPhotoButton")), Qt::LeftButton);
-        QAbstractButton* library = buttonWithText(QStringLiteral("相册"));
+    for (const QString& path : {wide, tall}) {
+        QTest::mouseClick(visibleButton(QStringLiteral("addPhoto")), Qt::LeftButton);
+        auto* library = window.findChild<QPushButton*>(QStringLiteral("actionSheetButton0"));
         ASSERT_NE(library, nullptr);
-        EXPECT_EQ(buttonWithText(QStringLiteral("拍照")), nullptr);
+        EXPECT_EQ(library->text(), QStringLiteral("相册"));
         QTest::mouseClick(library, Qt::LeftButton);
+        pumpPending();
+        QFileDialog* dialog = form->photoIntake()->fileDialog();
+        ASSERT_NE(dialog, nullptr);
+        emit dialog->fileSelected(path);
+        dialog->close();
         pumpPending();
     }
     ASSERT_EQ(form->workArray().size(), 2);
@@ -321,9 +324,8 @@ TEST_F(HouseRentalScreens, PublishingWithTwoPhotosArrivesInOrderAndShowsUnderMyL
     const Dict uploads = server.data()["uploads"];
     ASSERT_EQ(uploads.size(), 2u);
     EXPECT_EQ(sent.field("fileIds"), uploads[0]["fileId"].get<std::string>() + "," + uploads[1]["fileId"].get<std::string>());
-    const Dict stored = server.data()["uploadedPictures"];
     const auto uploaded = [&](std::size_t i) {
-        const auto& bytes = stored.at(ActionSupport::uploadedPictureName(uploads[i]["fileId"])).get_binary();
+        const auto& bytes = uploads[i].at("bytes").get_binary();
         return QImage::fromData(QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size())));
     };
     EXPECT_EQ(uploaded(0).size(), QSize(40, 30));
@@ -379,7 +381,7 @@ TEST_F(HouseRentalScreens, EditingKeepsThePhotosInOrderAndTheOwnerRevokesAndWith
                   QImage(folder + order[i]).convertToFormat(QImage::Format_RGB32))
             << i;
     }
-    EXPECT_NE(visibleButton(QStringLiteral("addPhotoButton")), nullptr) << "three pictures and room for one more";
+    EXPECT_NE(visibleButton(QStringLiteral("addPhoto")), nullptr) << "three pictures and room for one more";
     pumpPending();
     saveScreenshot(&window, QStringLiteral("rental-form-edit"));
 

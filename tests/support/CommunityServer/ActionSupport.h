@@ -13,8 +13,7 @@ namespace ActionSupport {
 
 inline constexpr std::size_t kPageSize = 20;
 
-// The picture name under which an uploaded file is served (GET <base>/pictures/<name>): each
-// upload is kept in the state's "uploadedPictures" under it.
+// The picture name under which an uploaded file is served (GET <base>/pictures/<name>).
 inline std::string uploadedPictureName(const std::string& fileId) { return "upload-" + fileId + ".jpg"; }
 
 // The member as text; "" when absent or not a text.

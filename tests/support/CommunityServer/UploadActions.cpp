@@ -31,8 +31,6 @@ void registerUploadActions(CommunityServer& server) {
                                                           {"bytes", Dict::binary(std::vector<std::uint8_t>(
                                                                         file->data.begin(), file->data.end()))},
                                                           {"account", *request.account}});
-                         state.data["uploadedPictures"][ActionSupport::uploadedPictureName(fileId)] =
-                             Dict::binary(std::vector<std::uint8_t>(file->data.begin(), file->data.end()));
                          if (fileType == "1004") {
                              const std::string name = "portrait-" + fileId + ".jpg";
                              state.data["uploadedPictures"][name] =

@@ -1,5 +1,6 @@
 #include "ViewController/Home/HouseRental/HouseRentalNewViewController.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,11 +24,13 @@
 #include "ViewController/Base/ScreenText.h"
 #include "ViewController/Base/ScreenViews.h"
 #include "ViewController/CommonView/DictionaryEntries.h"
-#include "ViewController/CommonView/PhotoStripView.h"
 #include "ViewController/CommonView/WebViewController.h"
 #include "ViewController/Home/HomePictures.h"
 #include "ViewController/Home/ModuleLinkSource.h"
 #include "ViewController/Home/HouseRental/RentalTexts.h"
+#include "ViewController/Home/ServiceAppointment/MatterForm.h"
+#include "ViewController/Home/ServiceAppointment/PhotoIntake.h"
+#include "ViewController/Home/ServiceAppointment/PhotoStripView.h"
 
 namespace briarton {
 
@@ -172,6 +175,16 @@ void HouseRentalNewViewController::viewDidLoad() {
     }
     tableView_->show();
 
+    // The input being edited stays in view (there is no on-screen keyboard to make room for).
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && tableView_ && tableView_->widget() && tableView_->widget()->isAncestorOf(now)) {
+            tableView_->ensureWidgetVisible(now, 0, 20);
+        }
+    });
+
+    photoIntake_ = new PhotoIntake(this);
+    connect(photoIntake_, &PhotoIntake::picked, this, [this](const QImage& photo) { addPhoto(photo); });
+
     pickerView_ = new CommonPickerView(this);
     pickerView_->setObjectName(QStringLiteral("pickerView"));
     pickerView_->setDelegate(this);
@@ -289,7 +302,7 @@ int HouseRentalNewViewController::facilitiesHeight() const {
 int HouseRentalNewViewController::heightForRowAtIndexPath(uikit::TableView*, const uikit::IndexPath& indexPath) {
     const Row row = rows()[static_cast<std::size_t>(indexPath.row)];
     switch (row) {
-    case Row::Photos: return PhotoStripView::side(width320() - 30) + 30;
+    case Row::Photos: return PhotoStripView::photoSize(width320()) + 20;
     case Row::RoomExplain:
     case Row::Remark: return 100;
     case Row::Facilities: return std::max(44, facilitiesHeight() + 10);
@@ -309,9 +322,12 @@ QWidget* HouseRentalNewViewController::cellForRowAtIndexPath(uikit::TableView*, 
     cell->setPalette(palette);
 
     if (row == Row::Photos) {
-        auto* strip = new PhotoStripView(HouseRentalForm::kMostPhotos, cell);
-        strip->setGeometry(15, 10, w - 30, PhotoStripView::side(w - 30) + 20);
-        strip->setPhotos(workArray());
+        auto* strip = new PhotoStripView(cell);
+        const int side = PhotoStripView::photoSize(w);
+        strip->setGeometry(15, 10 - PhotoStripView::kInset, w - 30, side + 20 + PhotoStripView::kInset);
+        const QList<QImage> images = workArray();
+        strip->setPhotos(std::vector<QImage>(images.begin(), images.end()),
+                         static_cast<int>(photos_.size()) < HouseRentalForm::kMostPhotos, w);
         connect(strip, &PhotoStripView::addClicked, this, [this] { addPhotoButton(); });
         connect(strip, &PhotoStripView::deleteClicked, this, [this](int index) { delPhotoButton(index); });
         return cell;
@@ -545,19 +561,7 @@ bool HouseRentalNewViewController::picturesPending() const {
     return std::any_of(photos_.begin(), photos_.end(), [](const Photo& photo) { return photo.loading; });
 }
 
-void HouseRentalNewViewController::addPhotoButton() {
-    // There is no camera on a desktop: the pictures come from the user's files.
-    auto* sheet = new uikit::ActionSheet(QString(), this, QStringLiteral("取消"), QString(), {QStringLiteral("相册")});
-    sheet->setObjectName(QStringLiteral("photoSheet"));
-    sheet->showInView(this);
-}
-
-void HouseRentalNewViewController::actionSheetClickedButtonAtIndex(uikit::ActionSheet* actionSheet, int buttonIndex) {
-    if (actionSheet->buttonTitleAtIndex(buttonIndex) != QStringLiteral("相册")) {
-        return;
-    }
-    addPhoto(choosePhotoFromLibrary(this));
-}
+void HouseRentalNewViewController::addPhotoButton() { photoIntake_->offer(); }
 
 void HouseRentalNewViewController::addPhoto(const QImage& image) {
     if (image.isNull() || static_cast<int>(photos_.size()) >= HouseRentalForm::kMostPhotos) {
@@ -629,7 +633,11 @@ void HouseRentalNewViewController::submitData() {
     waiting_.show(this);
     awaitingIssue_ = true;
     if (HouseRentalManager* manager = rentals()) {
-        manager->requestIssueHouseRental(form_.request(picturesOfImages(workArray())));
+        Dict pictures = Dict::array();
+        for (const Photo& photo : photos_) {
+            pictures.push_back(MatterForm::pictureOf(photo.image));
+        }
+        manager->requestIssueHouseRental(form_.request(pictures));
     }
 }
 

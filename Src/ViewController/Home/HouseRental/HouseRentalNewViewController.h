@@ -9,7 +9,6 @@
 
 #include "Foundation/Dict.h"
 #include "Foundation/NotificationCenter.h"
-#include "Platform/Qt/UIKit/ActionSheet.h"
 #include "Platform/Qt/UIKit/TableView.h"
 #include "ViewController/Account/AccountListRootViewController.h"
 #include "ViewController/Base/BaseViewController.h"
@@ -25,7 +24,7 @@ namespace briarton {
 namespace uikit {
 class SegmentedControl;
 }
-class PhotoStripView;
+class PhotoIntake;
 
 // "我要发布": publishes a rental listing of one of the user's certified houses, let whole or shared,
 // or edits one of the user's listings. The rows follow the rent type; every picker writes the form
@@ -39,8 +38,7 @@ class HouseRentalNewViewController : public BaseViewController,
                                      public uikit::TableViewDelegate,
                                      public CommonPickerViewDelegate,
                                      public SelectTypewDelegate,
-                                     public AccountListRootViewDelegate,
-                                     public uikit::ActionSheetDelegate {
+                                     public AccountListRootViewDelegate {
     Q_OBJECT
 public:
     static constexpr const char* kTipsPath = "/ws/rent/goViewRentHouseTips";
@@ -66,6 +64,7 @@ public:
     bool picturesPending() const;
     uikit::TableView* tableView() const { return tableView_; }
     CommonPickerView* pickerView() const { return pickerView_; }
+    PhotoIntake* photoIntake() const { return photoIntake_; }
     std::vector<Row> rows() const;
 
     // The rent-type switch.
@@ -86,7 +85,6 @@ public:
     void didDoneClicked(CommonPickerView* view) override;
     void selectType(const Dict& picked) override;
     void selectHouse(const Dict& house) override;
-    void actionSheetClickedButtonAtIndex(uikit::ActionSheet* actionSheet, int buttonIndex) override;
 
     int numberOfRowsInSection(uikit::TableView*, int) override;
     QWidget* cellForRowAtIndexPath(uikit::TableView*, const uikit::IndexPath& indexPath) override;
@@ -131,6 +129,7 @@ private:
     uikit::SegmentedControl* rentTypeSwitch_ = nullptr;
     QLabel* commissionLabel_ = nullptr;
     CommonPickerView* pickerView_ = nullptr;
+    PhotoIntake* photoIntake_ = nullptr;
     RentalScreenSupport::WaitingOverlay waiting_;
     Observation issueObservation_;
     Observation commissionObservation_;

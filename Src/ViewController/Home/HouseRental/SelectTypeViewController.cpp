@@ -1,0 +1,63 @@
+#include "ViewController/Home/HouseRental/SelectTypeViewController.h"
+
+#include "Business/Announcements/ConfigAnnouncements.h"
+#include "Business/BusinessManager/SystemConfigManager.h"
+#include "Foundation/DictionaryExtra.h"
+#include "Platform/Qt/DefaultNotificationCenter.h"
+#include "Platform/Qt/UIKit/NavigationController.h"
+#include "ViewController/CommonView/DictionaryEntries.h"
+#include "ViewController/Home/HouseRental/RentalScreenSupport.h"
+
+namespace briarton {
+
+using namespace RentalScreenSupport;
+
+SelectTypeViewController::SelectTypeViewController(QWidget* parent) : SelectTypeListViewController(QLatin1Char('='), parent) {
+    setObjectName(QStringLiteral("SelectTypeViewController"));
+}
+
+void SelectTypeViewController::viewDidLoad() {
+    SelectTypeListViewController::viewDidLoad();
+    readStoredEntries();
+    if (SystemConfigManager* manager = configs()) {
+        manager->requestDictionaryWithType(dicType_);
+    }
+    dictionaryObservation_ =
+        defaultNotificationCenter().addObserver(ConfigAnnouncements::kDictionary.ui(), [this](const Notification& n) {
+            const Dict reply = replyOf(n);
+            // Only a newer copy of its own dictionary.
+            if (succeeded(reply) && textForKey(reply, "isNew") == "1" && textForKey(reply, "dataType") == dicType_) {
+                readStoredEntries();
+            }
+        });
+}
+
+void SelectTypeViewController::readStoredEntries() {
+    QStringList rows;
+    if (const auto entries = storedDictionaryEntries(dicType_)) {
+        for (const Dict& entry : *entries) {
+            if (entry.is_string()) {
+                rows << QString::fromStdString(entry.get<std::string>());
+            }
+        }
+    }
+    pushObject(rows);
+}
+
+void SelectTypeViewController::didSelectRow(const QStringList& fields) {
+    if (fields.size() >= 3) {
+        auto* second = new SelectTypeSecondViewController;
+        second->setSelectTypeViewDelegate(dynamic_cast<SelectTypewDelegate*>(opener()));
+        second->pushObject(fields.at(2).split(QStringLiteral("//")));
+        navigationController()->pushViewController(second, true);
+        return;
+    }
+    if (fields.size() == 2 && selectTypeViewDelegate()) {
+        selectTypeViewDelegate()->selectType({{"key", fields.at(0).toStdString()},
+                                              {"value", fields.at(1).toStdString()},
+                                              {"type", dicType_.value_or("")}});
+    }
+    navigationController()->popViewController(true);
+}
+
+}  // namespace briarton
