@@ -22,6 +22,7 @@
 #include "Platform/Qt/UIKit/PagingScrollView.h"
 #include "Platform/Qt/UIKit/Window.h"
 #include "ViewController/Account/LoginRootViewController.h"
+#include "ViewController/Account/RegiterViewController.h"
 #include "ViewController/Base/CMTNavigationController.h"
 #include "ViewController/CommonView/WebViewController.h"
 #include "ViewController/Guide/IphoneGuideViewController.h"
@@ -340,7 +341,8 @@ TEST_F(HomeTab, AVisitorIsAskedToRegisterForGatedModules) {
     QTest::mouseClick(app->window()->findChild<QWidget*>(QStringLiteral("alertButton1")), Qt::LeftButton);
     uikit::ViewController* registration = pushedScreen();
     ASSERT_NE(registration, nullptr);
-    EXPECT_EQ(registration->objectName(), QStringLiteral("RegiterViewController"));
+    EXPECT_TRUE(qobject_cast<RegiterViewController*>(registration));
+    EXPECT_TRUE(registration->hidesBottomBarWhenPushed());
 }
 
 TEST_F(HomeTab, TheStartUpAdvertisementCoversTheWindowAfterALoginOnlyWhenTheCommunityHasOne) {

@@ -128,6 +128,27 @@ void SystemAccountManager::requestRegisterInfoWithtel(OptionalText tel, Optional
                                   {"userPassword", userPassword}}));
 }
 
+void SystemAccountManager::requestVerifyCodeWithTel(OptionalText tel, OptionalText token) {
+    BRIARTON_LOG_VERBOSE("{} {}", kSourceFile, "requestVerifyCodeWithTel:withToken:");
+    addOperation(processor_, &SystemAccountProcessor::requestVerifyCodeWithDic,
+                 valueAndKeyList({{"registerMobile", tel}, {"token", token}}));
+}
+
+void SystemAccountManager::requestRegisterInfoWithtel(OptionalText tel, OptionalText checkedType, OptionalText token,
+                                                      OptionalText checkCode, OptionalText userPassword,
+                                                      OptionalText nickName) {
+    BRIARTON_LOG_VERBOSE("{} {}", kSourceFile,
+                         "requestRegisterInfoWithtel:withCheckedType:withToken:withCheckCode:withUserPassword:"
+                         "withNickName:");
+    addOperation(processor_, &SystemAccountProcessor::requestRegisterInfoWithDic,
+                 valueAndKeyList({{"registerMobile", tel},
+                                  {"checkedType", checkedType},
+                                  {"token", token},
+                                  {"checkCode", checkCode},
+                                  {"userPassword", userPassword},
+                                  {"nickName", nickName}}));
+}
+
 void SystemAccountManager::requestForgetPassWordForCodeWithTel(OptionalText tel) {
     BRIARTON_LOG_VERBOSE("{} {}", kSourceFile, "requestForgetPassWordForCodeWithTel:");
     addOperation(processor_, &SystemAccountProcessor::requestForgetPassWordForCodeWithDic,

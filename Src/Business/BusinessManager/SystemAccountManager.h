@@ -57,6 +57,12 @@ public:
     void requestVerifyCodeWithTel(OptionalText tel);
     void requestRegisterInfoWithtel(OptionalText tel, OptionalText communityID, OptionalText checkCode,
                                     OptionalText userPassword);
+    // The three-step registration: a check code for the phone, sent with the token of the owner
+    // check, and the account registered with its identity type ("1" to "3"), that token, the code,
+    // the password and the nickname. They answer like the one-page registration's requests.
+    void requestVerifyCodeWithTel(OptionalText tel, OptionalText token);
+    void requestRegisterInfoWithtel(OptionalText tel, OptionalText checkedType, OptionalText token,
+                                    OptionalText checkCode, OptionalText userPassword, OptionalText nickName);
     void requestForgetPassWordForCodeWithTel(OptionalText tel);
     void requestForgetPassWordWithTel(OptionalText tel, OptionalText checkCode, OptionalText newPassword);
     void requestModifyPassWordWithOldPassword(OptionalText oldPassword, OptionalText newPassword);

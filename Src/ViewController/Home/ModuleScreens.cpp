@@ -83,6 +83,7 @@ uikit::ViewController* makeAuthenticationScreen(int jumpToindex) {
 uikit::ViewController* makeRegistrationScreen() {
     auto* screen = titled(new RegiterViewController, std::nullopt);
     screen->setObjectName(QStringLiteral("RegiterViewController"));
+    screen->setHidesBottomBarWhenPushed(true);
     return screen;
 }
 

@@ -62,6 +62,15 @@ Dict loginData(CommunityState& state, Dict& account, bool withDoors) {
     return data;
 }
 
+// The owner check a token was issued for; none for an unknown token.
+const Dict* ownerCheck(const CommunityState& state, const std::string& token) {
+    const auto checks = state.data.find("ownerChecks");
+    if (token.empty() || checks == state.data.end() || !checks->contains(token)) {
+        return nullptr;
+    }
+    return &checks->at(token);
+}
+
 ActionReply refused(const char* resultKey, const char* descriptionKey, const std::string& description) {
     return Envelope::success({{resultKey, "1"}, {descriptionKey, description}});
 }
@@ -122,10 +131,14 @@ void registerSearches(CommunityServer& server) {
         if (!house || text(*house, "ownerMobileNo") != request.field("ownerMobileNo")) {
             return refused("checkResult", "checkDescript", "业主手机号与房屋不符");
         }
+        // The token lets the three-step registration register for this house.
+        const std::string token = state.nextId("OWNER");
+        state.data["ownerChecks"][token] = {{"houseId", text(*house, "id")}, {"communityId", text(*house, "communityId")}};
         return Envelope::success({{"checkResult", "0"},
                                   {"checkDescript", "验证通过"},
                                   {"customerId", house->value("customerId", "")},
-                                  {"customerName", house->value("customerName", "")}});
+                                  {"customerName", house->value("customerName", "")},
+                                  {"token", token}});
     });
 }
 
@@ -134,6 +147,9 @@ void registerRegistration(CommunityServer& server) {
         const std::string mobile = request.field("registerMobile");
         if (mobile.empty()) {
             return refused("sendResult", "sendDescript", "请输入手机号");
+        }
+        if (request.has("token") && !ownerCheck(state, request.field("token"))) {
+            return refused("sendResult", "sendDescript", "请先验证业主身份");
         }
         if (state.find("accounts", "mobileNo", mobile)) {
             return refused("sendResult", "sendDescript", "该手机号已注册");
@@ -152,6 +168,21 @@ void registerRegistration(CommunityServer& server) {
         }
         if (request.field("userPassword").empty()) {
             return refused("registerResult", "registerDescript", "请输入密码");
+        }
+        if (request.has("token")) {
+            // The three-step registration: the house of the owner check, in the identity chosen.
+            const Dict* check = ownerCheck(state, request.field("token"));
+            const std::string type = request.field("checkedType");
+            if (!check || type.size() != 1 || type < "1" || type > "3") {
+                return refused("registerResult", "registerDescript", "请先验证业主身份");
+            }
+            state.data["accounts"].push_back({{"mobileNo", mobile},
+                                              {"password", request.field("userPassword")},
+                                              {"nickname", request.field("nickName")},
+                                              {"communityId", text(*check, "communityId")},
+                                              {"checkType", "0" + type},
+                                              {"canPush", "Y"}});
+            return Envelope::success({{"registerResult", "0"}, {"registerDescript", "注册成功"}});
         }
         state.data["accounts"].push_back({{"mobileNo", mobile},
                                           {"password", request.field("userPassword")},

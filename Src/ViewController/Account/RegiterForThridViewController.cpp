@@ -1,0 +1,95 @@
+#include "ViewController/Account/RegiterForThridViewController.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "Business/Announcements/AccountAnnouncements.h"
+#include "Business/BusinessManager.h"
+#include "Business/BusinessManager/SystemAccountManager.h"
+#include "Foundation/DictionaryExtra.h"
+#include "Platform/Qt/DefaultNotificationCenter.h"
+#include "Platform/Qt/UIKit/Label.h"
+#include "ViewController/Account/AccountFormView.h"
+#include "ViewController/Account/AccountForms.h"
+#include "ViewController/Account/VerificationCodeButton.h"
+
+namespace briarton {
+
+RegiterForThridViewController::RegiterForThridViewController(QWidget* parent)
+    : RegisterStepViewController(2, QStringLiteral("完成"), parent) {}
+
+void RegiterForThridViewController::buildForm() {
+    using Kind = AccountFormView::FieldKind;
+    telField_ = form()->addField(QStringLiteral("telField"), QStringLiteral("请输入手机号码"), Kind::Phone);
+    codeField_ = form()->addField(QStringLiteral("codeField"), QStringLiteral("请输入验证码"), Kind::Number, true);
+    auto* section = new uikit::Label(QStringLiteral("账号信息"));
+    QWidget* row = form()->addRow(30, [section](QWidget*, int width) { section->setGeometry(20, 5, width - 40, 25); });
+    section->setParent(row);
+    section->setFont(uikit::systemFontOfSize(14));
+    section->setStyleSheet(QStringLiteral("color: rgb(153, 153, 153);"));
+    nickNameField_ = form()->addField(QStringLiteral("nickNameField"), QStringLiteral("昵称"), Kind::Text);
+    passWdField_ = form()->addField(QStringLiteral("passWdField"), QStringLiteral("请输入密码"), Kind::Secure);
+    rePassWdField_ = form()->addField(QStringLiteral("rePassWdField"), QStringLiteral("请再次输入密码"), Kind::Secure);
+    connect(form()->codeButton(), &QPushButton::clicked, this, &RegiterForThridViewController::onPassWordCodeClicked);
+}
+
+void RegiterForThridViewController::viewDidLoad() {
+    RegisterStepViewController::viewDidLoad();
+    telField_->setText(info("tel"));
+    // The owner registers the number the owner check accepted.
+    if (info("identityType") == QLatin1String("1")) {
+        telField_->setReadOnly(true);
+        telField_->setClearButtonEnabled(false);
+    }
+    NotificationCenter& center = defaultNotificationCenter();
+    codeObservation_ = center.addObserver(AccountAnnouncements::kVerifyCode.ui(),
+                                          [this](const Notification& n) { onVerifyCodeRespone_UI(n); });
+    registerObservation_ = center.addObserver(AccountAnnouncements::kRegisterInfo.ui(),
+                                              [this](const Notification& n) { onRegisterInfoWithtelRespone_UI(n); });
+}
+
+QString RegiterForThridViewController::info(const char* key) const {
+    return QString::fromStdString(textForKey(verifyInfo_, key).value_or(""));
+}
+
+void RegiterForThridViewController::onPassWordCodeClicked() {
+    if (const FormCheck problem = AccountForms::checkCodeRequest(telField_->text())) {
+        showFormAlert(*problem);
+        return;
+    }
+    form()->resignFields();
+    if (BusinessManager::hasSharedManager()) {
+        BusinessManager::sharedManager().systemAccountManager().requestVerifyCodeWithTel(
+            telField_->text().toStdString(), info("token").toStdString());
+    }
+}
+
+// This step starts no countdown: only a refusal is shown.
+void RegiterForThridViewController::onVerifyCodeRespone_UI(const Notification& notification) {
+    const ReplyOutcome outcome =
+        AccountForms::checkCodeReply(notification.userInfo, AccountForms::CodeDescription::SendDescript);
+    if (!outcome.succeeded) {
+        showFormAlert(outcome.alert);
+    }
+}
+
+void RegiterForThridViewController::onActionClicked() {
+    form()->resignFields();
+    if (const FormCheck problem = AccountForms::checkAccountStep(telField_->text(), codeField_->text(),
+                                                                 passWdField_->text(), rePassWdField_->text())) {
+        showFormAlert(*problem);
+        return;
+    }
+    if (BusinessManager::hasSharedManager()) {
+        BusinessManager::sharedManager().systemAccountManager().requestRegisterInfoWithtel(
+            telField_->text().toStdString(), info("identityType").toStdString(), info("token").toStdString(),
+            codeField_->text().toStdString(), passWdField_->text().toStdString(),
+            nickNameField_->text().toStdString());
+    }
+}
+
+void RegiterForThridViewController::onRegisterInfoWithtelRespone_UI(const Notification& notification) {
+    showFormAlert(AccountForms::registrationReply(notification.userInfo).alert);
+}
+
+}  // namespace briarton
