@@ -1,9 +1,12 @@
 # The two commands of the README: `make test` and `make run`. Both install what is missing first.
 BUILD      ?= build
 TSAN_BUILD ?= build-tsan
+ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 20
 JOBS       ?= $(shell nproc)
 
-.PHONY: deps configure build test tsan run bench clean
+.PHONY: deps configure build test tsan asan fuzz run bench clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -26,6 +29,29 @@ tsan: deps
 	cd $(TSAN_BUILD) && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$(CURDIR)/tests/tsan.supp" \
 	  setarch $$(uname -m) -R ctest --output-on-failure -j $(JOBS) --timeout 600 -L core
 
+# The core tests again under AddressSanitizer and UndefinedBehaviorSanitizer; any report fails the test.
+asan: deps
+	cmake -S . -B $(ASAN_BUILD) -G Ninja -DBRIARTON_BUILD_APP=OFF -DBRIARTON_BUILD_BENCH=OFF \
+	  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -O1" \
+	  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	cd $(ASAN_BUILD) && ASAN_OPTIONS="detect_leaks=1 abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1 halt_on_error=1" \
+	  ctest --output-on-failure -j $(JOBS) --timeout 600 -L core
+
+# The fuzz targets, built with clang, each run for FUZZ_SECONDS from its checked-in corpus
+# (tests/fuzz/corpus/<target>; what it finds new goes to the build folder). The core library is built
+# with clang too, so that the code stays within what both compilers take.
+FUZZ_TARGETS := $(notdir $(wildcard tests/fuzz/corpus/*))
+fuzz: deps
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DBRIARTON_BUILD_FUZZ=ON \
+	  -DBRIARTON_BUILD_APP=OFF -DBRIARTON_BUILD_BENCH=OFF
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target briarton_core $(FUZZ_TARGETS)
+	@set -e; for t in $(FUZZ_TARGETS); do \
+	  echo "== $$t, $(FUZZ_SECONDS) s"; mkdir -p $(FUZZ_BUILD)/found/$$t; \
+	  $(FUZZ_BUILD)/tests/fuzz/$$t -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 \
+	    -print_final_stats=1 $(FUZZ_BUILD)/found/$$t tests/fuzz/corpus/$$t; \
+	done
+
 # Says at once, before building, when there is no display to open the window on.
 run:
 	@bash scripts/run-demo.sh --check-display
@@ -36,4 +62,4 @@ bench: build
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b; done
 
 clean:
-	rm -rf $(BUILD) $(TSAN_BUILD)
+	rm -rf $(BUILD) $(TSAN_BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -3,7 +3,8 @@
 #  - no Qt below the line: the core and the door layer include no Qt header;
 #  - each layer includes only itself and the layers below it, in this order:
 #      Foundation < door layer < DataAccess < Communication < Business < Platform < screens < AppDelegate
-#    where the door layer (ViewController/Home/device and openDoor) needs nothing but Foundation;
+#    where the door layer (ViewController/Home/device and openDoor) and the visitor pass logic
+#    (ViewController/Home/visitor/Logic) are core code that needs nothing but Foundation;
 #  - screens never include Communication or DataAccess: they reach the core through the managers;
 #  - no notification name is written as a string literal outside an announcements header.
 # Usage: check-includes.sh SOURCE_ROOT. Prints every breach and fails when there is one.
@@ -18,7 +19,7 @@ breaches=$(find Src -name '*.h' -o -name '*.cpp' | sort | xargs grep -Hn '^[[:sp
     awk -v root="$root" '
     function rank(p) {
         if (p ~ /^Foundation\//) return 0
-        if (p ~ /^ViewController\/Home\/(device|openDoor)\//) return 1
+        if (p ~ /^ViewController\/Home\/(device|openDoor|visitor\/Logic)\//) return 1
         if (p ~ /^DataAccess\//) return 2
         if (p ~ /^Communication\//) return 3
         if (p ~ /^Business\//) return 4
@@ -44,7 +45,7 @@ breaches=$(find Src -name '*.h' -o -name '*.cpp' | sort | xargs grep -Hn '^[[:sp
         to = rank(included)
         if (to < 0) next
         if (from == 1 && to > 1)
-            print file ":" number ": the door layer reaches above Foundation: " included
+            print file ":" number ": door or pass logic reaches above Foundation: " included
         else if (to > from)
             print file ":" number ": includes upward: " included
         else if (from == 6 && included ~ /^(Communication|DataAccess)\//)

@@ -180,8 +180,7 @@ void DHBle::peripheralConnected(const std::string& id) {
         return;
     }
     active_ = id;
-    link_.emplace();
-    link_->id = id;
+    link_ = Link{.id = id};
     central_->discoverServices(id);
     central_->stopScan();
 }

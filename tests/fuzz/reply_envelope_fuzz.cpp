@@ -1,0 +1,40 @@
+// Arbitrary reply texts through what every request does with a reply before its family reads it:
+// the bounded parse, the log's masking of the text and of the dictionary, the cut for the log, and
+// the copy of a list's items. Nothing may crash or recurse past the stack, whatever the nesting or
+// the types, and a parsed reply is never deeper than the parse allows.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "Communication/LogRedactor.h"
+#include "Communication/ReplyCopy.h"
+#include "Communication/ReplyParser.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace briarton;
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    (void)ReplyParser::forLog(text);
+    (void)LogRedactor::redactText(text);
+    const Dict reply = ReplyParser::parse(text);
+    if (reply.is_discarded()) {
+        return 0;
+    }
+    if (!ReplyParser::withinDepth(reply)) {
+        __builtin_trap();
+    }
+    (void)LogRedactor::redactDict(reply);
+    Dict result;
+    if (reply.is_object()) {
+        ReplyCopy::copyPresent(reply, result, "data");
+        ReplyCopy::copyWhenHasKey(reply, result, "errorCode");
+        ReplyCopy::copyDescriptionWhenHasKey(reply, result, "errorMessage");
+        if (reply.contains("data") && reply["data"].is_object()) {
+            const Dict list = ReplyCopy::listOf(reply["data"], "list", {"id", "title", "token"});
+            if (!list.is_array()) {
+                __builtin_trap();
+            }
+        }
+    }
+    (void)result.dump(-1, ' ', false, Dict::error_handler_t::replace);
+    return 0;
+}
