@@ -146,7 +146,10 @@ void OpenDoorHistoryEntityManager::saveOpenDoorList(OptionalText deviceId, Optio
     if (!record) {
         record = history.newOpenDoorHistoryEntity();
         record->setOpenTime(openTime);
-        history.insertOpenDoorHistoryEntity(record);
+        if (!history.insertOpenDoorHistoryEntity(record)) {
+            SPDLOG_ERROR("the door opening of {} was not recorded: the store refused it", deviceId.value_or(""));
+            return;
+        }
     }
     record->setSystemAccountID(scope.systemAccountID());
     record->setCommunityID(scope.communityID());
@@ -154,7 +157,10 @@ void OpenDoorHistoryEntityManager::saveOpenDoorList(OptionalText deviceId, Optio
     record->setOpenType(openType);
     record->setUserType(std::string(kRecordUserType));
     record->setBase64String(recordIdentifier(scope.systemAccountID(), accountType, deviceId, fixedText_));
-    history.save();
+    if (!history.save()) {
+        SPDLOG_ERROR("the door opening of {} was not recorded: the store refused the save; it will not be uploaded",
+                     deviceId.value_or(""));
+    }
 }
 
 void OpenDoorHistoryEntityManager::uploadOpenDoorHistoryList() {
@@ -251,7 +257,9 @@ void OpenDoorHistoryEntityManager::saveListTagWithResponseDictionary(const Dict&
             }
         }
     }
-    configs.save();
+    if (!configs.save()) {
+        spdlog::warn("the door-record upload mark was not kept: the records sent go again with the next upload");
+    }
 }
 
 }  // namespace briarton

@@ -62,7 +62,9 @@ void PagedListManager::saveListTagWithResponseDictionary(const Dict& reply, cons
         }
         configs.systemConfigWithKeyOrNew(markKey)->setValue(*mark);
     }
-    configs.save();
+    if (!configs.save()) {
+        spdlog::warn("the list marks were not kept: the next request asks from the marks before");
+    }
 }
 
 std::optional<std::string> PagedListManager::itemText(const Dict& item, const char* key) {
@@ -95,6 +97,10 @@ Value PagedListManager::itemValue(const Dict& item, const ItemAttribute& attribu
 
 void PagedListManager::logItemWithoutId(const char* idKey) const {
     SPDLOG_WARN("{} list item without {} skipped", names_.manager, idKey);
+}
+
+void PagedListManager::logItemNotStored(const char* idKey, const std::string& id) const {
+    SPDLOG_WARN("{} list item {} {} was not stored; the screens get it with the reply", names_.manager, idKey, id);
 }
 
 }  // namespace briarton

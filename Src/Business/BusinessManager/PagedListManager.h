@@ -126,14 +126,18 @@ protected:
             if (!record) {
                 record = (accessor.*how.make)();
                 record->setValueAt(how.idAttribute, *id);
-                (accessor.*how.insert)(record);
+                if (!(accessor.*how.insert)(record)) {
+                    continue;
+                }
             }
             record->setValueAt(Entity::Attr::systemAccountID, toValue(scope.systemAccountID()));
             record->setValueAt(Entity::Attr::communityID, toValue(scope.communityID()));
             for (const ItemAttribute& attribute : how.attributes) {
                 record->setValueAt(attribute.attribute, itemValue(item, attribute));
             }
-            accessor.save();
+            if (!accessor.save()) {
+                logItemNotStored(how.idKey, *id);
+            }
         }
     }
 
@@ -142,6 +146,8 @@ private:
     static Dict markForm(const char* requestKey, const std::optional<std::string>& mark);
     // The item's member as text: texts as they are, numbers in decimal; nothing otherwise.
     static std::optional<std::string> itemText(const Dict& item, const char* key);
+    // A list item the store refused: the screens still get it with the reply.
+    void logItemNotStored(const char* idKey, const std::string& id) const;
     static Value itemValue(const Dict& item, const ItemAttribute& attribute);
     void logItemWithoutId(const char* idKey) const;
 

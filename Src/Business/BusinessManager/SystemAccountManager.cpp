@@ -6,6 +6,8 @@
 #include "Communication/ServiceInterface.h"
 #include "DataAccess/Accessor/OpenDoorEntityAccessor.h"
 #include "DataAccess/Accessor/SystemConfigAccessor.h"
+#include "DataAccess/CustomManagedObjectContext.h"
+#include "DataAccess/DataBaseManager.h"
 #include "Foundation/DictionaryExtra.h"
 #include "Foundation/Log.h"
 #include "Foundation/StringExtra.h"
@@ -183,21 +185,28 @@ void SystemAccountManager::requestUnReadCountList() {
 
 void SystemAccountManager::requestLoginWithDicRespone(const Notification& notification) {
     const Dict reply = notification.userInfo ? *notification.userInfo : Dict::object();
-    const bool loggedIn = isSuccess(reply, "loginResult");
-    if (loggedIn) {
-        storeLogin(reply);
-    }
-    if (textForKey(reply, "ResultCode") == "0") {
-        accounts_.save();
+    bool loggedIn = isSuccess(reply, "loginResult");
+    UserInfo announced = notification.userInfo;
+    if (loggedIn && !storeLogin(reply)) {
+        // A login the store cannot keep would leave the session on an account that is not there:
+        // it is a failed login, and the screens hear so without the token.
+        loggedIn = false;
+        Dict failed = reply;
+        failed["ResultCode"] = "-1";
+        failed["ResultDesc"] = kLoginNotStored;
+        failed.erase("token");
+        announced = makeUserInfo(std::move(failed));
+    } else if (textForKey(reply, "ResultCode") == "0" && !accounts_.save()) {
+        SPDLOG_ERROR("{} requestLoginWithDicRespone: the account changes were not saved", kSourceFile);
     }
     relogin_.loginFinished(loggedIn);
     if (const auto upload = followUps().uploadOpenDoorHistoryList) {
         upload();
     }
-    announce(AccountAnnouncements::kLogin, notification.userInfo);
+    announce(AccountAnnouncements::kLogin, std::move(announced));
 }
 
-void SystemAccountManager::storeLogin(const Dict& reply) {
+bool SystemAccountManager::storeLogin(const Dict& reply) {
     // Two login replies may be handled at once on two workers; one at a time keeps one row per account.
     std::lock_guard lock(loginMutex_);
     const OptionalText mobileNo = textForKey(reply, "mobileNo");
@@ -206,7 +215,9 @@ void SystemAccountManager::storeLogin(const Dict& reply) {
     auto account = accounts_.systemAccountWithUserID(mobileNo);
     if (!account) {
         account = accounts_.newSystemAccount();
-        accounts_.insertSystemAccount(account);
+        if (!accounts_.insertSystemAccount(account)) {
+            return false;
+        }
     }
     account->setToken(textForKey(reply, "token"));
     account->setAccountName(mobileNo);
@@ -241,7 +252,9 @@ void SystemAccountManager::storeLogin(const Dict& reply) {
             if (!door) {
                 door = doors.newOpenDoorEntity();
                 door->setDeviceId(textForKey(item, "deviceId"));
-                doors.insertOpenDoorEntity(door);
+                if (!doors.insertOpenDoorEntity(door)) {
+                    continue;
+                }
             }
             door->setSystemAccountID(mobileNo);
             door->setCommunityID(communityId);
@@ -251,7 +264,16 @@ void SystemAccountManager::storeLogin(const Dict& reply) {
 
     // The account and its doors in one transaction, saved under the lock, so that a concurrent
     // login reply finds this row instead of adding one.
-    accounts_.save();
+    if (!accounts_.save()) {
+        SPDLOG_ERROR("{} the login of {} was not stored; it counts as a failed login", kSourceFile,
+                     mobileNo.value_or(""));
+        // Its changes would otherwise stay pending and reach the file with this thread's next save.
+        if (const auto context = DataBaseManager::currentThreadManagerObjectContext();
+            context && !context->isMainThreadContext()) {
+            DataBaseManager::releaseCurrentThreadManagedObjectContext();
+        }
+        return false;
+    }
 
     session_.update([&](SessionValues& v) {
         v.token = textForKey(reply, "token").value_or("");
@@ -265,6 +287,7 @@ void SystemAccountManager::storeLogin(const Dict& reply) {
         const OptionalText level = row ? row->settingLevel() : std::nullopt;
         requestStartAd(level.value_or(kDefaultSettingLevel), communityId);
     }
+    return true;
 }
 
 void SystemAccountManager::requestShoppingTokenWithDicRespone(const Notification& notification) {
@@ -313,7 +336,10 @@ void SystemAccountManager::keepPassword(const OptionalText& accountName, const O
     // Only an account that logged in here keeps a password; a reset for another number keeps none.
     if (auto account = accounts_.systemAccountWithUserID(accountName)) {
         account->setPassword(password);
-        accounts_.save();
+        if (!accounts_.save()) {
+            SPDLOG_ERROR("{} the new password of {} was not kept; the next start asks for it", kSourceFile,
+                         accountName.value_or(""));
+        }
     }
 }
 
@@ -332,7 +358,9 @@ void SystemAccountManager::signOut() {
     std::lock_guard lock(loginMutex_);
     if (auto account = accounts_.systemAccountWithUserID(user)) {
         account->setPassword(std::nullopt);
-        accounts_.save();
+        if (!accounts_.save()) {
+            SPDLOG_ERROR("{} signOut: the kept password of {} could not be removed", kSourceFile, user.value_or(""));
+        }
     }
 }
 

@@ -28,6 +28,8 @@ enum class HouseBinding {
 // login reply replaces whole; every thread reads them consistently.
 class SystemAccountManager : public AbstractManager {
 public:
+    // What a login that could not be stored reaches the screens with.
+    static constexpr const char* kLoginNotStored = "登录信息保存失败，请重试";
     using OptionalText = std::optional<std::string>;
 
     explicit SystemAccountManager(BusinessContext& context);
@@ -143,8 +145,10 @@ private:
     // Stores the personal fields of a reply about the account the request was made for.
     void storePersonalInformation(const Dict& reply);
 
-    // Stores the account and its doors of a successful login reply; under loginMutex_.
-    void storeLogin(const Dict& reply);
+    // Stores the account and its doors of a successful login reply, then gives the session its
+    // token; under loginMutex_. False, with nothing stored and the session as it was, when the
+    // store refused the save.
+    [[nodiscard]] bool storeLogin(const Dict& reply);
     // Replaces the password kept for automatic login of a stored account.
     void keepPassword(const OptionalText& accountName, const OptionalText& password);
     // The silent re-login: a login with the last account's stored credentials.

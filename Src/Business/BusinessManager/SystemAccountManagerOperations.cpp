@@ -230,7 +230,9 @@ void SystemAccountManager::storePersonalInformation(const Dict& reply) {
     auto account = accounts_.systemAccountWithUserID(mobileNo);
     if (!account) {
         account = accounts_.newSystemAccount();
-        accounts_.insertSystemAccount(account);
+        if (!accounts_.insertSystemAccount(account)) {
+            return;
+        }
     }
     account->setNickName(textForKey(reply, "nickName"));
     account->setAccountName(mobileNo);
@@ -241,7 +243,9 @@ void SystemAccountManager::storePersonalInformation(const Dict& reply) {
     account->setSignature(textForKey(reply, "personalMark"));
     account->setHobby(textForKey(reply, "favorite"));
     account->setPortraitServerPath(textForKey(reply, "emSmallPicUrl"));
-    accounts_.save();
+    if (!accounts_.save()) {
+        SPDLOG_ERROR("{} the personal information of {} was not stored", kSourceFile, mobileNo.value_or(""));
+    }
 }
 
 }  // namespace briarton

@@ -200,7 +200,9 @@ void SystemConfigManager::storeAndAnnounce(
                 row->setSettingLevel(textOf(*reply, "settingLevel"));
             }
             row->setValue(textOf(*reply, rule.valueKey));
-            configs.save();
+            if (!configs.save()) {
+                spdlog::warn("the setting {} was not stored: the next start asks the server again", *key);
+            }
         }
     }
     announce(announcement, reply);

@@ -33,7 +33,7 @@ void VersionUpdateManager::initVersionDataBeforeApplicationFinishLaunching(bool 
         // The purge and the new version are written in one save.
         configs_.deleteAllSystemConfigs();
         row->setValue(runningVersion);
-        configs_.save();
+        saveOrLog("the stored data of the earlier version");
         BRIARTON_LOG_VERBOSE("initVersionDataBeforeApplicationFinishLaunching:覆盖安装结束");
         return;
     }
@@ -45,15 +45,22 @@ void VersionUpdateManager::initVersionDataBeforeApplicationFinishLaunching(bool 
 
 void VersionUpdateManager::clearDataBaseTable() {
     configs_.deleteAllSystemConfigs();
-    configs_.save();
+    saveOrLog("the stored settings");
 }
 
 void VersionUpdateManager::storeRunningVersion(const std::string& runningVersion) {
     auto row = configs_.newSystemConfig();
     row->setKey(std::string(SystemConfigAccessor::kAppVersionKey));
     row->setValue(runningVersion);
-    configs_.insertSystemConfig(row);
-    configs_.save();
+    if (configs_.insertSystemConfig(row)) {
+        saveOrLog("the running version");
+    }
+}
+
+void VersionUpdateManager::saveOrLog(const char* what) const {
+    if (!configs_.save()) {
+        spdlog::warn("{} could not be written; the next start tries again", what);
+    }
 }
 
 }  // namespace briarton

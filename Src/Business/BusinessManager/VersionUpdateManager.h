@@ -28,6 +28,8 @@ public:
 
 private:
     void storeRunningVersion(const std::string& runningVersion);
+    // Saves the settings' changes; a refused save is logged with what it held.
+    void saveOrLog(const char* what) const;
 
     // The application-version row is found whatever its account and community.
     FixedRecordScope noScope_;

@@ -17,9 +17,9 @@ public:
     explicit ActivityEntityAccessor(const RecordScope& scope) : EntityAccessor("ActivityEntityAccessor", &scope) {}
 
     Record newActivityEntity() const { return make(); }
-    bool insertActivityEntity(const Record& record) const { return insert(record); }
-    bool deleteActivityEntity(const Record& record) const { return remove(record); }
-    bool save() const { return saveContext(); }
+    [[nodiscard]] bool insertActivityEntity(const Record& record) const { return insert(record); }
+    [[nodiscard]] bool deleteActivityEntity(const Record& record) const { return remove(record); }
+    [[nodiscard]] bool save() const { return saveContext(); }
 
     Records allActivityEntitys() const { return fetch(scopedRequest(), "allActivityEntitys"); }
     Record aActivityEntityWithID(std::optional<std::string> serviceID) const {

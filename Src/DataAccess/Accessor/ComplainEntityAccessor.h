@@ -18,9 +18,9 @@ public:
     explicit ComplainEntityAccessor(const RecordScope& scope) : EntityAccessor("ComplainEntityAccessor", &scope) {}
 
     Record newComplainEntity() const { return make(); }
-    bool insertComplainEntity(const Record& record) const { return insert(record); }
-    bool deleteComplainEntity(const Record& record) const { return remove(record); }
-    bool save() const { return saveContext(); }
+    [[nodiscard]] bool insertComplainEntity(const Record& record) const { return insert(record); }
+    [[nodiscard]] bool deleteComplainEntity(const Record& record) const { return remove(record); }
+    [[nodiscard]] bool save() const { return saveContext(); }
 
     // The newest page, by creation time.
     Records complainEntitys() const { return newestPage(ComplainEntity::Attr::createDatatime, "complainEntitys"); }

@@ -26,10 +26,10 @@ protected:
     EntityAccessor(const char* name, const RecordScope* scope) : name_(name), scope_(scope) {}
 
     Record make() const { return BaseAccessor::newManagerObject<Entity>(); }
-    bool insert(const Record& record) const { return BaseAccessor::insertObject(record); }
-    bool remove(const Record& record) const { return BaseAccessor::deleteObject(record); }
+    [[nodiscard]] bool insert(const Record& record) const { return BaseAccessor::insertObject(record); }
+    [[nodiscard]] bool remove(const Record& record) const { return BaseAccessor::deleteObject(record); }
 
-    bool saveContext() const {
+    [[nodiscard]] bool saveContext() const {
         std::string error;
         if (!BaseAccessor::save(&error)) {
             SPDLOG_ERROR("{} {} error:{}", name_, "save", error);
@@ -85,8 +85,9 @@ protected:
     }
 
     void deleteAll(const FetchRequest& fetchRequest, const char* operation) const {
+        // A refusal is logged by the store; the other records still go.
         for (const auto& record : fetch(fetchRequest, operation)) {
-            remove(record);
+            (void)remove(record);
         }
     }
 

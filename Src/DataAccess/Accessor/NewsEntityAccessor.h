@@ -17,9 +17,9 @@ public:
     explicit NewsEntityAccessor(const RecordScope& scope) : EntityAccessor("NewsEntityAccessor", &scope) {}
 
     Record newNewsEntity() const { return make(); }
-    bool insertNewsEntity(const Record& record) const { return insert(record); }
-    bool deleteNewsEntity(const Record& record) const { return remove(record); }
-    bool save() const { return saveContext(); }
+    [[nodiscard]] bool insertNewsEntity(const Record& record) const { return insert(record); }
+    [[nodiscard]] bool deleteNewsEntity(const Record& record) const { return remove(record); }
+    [[nodiscard]] bool save() const { return saveContext(); }
 
     // Every notice, newest sending time first.
     Records newsEntitys() const {

@@ -18,9 +18,9 @@ public:
     explicit OpenDoorEntityAccessor(const RecordScope& scope) : EntityAccessor("OpenDoorEntityAccessor", &scope) {}
 
     Record newOpenDoorEntity() const { return make(); }
-    bool insertOpenDoorEntity(const Record& record) const { return insert(record); }
-    bool deleteOpenDoorEntity(const Record& record) const { return remove(record); }
-    bool save() const { return saveContext(); }
+    [[nodiscard]] bool insertOpenDoorEntity(const Record& record) const { return insert(record); }
+    [[nodiscard]] bool deleteOpenDoorEntity(const Record& record) const { return remove(record); }
+    [[nodiscard]] bool save() const { return saveContext(); }
 
     // The doors of the last logged-in account's own account and community, so that the list can
     // be read before this run's first login.

@@ -18,9 +18,9 @@ public:
         : EntityAccessor("OpenDoorHistoryEntityAccessor", &scope) {}
 
     Record newOpenDoorHistoryEntity() const { return make(); }
-    bool insertOpenDoorHistoryEntity(const Record& record) const { return insert(record); }
-    bool deleteOpenDoorHistoryEntity(const Record& record) const { return remove(record); }
-    bool save() const { return saveContext(); }
+    [[nodiscard]] bool insertOpenDoorHistoryEntity(const Record& record) const { return insert(record); }
+    [[nodiscard]] bool deleteOpenDoorHistoryEntity(const Record& record) const { return remove(record); }
+    [[nodiscard]] bool save() const { return saveContext(); }
 
     Records OpenDoorHistoryEntitys() const { return fetch(scopedRequest(), "OpenDoorHistoryEntitys"); }
     // The openings after the date (all of them without one), oldest first.

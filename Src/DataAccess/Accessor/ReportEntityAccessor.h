@@ -18,9 +18,9 @@ public:
     explicit ReportEntityAccessor(const RecordScope& scope) : EntityAccessor("ReportEntityAccessor", &scope) {}
 
     Record newReportEntity() const { return make(); }
-    bool insertReportEntity(const Record& record) const { return insert(record); }
-    bool deleteReportEntity(const Record& record) const { return remove(record); }
-    bool save() const { return saveContext(); }
+    [[nodiscard]] bool insertReportEntity(const Record& record) const { return insert(record); }
+    [[nodiscard]] bool deleteReportEntity(const Record& record) const { return remove(record); }
+    [[nodiscard]] bool save() const { return saveContext(); }
 
     // The newest page, by creation time.
     Records reportEntitys() const { return newestPage(ReportEntity::Attr::createDatatime, "reportEntitys"); }

@@ -18,9 +18,9 @@ public:
     SystemAccountAccessor() : EntityAccessor("SystemAccountAccessor", nullptr) {}
 
     Record newSystemAccount() const { return make(); }
-    bool insertSystemAccount(const Record& record) const { return insert(record); }
-    bool deleteSystemAccount(const Record& record) const { return remove(record); }
-    bool save() const { return saveContext(); }
+    [[nodiscard]] bool insertSystemAccount(const Record& record) const { return insert(record); }
+    [[nodiscard]] bool deleteSystemAccount(const Record& record) const { return remove(record); }
+    [[nodiscard]] bool save() const { return saveContext(); }
 
     Record systemAccountWithUserID(std::optional<std::string> accountName) const {
         return first(request().whereEqual(SystemAccount::Attr::accountName, toValue(accountName)),

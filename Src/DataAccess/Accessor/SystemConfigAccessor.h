@@ -19,9 +19,9 @@ public:
     explicit SystemConfigAccessor(const RecordScope& scope) : EntityAccessor("SystemConfigAccessor", &scope) {}
 
     Record newSystemConfig() const { return make(); }
-    bool insertSystemConfig(const Record& record) const { return insert(record); }
-    bool deleteSystemConfig(const Record& record) const { return remove(record); }
-    bool save() const { return saveContext(); }
+    [[nodiscard]] bool insertSystemConfig(const Record& record) const { return insert(record); }
+    [[nodiscard]] bool deleteSystemConfig(const Record& record) const { return remove(record); }
+    [[nodiscard]] bool save() const { return saveContext(); }
 
     Record systemConfigWithKey(std::optional<std::string> key) const {
         return first(scopedRequest().whereEqual(SystemConfig::Attr::key, toValue(key)), "systemConfigWithKey");
@@ -37,7 +37,8 @@ public:
         row->setKey(key);
         row->setSystemAccountID(scope().systemAccountID());
         row->setCommunityID(scope().communityID());
-        insertSystemConfig(row);
+        // A row the context refused is never saved; the caller sets values on it all the same.
+        (void)insertSystemConfig(row);
         return row;
     }
     // The row of that key whatever its account and community.

@@ -17,9 +17,9 @@ public:
     explicit VistorEntityAccessor(const RecordScope& scope) : EntityAccessor("VistorEntityAccessor", &scope) {}
 
     Record newVistorEntity() const { return make(); }
-    bool insertVistorEntity(const Record& record) const { return insert(record); }
-    bool deleteVistorEntity(const Record& record) const { return remove(record); }
-    bool save() const { return saveContext(); }
+    [[nodiscard]] bool insertVistorEntity(const Record& record) const { return insert(record); }
+    [[nodiscard]] bool deleteVistorEntity(const Record& record) const { return remove(record); }
+    [[nodiscard]] bool save() const { return saveContext(); }
 
     // In the order they were stored.
     Records vistorEntitys() const { return fetch(scopedRequest(), "vistorEntitys"); }

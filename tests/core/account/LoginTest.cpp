@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "Business/Announcements/AccountAnnouncements.h"
 #include "Foundation/StringExtra.h"
@@ -66,6 +67,39 @@ TEST_F(Login, AWrongPasswordAnnouncesTheServersMessageAndStoresNothing) {
     EXPECT_TRUE(secrets.contents().empty());
     EXPECT_EQ(manager.curLoginAccountUserID(), std::nullopt);
     EXPECT_EQ(manager.curLoginAccountToken(), "");
+}
+
+// Runs SQL on the store file beside the app's own connections.
+void execOnStore(const DataBaseManager& store, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(store.storeFile().c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+// A login the store cannot keep must not leave the session on an account that is not stored, nor
+// leave its rows pending for a later save to write.
+TEST_F(Login, AnAccountTheStoreRefusesIsAFailedLoginWithoutAToken) {
+    execOnStore(store, "CREATE TRIGGER refuse BEFORE INSERT ON SystemAccount BEGIN SELECT RAISE(ABORT, 'full'); END");
+    manager.requestLoginWithTel("13800000001", "123456");
+    ASSERT_TRUE(waitFor(loginScreen, 1));
+
+    const UserInfo& refused = loginScreen.received[0];
+    EXPECT_EQ(text(refused, "ResultCode"), "-1");
+    EXPECT_EQ(text(refused, "ResultDesc"), SystemAccountManager::kLoginNotStored);
+    EXPECT_EQ(text(refused, "token"), "<none>");
+    EXPECT_EQ(manager.curLoginAccountToken(), "");
+    EXPECT_EQ(manager.curLoginAccountUserID(), std::nullopt);
+    EXPECT_TRUE(manager.systemAccounts().empty());
+    EXPECT_TRUE(allDoors().empty());
+
+    execOnStore(store, "DROP TRIGGER refuse");
+    manager.requestLoginWithTel("13800000002", "654321");
+    ASSERT_TRUE(waitFor(loginScreen, 2));
+    EXPECT_EQ(text(loginScreen.received[1], "ResultCode"), "0");
+    const auto accounts = manager.systemAccounts();
+    ASSERT_EQ(accounts.size(), 1u) << "the refused login's row stayed pending";
+    EXPECT_EQ(accounts[0]->accountName(), "13800000002");
 }
 
 struct FailedLoginCase {
