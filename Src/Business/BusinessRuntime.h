@@ -10,6 +10,7 @@
 #include "Communication/ServiceInterface.h"
 #include "Communication/ServiceSettings.h"
 #include "Communication/Session.h"
+#include "DataAccess/DataBaseManager.h"
 
 namespace briarton {
 
@@ -29,7 +30,12 @@ public:
     ~BusinessRuntime() { shutdown(); }
 
     BusinessContext& context() { return context_; }
-    void shutdown() { operationQueue_.shutdown(); }
+    // The store's hand-overs to the main thread are refused from here on: the main thread now
+    // waits for the workers.
+    void shutdown() {
+        DataBaseManager::beginShutdown();
+        operationQueue_.shutdown();
+    }
 
 private:
     CustomNotificationQueue notifyQueue_;

@@ -3,6 +3,7 @@
 #include "Communication/Families/AccountRequests.h"
 #include "Communication/Families/ConfigRequests.h"
 #include "Communication/Families/DoorRecordRequests.h"
+#include "Communication/Families/GenericRequests.h"
 #include "Communication/Families/HouseRequests.h"
 #include "Communication/Families/ImageUploadRequests.h"
 #include "Communication/Families/NewsRequests.h"
@@ -26,7 +27,8 @@ class ServiceInterface final : public ServiceClient,
                                public ReportRequests,
                                public VisitorRequests,
                                public DoorRecordRequests,
-                               public RentalRequests {
+                               public RentalRequests,
+                               public GenericRequests {
 public:
     // The families get the transport as the first base, already built when they are: a cast, not a
     // member function call (calling one before every base is built is undefined behaviour), and
@@ -41,7 +43,8 @@ public:
           ReportRequests(static_cast<ServiceClient&>(*this)),
           VisitorRequests(static_cast<ServiceClient&>(*this)),
           DoorRecordRequests(static_cast<ServiceClient&>(*this)),
-          RentalRequests(static_cast<ServiceClient&>(*this)) {}
+          RentalRequests(static_cast<ServiceClient&>(*this)),
+          GenericRequests(static_cast<ServiceClient&>(*this)) {}
 };
 
 }  // namespace briarton

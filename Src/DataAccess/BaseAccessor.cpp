@@ -74,6 +74,73 @@ bool BaseAccessor::deleteObject(const std::shared_ptr<ManagedObject>& object) {
     return change(object, "deleteObjectOnCurrentThread", &CustomManagedObjectContext::deleteObject);
 }
 
+BaseAccessor::Objects BaseAccessor::objectsOnCurrentThreadForObjects(const Objects& objects) {
+    Objects here;
+    here.reserve(objects.size());
+    const auto context = DataBaseManager::currentThreadManagerObjectContext();
+    for (const auto& object : objects) {
+        if (!object) {
+            continue;
+        }
+        if (!context) {
+            SPDLOG_ERROR("objectsOnCurrentThreadForObjects error :no store is open");
+            return {};
+        }
+        std::string reason;
+        auto found = object->objectID().isNull() ? nullptr : context->existingObjectWithID(object->objectID(), &reason);
+        if (found && !found->isDeleted()) {
+            here.push_back(std::move(found));
+        } else {
+            SPDLOG_WARN("objectsOnCurrentThreadForObjects:对象不存在：{}", object->objectID().description());
+        }
+    }
+    return here;
+}
+
+namespace {
+
+// Runs the current-thread operation on the main thread; `refused` is what the caller gets when the
+// hand-over was refused.
+template <class Result, class Call>
+Result onMainThread(const char* operation, Result refused, std::string* error, Call call) {
+    Result result = refused;
+    if (!DataBaseManager::performOnMainThread([&] { result = call(); }, operation) && error) {
+        *error = "refused: the app is shutting down";
+    }
+    return result;
+}
+
+}  // namespace
+
+std::shared_ptr<ManagedObject> BaseAccessor::objectWithIDOnMainThread(const ManagedObjectID& id) {
+    return onMainThread<std::shared_ptr<ManagedObject>>("objectWithIDOnMainThread", nullptr, nullptr,
+                                                        [&] { return objectWithID(id); });
+}
+
+std::optional<BaseAccessor::Objects> BaseAccessor::executeFetchRequestOnMainThread(const FetchRequest& request,
+                                                                                   std::string* error) {
+    return onMainThread<std::optional<Objects>>("executeFetchRequestOnMainThread", std::nullopt, error,
+                                                [&] { return executeFetchRequest(request, error); });
+}
+
+std::optional<std::size_t> BaseAccessor::countForFetchRequestOnMainThread(const FetchRequest& request,
+                                                                         std::string* error) {
+    return onMainThread<std::optional<std::size_t>>("countForFetchRequestOnMainThread", std::nullopt, error,
+                                                    [&] { return countForFetchRequest(request, error); });
+}
+
+bool BaseAccessor::insertObjectOnMainThread(const std::shared_ptr<ManagedObject>& object) {
+    return onMainThread("insertObjectOnMainThread", false, nullptr, [&] { return insertObject(object); });
+}
+
+bool BaseAccessor::deleteObjectOnMainThread(const std::shared_ptr<ManagedObject>& object) {
+    return onMainThread("deleteObjectOnMainThread", false, nullptr, [&] { return deleteObject(object); });
+}
+
+bool BaseAccessor::saveOnMainThread(std::string* error) {
+    return onMainThread("saveOnMainThread", false, error, [&] { return save(error); });
+}
+
 bool BaseAccessor::save(std::string* error) {
     return onContext<bool>("saveOnCurrentThread", error, [](CustomManagedObjectContext& context, std::string* reason) {
         if (!context.hasChanges()) {

@@ -34,16 +34,38 @@ public:
     // The record with that identifier, as this thread's context has it; nullptr when there is none.
     static std::shared_ptr<ManagedObject> objectWithID(const ManagedObjectID& id);
 
-    static bool insertObject(const std::shared_ptr<ManagedObject>& object);
-    static bool deleteObject(const std::shared_ptr<ManagedObject>& object);
+    [[nodiscard]] static bool insertObject(const std::shared_ptr<ManagedObject>& object);
+    [[nodiscard]] static bool deleteObject(const std::shared_ptr<ManagedObject>& object);
 
     // Writes every change of this thread's context in one transaction. True when they were written
     // or there were none; false (and *error) when nothing was written: the changes stay pending.
-    static bool save(std::string* error = nullptr);
+    [[nodiscard]] static bool save(std::string* error = nullptr);
 
     // Refreshes the records this thread holds that other threads saved as updated since the last
     // call. Every operation of the business layer calls it first on its worker thread.
     static void mergeChangesManagerObjectsOnCurrentThread();
+
+    // The same records as this thread's context has them (they may come from another thread's),
+    // looked up by identifier, in order. One it cannot find (deleted, or never saved) is left out
+    // with a log line.
+    static Objects objectsOnCurrentThreadForObjects(const Objects& objects);
+
+    // The operations above on the main thread's context, also when called on another thread: the
+    // caller then waits for the main thread (DataBaseManager::performOnMainThread), and once
+    // shutdown has begun they fail as refused. The records they give belong to the main thread's
+    // context: read them there, or look them up with objectsOnCurrentThreadForObjects.
+    template <class Entity>
+    static std::shared_ptr<Entity> newManagerObjectOnMainThread() {
+        return newManagerObject<Entity>();  // in no context until inserted, as everywhere
+    }
+    static std::shared_ptr<ManagedObject> objectWithIDOnMainThread(const ManagedObjectID& id);
+    static std::optional<Objects> executeFetchRequestOnMainThread(const FetchRequest& request,
+                                                                  std::string* error = nullptr);
+    static std::optional<std::size_t> countForFetchRequestOnMainThread(const FetchRequest& request,
+                                                                       std::string* error = nullptr);
+    [[nodiscard]] static bool insertObjectOnMainThread(const std::shared_ptr<ManagedObject>& object);
+    [[nodiscard]] static bool deleteObjectOnMainThread(const std::shared_ptr<ManagedObject>& object);
+    [[nodiscard]] static bool saveOnMainThread(std::string* error = nullptr);
 };
 
 template <class Entity>

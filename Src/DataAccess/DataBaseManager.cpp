@@ -1,6 +1,7 @@
 #include "DataAccess/DataBaseManager.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <mutex>
 #include <stdexcept>
 #include <utility>
@@ -8,6 +9,9 @@
 
 #include "DataAccess/CustomManagedObjectContext.h"
 #include "DataAccess/CustomPersistentStoreCoordinator.h"
+#include "Foundation/MainLoop.h"
+
+#include <spdlog/spdlog.h>
 
 namespace briarton {
 
@@ -25,6 +29,17 @@ std::shared_ptr<CustomPersistentStoreCoordinator> currentCoordinator() {
 using ThreadContexts = std::vector<std::pair<std::uint64_t, std::shared_ptr<CustomManagedObjectContext>>>;
 thread_local ThreadContexts threadContexts;
 
+// The hand-overs to the main thread: one lock and one wake-up for all of them.
+std::mutex handOverMutex;
+std::condition_variable handOverDone;
+bool shutdownBegun = false;
+
+struct HandOver {
+    bool started = false;    // the main thread took it: the caller waits for it to end
+    bool done = false;
+    bool abandoned = false;  // the caller left: the main thread must not run it
+};
+
 }  // namespace
 
 DataBaseManager::DataBaseManager(const std::filesystem::path& folder, MainLoop& mainLoop, SecretStore& secrets) {
@@ -34,9 +49,12 @@ DataBaseManager::DataBaseManager(const std::filesystem::path& folder, MainLoop& 
     }
     coordinator_ = std::make_shared<CustomPersistentStoreCoordinator>(folder, mainLoop, secrets);
     sharedCoordinator = coordinator_;
+    std::lock_guard handOvers(handOverMutex);
+    shutdownBegun = false;
 }
 
 DataBaseManager::~DataBaseManager() {
+    beginShutdown();
     {
         std::lock_guard lock(sharedMutex);
         sharedCoordinator.reset();
@@ -68,6 +86,60 @@ std::shared_ptr<CustomManagedObjectContext> DataBaseManager::currentThreadManage
     auto context = coordinator->newContext();
     threadContexts.emplace_back(coordinator->serial(), context);
     return context;
+}
+
+bool DataBaseManager::performOnMainThread(const std::function<void()>& task, const char* operation) {
+    const auto coordinator = currentCoordinator();
+    if (!coordinator) {
+        SPDLOG_ERROR("{} error :no store is open", operation);
+        return false;
+    }
+    MainLoop& mainLoop = coordinator->mainLoop();
+    if (mainLoop.isMainThread()) {
+        task();
+        return true;
+    }
+    const auto handOver = std::make_shared<HandOver>();
+    {
+        std::unique_lock lock(handOverMutex);
+        if (shutdownBegun) {
+            SPDLOG_WARN("{} refused: the app is shutting down", operation);
+            return false;
+        }
+    }
+    // The task is the caller's and lives on its stack: the main thread runs it only while the caller
+    // still waits, and the caller leaves only before it started or after it ended.
+    mainLoop.post([handOver, &task] {
+        {
+            std::lock_guard lock(handOverMutex);
+            if (handOver->abandoned) {
+                return;
+            }
+            handOver->started = true;
+        }
+        task();
+        std::lock_guard lock(handOverMutex);
+        handOver->done = true;
+        handOverDone.notify_all();
+    });
+    std::unique_lock lock(handOverMutex);
+    handOverDone.wait(lock, [&] { return handOver->done || (shutdownBegun && !handOver->started); });
+    if (!handOver->done) {
+        handOver->abandoned = true;
+        SPDLOG_WARN("{} refused: the app is shutting down", operation);
+        return false;
+    }
+    return true;
+}
+
+void DataBaseManager::beginShutdown() {
+    std::lock_guard lock(handOverMutex);
+    shutdownBegun = true;
+    handOverDone.notify_all();
+}
+
+bool DataBaseManager::releaseMainManagedObjectContext() {
+    return performOnMainThread([] { releaseCurrentThreadManagedObjectContext(); }, "releaseMainManagedObjectContext");
 }
 
 void DataBaseManager::releaseCurrentThreadManagedObjectContext() {

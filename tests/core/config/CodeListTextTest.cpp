@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Communication/Families/CodeListText.h"
+#include "Communication/ServiceInterface.h"
 
 namespace briarton {
 namespace {
@@ -13,6 +13,7 @@ Dict entry(const char* code, const char* value, Dict children = nullptr) {
     return e;
 }
 
+// Through the server interface, where callers reach the texts.
 TEST(CodeListText, WritesEachLevelWithItsOwnSeparators) {
     const struct {
         const char* name;
@@ -20,11 +21,11 @@ TEST(CodeListText, WritesEachLevelWithItsOwnSeparators) {
         Dict entries;
         const char* text;
     } cases[] = {
-        {"one entry with two children", &CodeListText::parseList,
+        {"one entry with two children", &ServiceInterface::parseList,
          Dict::array({entry("1", "a", Dict::array({entry("11", "b"), entry("12", "c")}))}), "1-a-11|b?12|c"},
-        {"two entries of level one", &CodeListText::parseList, Dict::array({entry("1", "a"), entry("2", "b")}),
+        {"two entries of level one", &ServiceInterface::parseList, Dict::array({entry("1", "a"), entry("2", "b")}),
          "1-a//2-b"},
-        {"five levels deep, the fifth's children left out", &CodeListText::parseList,
+        {"five levels deep, the fifth's children left out", &ServiceInterface::parseList,
          Dict::array({entry(
              "1", "a",
              Dict::array({entry(
@@ -33,15 +34,15 @@ TEST(CodeListText, WritesEachLevelWithItsOwnSeparators) {
                      "3", "c",
                      Dict::array({entry("4", "d", Dict::array({entry("5", "e", Dict::array({entry("6", "f")}))}))}))}))}))}),
          "1-a-2|b|3=c=4=d=5=e"},
-        {"later pairs of levels three to five", &CodeListText::parseList3,
+        {"later pairs of levels three to five", &ServiceInterface::parseList3,
          Dict::array({entry("1", "a"), entry("2", "b", Dict::array({entry("3", "c"), entry("4", "d",
              Dict::array({entry("5", "e"), entry("6", "f")}))}))}),
          "1=a#2=b=3=c*4=d=5=e!6=f"},
-        {"an entry without its value writes only its children", &CodeListText::parseList2,
+        {"an entry without its value writes only its children", &ServiceInterface::parseList2,
          Dict::array({Dict{{"code", "1"}, {"childList", Dict::array({entry("2", "b")})}}}), "|2=b"},
-        {"numbers in decimal", &CodeListText::parseList4, Dict::array({Dict{{"code", 7}, {"value", 8}}}), "7=8"},
-        {"an empty list", &CodeListText::parseList5, Dict::array(), ""},
-        {"not a list", &CodeListText::parseList, Dict{{"code", "1"}}, ""},
+        {"numbers in decimal", &ServiceInterface::parseList4, Dict::array({Dict{{"code", 7}, {"value", 8}}}), "7=8"},
+        {"an empty list", &ServiceInterface::parseList5, Dict::array(), ""},
+        {"not a list", &ServiceInterface::parseList, Dict{{"code", "1"}}, ""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.parse(c.entries), c.text) << c.name;
