@@ -6,16 +6,21 @@
 #include <QPointer>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include "AppDelegate.h"
+#include "Business/Announcements/CommunityNewsAnnouncements.h"
+#include "Business/Announcements/ConfigAnnouncements.h"
 #include "Business/BusinessManager.h"
 #include "Business/BusinessManager/SystemAccountManager.h"
 #include "Business/BusinessManager/SystemConfigManager.h"
 #include "DataAccess/InMemorySecretStore.h"
+#include "Foundation/DictionaryExtra.h"
 #include "Platform/Qt/AppDoorServices.h"
+#include "Platform/Qt/DefaultNotificationCenter.h"
 #include "Platform/Qt/UIKit/AlertView.h"
 #include "Platform/Qt/UIKit/Label.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
@@ -30,6 +35,8 @@
 #include "ViewController/Home/AdvertisingViewController.h"
 #include "ViewController/Home/DoorOpeningOverlay.h"
 #include "ViewController/Home/HomeRootViewController.h"
+#include "ViewController/Home/News/CommunityNewsListViewController.h"
+#include "ViewController/Home/News/NewsWebViewController.h"
 #include "ViewController/Home/SESpringBoard.h"
 #include "ViewController/Home/ScrollImageViewController.h"
 #include "ViewController/Home/ServiceAppointment/ReportListViewController.h"
@@ -258,6 +265,81 @@ TEST_F(HomeTab, TheOwnerSeesTheConfiguredHomeOpensADoorAndWebPagesGetTheTokenOnl
 
     // The statistics of the taps reached the server.
     ASSERT_TRUE(server.waitForRequests("/ws/appconfig/appModuleHitNums", 5));
+}
+
+// The launcher's news item: the carousel and the categories of the community, every article page
+// by page, a category's own articles, a late page of a category the user has left dropped, and an
+// article opened with the list's own record and the token.
+TEST_F(HomeTab, TheOwnerPagesThroughTheCommunityNewsChoosesACategoryAndOpensAnArticle) {
+    constexpr const char* kListPath = "/ws/communitynews/findCommunityNewsList";
+    constexpr std::size_t kArticles = 13;
+    launch();
+    logInAsTheOwner();
+    waitForTheAdvertisementToGo();
+    ASSERT_TRUE(waitForFilledHome());
+    tapLauncherItem(QStringLiteral("社区新闻"));
+    auto* list = pushedScreen<CommunityNewsListViewController>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(homeNavigation()->isNavigationBarHidden());
+    EXPECT_EQ(list->findChild<QLabel*>(QStringLiteral("newsTitleLabel"))->text(), QStringLiteral("社区新闻"));
+    ASSERT_TRUE(pumpUntil([&] {
+        return !list->objectArray().empty() && list->dicArray().size() == 3 && list->carousel()->imageCount() > 0;
+    }));
+    const std::size_t firstPage = list->objectArray().size();
+    EXPECT_LT(firstPage, kArticles) << "the demo has more articles than one page";
+    const auto first = server.requestsTo(kListPath).front();
+    EXPECT_EQ(first.field("pageIndex"), "1");
+    EXPECT_EQ(first.field("region"), "01");
+    EXPECT_FALSE(first.field("sortCode")) << "全部 sends no category";
+    pumpPending();
+    saveScreenshot(app->window(), QStringLiteral("community-news-list"));
+
+    QScrollBar* bar = list->tableView()->verticalScrollBar();
+    for (int round = 0; round < 3 && list->objectArray().size() < kArticles; ++round) {
+        bar->setValue(bar->maximum());
+        bar->setValue(bar->maximum());
+        ASSERT_TRUE(pumpUntil([&] { return !list->tableView()->isLoadingMore(); }));
+    }
+    EXPECT_EQ(list->objectArray().size(), kArticles);
+    EXPECT_EQ(server.requestsTo(kListPath).back().field("pageIndex"), "2");
+    const std::size_t requests = server.countOf(kListPath);
+    bar->setValue(bar->maximum());
+    pumpPending();
+    EXPECT_EQ(server.countOf(kListPath), requests) << "no page past the last";
+
+    // A category: its first page only, with its code; a late page of another category is dropped.
+    QTest::mouseClick(list->findChild<QPushButton*>(QStringLiteral("category_02")), Qt::LeftButton);
+    ASSERT_TRUE(pumpUntil([&] { return list->objectArray().size() == 5; }));
+    EXPECT_EQ(server.requestsTo(kListPath).back().field("sortCode"), "02");
+    Dict stale = Dict{{"ResultCode", "0"}, {"pageIndex", "1"}, {"totalPage", "1"}, {"sortCode", "01"},
+                      {"objectArray", Dict::array({Dict{{"communityNewsId", "X"}, {"title", "X"}}})}};
+    defaultNotificationCenter().post(CommunityNewsAnnouncements::kList.ui(), makeUserInfo(stale));
+    stale.erase("sortCode");
+    defaultNotificationCenter().post(CommunityNewsAnnouncements::kList.ui(), makeUserInfo(stale));
+    pumpPending();
+    EXPECT_EQ(list->objectArray().size(), 5u) << "replies for other categories change nothing";
+    pumpPending();
+    saveScreenshot(app->window(), QStringLiteral("community-news-category"));
+
+    // A dictionary reply reloads the chosen category's first page only when the dictionary is new.
+    const std::size_t beforeDictionary = server.countOf(kListPath);
+    for (const char* isNew : {"0", "1"}) {
+        defaultNotificationCenter().post(ConfigAnnouncements::kDictionary.ui(),
+                                         makeUserInfo(Dict{{"ResultCode", "0"}, {"isNew", isNew}}));
+    }
+    const std::shared_ptr<Dict> shown = list->objectArray()[0];
+    ASSERT_TRUE(pumpUntil([&] { return list->objectArray()[0] != shown; })) << "page 1 again";
+    pumpPending();
+    EXPECT_EQ(server.countOf(kListPath), beforeDictionary + 1);
+    EXPECT_EQ(server.requestsTo(kListPath).back().field("sortCode"), "02");
+    EXPECT_EQ(list->dicArray().size(), 3u);
+
+    list->tableView()->tapRowAtIndexPath({0, 0});
+    auto* page = pushedScreen<NewsWebViewController>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->netWorkDic(), list->objectArray()[0]) << "the list's own record";
+    const std::string token = BusinessManager::sharedManager().systemAccountManager().curLoginAccountToken();
+    EXPECT_EQ(page->webURL().toStdString(), textForKey(*list->objectArray()[0], "url").value() + "&token=" + token);
 }
 
 // What `make run` offers the demo owner: the launcher's visitor item opens the pass form, whose

@@ -6,6 +6,7 @@
 #include "ViewController/Base/BaseViewController.h"
 #include "ViewController/CommonView/WebViewController.h"
 #include "ViewController/Home/HouseRental/HouseRentalRootViewController.h"
+#include "ViewController/Home/News/CommunityNewsListViewController.h"
 #include "ViewController/Home/News/NewsListViewController.h"
 #include "ViewController/Home/ServiceAppointment/ComplainListViewController.h"
 #include "ViewController/Home/ServiceAppointment/ReportListViewController.h"
@@ -60,8 +61,12 @@ uikit::ViewController* makeModuleScreen(const DispatchAction& action) {
     case DispatchTarget::BillQuery: return titled(new BillRootViewController, action.title);
     case DispatchTarget::RentalHome: return titled(new HouseRentalRootViewController, action.title);
     case DispatchTarget::NoticeList: return titled(new NewsListViewController, action.title);
-    // The news list shows the module title as its newTitle too.
-    case DispatchTarget::CommunityNewsList: return makeModuleShell(action.title, "CommunityNewsListViewController");
+    case DispatchTarget::CommunityNewsList: {
+        // The list hides the navigation bar and shows the module title in its own label.
+        auto* list = titled(new CommunityNewsListViewController, action.title);
+        list->setNewTitle(QString::fromStdString(action.title.value_or("")));
+        return list;
+    }
     case DispatchTarget::VisitorPass: {
         auto* visitor = titled(new VisitorRootViewController, action.title);
         visitor->setObjectName(QStringLiteral("VisitorRootViewController"));

@@ -1,0 +1,376 @@
+#include "ViewController/Home/News/CommunityNewsListViewController.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include "Business/Announcements/CommunityNewsAnnouncements.h"
+#include "Business/Announcements/ConfigAnnouncements.h"
+#include "Business/BusinessManager.h"
+#include "Business/BusinessManager/CommunityNewsManager.h"
+#include "Business/BusinessManager/SystemAccountManager.h"
+#include "Business/BusinessManager/SystemConfigManager.h"
+#include "Foundation/DictionaryExtra.h"
+#include "Platform/Qt/DefaultNotificationCenter.h"
+#include "Platform/Qt/UIKit/ImageAssets.h"
+#include "Platform/Qt/UIKit/ImageButton.h"
+#include "Platform/Qt/UIKit/Label.h"
+#include "Platform/Qt/UIKit/NavigationController.h"
+#include "ViewController/Base/ScreenViews.h"
+#include "ViewController/CommonView/DictionaryEntries.h"
+#include "ViewController/Home/ConfiguredTabRows.h"
+#include "ViewController/Home/HomePictures.h"
+#include "ViewController/Home/News/NewsListViewController.h"
+#include "ViewController/Home/News/NewsWebViewController.h"
+#include "ViewController/Home/ScrollImageViewController.h"
+
+namespace briarton {
+
+namespace {
+
+const QColor kSelectedColour(255, 135, 49);
+const QColor kTextColour(53, 50, 53);
+
+CommunityNewsManager* news() {
+    return BusinessManager::hasSharedManager() ? &BusinessManager::sharedManager().communityNewsManager() : nullptr;
+}
+
+SystemConfigManager* configs() {
+    return BusinessManager::hasSharedManager() ? &BusinessManager::sharedManager().systemConfigManager() : nullptr;
+}
+
+bool succeeded(const Notification& notification) {
+    return notification.userInfo && textForKey(*notification.userInfo, "ResultCode") == "0";
+}
+
+int pageNumber(const Dict& reply, const char* key, int otherwise) {
+    const auto text = textForKey(reply, key);
+    return text ? std::atoi(text->c_str()) : otherwise;
+}
+
+CommunityNewsListViewController::Records recordsOf(const Dict& reply) {
+    CommunityNewsListViewController::Records records;
+    const auto it = reply.find("objectArray");
+    if (it != reply.end() && it->is_array()) {
+        for (const Dict& article : *it) {
+            records.push_back(std::make_shared<Dict>(article));
+        }
+    }
+    return records;
+}
+
+}  // namespace
+
+CommunityNewsListViewController::CommunityNewsListViewController(QWidget* parent)
+    : BaseViewController(parent), performer_(this, nullptr) {
+    setObjectName(QStringLiteral("CommunityNewsListViewController"));
+}
+
+Dict CommunityNewsListViewController::categoriesWith(const std::optional<Dict>& entries) {
+    Dict categories = Dict::array();
+    categories.push_back(Dict{{"code", kAllCode}, {"value", "全部"}});
+    if (entries && entries->is_array()) {
+        for (const Dict& entry : *entries) {
+            if (entry.is_object()) {
+                categories.push_back(entry);
+            }
+        }
+    }
+    return categories;
+}
+
+void CommunityNewsListViewController::viewDidLoad() {
+    BaseViewController::viewDidLoad();
+    carousel_ = new CommunityNewAdViewController(this);
+    carousel_->setObjectName(QStringLiteral("newsCarousel"));
+    carousel_->setPerformer(&performer_);
+
+    auto* back = new uikit::ImageButton(this);
+    back->setObjectName(QStringLiteral("newsBackButton"));
+    back->setImage(uikit::imageNamed(QStringLiteral("icon_back.png")));
+    back->setImage(uikit::imageNamed(QStringLiteral("icon_back_down.png")), uikit::ControlStateHighlighted);
+    connect(back, &QAbstractButton::clicked, this, [this] {
+        if (navigationController()) {
+            navigationController()->popViewController(true);
+        }
+    });
+    backButton_ = back;
+    titleLabel_ = addLabel(this, {}, newTitle_, {18, Qt::white, Qt::AlignCenter});
+    titleLabel_->setObjectName(QStringLiteral("newsTitleLabel"));
+
+    tableView_ = new uikit::TableView(this);
+    tableView_->setObjectName(QStringLiteral("tableView"));
+    tableView_->setSeparatorStyle(uikit::TableView::SeparatorStyle::None);
+    tableView_->setBackgroundColor(Qt::white);
+    tableView_->setRefreshEnabled(true);
+    tableView_->setLoadMoreEnabled(true);
+    tableView_->setDataSource(this);
+    tableView_->setDelegate(this);
+    selectedCode_ = kAllCode;
+
+    showStoredAds();
+    if (SystemConfigManager* manager = configs()) {
+        manager->requestAdConfig(ConfiguredTabRows::settingLevelOf(manager->systemConfigWithKey(adRowKey())),
+                                 std::string(kAdRegion));
+    }
+    carousel_->shouldPlay();
+    dicArray_ = categoriesWith(storedDictionaryEntries(std::string(kCategoryDictionary)));
+    if (SystemConfigManager* manager = configs()) {
+        manager->requestDictionaryWithType(std::string(kCategoryDictionary));
+    }
+
+    NotificationCenter& center = defaultNotificationCenter();
+    listObservation_ = center.addObserver(CommunityNewsAnnouncements::kList.ui(),
+                                          [this](const Notification& n) { onListResponse_UI(n); });
+    moreObservation_ = center.addObserver(CommunityNewsAnnouncements::kMoreList.ui(),
+                                          [this](const Notification& n) { onMoreListResponse_UI(n); });
+    adObservation_ = center.addObserver(ConfigAnnouncements::kAdConfig.ui(),
+                                        [this](const Notification& n) { onAdConfigResponse_UI(n); });
+    dictionaryObservation_ = center.addObserver(ConfigAnnouncements::kDictionary.ui(),
+                                                [this](const Notification& n) { onDictionaryResponse_UI(n); });
+    layOut();
+}
+
+void CommunityNewsListViewController::viewWillAppear(bool animated) {
+    BaseViewController::viewWillAppear(animated);
+    if (navigationController()) {
+        navigationController()->setNavigationBarHidden(true, false);
+    }
+    refreshData();
+}
+
+void CommunityNewsListViewController::viewWillDisappear(bool animated) {
+    BaseViewController::viewWillDisappear(animated);
+    if (navigationController()) {
+        navigationController()->setNavigationBarHidden(false, false);
+    }
+}
+
+std::string CommunityNewsListViewController::adRowKey() const {
+    const auto community = BusinessManager::hasSharedManager()
+                               ? BusinessManager::sharedManager().systemAccountManager().curLoginCommunityID()
+                               : std::nullopt;
+    return SystemConfigManager::adConfigKey(kAdRegion, community);
+}
+
+void CommunityNewsListViewController::showStoredAds() {
+    SystemConfigManager* manager = configs();
+    const auto ads = manager ? manager->systemConfigWithKey(adRowKey()) : nullptr;
+    if (ConfiguredTabRows::hasMatchList(ads)) {
+        carousel_->showImagesWithAdvertisingEntityArray(ConfiguredTabRows::matchListOf(ads));
+    }
+}
+
+std::optional<std::string> CommunityNewsListViewController::sortCode() const {
+    return selectedCode_ == kAllCode ? std::nullopt : std::optional(selectedCode_);
+}
+
+bool CommunityNewsListViewController::isForSelectedCategory(const Dict& reply) const {
+    return textForKey(reply, "sortCode") == sortCode();
+}
+
+void CommunityNewsListViewController::selectCategory(const std::string& code) {
+    if (code != selectedCode_) {
+        scrollToTop_ = true;
+    }
+    selectedCode_ = code;
+    refreshData();
+}
+
+void CommunityNewsListViewController::refreshData() {
+    pageIndex_ = 1;
+    if (CommunityNewsManager* manager = news()) {
+        manager->requestCommunityNewsList(std::string("1"), std::string(kRegion), sortCode());
+    }
+    buildCategoryBar();
+}
+
+void CommunityNewsListViewController::buildCategoryBar() {
+    delete categoryBar_;
+    categoryBar_ = new QWidget(this);
+    categoryBar_->setObjectName(QStringLiteral("categoryBar"));
+    const int width = this->width();
+    categoryBar_->resize(width, kStripHeight);
+    const int count = static_cast<int>(dicArray_.size());
+    for (int i = 0; i < count; ++i) {
+        const Dict& category = dicArray_[i];
+        const std::string code = textForKey(category, "code").value_or("");
+        auto* button = new QPushButton(categoryBar_);
+        button->setObjectName(QStringLiteral("category_%1").arg(QString::fromStdString(code)));
+        button->setFlat(true);
+        button->setGeometry(i * width / count, 0, (i + 1) * width / count - i * width / count, 34);
+        button->setFont(uikit::systemFontOfSize(15));
+        button->setText(QString::fromStdString(textForKey(category, "value").value_or("")));
+        const QColor colour = code == selectedCode_ ? kSelectedColour : kTextColour;
+        button->setStyleSheet(
+            QStringLiteral("QPushButton { color: %1; background: transparent; border: 0; }").arg(colour.name()));
+        connect(button, &QPushButton::clicked, this, [this, code] { selectCategory(code); });
+    }
+    if (count > 0) {
+        addFill(categoryBar_, {0, 34, width, 5}, QColor(240, 240, 240));
+    }
+    layOut();
+    categoryBar_->show();
+}
+
+void CommunityNewsListViewController::layOut() {
+    if (!tableView_) {
+        return;
+    }
+    const int width = this->width();
+    const int stripTop = width / 4 + 128;
+    carousel_->setGeometry(0, 0, width, stripTop);
+    backButton_->setGeometry(15, 20, 51, 51);
+    titleLabel_->setGeometry(30, 20, width - 60, 44);
+    backButton_->raise();
+    titleLabel_->raise();
+    backButton_->raise();
+    if (categoryBar_) {
+        categoryBar_->move(0, stripTop);
+    }
+    tableView_->setGeometry(0, stripTop + kStripHeight, width, std::max(0, height() - stripTop - kStripHeight));
+}
+
+void CommunityNewsListViewController::resizeEvent(QResizeEvent*) {
+    layOut();
+    if (categoryBar_ && categoryBar_->width() != width() && width() > 0) {
+        buildCategoryBar();
+    }
+}
+
+void CommunityNewsListViewController::endPull() {
+    if (isRequestNewNews_) {
+        isRequestNewNews_ = false;
+        tableView_->endRefreshing();
+    }
+}
+
+void CommunityNewsListViewController::tableViewDidTriggerRefresh(uikit::TableView*) {
+    isRequestNewNews_ = true;
+    refreshData();
+}
+
+void CommunityNewsListViewController::tableViewDidTriggerLoadMore(uikit::TableView* tableView) {
+    CommunityNewsManager* manager = news();
+    if (isLoadingHistory_ || objectArray_.empty() || pageIndex_ >= totalPage_ || !manager) {
+        if (!isLoadingHistory_) {
+            tableView->endLoadingMore();
+        }
+        return;
+    }
+    isLoadingHistory_ = true;
+    manager->requestCommunityNewsMoreList(std::to_string(pageIndex_ + 1), std::string(kRegion), sortCode());
+}
+
+void CommunityNewsListViewController::onListResponse_UI(const Notification& notification) {
+    endPull();
+    if (!succeeded(notification) || !isForSelectedCategory(*notification.userInfo)) {
+        return;
+    }
+    const Dict& reply = *notification.userInfo;
+    objectArray_ = recordsOf(reply);
+    pageIndex_ = pageNumber(reply, "pageIndex", 1);
+    totalPage_ = pageNumber(reply, "totalPage", 0);
+    tableView_->reloadData();
+    // Another category's articles start at the top.
+    if (scrollToTop_) {
+        scrollToTop_ = false;
+        tableView_->verticalScrollBar()->setValue(0);
+    }
+}
+
+void CommunityNewsListViewController::onMoreListResponse_UI(const Notification& notification) {
+    if (succeeded(notification) && isForSelectedCategory(*notification.userInfo)) {
+        const Dict& reply = *notification.userInfo;
+        pageIndex_ = pageNumber(reply, "pageIndex", pageIndex_);
+        totalPage_ = pageNumber(reply, "totalPage", totalPage_);
+        Records more = recordsOf(reply);
+        if (!more.empty()) {
+            const int lastOld = static_cast<int>(objectArray_.size()) - 1;
+            objectArray_.insert(objectArray_.end(), more.begin(), more.end());
+            tableView_->reloadData();
+            // The first new row begins to show below the last old one.
+            if (lastOld >= 0) {
+                tableView_->scrollToRowAtIndexPath({0, lastOld + 1});
+            }
+        }
+    }
+    isLoadingHistory_ = false;
+    tableView_->endLoadingMore();
+}
+
+void CommunityNewsListViewController::onAdConfigResponse_UI(const Notification& notification) {
+    endPull();
+    if (succeeded(notification)) {
+        showStoredAds();
+    }
+}
+
+void CommunityNewsListViewController::onDictionaryResponse_UI(const Notification& notification) {
+    if (!succeeded(notification) || textForKey(*notification.userInfo, "isNew") != "1") {
+        return;
+    }
+    if (const auto entries = storedDictionaryEntries(std::string(kCategoryDictionary))) {
+        dicArray_ = categoriesWith(entries);
+    }
+    refreshData();
+}
+
+int CommunityNewsListViewController::numberOfRowsInSection(uikit::TableView*, int) {
+    return static_cast<int>(objectArray_.size());
+}
+
+int CommunityNewsListViewController::heightForRowAtIndexPath(uikit::TableView*, const uikit::IndexPath&) {
+    return kRowHeight;
+}
+
+QWidget* CommunityNewsListViewController::cellForRowAtIndexPath(uikit::TableView*, const uikit::IndexPath& indexPath) {
+    const int width = rowWidthIn(tableView_, static_cast<int>(objectArray_.size()) * kRowHeight);
+    const Dict& article = *objectArray_[indexPath.row];
+    auto* row = new QWidget;
+    row->setObjectName(QStringLiteral("cell_%1").arg(indexPath.row));
+    auto* picture = new QLabel(row);
+    picture->setObjectName(QStringLiteral("newsPicture"));
+    picture->setGeometry(10, 15, 85, 64);
+    picture->setScaledContents(true);
+    picture->setStyleSheet(QStringLiteral("border-radius: 2px;"));
+    showPicture(picture, textForKey(article, "picUrl"), "pic.png");
+    addLabel(row, {105, 20, width - 125, 40}, QString::fromStdString(textForKey(article, "title").value_or("")),
+             {15, kTextColour, Qt::AlignLeft | Qt::AlignTop, false, true})
+        ->setObjectName(QStringLiteral("newsTitle"));
+    addLabel(row, {84, 64, width - 94, 14},
+             QStringLiteral("阅读%1    %2")
+                 .arg(QString::fromStdString(textForKey(article, "showHits").value_or("")),
+                      QString::fromStdString(textForKey(article, "publishTime").value_or(""))),
+             {10, QColor(153, 153, 153), Qt::AlignRight | Qt::AlignVCenter})
+        ->setObjectName(QStringLiteral("newsHits"));
+    addFill(row, {10, 93, width - 20, 1}, QColor(227, 227, 227));
+    return row;
+}
+
+void CommunityNewsListViewController::didSelectRowAtIndexPath(uikit::TableView* tableView,
+                                                              const uikit::IndexPath& indexPath) {
+    tableView->deselectRowAtIndexPath(indexPath, false);
+    const int row = indexPath.row;
+    if (row >= static_cast<int>(objectArray_.size()) || !navigationController() ||
+        navigationController()->topViewController() != this) {
+        return;
+    }
+    const std::string token = BusinessManager::hasSharedManager()
+                                  ? BusinessManager::sharedManager().systemAccountManager().curLoginAccountToken()
+                                  : std::string();
+    auto* page = new NewsWebViewController;
+    page->setHidesBottomBarWhenPushed(true);
+    page->setNetWorkDic(objectArray_[row]);
+    page->setWebURL(
+        NewsListViewController::noticeAddress(textForKey(*objectArray_[row], "url").value_or(""), token));
+    navigationController()->pushViewController(page, true);
+}
+
+void CommunityNewsListViewController::pushViewController(uikit::ViewController* controller) {
+    if (navigationController()) {
+        navigationController()->pushViewController(controller, true);
+    }
+}
+
+}  // namespace briarton
