@@ -243,16 +243,20 @@ void MatterFormViewController::reloadData() {
             kept->setParent(this);
         }
     }
+    // A row without a height of its own is the photo strip's, which grows with the width.
+    const auto heightOf = [](const FormRow& formRow, int w) {
+        return formRow.height > 0 ? formRow.height : PhotoStripView::photoSize(w) + 20;
+    };
     const auto build = [&](int w) {
         auto* content = new QWidget;
         content->setObjectName(QStringLiteral("tableContent"));
         int y = 0;
-        for (FormRow& spec : rows(w)) {
-            const int height = spec.height > 0 ? spec.height : PhotoStripView::photoSize(w) + 20;
-            QWidget* row = spec.tapped ? new TapArea(content, spec.tapped) : new QWidget(content);
-            row->setObjectName(QString::fromLatin1(spec.name));
+        for (FormRow& formRow : rows(w)) {
+            const int height = heightOf(formRow, w);
+            QWidget* row = formRow.tapped ? new TapArea(content, formRow.tapped) : new QWidget(content);
+            row->setObjectName(QString::fromLatin1(formRow.name));
             row->setGeometry(0, y, w, height);
-            spec.fill(row, w);
+            formRow.fill(row, w);
             row->show();
             y += height;
         }
@@ -273,9 +277,10 @@ void MatterFormViewController::reloadData() {
         return content;
     };
     const int height = [&] {
+        const int w = rowWidthIn(tableView_, 0);
         int total = kFooterHeight;
-        for (const FormRow& spec : rows(rowWidthIn(tableView_, 0))) {
-            total += spec.height > 0 ? spec.height : PhotoStripView::photoSize(rowWidthIn(tableView_, 0)) + 20;
+        for (const FormRow& formRow : rows(w)) {
+            total += heightOf(formRow, w);
         }
         return total;
     }();
