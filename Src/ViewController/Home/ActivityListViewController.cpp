@@ -4,12 +4,11 @@
 
 #include "Business/Announcements/ActivityAnnouncements.h"
 #include "Business/BusinessManager.h"
-#include "Business/BusinessManager/SystemAccountManager.h"
 #include "Foundation/DateFormatter.h"
-#include "Foundation/DictionaryExtra.h"
-#include "Platform/Qt/DefaultNotificationCenter.h"
 #include "Platform/Qt/UIKit/Label.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
+#include "ViewController/CommonView/ListRowTap.h"
+#include "ViewController/CommonView/StoredRowsList.h"
 #include "ViewController/CommonView/WebViewController.h"
 #include "ViewController/Home/HomePictures.h"
 #include "ViewController/Home/ModuleLinkDispatch.h"
@@ -18,17 +17,6 @@
 namespace briarton {
 
 namespace {
-
-constexpr const char* kListUI = ActivityAnnouncements::kList.ui();
-constexpr const char* kMoreListUI = ActivityAnnouncements::kMoreList.ui();
-
-ActivityEntityManager* activities() {
-    return BusinessManager::hasSharedManager() ? &BusinessManager::sharedManager().activityEntityManager() : nullptr;
-}
-
-bool succeeded(const Notification& notification) {
-    return notification.userInfo && textForKey(*notification.userInfo, "ResultCode") == "0";
-}
 
 QLabel* label(QWidget* row, QRect frame, int points, const QString& style, Qt::Alignment alignment) {
     auto* text = new uikit::Label(row);
@@ -45,6 +33,8 @@ ActivityListViewController::ActivityListViewController(QWidget* parent) : BaseVi
     setObjectName("ActivityListViewController");
 }
 
+ActivityListViewController::~ActivityListViewController() = default;
+
 void ActivityListViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
     showCustomNavigationBackButton();
@@ -57,60 +47,29 @@ void ActivityListViewController::viewDidLoad() {
     tableView_->setLoadMoreEnabled(true);
     tableView_->setDataSource(this);
     tableView_->setDelegate(this);
-    readRows();
-    tableView_->reloadData();
-    NotificationCenter& center = defaultNotificationCenter();
-    listObservation_ = center.addObserver(kListUI, [this](const Notification& n) { onList(n); });
-    moreObservation_ = center.addObserver(kMoreListUI, [this](const Notification& n) { onMoreList(n); });
+    list_ = std::make_unique<StoredRowsList>(
+        tableView_,
+        StoredRowsList::Requests::of(&BusinessManager::activityEntityManager,
+                                     &ActivityEntityManager::requestActivityList,
+                                     &ActivityEntityManager::requestRefreshActivityList,
+                                     &ActivityEntityManager::requestMoreActivityList),
+        StoredRowsList::Rows{[this] { readRows(); }, [this] { return objectArray_.size(); }},
+        ActivityAnnouncements::kList.ui(), ActivityAnnouncements::kMoreList.ui());
 }
 
 void ActivityListViewController::viewWillAppear(bool animated) {
     BaseViewController::viewWillAppear(animated);
-    refresh();
+    list_->willAppear();
 }
 
-void ActivityListViewController::refresh() {
-    ActivityEntityManager* manager = activities();
-    if (!manager) {
-        return;
-    }
-    if (objectArray_.empty()) {
-        manager->requestActivityList();
-    } else {
-        manager->requestRefreshActivityList();
-    }
-}
+void ActivityListViewController::tableViewDidTriggerRefresh(uikit::TableView*) { list_->pullToRefresh(); }
 
-void ActivityListViewController::tableViewDidTriggerRefresh(uikit::TableView*) { refresh(); }
-
-void ActivityListViewController::tableViewDidTriggerLoadMore(uikit::TableView* tableView) {
-    ActivityEntityManager* manager = activities();
-    if (objectArray_.empty() || !manager) {
-        tableView->endLoadingMore();
-        return;
-    }
-    manager->requestMoreActivityList();
-}
-
-void ActivityListViewController::onList(const Notification& notification) {
-    tableView_->endRefreshing();
-    if (succeeded(notification)) {
-        readRows();
-        tableView_->reloadData();
-    }
-}
-
-void ActivityListViewController::onMoreList(const Notification& notification) {
-    if (succeeded(notification)) {
-        readRows();
-        tableView_->reloadData();
-    }
-    tableView_->endLoadingMore();
-}
+void ActivityListViewController::tableViewDidTriggerLoadMore(uikit::TableView*) { list_->reachEnd(); }
 
 void ActivityListViewController::readRows() {
-    ActivityEntityManager* manager = activities();
-    objectArray_ = manager ? manager->allActivityEntitys() : ActivityEntityManager::Records{};
+    objectArray_ = BusinessManager::hasSharedManager()
+                       ? BusinessManager::sharedManager().activityEntityManager().allActivityEntitys()
+                       : ActivityEntityManager::Records{};
 }
 
 int ActivityListViewController::numberOfRowsInSection(uikit::TableView*, int) {
@@ -146,21 +105,16 @@ void ActivityListViewController::resizeEvent(QResizeEvent*) {
 void ActivityListViewController::didSelectRowAtIndexPath(uikit::TableView* tableView,
                                                          const uikit::IndexPath& indexPath) {
     tableView->deselectRowAtIndexPath(indexPath, false);
-    const int row = indexPath.row;
-    if (row >= static_cast<int>(objectArray_.size()) || !navigationController() ||
-        navigationController()->topViewController() != this) {
+    uikit::NavigationController* navigation = navigationForRowTap(*this, indexPath.row, objectArray_.size());
+    if (!navigation) {
         return;
     }
-    const ModuleLinkSource& source = moduleLinkSource();
-    const std::string token = BusinessManager::hasSharedManager()
-                                  ? BusinessManager::sharedManager().systemAccountManager().curLoginAccountToken()
-                                  : std::string();
     auto* page = new WebViewController;
     page->setTitle(QStringLiteral("活动详情"));
     page->setHidesBottomBarWhenPushed(true);
-    page->setWebURL(QString::fromStdString(
-        addressWithToken(objectArray_[row]->detailUrl().value_or(""), token, source.mayReceiveToken)));
-    navigationController()->pushViewController(page, true);
+    page->setWebURL(QString::fromStdString(addressWithToken(objectArray_[indexPath.row]->detailUrl().value_or(""),
+                                                            currentLoginToken(), moduleLinkSource().mayReceiveToken)));
+    navigation->pushViewController(page, true);
 }
 
 }  // namespace briarton

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <memory>
+
 #include "Business/BusinessManager/ActivityEntityManager.h"
-#include "Foundation/NotificationCenter.h"
 #include "Platform/Qt/UIKit/TableView.h"
 #include "ViewController/Base/BaseViewController.h"
 
 namespace briarton {
+
+class StoredRowsList;
 
 // The stored community activities as a list: picture, status, title and time, a tap opening the
 // activity's page. Each appearance, and a pull, asks for a refresh when rows show and for the first
@@ -18,11 +21,10 @@ public:
     static constexpr int kRowHeight = 192;
 
     explicit ActivityListViewController(QWidget* parent = nullptr);
+    ~ActivityListViewController() override;
 
     const ActivityEntityManager::Records& objectArray() const { return objectArray_; }
     uikit::TableView* tableView() const { return tableView_; }
-    // The request of an appearance or a pull.
-    void refresh();
 
 protected:
     void viewDidLoad() override;
@@ -30,8 +32,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void onList(const Notification& notification);
-    void onMoreList(const Notification& notification);
     void readRows();
 
     int numberOfRowsInSection(uikit::TableView* tableView, int section) override;
@@ -42,8 +42,7 @@ private:
 
     uikit::TableView* tableView_ = nullptr;
     ActivityEntityManager::Records objectArray_;
-    Observation listObservation_;
-    Observation moreObservation_;
+    std::unique_ptr<StoredRowsList> list_;
 };
 
 }  // namespace briarton

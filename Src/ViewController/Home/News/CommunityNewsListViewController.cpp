@@ -18,6 +18,7 @@
 #include "Platform/Qt/UIKit/NavigationController.h"
 #include "ViewController/Base/ScreenViews.h"
 #include "ViewController/CommonView/DictionaryEntries.h"
+#include "ViewController/CommonView/ListRowTap.h"
 #include "ViewController/Home/ConfiguredTabRows.h"
 #include "ViewController/Home/HomePictures.h"
 #include "ViewController/Home/News/NewsListViewController.h"
@@ -351,20 +352,16 @@ QWidget* CommunityNewsListViewController::cellForRowAtIndexPath(uikit::TableView
 void CommunityNewsListViewController::didSelectRowAtIndexPath(uikit::TableView* tableView,
                                                               const uikit::IndexPath& indexPath) {
     tableView->deselectRowAtIndexPath(indexPath, false);
-    const int row = indexPath.row;
-    if (row >= static_cast<int>(objectArray_.size()) || !navigationController() ||
-        navigationController()->topViewController() != this) {
+    uikit::NavigationController* navigation = navigationForRowTap(*this, indexPath.row, objectArray_.size());
+    if (!navigation) {
         return;
     }
-    const std::string token = BusinessManager::hasSharedManager()
-                                  ? BusinessManager::sharedManager().systemAccountManager().curLoginAccountToken()
-                                  : std::string();
+    const auto& article = objectArray_[indexPath.row];
     auto* page = new NewsWebViewController;
     page->setHidesBottomBarWhenPushed(true);
-    page->setNetWorkDic(objectArray_[row]);
-    page->setWebURL(
-        NewsListViewController::noticeAddress(textForKey(*objectArray_[row], "url").value_or(""), token));
-    navigationController()->pushViewController(page, true);
+    page->setNetWorkDic(article);
+    page->setWebURL(NewsListViewController::noticeAddress(textForKey(*article, "url").value_or(""), currentLoginToken()));
+    navigation->pushViewController(page, true);
 }
 
 void CommunityNewsListViewController::pushViewController(uikit::ViewController* controller) {

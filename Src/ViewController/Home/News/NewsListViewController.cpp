@@ -5,12 +5,11 @@
 
 #include "Business/Announcements/NewsAnnouncements.h"
 #include "Business/BusinessManager.h"
-#include "Business/BusinessManager/SystemAccountManager.h"
 #include "Foundation/DateFormatter.h"
-#include "Foundation/DictionaryExtra.h"
-#include "Platform/Qt/DefaultNotificationCenter.h"
 #include "Platform/Qt/UIKit/Label.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
+#include "ViewController/CommonView/ListRowTap.h"
+#include "ViewController/CommonView/StoredRowsList.h"
 #include "ViewController/CommonView/WebBridge/WebAddress.h"
 #include "ViewController/CommonView/WebPageSource.h"
 #include "ViewController/CommonView/WebViewController.h"
@@ -24,10 +23,6 @@ constexpr int kMostSummaryLines = 3;
 
 NewsEntityManager* notices() {
     return BusinessManager::hasSharedManager() ? &BusinessManager::sharedManager().newsEntityManager() : nullptr;
-}
-
-bool succeeded(const Notification& notification) {
-    return notification.userInfo && textForKey(*notification.userInfo, "ResultCode") == "0";
 }
 
 QString summaryText(const std::optional<std::string>& introduction) {
@@ -54,6 +49,8 @@ NewsListViewController::NewsListViewController(QWidget* parent) : BaseViewContro
     setObjectName(QStringLiteral("NewsListViewController"));
 }
 
+NewsListViewController::~NewsListViewController() = default;
+
 int NewsListViewController::rowHeightFor(const QString& introduction, int width) {
     return summaryHeight(QStringLiteral("      ") + introduction, width) + 70;
 }
@@ -77,58 +74,24 @@ void NewsListViewController::viewDidLoad() {
     tableView_->setLoadMoreEnabled(true);
     tableView_->setDataSource(this);
     tableView_->setDelegate(this);
-    readRows();
-    tableView_->reloadData();
-    NotificationCenter& center = defaultNotificationCenter();
-    listObservation_ = center.addObserver(NewsAnnouncements::kList.ui(),
-                                          [this](const Notification& n) { onRequesNewsListResponse_UI(n); });
-    moreObservation_ = center.addObserver(NewsAnnouncements::kMoreList.ui(),
-                                          [this](const Notification& n) { onRequestMoreNewsListResponse_UI(n); });
+    list_ = std::make_unique<StoredRowsList>(tableView_,
+                                             StoredRowsList::Requests::of(&BusinessManager::newsEntityManager,
+                                                                          &NewsEntityManager::requestNewsList,
+                                                                          &NewsEntityManager::requestRefreshNewsList,
+                                                                          &NewsEntityManager::requestMoreNewsList),
+                                             StoredRowsList::Rows{[this] { readRows(); },
+                                                                  [this] { return objectArray_.size(); }},
+                                             NewsAnnouncements::kList.ui(), NewsAnnouncements::kMoreList.ui());
 }
 
 void NewsListViewController::viewWillAppear(bool animated) {
     BaseViewController::viewWillAppear(animated);
-    refresh();
+    list_->willAppear();
 }
 
-void NewsListViewController::refresh() {
-    NewsEntityManager* manager = notices();
-    if (!manager) {
-        return;
-    }
-    if (objectArray_.empty()) {
-        manager->requestNewsList();
-    } else {
-        manager->requestRefreshNewsList();
-    }
-}
+void NewsListViewController::tableViewDidTriggerRefresh(uikit::TableView*) { list_->pullToRefresh(); }
 
-void NewsListViewController::tableViewDidTriggerRefresh(uikit::TableView*) { refresh(); }
-
-void NewsListViewController::tableViewDidTriggerLoadMore(uikit::TableView* tableView) {
-    NewsEntityManager* manager = notices();
-    if (objectArray_.empty() || !manager) {
-        tableView->endLoadingMore();
-        return;
-    }
-    manager->requestMoreNewsList();
-}
-
-void NewsListViewController::onRequesNewsListResponse_UI(const Notification& notification) {
-    tableView_->endRefreshing();
-    if (succeeded(notification)) {
-        readRows();
-        tableView_->reloadData();
-    }
-}
-
-void NewsListViewController::onRequestMoreNewsListResponse_UI(const Notification& notification) {
-    if (succeeded(notification)) {
-        readRows();
-        tableView_->reloadData();
-    }
-    tableView_->endLoadingMore();
-}
+void NewsListViewController::tableViewDidTriggerLoadMore(uikit::TableView*) { list_->reachEnd(); }
 
 void NewsListViewController::readRows() {
     NewsEntityManager* manager = notices();
@@ -191,19 +154,15 @@ void NewsListViewController::resizeEvent(QResizeEvent*) {
 
 void NewsListViewController::didSelectRowAtIndexPath(uikit::TableView* tableView, const uikit::IndexPath& indexPath) {
     tableView->deselectRowAtIndexPath(indexPath, false);
-    const int row = indexPath.row;
-    if (row >= static_cast<int>(objectArray_.size()) || !navigationController() ||
-        navigationController()->topViewController() != this) {
+    uikit::NavigationController* navigation = navigationForRowTap(*this, indexPath.row, objectArray_.size());
+    if (!navigation) {
         return;
     }
-    const std::string token = BusinessManager::hasSharedManager()
-                                  ? BusinessManager::sharedManager().systemAccountManager().curLoginAccountToken()
-                                  : std::string();
     auto* page = new WebViewController;
     page->setTitle(QStringLiteral("通知公告"));
     page->setHidesBottomBarWhenPushed(true);
-    page->setWebURL(noticeAddress(objectArray_[row]->url().value_or(""), token));
-    navigationController()->pushViewController(page, true);
+    page->setWebURL(noticeAddress(objectArray_[indexPath.row]->url().value_or(""), currentLoginToken()));
+    navigation->pushViewController(page, true);
 }
 
 }  // namespace briarton

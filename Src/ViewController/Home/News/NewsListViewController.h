@@ -1,11 +1,14 @@
 #pragma once
 
+#include <memory>
+
 #include "Business/BusinessManager/NewsEntityManager.h"
-#include "Foundation/NotificationCenter.h"
 #include "Platform/Qt/UIKit/TableView.h"
 #include "ViewController/Base/BaseViewController.h"
 
 namespace briarton {
+
+class StoredRowsList;
 
 // The community's notices ("通知公告") as cards: the stored notices at once, newer ones asked for on
 // every appearance and on a pull, older ones when the list is scrolled past its end, one request
@@ -17,6 +20,7 @@ class NewsListViewController : public BaseViewController,
     Q_OBJECT
 public:
     explicit NewsListViewController(QWidget* parent = nullptr);
+    ~NewsListViewController() override;
 
     const NewsEntityManager::Records& objectArray() const { return objectArray_; }
     uikit::TableView* tableView() const { return tableView_; }
@@ -32,9 +36,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void refresh();
-    void onRequesNewsListResponse_UI(const Notification& notification);
-    void onRequestMoreNewsListResponse_UI(const Notification& notification);
     void readRows();
 
     int numberOfRowsInSection(uikit::TableView* tableView, int section) override;
@@ -46,8 +47,7 @@ private:
 
     uikit::TableView* tableView_ = nullptr;
     NewsEntityManager::Records objectArray_;
-    Observation listObservation_;
-    Observation moreObservation_;
+    std::unique_ptr<StoredRowsList> list_;
 };
 
 }  // namespace briarton

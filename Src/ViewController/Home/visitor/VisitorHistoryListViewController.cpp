@@ -5,18 +5,13 @@
 #include "Business/BusinessManager.h"
 #include "Business/BusinessManager/VistorEntityManager.h"
 #include "Business/Announcements/VistorAnnouncements.h"
-#include "Foundation/DictionaryExtra.h"
-#include "Platform/Qt/DefaultNotificationCenter.h"
 #include "Platform/Qt/UIKit/Label.h"
+#include "ViewController/CommonView/StoredRowsList.h"
 #include "ViewController/Home/visitor/Logic/VisitorPassState.h"
 
 namespace briarton {
 
 namespace {
-
-bool succeeded(const Notification& notification) {
-    return notification.userInfo && textForKey(*notification.userInfo, "ResultCode") == "0";
-}
 
 QLabel* rowLabel(QWidget* parent, const QString& name, const QString& text, QRect frame, const QColor& colour) {
     auto* label = new uikit::Label(text, parent);
@@ -31,6 +26,8 @@ QLabel* rowLabel(QWidget* parent, const QString& name, const QString& text, QRec
 }
 
 }  // namespace
+
+VisitorHistoryListViewController::VisitorHistoryListViewController(QWidget* parent) : BaseViewController(parent) {}
 
 VisitorHistoryListViewController::~VisitorHistoryListViewController() = default;
 
@@ -49,36 +46,28 @@ void VisitorHistoryListViewController::viewDidLoad() {
     tableView_->show();
 
     showCustomNavigationBackButton();
-    readStoredPasses();
-    NotificationCenter& center = defaultNotificationCenter();
-    listObservation_ = center.addObserver(VistorAnnouncements::kList.ui(),
-                                          [this](const Notification& n) { onRequesVistorListResponse_UI(n); });
-    moreObservation_ = center.addObserver(VistorAnnouncements::kMoreList.ui(),
-                                          [this](const Notification& n) { onRequestMoreVistorListResponse_UI(n); });
-    tableView_->reloadData();
+    list_ = std::make_unique<StoredRowsList>(
+        tableView_,
+        StoredRowsList::Requests::of(&BusinessManager::vistorEntityManager, &VistorEntityManager::requestVistorList,
+                                     &VistorEntityManager::requestRefreshVistorList,
+                                     &VistorEntityManager::requestMoreVistorList),
+        StoredRowsList::Rows{[this] { readStoredPasses(); }, [this] { return objectArray_.size(); }},
+        VistorAnnouncements::kList.ui(), VistorAnnouncements::kMoreList.ui());
 }
+
+bool VisitorHistoryListViewController::isRequestNewNews() const { return list_ && list_->isRequestNewNews(); }
+
+bool VisitorHistoryListViewController::isLoadingHistory() const { return list_ && list_->isLoadingHistory(); }
 
 void VisitorHistoryListViewController::viewWillAppear(bool animated) {
     BaseViewController::viewWillAppear(animated);
-    requestNewest();
+    list_->willAppear();
 }
 
 void VisitorHistoryListViewController::resizeEvent(QResizeEvent* event) {
     BaseViewController::resizeEvent(event);
     if (tableView_) {
         tableView_->setGeometry(rect());
-    }
-}
-
-void VisitorHistoryListViewController::requestNewest() {
-    if (!BusinessManager::hasSharedManager()) {
-        return;
-    }
-    VistorEntityManager& manager = BusinessManager::sharedManager().vistorEntityManager();
-    if (objectArray_.empty()) {
-        manager.requestVistorList();
-    } else {
-        manager.requestRefreshVistorList();
     }
 }
 
@@ -126,47 +115,8 @@ QWidget* VisitorHistoryListViewController::cellForRowAtIndexPath(uikit::TableVie
     return cell;
 }
 
-void VisitorHistoryListViewController::tableViewDidTriggerRefresh(uikit::TableView*) {
-    isRequestNewNews_ = true;
-    requestNewest();
-}
+void VisitorHistoryListViewController::tableViewDidTriggerRefresh(uikit::TableView*) { list_->pullToRefresh(); }
 
-void VisitorHistoryListViewController::tableViewDidTriggerLoadMore(uikit::TableView* tableView) {
-    if (isLoadingHistory_ || objectArray_.empty()) {
-        if (!isLoadingHistory_) {
-            tableView->endLoadingMore();
-        }
-        return;
-    }
-    isLoadingHistory_ = true;
-    loadHistoryNews();
-}
-
-void VisitorHistoryListViewController::loadHistoryNews() {
-    if (BusinessManager::hasSharedManager()) {
-        BusinessManager::sharedManager().vistorEntityManager().requestMoreVistorList();
-    }
-    isLoadingHistory_ = true;
-}
-
-void VisitorHistoryListViewController::onRequesVistorListResponse_UI(const Notification& notification) {
-    if (isRequestNewNews_) {
-        isRequestNewNews_ = false;
-        tableView_->endRefreshing();
-    }
-    if (succeeded(notification)) {
-        readStoredPasses();
-        tableView_->reloadData();
-    }
-}
-
-void VisitorHistoryListViewController::onRequestMoreVistorListResponse_UI(const Notification& notification) {
-    if (succeeded(notification)) {
-        readStoredPasses();
-        tableView_->reloadData();
-    }
-    tableView_->endLoadingMore();
-    isLoadingHistory_ = false;
-}
+void VisitorHistoryListViewController::tableViewDidTriggerLoadMore(uikit::TableView*) { list_->reachEnd(); }
 
 }  // namespace briarton

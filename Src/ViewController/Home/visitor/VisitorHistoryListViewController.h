@@ -1,14 +1,16 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "Foundation/NotificationCenter.h"
 #include "Platform/Qt/UIKit/TableView.h"
 #include "ViewController/Base/BaseViewController.h"
 
 namespace briarton {
+
+class StoredRowsList;
 
 // The visitor passes the resident has issued in the current community, as the visitor manager
 // stores them: every time the screen comes into view it asks for the newest (or, with nothing
@@ -30,15 +32,13 @@ public:
         std::optional<std::string> isEffect;
     };
 
-    using BaseViewController::BaseViewController;
+    explicit VisitorHistoryListViewController(QWidget* parent = nullptr);
     ~VisitorHistoryListViewController() override;
 
     const std::vector<Row>& objectArray() const { return objectArray_; }
     uikit::TableView* tableView() const { return tableView_; }
-    bool isRequestNewNews() const { return isRequestNewNews_; }
-    bool isLoadingHistory() const { return isLoadingHistory_; }
-
-    void loadHistoryNews();
+    bool isRequestNewNews() const;
+    bool isLoadingHistory() const;
 
     int numberOfRowsInSection(uikit::TableView* tableView, int section) override;
     QWidget* cellForRowAtIndexPath(uikit::TableView* tableView, const uikit::IndexPath& indexPath) override;
@@ -51,17 +51,11 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void onRequesVistorListResponse_UI(const Notification& notification);
-    void onRequestMoreVistorListResponse_UI(const Notification& notification);
     void readStoredPasses();
-    void requestNewest();
 
     std::vector<Row> objectArray_;
     uikit::TableView* tableView_ = nullptr;
-    bool isRequestNewNews_ = false;
-    bool isLoadingHistory_ = false;
-    Observation listObservation_;
-    Observation moreObservation_;
+    std::unique_ptr<StoredRowsList> list_;
 };
 
 }  // namespace briarton

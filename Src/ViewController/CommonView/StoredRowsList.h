@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+
+#include "Business/BusinessManager.h"
+#include "Foundation/NotificationCenter.h"
+
+namespace briarton {
+
+namespace uikit {
+class TableView;
+}
+
+// How a list whose rows its manager stores talks to the table and to the manager's replies:
+// appearing and pulling ask for newer rows (a refresh while rows show, else the first page); the
+// end of the list asks for the next page, once, until its reply; a successful reply of either kind
+// has the screen read its stored rows again and redraw. A pull ends with the next list reply, a
+// load at the end with its own reply, whatever they say. The screen keeps its rows and cells.
+class StoredRowsList {
+public:
+    // The manager's three list requests; a missing one is not asked (no manager yet).
+    struct Requests {
+        std::function<void()> firstPage;
+        std::function<void()> refresh;
+        std::function<void()> nextPage;
+
+        // The three requests of one of the business layer's managers, asked of the shared one at
+        // the moment of asking.
+        template <class Manager>
+        static Requests of(Manager& (BusinessManager::*manager)() const, void (Manager::*firstPage)(),
+                           void (Manager::*refresh)(), void (Manager::*nextPage)()) {
+            const auto ask = [manager](void (Manager::*request)()) {
+                return [manager, request] {
+                    if (BusinessManager::hasSharedManager()) {
+                        ((BusinessManager::sharedManager().*manager)().*request)();
+                    }
+                };
+            };
+            return {ask(firstPage), ask(refresh), ask(nextPage)};
+        }
+    };
+    // What the screen does with its stored rows: read them again, and count those it shows.
+    struct Rows {
+        std::function<void()> read;
+        std::function<std::size_t()> count;
+    };
+
+    // Shows the stored rows at once and observes the list and next-page replies (their _UI names)
+    // for as long as it lives.
+    StoredRowsList(uikit::TableView* tableView, Requests requests, Rows rows, const char* listReply,
+                   const char* moreReply);
+
+    // The screen came into view.
+    void willAppear();
+    // The table was pulled down.
+    void pullToRefresh();
+    // The table was scrolled past its end.
+    void reachEnd();
+
+    bool isRequestNewNews() const { return isRequestNewNews_; }
+    bool isLoadingHistory() const { return isLoadingHistory_; }
+
+private:
+    void requestNewer();
+    void onListReply(const Notification& notification);
+    void onMoreReply(const Notification& notification);
+    void reload();
+
+    uikit::TableView* tableView_;
+    Requests requests_;
+    Rows rows_;
+    bool isRequestNewNews_ = false;
+    bool isLoadingHistory_ = false;
+    Observation listObservation_;
+    Observation moreObservation_;
+};
+
+}  // namespace briarton

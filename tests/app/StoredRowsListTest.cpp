@@ -1,0 +1,118 @@
+// The reply handling shared by the lists whose rows their manager stores: which request each
+// appearance, pull and end of the list makes, and what a reply of either kind does to the rows, the
+// pull and the load at the end.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "Foundation/Notification.h"
+#include "Platform/Qt/DefaultNotificationCenter.h"
+#include "Platform/Qt/UIKit/Label.h"
+#include "Platform/Qt/UIKit/TableView.h"
+#include "ViewController/CommonView/StoredRowsList.h"
+#include "app/ScreenTestSupport.h"
+
+namespace briarton::test {
+namespace {
+
+constexpr const char* kListReply = "STORED_ROWS_TEST_LIST_UI";
+constexpr const char* kMoreReply = "STORED_ROWS_TEST_MORE_UI";
+
+// A list screen over a manager that stores rows: what the manager holds, what the list shows and
+// which requests it made.
+struct StoredListScreen : uikit::TableViewDataSource, uikit::TableViewDelegate {
+    explicit StoredListScreen(int storedRows) : stored(storedRows) {
+        table.resize(320, 480);
+        table.setRefreshEnabled(true);
+        table.setLoadMoreEnabled(true);
+        table.setDataSource(this);
+        table.setDelegate(this);
+        const auto ask = [this](const char* request) { return [this, request] { asked.emplace_back(request); }; };
+        list = std::make_unique<StoredRowsList>(
+            &table, StoredRowsList::Requests{ask("first"), ask("refresh"), ask("next")},
+            StoredRowsList::Rows{[this] { shown = stored; }, [this] { return static_cast<std::size_t>(shown); }},
+            kListReply, kMoreReply);
+        table.show();
+    }
+
+    int numberOfRowsInSection(uikit::TableView*, int) override { return shown; }
+    QWidget* cellForRowAtIndexPath(uikit::TableView*, const uikit::IndexPath& p) override {
+        return new uikit::Label(QString::number(p.row));
+    }
+    void tableViewDidTriggerRefresh(uikit::TableView*) override { list->pullToRefresh(); }
+    void tableViewDidTriggerLoadMore(uikit::TableView*) override { list->reachEnd(); }
+
+    void scrollToEnd() {
+        table.setFocus();
+        QTest::keyClick(&table, Qt::Key_End);
+    }
+
+    int stored;
+    int shown = 0;
+    std::vector<std::string> asked;
+    uikit::TableView table;
+    std::unique_ptr<StoredRowsList> list;
+};
+
+void reply(const char* name, const char* resultCode) {
+    defaultNotificationCenter().post(name, makeUserInfo(Dict{{"ResultCode", resultCode}}));
+}
+
+TEST(StoredRowsList, ShowsStoredRowsAndAsksForTheFirstPageOnlyWhenThereAreNone) {
+    for (const int stored : {0, 30}) {
+        StoredListScreen screen(stored);
+        EXPECT_EQ(screen.table.numberOfRowsInSection(0), stored);
+        screen.list->willAppear();
+        EXPECT_EQ(screen.asked, std::vector<std::string>{stored == 0 ? "first" : "refresh"}) << stored;
+    }
+}
+
+TEST(StoredRowsList, AListReplyEndsThePullAndOnlyASuccessfulOneRereadsTheRows) {
+    const struct {
+        const char* name;
+        const char* resultCode;
+        int shownAfter;
+    } cases[] = {{"success", "0", 35}, {"failure", "1", 30}};
+    for (const auto& c : cases) {
+        StoredListScreen screen(30);
+        screen.table.triggerRefresh();
+        EXPECT_EQ(screen.asked, std::vector<std::string>{"refresh"}) << c.name;
+        EXPECT_TRUE(screen.list->isRequestNewNews()) << c.name;
+        screen.stored = 35;
+        reply(kListReply, c.resultCode);
+        EXPECT_FALSE(screen.table.isRefreshing()) << c.name;
+        EXPECT_FALSE(screen.list->isRequestNewNews()) << c.name;
+        EXPECT_EQ(screen.table.numberOfRowsInSection(0), c.shownAfter) << c.name;
+    }
+}
+
+TEST(StoredRowsList, TheEndOfTheListAsksForOneNextPageUntilItsReplyWhateverItSays) {
+    for (const char* resultCode : {"0", "1"}) {
+        StoredListScreen screen(30);
+        screen.scrollToEnd();
+        ASSERT_TRUE(screen.table.isLoadingMore()) << resultCode;
+        screen.list->reachEnd();
+        EXPECT_EQ(screen.asked, std::vector<std::string>{"next"}) << "one request at a time";
+        screen.stored = 40;
+        reply(kMoreReply, resultCode);
+        EXPECT_FALSE(screen.table.isLoadingMore()) << resultCode;
+        EXPECT_FALSE(screen.list->isLoadingHistory()) << resultCode;
+        EXPECT_EQ(screen.shown, resultCode == std::string("0") ? 40 : 30);
+        screen.list->reachEnd();
+        EXPECT_EQ(screen.asked.size(), 2u) << "another page may be asked for after the reply";
+    }
+}
+
+TEST(StoredRowsList, AnEmptyListEndsTheLoadWithoutAsking) {
+    StoredListScreen screen(0);
+    screen.list->reachEnd();
+    EXPECT_TRUE(screen.asked.empty());
+    EXPECT_FALSE(screen.list->isLoadingHistory());
+}
+
+}  // namespace
+}  // namespace briarton::test
