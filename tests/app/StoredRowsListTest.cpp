@@ -19,8 +19,8 @@
 namespace briarton::test {
 namespace {
 
-constexpr const char* kListReply = "STORED_ROWS_TEST_LIST_UI";
-constexpr const char* kMoreReply = "STORED_ROWS_TEST_MORE_UI";
+constexpr const char* kListReply = "stored rows test: list reply";
+constexpr const char* kMoreReply = "stored rows test: next-page reply";
 
 // A list screen over a manager that stores rows: what the manager holds, what the list shows and
 // which requests it made.
