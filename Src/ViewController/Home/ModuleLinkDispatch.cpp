@@ -1,6 +1,7 @@
 #include "ViewController/Home/ModuleLinkDispatch.h"
 
 #include "Foundation/DictionaryExtra.h"
+#include "ViewController/CommonView/WebBridge/WebAddress.h"
 
 namespace briarton {
 
@@ -147,11 +148,7 @@ std::string addressWithToken(const std::string& address, const std::string& toke
     if (token.empty() || !mayReceiveToken || !mayReceiveToken(address)) {
         return address;
     }
-    const std::size_t fragment = address.find('#');
-    const std::string base = address.substr(0, fragment);
-    const std::string rest = fragment == std::string::npos ? "" : address.substr(fragment);
-    const char* joiner = base.find('?') == std::string::npos ? "?" : (base.back() == '?' || base.back() == '&' ? "" : "&");
-    return base + joiner + "access_token=" + token + rest;
+    return WebAddress::withParameter(address, "access_token", token);
 }
 
 DispatchAction dispatchModuleLink(DispatchVariant variant, const Dict& item, const DispatchContext& context) {

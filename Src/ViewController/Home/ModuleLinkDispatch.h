@@ -75,8 +75,8 @@ DispatchAction dispatchModuleLink(DispatchVariant variant, const Dict& item, con
 // The user-type gate: none when the user may go on, else the prompt to show.
 std::optional<DispatchAction> permissionJudge(const std::optional<std::string>& userType);
 
-// The address with "access_token=" and the token appended ("?" or, when the address already has a
-// query, "&"), or the address unchanged when it may not receive the token.
+// The address with the token as its "access_token" parameter, or the address unchanged when it may
+// not receive the token.
 std::string addressWithToken(const std::string& address, const std::string& token,
                              const std::function<bool(const std::string&)>& mayReceiveToken);
 
