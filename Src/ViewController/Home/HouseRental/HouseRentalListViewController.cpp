@@ -1,12 +1,13 @@
 #include "ViewController/Home/HouseRental/HouseRentalListViewController.h"
 
+#include <algorithm>
+
 #include <QLabel>
 #include <QPushButton>
 
 #include "Business/Announcements/HouseRentalAnnouncements.h"
 #include "Business/BusinessManager/HouseRentalManager.h"
 #include "Foundation/DictionaryExtra.h"
-#include "Platform/Qt/DefaultNotificationCenter.h"
 #include "Platform/Qt/UIKit/ImageAssets.h"
 #include "Platform/Qt/UIKit/ImageButton.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
@@ -38,9 +39,11 @@ QPushButton* filterButton(QWidget* bar, const QString& title, const char* name) 
     return button;
 }
 
+// At x, or just after the title when a longer one (a chosen area) reaches further.
 void placeTriangle(QPushButton* button, int x) {
     if (auto* triangle = button->findChild<QLabel*>(QStringLiteral("triangle"))) {
-        triangle->setGeometry(x, 14, 11, 9);
+        const int afterTitle = (button->width() + button->fontMetrics().horizontalAdvance(button->text())) / 2 + 4;
+        triangle->setGeometry(std::min(std::max(x, afterTitle), button->width() - 11), 14, 11, 9);
     }
 }
 
@@ -77,13 +80,23 @@ void HouseRentalListViewController::viewDidLoad() {
     layOut();
     tableView_->show();
 
-    NotificationCenter& center = defaultNotificationCenter();
-    listObservation_ = center.addObserver(HouseRentalAnnouncements::kPublicList.ui(), [this](const Notification& n) {
-        onRequestHouseRentalListResponse_UI(n);
-    });
-    moreObservation_ = center.addObserver(HouseRentalAnnouncements::kPublicMoreList.ui(), [this](const Notification& n) {
-        onRequestMoreHouseRentalListResponse_UI(n);
-    });
+    paging_ = std::make_unique<RentalPagedList>(
+        this, tableView_, PageNumberList::EmptyFirstPage::Replaces,
+        RentalPagedList::Requests{[this] {
+                                      if (HouseRentalManager* manager = rentals()) {
+                                          manager->requestHouseRentalList("1", filterKey(areaDic_, "code"),
+                                                                          filterKey(priceDic_, "key"),
+                                                                          filterKey(roomDic_, "key"));
+                                      }
+                                  },
+                                  [this](const std::string& page) {
+                                      if (HouseRentalManager* manager = rentals()) {
+                                          manager->requestMoreHouseRentalList(page, filterKey(areaDic_, "code"),
+                                                                              filterKey(priceDic_, "key"),
+                                                                              filterKey(roomDic_, "key"));
+                                      }
+                                  }},
+        HouseRentalAnnouncements::kPublicList.ui(), HouseRentalAnnouncements::kPublicMoreList.ui());
 }
 
 void HouseRentalListViewController::layOut() {
@@ -122,7 +135,7 @@ void HouseRentalListViewController::resizeEvent(QResizeEvent* event) {
 
 void HouseRentalListViewController::viewWillAppear(bool animated) {
     BaseViewController::viewWillAppear(animated);
-    refreshData();
+    paging_->refresh();
 }
 
 std::optional<std::string> HouseRentalListViewController::filterKey(const std::optional<Dict>& choice,
@@ -130,41 +143,9 @@ std::optional<std::string> HouseRentalListViewController::filterKey(const std::o
     return choice ? textForKey(*choice, key) : std::nullopt;
 }
 
-void HouseRentalListViewController::refreshData() {
-    waiting_.show(this);
-    if (HouseRentalManager* manager = rentals()) {
-        manager->requestHouseRentalList("1", filterKey(areaDic_, "code"), filterKey(priceDic_, "key"),
-                                        filterKey(roomDic_, "key"));
-    }
-}
+void HouseRentalListViewController::tableViewDidTriggerRefresh(uikit::TableView*) { paging_->pullToRefresh(); }
 
-void HouseRentalListViewController::tableViewDidTriggerRefresh(uikit::TableView*) {
-    isRequestNewNews_ = true;
-    refreshData();
-}
-
-void HouseRentalListViewController::tableViewDidTriggerLoadMore(uikit::TableView*) {
-    loadNextPage(list_, tableView_, [this](const std::string& page) {
-        if (HouseRentalManager* manager = rentals()) {
-            manager->requestMoreHouseRentalList(page, filterKey(areaDic_, "code"), filterKey(priceDic_, "key"),
-                                                filterKey(roomDic_, "key"));
-        }
-    });
-}
-
-void HouseRentalListViewController::onRequestHouseRentalListResponse_UI(const Notification& notification) {
-    if (std::exchange(isRequestNewNews_, false)) {
-        tableView_->endRefreshing();
-    }
-    waiting_.hide();
-    if (list_.onFirstPage(replyOf(notification))) {
-        tableView_->reloadData();
-    }
-}
-
-void HouseRentalListViewController::onRequestMoreHouseRentalListResponse_UI(const Notification& notification) {
-    takeNextPage(list_, tableView_, replyOf(notification));
-}
+void HouseRentalListViewController::tableViewDidTriggerLoadMore(uikit::TableView*) { paging_->reachEnd(); }
 
 void HouseRentalListViewController::areaAction() {
     auto* picker = new MultiTablesViewController;
@@ -175,7 +156,15 @@ void HouseRentalListViewController::areaAction() {
     navigationController()->pushViewController(picker, true);
 }
 
-void HouseRentalListViewController::toggleDropDown(RentalDropDownList* list, bool& open) {
+template <class DropDown, class Delegate>
+void HouseRentalListViewController::toggleDropDown(QPointer<DropDown>& list, bool& open,
+                                                   void (DropDown::*setDelegate)(Delegate*)) {
+    if (!list) {
+        list = new DropDown(this);
+        (list->*setDelegate)(this);
+        list->setGeometry(0, kFilterBarHeight, width(), height() - kFilterBarHeight);
+        list->loadViewIfNeeded();
+    }
     open = !open;
     list->setVisible(open);
     if (open) {
@@ -184,59 +173,42 @@ void HouseRentalListViewController::toggleDropDown(RentalDropDownList* list, boo
 }
 
 void HouseRentalListViewController::priceAction() {
-    if (!priceList_) {
-        priceList_ = new SelectHallViewController(this);
-        priceList_->setSelectHallDelegate(this);
-        openDropDown(priceList_);
-    }
-    toggleDropDown(priceList_, isPriceAction_);
+    toggleDropDown(priceList_, isPriceAction_, &SelectHallViewController::setSelectHallDelegate);
 }
 
 void HouseRentalListViewController::houseTypeAction_clicked() {
-    if (!roomList_) {
-        roomList_ = new SelectRentalViewController(this);
-        roomList_->setSelectRentalDelegate(this);
-        openDropDown(roomList_);
-    }
-    toggleDropDown(roomList_, houseTypeAction_);
-}
-
-void HouseRentalListViewController::openDropDown(RentalDropDownList* list) {
-    list->setGeometry(0, kFilterBarHeight, width(), height() - kFilterBarHeight);
-    list->loadViewIfNeeded();
-    list->hide();
+    toggleDropDown(roomList_, houseTypeAction_, &SelectRentalViewController::setSelectRentalDelegate);
 }
 
 void HouseRentalListViewController::selectType(const Dict& picked) {
     areaDic_ = picked;
     areaButton_->setText(screenText(picked, "value"));
-    refreshData();
+    layOut();
+    paging_->refresh();
+}
+
+void HouseRentalListViewController::takeChoice(std::optional<Dict>& filter, QPushButton* button,
+                                               RentalDropDownList* list, bool& open, const Dict& choice) {
+    filter = choice;
+    button->setText(screenText(choice, "value"));
+    if (list) {
+        list->hide();
+    }
+    open = false;
+    layOut();
+    paging_->refresh();
 }
 
 void HouseRentalListViewController::selectHallToListView(const Dict& choice) {
-    priceDic_ = choice;
-    priceButton_->setText(screenText(choice, "value"));
-    if (priceList_) {
-        priceList_->hide();
-    }
-    isPriceAction_ = false;
-    layOut();
-    refreshData();
+    takeChoice(priceDic_, priceButton_, priceList_, isPriceAction_, choice);
 }
 
 void HouseRentalListViewController::selectRentalToListView(const Dict& choice) {
-    roomDic_ = choice;
-    roomButton_->setText(screenText(choice, "value"));
-    if (roomList_) {
-        roomList_->hide();
-    }
-    houseTypeAction_ = false;
-    layOut();
-    refreshData();
+    takeChoice(roomDic_, roomButton_, roomList_, houseTypeAction_, choice);
 }
 
 void HouseRentalListViewController::telButton(int row) {
-    const Dict& rows = list_.objectArray();
+    const Dict& rows = list().objectArray();
     if (row < 0 || row >= static_cast<int>(rows.size())) {
         return;
     }
@@ -244,13 +216,13 @@ void HouseRentalListViewController::telButton(int row) {
 }
 
 int HouseRentalListViewController::numberOfRowsInSection(uikit::TableView*, int) {
-    return static_cast<int>(list_.objectArray().size());
+    return static_cast<int>(list().objectArray().size());
 }
 
 QWidget* HouseRentalListViewController::cellForRowAtIndexPath(uikit::TableView*, const uikit::IndexPath& indexPath) {
     const int w = rowWidthIn(tableView_, numberOfRowsInSection(tableView_, 0) * kRowHeight);
     const auto i = static_cast<std::size_t>(indexPath.row);
-    const Dict& listing = list_.objectArray()[i];
+    const Dict& listing = list().objectArray()[i];
     auto* cell = new QWidget;
     cell->resize(w, kRowHeight);
     auto* photo = new QLabel(cell);
@@ -293,7 +265,7 @@ QWidget* HouseRentalListViewController::cellForRowAtIndexPath(uikit::TableView*,
 void HouseRentalListViewController::didSelectRowAtIndexPath(uikit::TableView* tableView,
                                                             const uikit::IndexPath& indexPath) {
     tableView->deselectRowAtIndexPath(indexPath);
-    const Dict& listing = list_.objectArray()[static_cast<std::size_t>(indexPath.row)];
+    const Dict& listing = list().objectArray()[static_cast<std::size_t>(indexPath.row)];
     auto* detail = new HouseRentalDetailViewController;
     detail->setHidesBottomBarWhenPushed(true);
     detail->setIsMyHouseDetail(false);

@@ -1,17 +1,16 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include <QPointer>
 
 #include "Foundation/Dict.h"
-#include "Foundation/NotificationCenter.h"
 #include "Platform/Qt/UIKit/TableView.h"
 #include "ViewController/Base/BaseViewController.h"
 #include "ViewController/CommonView/MultiTablesViewController.h"
 #include "ViewController/Home/HouseRental/RentalDropDownList.h"
-#include "ViewController/CommonView/PageNumberList.h"
-#include "ViewController/Home/HouseRental/RentalScreenSupport.h"
+#include "ViewController/Home/HouseRental/RentalPagedList.h"
 
 class QPushButton;
 
@@ -33,7 +32,7 @@ public:
 
     explicit HouseRentalListViewController(QWidget* parent = nullptr);
 
-    const PageNumberList& list() const { return list_; }
+    const PageNumberList& list() const { return paging_->list(); }
     uikit::TableView* tableView() const { return tableView_; }
     const std::optional<Dict>& areaDic() const { return areaDic_; }
     const std::optional<Dict>& priceDic() const { return priceDic_; }
@@ -65,17 +64,17 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void refreshData();
     void layOut();
-    void openDropDown(RentalDropDownList* list);
-    static void toggleDropDown(RentalDropDownList* list, bool& open);
-    void onRequestHouseRentalListResponse_UI(const Notification& notification);
-    void onRequestMoreHouseRentalListResponse_UI(const Notification& notification);
+    // Opens a drop-down below the filter bar (made on first use), or closes it when open.
+    template <class DropDown, class Delegate>
+    void toggleDropDown(QPointer<DropDown>& list, bool& open, void (DropDown::*setDelegate)(Delegate*));
+    // A drop-down's choice: it becomes the filter and the button's title, the drop-down closes and
+    // the first page of the new filter is asked for.
+    void takeChoice(std::optional<Dict>& filter, QPushButton* button, RentalDropDownList* list, bool& open,
+                    const Dict& choice);
     std::optional<std::string> filterKey(const std::optional<Dict>& choice, const char* key) const;
 
-    PageNumberList list_{"objectArray", PageNumberList::EmptyFirstPage::Replaces};
     std::optional<Dict> areaDic_, priceDic_, roomDic_;
-    bool isRequestNewNews_ = false;
     bool isPriceAction_ = false;
     bool houseTypeAction_ = false;
     QWidget* filterBar_ = nullptr;
@@ -83,11 +82,9 @@ private:
     QPushButton* priceButton_ = nullptr;
     QPushButton* roomButton_ = nullptr;
     uikit::TableView* tableView_ = nullptr;
+    std::unique_ptr<RentalPagedList> paging_;
     QPointer<SelectHallViewController> priceList_;
     QPointer<SelectRentalViewController> roomList_;
-    RentalScreenSupport::WaitingOverlay waiting_;
-    Observation listObservation_;
-    Observation moreObservation_;
 };
 
 }  // namespace briarton

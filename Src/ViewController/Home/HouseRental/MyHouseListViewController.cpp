@@ -6,7 +6,6 @@
 #include "Business/Announcements/HouseRentalAnnouncements.h"
 #include "Business/BusinessManager/HouseRentalManager.h"
 #include "Foundation/DictionaryExtra.h"
-#include "Platform/Qt/DefaultNotificationCenter.h"
 #include "Platform/Qt/UIKit/Label.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
 #include "ViewController/Base/ScreenText.h"
@@ -33,12 +32,23 @@ void MyHouseListViewController::viewDidLoad() {
     tableView_ = makePagedTable(this, kRowHeight);
     tableView_->setGeometry(rect());
     tableView_->show();
-    NotificationCenter& center = defaultNotificationCenter();
-    listObservation_ = center.addObserver(HouseRentalAnnouncements::kOwnList.ui(), [this](const Notification& n) {
-        onRequestIssueMyHouseRentalListResponse_UI(n);
-    });
-    moreObservation_ = center.addObserver(HouseRentalAnnouncements::kOwnMoreList.ui(), [this](const Notification& n) {
-        onRequestIssueMoreMyHouseRentalListResponse_UI(n);
+    paging_ = std::make_unique<RentalPagedList>(
+        this, tableView_, PageNumberList::EmptyFirstPage::KeepsRows,
+        RentalPagedList::Requests{[] {
+                                      if (HouseRentalManager* manager = rentals()) {
+                                          manager->requestIssueMyHouseRentalList(std::string("1"));
+                                      }
+                                  },
+                                  [](const std::string& page) {
+                                      if (HouseRentalManager* manager = rentals()) {
+                                          manager->requestIssueMoreMyHouseRentalList(page);
+                                      }
+                                  }},
+        HouseRentalAnnouncements::kOwnList.ui(), HouseRentalAnnouncements::kOwnMoreList.ui());
+    paging_->setOnFirstPage([this](bool empty) {
+        if (empty) {
+            showGuideView();
+        }
     });
 }
 
@@ -52,47 +62,12 @@ void MyHouseListViewController::resizeEvent(QResizeEvent* event) {
 
 void MyHouseListViewController::viewWillAppear(bool animated) {
     BaseViewController::viewWillAppear(animated);
-    refreshData();
+    paging_->refresh();
 }
 
-void MyHouseListViewController::refreshData() {
-    waiting_.show(this);
-    if (HouseRentalManager* manager = rentals()) {
-        manager->requestIssueMyHouseRentalList(std::string("1"));
-    }
-}
+void MyHouseListViewController::tableViewDidTriggerRefresh(uikit::TableView*) { paging_->pullToRefresh(); }
 
-void MyHouseListViewController::tableViewDidTriggerRefresh(uikit::TableView*) {
-    isRequestNewNews_ = true;
-    refreshData();
-}
-
-void MyHouseListViewController::tableViewDidTriggerLoadMore(uikit::TableView*) {
-    loadNextPage(list_, tableView_, [](const std::string& page) {
-        if (HouseRentalManager* manager = rentals()) {
-            manager->requestIssueMoreMyHouseRentalList(page);
-        }
-    });
-}
-
-void MyHouseListViewController::onRequestIssueMyHouseRentalListResponse_UI(const Notification& notification) {
-    if (std::exchange(isRequestNewNews_, false)) {
-        tableView_->endRefreshing();
-    }
-    waiting_.hide();
-    bool empty = false;
-    if (!list_.onFirstPage(replyOf(notification), &empty)) {
-        return;
-    }
-    if (empty) {
-        showGuideView();
-    }
-    tableView_->reloadData();
-}
-
-void MyHouseListViewController::onRequestIssueMoreMyHouseRentalListResponse_UI(const Notification& notification) {
-    takeNextPage(list_, tableView_, replyOf(notification));
-}
+void MyHouseListViewController::tableViewDidTriggerLoadMore(uikit::TableView*) { paging_->reachEnd(); }
 
 void MyHouseListViewController::showGuideView() {
     if (guideBg_) {
@@ -148,12 +123,12 @@ void MyHouseListViewController::onNavigationRightButtonClicked(QObject*) {
 }
 
 int MyHouseListViewController::numberOfRowsInSection(uikit::TableView*, int) {
-    return static_cast<int>(list_.objectArray().size());
+    return static_cast<int>(list().objectArray().size());
 }
 
 QWidget* MyHouseListViewController::cellForRowAtIndexPath(uikit::TableView*, const uikit::IndexPath& indexPath) {
     const int w = rowWidthIn(tableView_, numberOfRowsInSection(tableView_, 0) * kRowHeight);
-    const Dict& listing = list_.objectArray()[static_cast<std::size_t>(indexPath.row)];
+    const Dict& listing = list().objectArray()[static_cast<std::size_t>(indexPath.row)];
     auto* cell = new QWidget;
     cell->resize(w, kRowHeight);
     addLabel(cell, QRect(10, 10, w - 130, 15), screenText(listing, "communityName"), {.color = kDarkTextColor})
@@ -173,7 +148,7 @@ QWidget* MyHouseListViewController::cellForRowAtIndexPath(uikit::TableView*, con
 
 void MyHouseListViewController::didSelectRowAtIndexPath(uikit::TableView* tableView, const uikit::IndexPath& indexPath) {
     tableView->deselectRowAtIndexPath(indexPath);
-    const Dict& listing = list_.objectArray()[static_cast<std::size_t>(indexPath.row)];
+    const Dict& listing = list().objectArray()[static_cast<std::size_t>(indexPath.row)];
     auto* detail = new HouseRentalDetailViewController;
     detail->setHidesBottomBarWhenPushed(true);
     detail->setIsMyHouseDetail(true);

@@ -1,12 +1,12 @@
 #pragma once
 
+#include <memory>
+
 #include <QPointer>
 
-#include "Foundation/NotificationCenter.h"
 #include "Platform/Qt/UIKit/TableView.h"
 #include "ViewController/Base/BaseViewController.h"
-#include "ViewController/CommonView/PageNumberList.h"
-#include "ViewController/Home/HouseRental/RentalScreenSupport.h"
+#include "ViewController/Home/HouseRental/RentalPagedList.h"
 
 namespace briarton {
 
@@ -22,7 +22,7 @@ public:
     explicit MyHouseListViewController(QWidget* parent = nullptr);
     ~MyHouseListViewController() override;
 
-    const PageNumberList& list() const { return list_; }
+    const PageNumberList& list() const { return paging_->list(); }
     uikit::TableView* tableView() const { return tableView_; }
     // The empty-list notice over the whole screen, while shown.
     QWidget* guideBg() const { return guideBg_; }
@@ -44,18 +44,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void refreshData();
     void showGuideView();
-    void onRequestIssueMyHouseRentalListResponse_UI(const Notification& notification);
-    void onRequestIssueMoreMyHouseRentalListResponse_UI(const Notification& notification);
 
-    PageNumberList list_{"objectArray", PageNumberList::EmptyFirstPage::KeepsRows};
-    bool isRequestNewNews_ = false;
     uikit::TableView* tableView_ = nullptr;
+    std::unique_ptr<RentalPagedList> paging_;
     QPointer<QWidget> guideBg_;
-    RentalScreenSupport::WaitingOverlay waiting_;
-    Observation listObservation_;
-    Observation moreObservation_;
 };
 
 }  // namespace briarton

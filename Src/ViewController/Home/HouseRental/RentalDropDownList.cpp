@@ -4,8 +4,10 @@
 
 namespace briarton {
 
-RentalDropDownList::RentalDropDownList(const std::vector<RentalTexts::Choice>& choices, QWidget* parent)
+RentalDropDownList::RentalDropDownList(const char* name, const std::vector<RentalTexts::Choice>& choices,
+                                       QWidget* parent)
     : uikit::ViewController(parent), choices_(choices) {
+    setObjectName(QString::fromLatin1(name));
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Qt::white);
@@ -53,29 +55,15 @@ QWidget* RentalDropDownList::cellForRowAtIndexPath(uikit::TableView*, const uiki
 
 void RentalDropDownList::didSelectRowAtIndexPath(uikit::TableView* tableView, const uikit::IndexPath& indexPath) {
     tableView->deselectRowAtIndexPath(indexPath);
-    choose(dataArray_[indexPath.row]);
+    if (choose_) {
+        choose_(dataArray_[indexPath.row]);
+    }
 }
 
 SelectHallViewController::SelectHallViewController(QWidget* parent)
-    : RentalDropDownList(RentalTexts::priceChoices(), parent) {
-    setObjectName(QStringLiteral("SelectHallViewController"));
-}
-
-void SelectHallViewController::choose(const Dict& choice) {
-    if (selectHallDelegate_) {
-        selectHallDelegate_->selectHallToListView(choice);
-    }
-}
+    : RentalDropDownList("SelectHallViewController", RentalTexts::priceChoices(), parent) {}
 
 SelectRentalViewController::SelectRentalViewController(QWidget* parent)
-    : RentalDropDownList(RentalTexts::roomChoices(), parent) {
-    setObjectName(QStringLiteral("SelectRentalViewController"));
-}
-
-void SelectRentalViewController::choose(const Dict& choice) {
-    if (selectRentalDelegate_) {
-        selectRentalDelegate_->selectRentalToListView(choice);
-    }
-}
+    : RentalDropDownList("SelectRentalViewController", RentalTexts::roomChoices(), parent) {}
 
 }  // namespace briarton

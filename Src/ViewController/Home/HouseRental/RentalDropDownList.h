@@ -28,13 +28,21 @@ public:
     void didSelectRowAtIndexPath(uikit::TableView* tableView, const uikit::IndexPath& indexPath) override;
 
 protected:
-    explicit RentalDropDownList(const std::vector<RentalTexts::Choice>& choices, QWidget* parent = nullptr);
+    RentalDropDownList(const char* name, const std::vector<RentalTexts::Choice>& choices, QWidget* parent);
     void viewDidLoad() override;
     void resizeEvent(QResizeEvent* event) override;
-    virtual void choose(const Dict& choice) = 0;
+    // Hands each choice to the delegate's method; none: choices go nowhere.
+    template <class Delegate>
+    void chooseWith(Delegate* delegate, void (Delegate::*method)(const Dict&)) {
+        choose_ = nullptr;
+        if (delegate) {
+            choose_ = [delegate, method](const Dict& choice) { (delegate->*method)(choice); };
+        }
+    }
 
 private:
     const std::vector<RentalTexts::Choice>& choices_;
+    std::function<void(const Dict&)> choose_;
     Dict dataArray_ = Dict::array();
     uikit::TableView* tableView_ = nullptr;
 };
@@ -51,13 +59,9 @@ class SelectHallViewController : public RentalDropDownList {
     Q_OBJECT
 public:
     explicit SelectHallViewController(QWidget* parent = nullptr);
-    void setSelectHallDelegate(SelectHallViewDelegate* delegate) { selectHallDelegate_ = delegate; }
-
-protected:
-    void choose(const Dict& choice) override;
-
-private:
-    SelectHallViewDelegate* selectHallDelegate_ = nullptr;
+    void setSelectHallDelegate(SelectHallViewDelegate* delegate) {
+        chooseWith(delegate, &SelectHallViewDelegate::selectHallToListView);
+    }
 };
 
 class SelectRentalViewDelegate {
@@ -72,13 +76,9 @@ class SelectRentalViewController : public RentalDropDownList {
     Q_OBJECT
 public:
     explicit SelectRentalViewController(QWidget* parent = nullptr);
-    void setSelectRentalDelegate(SelectRentalViewDelegate* delegate) { selectRentalDelegate_ = delegate; }
-
-protected:
-    void choose(const Dict& choice) override;
-
-private:
-    SelectRentalViewDelegate* selectRentalDelegate_ = nullptr;
+    void setSelectRentalDelegate(SelectRentalViewDelegate* delegate) {
+        chooseWith(delegate, &SelectRentalViewDelegate::selectRentalToListView);
+    }
 };
 
 }  // namespace briarton

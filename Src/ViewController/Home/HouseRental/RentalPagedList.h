@@ -1,0 +1,55 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "Foundation/NotificationCenter.h"
+#include "ViewController/CommonView/PageNumberList.h"
+#include "ViewController/Home/HouseRental/RentalScreenSupport.h"
+
+namespace briarton {
+
+namespace uikit {
+class TableView;
+class ViewController;
+}  // namespace uikit
+
+// A rental screen's page-numbered list as its table and the manager's replies drive it: a refresh
+// (appearing, pulling, a new filter) shows the waiting overlay and asks for page 1; the first-page
+// reply hides it and ends a pull; the end of the table asks for the next page while the server has
+// one, and that page's rows are appended with the first new row shown. The screen draws the rows.
+class RentalPagedList {
+public:
+    struct Requests {
+        std::function<void()> firstPage;
+        std::function<void(const std::string& page)> nextPage;
+    };
+
+    // Observes the first-page and next-page replies (their _UI names) for as long as it lives.
+    RentalPagedList(uikit::ViewController* screen, uikit::TableView* table, PageNumberList::EmptyFirstPage empty,
+                    Requests requests, const char* listReply, const char* moreReply);
+
+    // Told of each successful first page, with whether it had no row, before the table is redrawn.
+    void setOnFirstPage(std::function<void(bool empty)> onFirstPage) { onFirstPage_ = std::move(onFirstPage); }
+
+    void refresh();
+    void pullToRefresh();
+    void reachEnd();
+
+    const PageNumberList& list() const { return list_; }
+
+private:
+    void onListReply(const Notification& notification);
+
+    uikit::ViewController* screen_;
+    uikit::TableView* table_;
+    PageNumberList list_;
+    Requests requests_;
+    std::function<void(bool empty)> onFirstPage_;
+    bool isRequestNewNews_ = false;
+    RentalScreenSupport::WaitingOverlay waiting_;
+    Observation listObservation_;
+    Observation moreObservation_;
+};
+
+}  // namespace briarton
