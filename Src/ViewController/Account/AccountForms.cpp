@@ -15,17 +15,27 @@ FormAlert rule(const char* message, const QString& button) { return FormAlert{QS
 
 FormAlert wrongPhone() { return rule("输入正确的手机号", kOk); }
 
+// What a form says of a password and its confirmation: a new password and a first one are named
+// differently.
+struct PasswordTexts {
+    const char* missing;
+    const char* unconfirmed;
+    const char* different;
+};
+constexpr PasswordTexts kNewPassword{"请输入新密码", "再次输入确认新密码", "输入两次新密码不同,请重新输入"};
+constexpr PasswordTexts kFirstPassword{"请输入密码", "请再次输入密码", "输入两次密码不同,请重新输入"};
+
 // A non-empty confirmation is always compared, also when it is one character long: a typo there
 // would set a password the user never meant.
-FormCheck checkNewPasswords(const QString& newPassword, const QString& confirmation) {
-    if (newPassword.isEmpty()) {
-        return rule("请输入新密码", kConfirm);
+FormCheck checkPasswords(const QString& password, const QString& confirmation, const PasswordTexts& texts) {
+    if (password.isEmpty()) {
+        return rule(texts.missing, kConfirm);
     }
     if (confirmation.isEmpty()) {
-        return rule("再次输入确认新密码", kConfirm);
+        return rule(texts.unconfirmed, kConfirm);
     }
-    if (confirmation != newPassword) {
-        return rule("输入两次新密码不同,请重新输入", kConfirm);
+    if (confirmation != password) {
+        return rule(texts.different, kConfirm);
     }
     return std::nullopt;
 }
@@ -85,14 +95,14 @@ FormCheck checkPasswordReset(const QString& phone, const QString& newPassword, c
     if (!hasPhoneLength(phone)) {
         return wrongPhone();
     }
-    return checkNewPasswords(newPassword, confirmation);
+    return checkPasswords(newPassword, confirmation, kNewPassword);
 }
 
 FormCheck checkPasswordChange(const QString& oldPassword, const QString& newPassword, const QString& confirmation) {
     if (oldPassword.isEmpty()) {
         return rule("请输入旧密码", kConfirm);
     }
-    return checkNewPasswords(newPassword, confirmation);
+    return checkPasswords(newPassword, confirmation, kNewPassword);
 }
 
 FormCheck checkPhoneChange(const QString& oldNumber, const QString& newNumber, const QString& code) {
@@ -126,16 +136,7 @@ FormCheck checkAccountStep(const QString& phone, const QString& code, const QStr
     if (code.isEmpty()) {
         return rule("请输入验证码", kConfirm);
     }
-    if (password.isEmpty()) {
-        return rule("请输入密码", kConfirm);
-    }
-    if (confirmation.isEmpty()) {
-        return rule("请再次输入密码", kConfirm);
-    }
-    if (confirmation != password) {
-        return rule("输入两次密码不同,请重新输入", kConfirm);
-    }
-    return std::nullopt;
+    return checkPasswords(password, confirmation, kFirstPassword);
 }
 
 ReplyOutcome checkCodeReply(const UserInfo& reply, CodeDescription description) {
