@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
-#include <QWebEngineView>
 
 #include <gtest/gtest.h>
 

@@ -1,17 +1,12 @@
 #pragma once
 
-class QWebEngineProfile;
-
 namespace briarton::WebEngineSetup {
 
-// What the web engine needs before the QApplication exists: the page bridge's "xdcj" scheme
-// registered (so that a page's navigation to it reaches the screen, never the desktop), shared
-// graphics contexts, and Chromium's sandbox, which stays on unless the process runs as root,
-// where Chromium cannot start with it (the log then says so).
+// What the web module's browser needs before the QApplication exists, though the module itself
+// loads only when the first web screen opens: Chromium's sandbox stays on unless the process runs
+// as root, where Chromium cannot start with it (the log then says so). Shared OpenGL contexts are
+// not asked for: they would load the OpenGL driver before the first paint, for a browser that
+// may never open; the browser composes its pages in software instead.
 void prepareBeforeApplication();
-
-// The one browsing profile of every web screen: cookies live as long as the run; pages may not
-// read local files, and unknown schemes are never handed to the desktop.
-QWebEngineProfile* sharedProfile();
 
 }  // namespace briarton::WebEngineSetup

@@ -1,20 +1,14 @@
 #include "ViewController/CommonView/WebPageView.h"
 
-#include <QFile>
 #include <QLabel>
 #include <QResizeEvent>
-#include <QWebChannel>
-#include <QWebEngineHistory>
-#include <QWebEnginePage>
-#include <QWebEngineScript>
-#include <QWebEngineScriptCollection>
-#include <QWebEngineView>
 
 #include <spdlog/spdlog.h>
 
 #include "Platform/Qt/UIKit/ActivityIndicatorView.h"
 #include "Platform/Qt/UIKit/ImageAssets.h"
-#include "Platform/Qt/WebEngineSetup.h"
+#include "Platform/Qt/ModuleLoader.h"
+#include "Platform/Qt/Modules/WebBrowserView.h"
 #include "ViewController/CommonView/WebBridge/WebAddress.h"
 
 namespace briarton {
@@ -23,73 +17,7 @@ namespace {
 
 constexpr int kSpinnerSize = 60;
 
-// The page's side of the bridge: clickTakePhoto and wxPay exist from the start of every load and
-// keep the phone's argument rules; calls made before the channel is up wait for it.
-const char* kBridgeShim = R"JS(
-(function () {
-    if (!window.qt || !qt.webChannelTransport) { return; }
-    var endpoint = null, waiting = [];
-    function call(name, args) {
-        if (endpoint) { endpoint[name].apply(endpoint, args); } else { waiting.push([name, args]); }
-    }
-    window.clickTakePhoto = function () {
-        call('clickTakePhoto', [arguments.length, arguments.length > 1 ? String(arguments[1]) : '']);
-    };
-    window.wxPay = function () {
-        call('wxPay', [arguments.length, arguments.length > 0 ? String(arguments[0]) : '']);
-    };
-    new QWebChannel(qt.webChannelTransport, function (channel) {
-        endpoint = channel.objects.xdcjBridge;
-        waiting.forEach(function (c) { endpoint[c[0]].apply(endpoint, c[1]); });
-        waiting = [];
-    });
-})();
-)JS";
-
-QString bridgeScriptText() {
-    QFile channel(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
-    QString text;
-    if (channel.open(QIODevice::ReadOnly)) {
-        text = QString::fromUtf8(channel.readAll());
-    } else {
-        spdlog::error("web pages: the web channel's script is missing; pages cannot call the application");
-    }
-    return text + QString::fromUtf8(kBridgeShim);
-}
-
 }  // namespace
-
-// Every navigation of the page passes the view's filter.
-class WebBridgePage : public QWebEnginePage {
-public:
-    WebBridgePage(WebPageView* owner, QObject* parent)
-        : QWebEnginePage(WebEngineSetup::sharedProfile(), parent), owner_(owner) {}
-
-protected:
-    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override {
-        return owner_ && owner_->decideNavigation(url, isMainFrame);
-    }
-
-private:
-    QPointer<WebPageView> owner_;
-};
-
-// The object the page's functions call through the web channel.
-class WebBridgeEndpoint : public QObject {
-    Q_OBJECT
-public:
-    explicit WebBridgeEndpoint(WebPageView* owner) : QObject(owner), owner_(owner) {}
-
-    Q_INVOKABLE void clickTakePhoto(int argumentCount, const QString& fileType) {
-        owner_->scriptCall(WebBridgeCommand::actionForTakePhotoCall(argumentCount, fileType.toStdString()));
-    }
-    Q_INVOKABLE void wxPay(int argumentCount, const QString& jsonText) {
-        owner_->scriptCall(WebBridgeCommand::actionForPayCall(argumentCount, jsonText.toStdString()));
-    }
-
-private:
-    WebPageView* owner_;
-};
 
 WebPageView::WebPageView(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("webPageView"));
@@ -111,23 +39,29 @@ void WebPageView::setBridge(Bridge bridge) {
 }
 
 void WebPageView::makeWebView() {
-    auto* view = new QWebEngineView(this);
-    view->setObjectName(QStringLiteral("m_WebView"));
-    auto* page = new WebBridgePage(this, view);
-    if (bridge_.perform) {
-        auto* channel = new QWebChannel(page);
-        channel->registerObject(QStringLiteral("xdcjBridge"), new WebBridgeEndpoint(this));
-        page->setWebChannel(channel, QWebEngineScript::MainWorld);
-        QWebEngineScript script;
-        script.setName(QStringLiteral("xdcjBridge"));
-        script.setSourceCode(bridgeScriptText());
-        script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-        script.setWorldId(QWebEngineScript::MainWorld);
-        script.setRunsOnSubFrames(false);
-        page->scripts().insert(script);
+    static auto* const make = ModuleLoader::entryOf<MakeWebBrowserView>(kWebModule, kMakeWebBrowserViewEntry);
+    if (!make) {
+        return;
     }
-    view->setPage(page);
-    connect(page, &QWebEnginePage::loadFinished, this, &WebPageView::onLoadFinished);
+    WebBrowserView* view = make(this, static_cast<bool>(bridge_.perform));
+    view->setObjectName(QStringLiteral("m_WebView"));
+    QPointer<WebPageView> self(this);
+    QPointer<WebBrowserView> made(view);
+    // A view being replaced may still report; only the current one is heard.
+    auto current = [self, made] { return self && made && self->webView_ == made; };
+    view->setHandlers({
+        [self, current](const QUrl& url, bool isMainFrame) { return current() && self->decideNavigation(url, isMainFrame); },
+        [self, current](bool ok) {
+            if (current()) {
+                self->onLoadFinished(ok);
+            }
+        },
+        [self, current](const QString& function, int argumentCount, const QString& argument) {
+            if (current()) {
+                self->scriptCall(function, argumentCount, argument);
+            }
+        },
+    });
     view->setGeometry(rect());
     view->hide();
     webView_ = view;
@@ -151,6 +85,10 @@ void WebPageView::load(const QUrl& url) {
         showNotFound();
         return;
     }
+    if (!webView_) {
+        showNotFound();
+        return;
+    }
     webView_->load(url);
 }
 
@@ -160,7 +98,7 @@ bool WebPageView::decideNavigation(const QUrl& url, bool isMainFrame) {
     if (WebBridgeCommand::parseAddress(decoded)) {
         // A command is carried out (from an accepted page only) and never loaded.
         if (bridge_.perform) {
-            const QUrl page = webView_ ? webView_->page()->url() : QUrl();
+            const QUrl page = webView_ ? webView_->url() : QUrl();
             if (bridge_.mayUse && bridge_.mayUse(page)) {
                 const auto action = WebBridgeCommand::actionForAddress(decoded);
                 QMetaObject::invokeMethod(this, [this, action] { bridge_.perform(action); }, Qt::QueuedConnection);
@@ -187,18 +125,20 @@ bool WebPageView::decideNavigation(const QUrl& url, bool isMainFrame) {
     return true;
 }
 
-void WebPageView::scriptCall(const WebBridgeCommand::Action& action) {
-    const QUrl page = webView_ ? webView_->page()->url() : QUrl();
+void WebPageView::scriptCall(const QString& function, int argumentCount, const QString& argument) {
+    const QUrl page = webView_ ? webView_->url() : QUrl();
     if (!bridge_.perform || !bridge_.mayUse || !bridge_.mayUse(page)) {
         spdlog::warn("web pages: a call from \"{}\" ignored: the page may not use the bridge",
                      WebAddress::forLog(page.toString().toStdString()));
         return;
     }
-    bridge_.perform(action);
+    bridge_.perform(function == QStringLiteral("wxPay")
+                        ? WebBridgeCommand::actionForPayCall(argumentCount, argument.toStdString())
+                        : WebBridgeCommand::actionForTakePhotoCall(argumentCount, argument.toStdString()));
 }
 
 void WebPageView::onLoadFinished(bool ok) {
-    if (!loadAccepted_ || sender() != (webView_ ? webView_->page() : nullptr)) {
+    if (!loadAccepted_) {
         // The end of a navigation the filter refused: the shown page stays.
         return;
     }
@@ -206,7 +146,7 @@ void WebPageView::onLoadFinished(bool ok) {
     loadWebWaiting_->stopAnimating();
     if (!ok) {
         spdlog::warn("web pages: the page \"{}\" did not load",
-                     WebAddress::forLog(webView_->page()->requestedUrl().toString().toStdString()));
+                     WebAddress::forLog(webView_->requestedUrl().toString().toStdString()));
         showNotFound();
         emit pageFinished(QString());
         return;
@@ -240,7 +180,7 @@ void WebPageView::showNotFound() {
 
 void WebPageView::runScript(const QString& script) {
     if (webView_) {
-        webView_->page()->runJavaScript(script);
+        webView_->runJavaScript(script, nullptr);
     }
 }
 
@@ -249,14 +189,14 @@ void WebPageView::evaluate(const QString& script, const std::function<void(const
         return;
     }
     QPointer<WebPageView> self(this);
-    webView_->page()->runJavaScript(script, [self, done](const QVariant& result) {
+    webView_->runJavaScript(script, [self, done](const QVariant& result) {
         if (self) {
             done(result.toString());
         }
     });
 }
 
-bool WebPageView::canGoBack() const { return webView_ && webView_->history()->canGoBack(); }
+bool WebPageView::canGoBack() const { return webView_ && webView_->canGoBack(); }
 
 void WebPageView::goBack() {
     if (webView_) {
@@ -278,4 +218,3 @@ void WebPageView::resizeEvent(QResizeEvent* event) {
 
 }  // namespace briarton
 
-#include "WebPageView.moc"

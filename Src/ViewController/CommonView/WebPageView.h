@@ -9,8 +9,9 @@
 
 #include "ViewController/CommonView/WebBridge/WebBridgeCommand.h"
 
+#include "Platform/Qt/Modules/WebBrowserView.h"
+
 class QLabel;
-#include <QWebEngineView>
 
 namespace briarton {
 
@@ -23,7 +24,8 @@ class ActivityIndicatorView;
 // http and https addresses, numbers every page it accepts (so that a late answer can tell whether
 // the page it was meant for is still shown), and, when the bridge is on, hands the screen the
 // commands a page sends, as "xdcj" navigations or as calls of clickTakePhoto and wxPay, but only
-// from a page whose address the screen accepts.
+// from a page whose address the screen accepts. The browser itself comes from the web module, loaded
+// with the first page view; without the module every page shows the not-found picture.
 class WebPageView : public QWidget {
     Q_OBJECT
 public:
@@ -50,7 +52,7 @@ public:
     void goBack();
 
     std::uint64_t pageNumber() const { return pageNumber_; }
-    QWebEngineView* webView() const { return webView_; }
+    WebBrowserView* webView() const { return webView_; }
     QLabel* notFoundImageView() const { return notFoundImageView_; }
     uikit::ActivityIndicatorView* loadWebWaiting() const { return loadWebWaiting_; }
     bool isShowingPage() const;
@@ -63,16 +65,14 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    friend class WebBridgePage;
-    friend class WebBridgeEndpoint;
     // The navigation filter; true to follow.
     bool decideNavigation(const QUrl& url, bool isMainFrame);
-    void scriptCall(const WebBridgeCommand::Action& action);
+    void scriptCall(const QString& function, int argumentCount, const QString& argument);
     void onLoadFinished(bool ok);
     void showNotFound();
     void makeWebView();
 
-    QPointer<QWebEngineView> webView_;
+    QPointer<WebBrowserView> webView_;
     QLabel* notFoundImageView_ = nullptr;
     uikit::ActivityIndicatorView* loadWebWaiting_ = nullptr;
     Bridge bridge_;

@@ -5,7 +5,6 @@
 #include <QFileDialog>
 #include <QPointer>
 #include <QThreadPool>
-#include <QWebEngineView>
 
 #include <spdlog/spdlog.h>
 

@@ -1,0 +1,84 @@
+#include "Platform/Qt/ModuleLoader.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLibrary>
+#include <QStringList>
+
+#include <spdlog/spdlog.h>
+
+namespace briarton::ModuleLoader {
+
+namespace {
+
+QStringList& addedFolders() {
+    static QStringList folders;
+    return folders;
+}
+
+QStringList searchFolders() {
+    QStringList folders = addedFolders();
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    folders << programFolder << QDir(programFolder).filePath(QStringLiteral("../lib/briarton"));
+    return folders;
+}
+
+// A module once loaded stays for the run: what it made may live until the end. A module that could
+// not be loaded is not tried again.
+std::map<std::string, std::unique_ptr<QLibrary>>& modules() {
+    static std::map<std::string, std::unique_ptr<QLibrary>> loaded;
+    return loaded;
+}
+
+QLibrary* load(const char* module) {
+    auto& loaded = modules();
+    if (const auto found = loaded.find(module); found != loaded.end()) {
+        return found->second.get();
+    }
+    const QString file = QStringLiteral("libbriarton_%1.so").arg(QString::fromUtf8(module));
+    QStringList errors;
+    for (const QString& folder : searchFolders()) {
+        const QString path = QDir(folder).filePath(file);
+        if (!QFile::exists(path)) {
+            continue;
+        }
+        auto library = std::make_unique<QLibrary>(path);
+        if (library->load()) {
+            spdlog::info("modules: loaded {}", path.toStdString());
+            return loaded.emplace(module, std::move(library)).first->second.get();
+        }
+        errors << library->errorString();
+    }
+    spdlog::error("modules: {} cannot be loaded ({}); looked in {}", file.toStdString(),
+                  errors.isEmpty() ? std::string("not found") : errors.join(QStringLiteral("; ")).toStdString(),
+                  searchFolders().join(QStringLiteral(", ")).toStdString());
+    loaded.emplace(module, nullptr);
+    return nullptr;
+}
+
+}  // namespace
+
+void addSearchFolder(const QString& folder) {
+    if (!addedFolders().contains(folder)) {
+        addedFolders() << folder;
+    }
+}
+
+void* entry(const char* module, const char* name) {
+    QLibrary* library = load(module);
+    if (!library) {
+        return nullptr;
+    }
+    void* function = reinterpret_cast<void*>(library->resolve(name));
+    if (!function) {
+        spdlog::error("modules: {} has no entry {}", library->fileName().toStdString(), name);
+    }
+    return function;
+}
+
+}  // namespace briarton::ModuleLoader

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <functional>
+
+#include <QString>
+#include <QUrl>
+#include <QVariant>
+#include <QWidget>
+
+namespace briarton {
+
+// A browser view from the web module (libbriarton_web), the one part of the app that links Qt
+// WebEngine. It reaches its owner only through these handlers, so the module needs nothing of the
+// app but this header.
+struct WebBrowserHandlers {
+    // Every navigation of the page, bridge commands included; true to follow it.
+    std::function<bool(const QUrl& url, bool isMainFrame)> decideNavigation;
+    std::function<void(bool ok)> loadFinished;
+    // A page's call of a bridge function ("clickTakePhoto" or "wxPay"): how many arguments it
+    // passed and the one the bridge reads, as text.
+    std::function<void(const QString& function, int argumentCount, const QString& argument)> bridgeCall;
+};
+
+class WebBrowserView : public QWidget {
+public:
+    using QWidget::QWidget;
+
+    virtual void setHandlers(WebBrowserHandlers handlers) = 0;
+    virtual void load(const QUrl& url) = 0;
+    // The address shown, and the one last asked for (which a failed load never reached).
+    virtual QUrl url() const = 0;
+    virtual QUrl requestedUrl() const = 0;
+    virtual void runJavaScript(const QString& script, std::function<void(const QVariant&)> done) = 0;
+    virtual bool canGoBack() const = 0;
+    virtual void back() = 0;
+};
+
+// The module's entry point: a new view, with the page bridge (the web channel and its script)
+// when asked for.
+using MakeWebBrowserView = WebBrowserView*(QWidget* parent, bool withBridge);
+inline constexpr const char* kWebModule = "web";
+inline constexpr const char* kMakeWebBrowserViewEntry = "briartonMakeWebBrowserView";
+
+}  // namespace briarton
