@@ -24,6 +24,7 @@
 #include "Business/BusinessManager/SystemAccountManager.h"
 #include "Business/BusinessManager/SystemConfigManager.h"
 #include "Business/BusinessManager/VersionUpdateManager.h"
+#include "Business/Door/AccountDoorAccess.h"
 #include "Business/BusinessRuntime.h"
 #include "DataAccess/DataBaseManager.h"
 #include "DataAccess/InMemorySecretStore.h"
@@ -144,9 +145,11 @@ AppDelegate::AppDelegate(AppFolders folders, AppSettings settings, SecretStoreOp
       defaults_(folders_.data / "UserDefaults.json"),
       runtime_(std::make_unique<BusinessRuntime>(mainLoop_, defaultNotificationCenter(), settings_.service)),
       business_(std::make_unique<BusinessManager>(runtime_->context())),
-      doors_(std::make_unique<AppDoorServices>(
-          doorSettingsFor(settings_, defaults_), settings_.simulatedDoors, [this] { return isLoggedIn(); },
-          [this](const std::string& deviceId, const std::string& openType) { recordDoorOpening(deviceId, openType); })),
+      doorAccess_(std::make_unique<AccountDoorAccess>(business_->openDoorEntityManager(),
+                                                       business_->systemAccountManager(),
+                                                       business_->openDoorHistoryEntityManager())),
+      doors_(std::make_unique<AppDoorServices>(doorSettingsFor(settings_, defaults_), settings_.simulatedDoors,
+                                               [this] { return isLoggedIn(); }, *doorAccess_, *doorAccess_)),
       sharingKit_(folders_.cache),
       pictures_(std::make_unique<ImageDownloader>(folders_.cache, pictureTransport_, settings_.service.caFile)) {
     BusinessManager::setSharedManager(business_.get());
@@ -165,6 +168,7 @@ AppDelegate::~AppDelegate() {
     automaticDoors_.reset();
     pictures_.reset();
     doors_.reset();
+    doorAccess_.reset();
     // No worker may run a handler of a manager that is gone, nor use the store once it closes.
     runtime_->shutdown();
     // Screens still alive must not reach a business layer that is gone.
@@ -504,10 +508,6 @@ bool AppDelegate::handleOpenURL(const QString& url) {
 
 void AppDelegate::uploadTabStatistics(const std::string& moduleType, const std::optional<std::string>& moduleId) {
     business_->systemConfigManager().uploadStatisticsInfo(moduleType, moduleId);
-}
-
-void AppDelegate::recordDoorOpening(const std::string& deviceId, const std::string& openType) {
-    business_->openDoorHistoryEntityManager().saveOpenDoorList(deviceId, openType);
 }
 
 bool AppDelegate::currentUserIsOwner() const {

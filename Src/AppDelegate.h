@@ -31,6 +31,7 @@ namespace briarton {
 namespace uikit {
 class Window;
 }
+class AccountDoorAccess;
 class AppDoorServices;
 class AutoOpenDoorController;
 class BeaconRegionMonitor;
@@ -151,7 +152,6 @@ private:
     void reconcileStoredVersion();
     void registerPushAfterLogin();
     void uploadTabStatistics(const std::string& moduleType, const std::optional<std::string>& moduleId);
-    void recordDoorOpening(const std::string& deviceId, const std::string& openType);
     // The configured servers' origins, and those of the setting "tokenHosts", are the only ones a
     // page address may send the token to.
     bool mayReceiveToken(const std::string& url) const;
@@ -172,6 +172,7 @@ private:
     std::unique_ptr<DataBaseManager> store_;
     std::unique_ptr<BusinessRuntime> runtime_;
     std::unique_ptr<BusinessManager> business_;
+    std::unique_ptr<AccountDoorAccess> doorAccess_;
     std::unique_ptr<AppDoorServices> doors_;
     std::unique_ptr<BeaconRegionMonitor> locationManager_;
     std::unique_ptr<AutoOpenDoorController> automaticDoors_;

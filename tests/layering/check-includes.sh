@@ -6,6 +6,8 @@
 #    where the door layer (ViewController/Home/device and openDoor) and the visitor pass logic
 #    (ViewController/Home/visitor/Logic) are core code that needs nothing but Foundation;
 #  - screens never include Communication or DataAccess: they reach the core through the managers;
+#  - every folder of the libraries below the line (Src/CMakeLists.txt) is one checked here as core,
+#    the door library's as the door layer;
 #  - no notification name is written as a string literal outside an announcements header.
 # Usage: check-includes.sh SOURCE_ROOT. Prints every breach and fails when there is one.
 set -uo pipefail
@@ -14,9 +16,8 @@ cd "$root" || exit 2
 
 failures=0
 
-# One pass over every include line of Src/.
-breaches=$(find Src -name '*.h' -o -name '*.cpp' | sort | xargs grep -Hn '^[[:space:]]*#[[:space:]]*include' |
-    awk -v root="$root" '
+# The rank of a path under Src/ in the order above; -1 for what no rule covers.
+rank_function='
     function rank(p) {
         if (p ~ /^Foundation\//) return 0
         if (p ~ /^ViewController\/Home\/(device|openDoor|visitor\/Logic)\//) return 1
@@ -27,7 +28,39 @@ breaches=$(find Src -name '*.h' -o -name '*.cpp' | sort | xargs grep -Hn '^[[:sp
         if (p ~ /^ViewController\//) return 6
         if (p ~ /^(AppDelegate\.|main\.cpp)/) return 7
         return -1
-    }
+    }'
+
+# The libraries below the line take their folders from Src/CMakeLists.txt; each folder must be one
+# the rules here check as core (the door library's as the door layer), or a folder could join a
+# library below the line unchecked.
+folders_of() {
+    awk -v list="$1" '
+        $0 ~ "^set\\(" list "([[:space:]]|$)" { on = 1; sub("^set\\(" list, "") }
+        on { line = $0; done = sub(/\).*/, "", line); n = split(line, words, /[[:space:]]+/)
+             for (i = 1; i <= n; i++) if (words[i] != "") print words[i]
+             if (done) on = 0 }' Src/CMakeLists.txt
+}
+library_breaches=$(
+    for list in FOUNDATION_DIRS DOOR_DIRS CORE_DIRS; do
+        folders=$(folders_of "$list")
+        [ -n "$folders" ] || echo "Src/CMakeLists.txt: no folders found for $list"
+        for folder in $folders; do echo "$list $folder"; done
+    done | awk "$rank_function"'
+        {
+            r = rank($2 "/")
+            if ($1 == "DOOR_DIRS" && r != 1)
+                print "Src/CMakeLists.txt: the door library holds " $2 ", which these rules do not check as the door layer"
+            else if (r < 0 || r > 4)
+                print "Src/CMakeLists.txt: " $1 " puts " $2 " below the line, where these rules do not check it as core"
+        }')
+if [ -n "$library_breaches" ]; then
+    echo "$library_breaches"
+    failures=$((failures + $(echo "$library_breaches" | wc -l)))
+fi
+
+# One pass over every include line of Src/.
+breaches=$(find Src -name '*.h' -o -name '*.cpp' | sort | xargs grep -Hn '^[[:space:]]*#[[:space:]]*include' |
+    awk -v root="$root" "$rank_function"'
     {
         file = $0; sub(/:.*/, "", file)
         rest = substr($0, length(file) + 2)
@@ -53,7 +86,7 @@ breaches=$(find Src -name '*.h' -o -name '*.cpp' | sort | xargs grep -Hn '^[[:sp
     }')
 if [ -n "$breaches" ]; then
     echo "$breaches"
-    failures=$(echo "$breaches" | wc -l)
+    failures=$((failures + $(echo "$breaches" | wc -l)))
 fi
 
 # Notification names: the announcements headers hold them; everything else names them from there.

@@ -4,9 +4,6 @@
 
 #include <spdlog/spdlog.h>
 
-#include "DataAccess/Accessor/OpenDoorEntityAccessor.h"
-#include "DataAccess/Accessor/SystemAccountAccessor.h"
-#include "DataAccess/RecordScope.h"
 #include "Platform/Qt/QtBleCentral.h"
 #include "ViewController/Home/openDoor/AutoOpenDoorController.h"
 #include "ViewController/Home/device/SimulatedBleCentral.h"
@@ -14,8 +11,9 @@
 namespace briarton {
 
 AppDoorServices::AppDoorServices(DoorSettings settings, const std::vector<SimulatedDoor>& simulatedDoors,
-                                 std::function<bool()> loggedIn, Recorder recorder)
-    : settings_(std::move(settings)), loggedIn_(std::move(loggedIn)), recorder_(std::move(recorder)) {
+                                 std::function<bool()> loggedIn, const DoorAccessSource& access,
+                                 OpenDoorRecorder& recorder)
+    : settings_(std::move(settings)), loggedIn_(std::move(loggedIn)), access_(access), recorder_(recorder) {
     for (const SimulatedDoor& door : simulatedDoors) {
         SimulatedDoorController::Identity identity;
         identity.id = "simulated-" + door.deviceId;
@@ -47,7 +45,7 @@ std::unique_ptr<OpenDoorController> AppDoorServices::makeOpenDoorController(bool
         central = std::make_unique<SimulatedBleCentral>(timers_, clock_, simulated_);
     }
     auto controller = std::make_unique<OpenDoorController>(
-        std::move(central), OpenDoorController::Services{timers_, clock_, *this, *this, feedback ? *feedback : feedback_}, settings_);
+        std::move(central), OpenDoorController::Services{timers_, clock_, access_, recorder_, feedback ? *feedback : feedback_}, settings_);
     controller->setIsAuto(isAuto);
     return controller;
 }
@@ -59,28 +57,6 @@ std::unique_ptr<BleCentral> AppDoorServices::makeBeaconCentral() {
     auto central = std::make_unique<SimulatedBleCentral>(timers_, clock_, simulated_);
     central->setBeacons({beacon_});
     return central;
-}
-
-std::vector<PermittedDoor> AppDoorServices::OpenDoorEntitys() const {
-    const FixedRecordScope anyScope;
-    std::vector<PermittedDoor> doors;
-    for (const auto& door : OpenDoorEntityAccessor(anyScope).OpenDoorEntitys()) {
-        if (door->deviceId()) {
-            doors.push_back({*door->deviceId(), door->accessName().value_or("")});
-        }
-    }
-    return doors;
-}
-
-std::optional<Date> AppDoorServices::canAccessTime() const {
-    const auto account = SystemAccountAccessor().lastLoginSystemAccount();
-    return account ? account->canAccessTime() : std::nullopt;
-}
-
-void AppDoorServices::saveOpenDoorList(const std::string& deviceId, const std::string& openType) {
-    if (recorder_) {
-        recorder_(deviceId, openType);
-    }
 }
 
 }  // namespace briarton

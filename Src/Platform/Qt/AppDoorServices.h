@@ -13,22 +13,23 @@
 #include "ViewController/Home/device/SimulatedBeacon.h"
 #include "ViewController/Home/device/SimulatedDoorController.h"
 #include "ViewController/Home/device/SystemClock.h"
+#include "ViewController/Home/openDoor/DoorAccessSource.h"
 #include "ViewController/Home/openDoor/LoggingDoorFeedback.h"
 #include "ViewController/Home/openDoor/OpenDoorController.h"
+#include "ViewController/Home/openDoor/OpenDoorRecorder.h"
 
 namespace briarton {
 
-// What the app's door attempts run on: the door list and key term of the last logged-in account
-// from the store, Qt timers, the system clock, feedback in the log, and a central per attempt,
-// over the machine's adapter or, when the settings name simulated doors, among those (with a door
-// beacon standing at them). No attempt starts while nobody is logged in. Main thread only.
-class AppDoorServices final : private DoorAccessSource, private OpenDoorRecorder {
+// What the app's door attempts run on: the account's door list, key term and door records as the
+// business layer gives them, Qt timers, the system clock, feedback in the log, and a central per
+// attempt, over the machine's adapter or, when the settings name simulated doors, among those (with
+// a door beacon standing at them). No attempt starts while nobody is logged in. Main thread only.
+class AppDoorServices final {
 public:
-    using Recorder = std::function<void(const std::string& deviceId, const std::string& openType)>;
-
+    // The access source and recorder outlive this.
     AppDoorServices(DoorSettings settings, const std::vector<SimulatedDoor>& simulatedDoors,
-                    std::function<bool()> loggedIn, Recorder recorder);
-    ~AppDoorServices() override;
+                    std::function<bool()> loggedIn, const DoorAccessSource& access, OpenDoorRecorder& recorder);
+    ~AppDoorServices();
 
     // A new attempt, which starts by itself; none while nobody is logged in. Its alerts and
     // vibration go to the feedback given, else to the log.
@@ -44,13 +45,10 @@ public:
     SimulatedBeacon* simulatedBeacon() const { return beacon_.get(); }
 
 private:
-    std::vector<PermittedDoor> OpenDoorEntitys() const override;
-    std::optional<Date> canAccessTime() const override;
-    void saveOpenDoorList(const std::string& deviceId, const std::string& openType) override;
-
     DoorSettings settings_;
     std::function<bool()> loggedIn_;
-    Recorder recorder_;
+    const DoorAccessSource& access_;
+    OpenDoorRecorder& recorder_;
     QtTimerSource timers_;
     SystemClock clock_;
     LoggingDoorFeedback feedback_;
