@@ -8,9 +8,6 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QTest>
-#include <QVideoFrame>
-#include <QVideoFrameFormat>
-#include <QVideoSink>
 
 #include <gtest/gtest.h>
 
@@ -40,7 +37,7 @@ constexpr const char* kRemoveAccountPath = "/ws/completeInfo/deleteUserAccount";
 constexpr const char* kReviewDecisionPath = "/ws/completeInfo/certificateUserCheckHouse";
 
 // A camera frame showing the QR code of the text, as the camera would deliver it.
-QVideoFrame cameraFrameOf(const std::string& text) {
+QImage cameraFrameOf(const std::string& text) {
     const auto code = QRCodeGenerator::qrImageForString(text, 160);
     QImage picture(640, 480, QImage::Format_ARGB32);
     picture.fill(Qt::white);
@@ -54,13 +51,7 @@ QVideoFrame cameraFrameOf(const std::string& text) {
         // Where the scanner's frame stands over the picture, which covers the screen.
         painter.drawImage(QRect(240, 75, 160, 160), onWhite);
     }
-    QVideoFrame frame(QVideoFrameFormat(picture.size(), QVideoFrameFormat::Format_BGRA8888));
-    frame.map(QVideoFrame::WriteOnly);
-    for (int y = 0; y < picture.height(); ++y) {
-        memcpy(frame.bits(0) + y * frame.bytesPerLine(0), picture.constScanLine(y), size_t(picture.width() * 4));
-    }
-    frame.unmap();
-    return frame;
+    return picture;
 }
 
 class HouseBindingScreens : public BusinessScreenTest {
@@ -235,9 +226,9 @@ TEST_F(HouseBindingScreens, AnInvitationReadFromCameraFramesBindsOnceAndClosesTh
     ASSERT_TRUE(waitForTop<QRcodeViewController>());
     auto* scanner = top<QRcodeViewController>();
     ASSERT_TRUE(pumpUntil([&] { return scanner->isScanning(); }));
-    // No camera on this machine: the screen says so, and frames still arrive through the sink.
+    // No camera on this machine: the screen says so, and frames still arrive where the camera hands them.
     EXPECT_FALSE(scanner->hasCamera());
-    scanner->videoSink()->setVideoFrame(cameraFrameOf("invokeCode:1004,houseId:H006,houseId:H006"));
+    scanner->cameraFrame(cameraFrameOf("invokeCode:1004,houseId:H006,houseId:H006"));
     saveScreenshot(&window, QStringLiteral("qr-scanner"));
     ASSERT_TRUE(pumpUntil([&] { return top<UserAuthenticationViewController>() == form; }));
     ASSERT_TRUE(server.waitForRequests(kInvitePath, 1));
@@ -258,13 +249,13 @@ TEST_F(HouseBindingScreens, ACodeThatIsNoInvitationStopsTheScanAndDeliversNothin
     scanner->setQrcodeViewDelegate(&delegate);
     navigation->pushViewController(scanner, false);
     ASSERT_TRUE(pumpUntil([&] { return scanner->isScanning(); }));
-    scanner->videoSink()->setVideoFrame(cameraFrameOf("invokeCode:1001,id:9"));
+    scanner->cameraFrame(cameraFrameOf("invokeCode:1001,id:9"));
     ASSERT_TRUE(pumpUntil([&] { return !scanner->isScanning(); }));
     pumpPending();
     EXPECT_TRUE(delegate.received.empty());
     EXPECT_EQ(top<QRcodeViewController>(), scanner);
     // Later frames are not read.
-    scanner->videoSink()->setVideoFrame(cameraFrameOf("invokeCode:1004,houseId:H006"));
+    scanner->cameraFrame(cameraFrameOf("invokeCode:1004,houseId:H006"));
     pumpPending();
     EXPECT_TRUE(delegate.received.empty());
 }

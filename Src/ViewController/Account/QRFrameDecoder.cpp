@@ -6,7 +6,6 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QPointer>
-#include <QVideoFrame>
 
 #include <zbar.h>
 
@@ -33,13 +32,6 @@ void QRFrameDecoder::start() {
 void QRFrameDecoder::stop() {
     running_ = false;
     ++generation_;
-}
-
-void QRFrameDecoder::offerFrame(const QVideoFrame& frame) {
-    if (!running_ || busy_ || !frame.isValid()) {
-        return;
-    }
-    offerImage(frame.toImage());
 }
 
 void QRFrameDecoder::offerImage(const QImage& image) {

@@ -8,8 +8,6 @@
 #include <QRect>
 #include <QThread>
 
-class QVideoFrame;
-
 namespace briarton {
 
 // Decodes QR codes in camera frames with zbar on a worker thread of its own. Frames are offered
@@ -35,7 +33,6 @@ public:
     bool isRunning() const { return running_; }
 
     // A camera frame; ignored while stopped or busy.
-    void offerFrame(const QVideoFrame& frame);
     void offerImage(const QImage& image);
 
     // zbar over a grey picture: the text of the first QR code found, or nothing.

@@ -1,15 +1,11 @@
 #include "ViewController/Account/QRcodeViewController.h"
 
-#include <QCamera>
-#include <QMediaCaptureSession>
-#include <QMediaDevices>
 #include <QPropertyAnimation>
 #include <QTimer>
-#include <QVideoFrame>
-#include <QVideoSink>
 
 #include <spdlog/spdlog.h>
 
+#include "Platform/Qt/Modules/CameraDevice.h"
 #include "Platform/Qt/UIKit/ImageAssets.h"
 #include "Platform/Qt/UIKit/Label.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
@@ -30,12 +26,7 @@ constexpr int kLinePeriodMs = 1500;
 }  // namespace
 
 QRcodeViewController::QRcodeViewController() {
-    sink_ = new QVideoSink(this);
     decoder_ = new QRFrameDecoder(this);
-    connect(sink_, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) {
-        decoder_->offerFrame(frame);
-        showFrame();
-    });
     connect(decoder_, &QRFrameDecoder::decoded, this, &QRcodeViewController::readerDidReadText);
 }
 
@@ -66,15 +57,17 @@ void QRcodeViewController::viewDidLoad() {
     preview_->setGeometry(rect());
     preview_->show();
 
-    if (!QMediaDevices::videoInputs().isEmpty()) {
-        camera_ = new QCamera(QMediaDevices::defaultVideoInput(), this);
-        session_ = new QMediaCaptureSession(this);
-        session_->setCamera(camera_);
-        session_->setVideoSink(sink_);
-        connect(camera_, &QCamera::errorOccurred, this, [this](QCamera::Error, const QString& text) {
-            spdlog::warn("camera: {}", text.toStdString());
-            preview_->setText(QStringLiteral("无法打开摄像头：%1").arg(text));
-        });
+    if (Camera::available()) {
+        camera_ = Camera::open(this);
+    }
+    if (camera_) {
+        camera_->setHandlers({.frame = [this](const QImage& frame) { cameraFrame(frame); },
+                              .failed =
+                                  [this](const QString& text) {
+                                      spdlog::warn("camera: {}", text.toStdString());
+                                      preview_->setText(QStringLiteral("无法打开摄像头：%1").arg(text));
+                                  }});
+        camera_->deliverFrames();
     } else {
         preview_->setText(QStringLiteral("未找到摄像头，无法扫描邀请码"));
     }
@@ -144,10 +137,10 @@ void QRcodeViewController::moveLine() {
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
-void QRcodeViewController::showFrame() {
-    const QImage picture = sink_->videoFrame().toImage();
-    if (!picture.isNull() && preview_) {
-        preview_->setPixmap(QPixmap::fromImage(picture.scaled(preview_->size(), Qt::KeepAspectRatioByExpanding)));
+void QRcodeViewController::cameraFrame(const QImage& frame) {
+    decoder_->offerImage(frame);
+    if (!frame.isNull() && preview_) {
+        preview_->setPixmap(QPixmap::fromImage(frame.scaled(preview_->size(), Qt::KeepAspectRatioByExpanding)));
     }
 }
 

@@ -5,12 +5,11 @@
 #include "Foundation/Dict.h"
 #include "ViewController/Base/BaseViewController.h"
 
-class QCamera;
-class QMediaCaptureSession;
 class QTimer;
-class QVideoSink;
 
 namespace briarton {
+
+class CameraDevice;
 
 class QRFrameDecoder;
 namespace uikit {
@@ -27,8 +26,8 @@ public:
 
 // "扫一扫": the camera picture with a square frame and a moving scan line. The first QR code read in
 // the frame stops the scan; a house invitation is handed to the delegate once and the screen goes
-// back; any other code leaves the scan stopped until the user goes back. Camera frames come from Qt
-// Multimedia and are decoded on a worker thread; where no camera exists the screen says so.
+// back; any other code leaves the scan stopped until the user goes back. Camera frames come from the
+// camera module and are decoded on a worker thread; where no camera exists the screen says so.
 class QRcodeViewController : public BaseViewController {
     Q_OBJECT
 public:
@@ -39,7 +38,7 @@ public:
     void setQrcodeViewDelegate(QRcodeViewDelegate* delegate);
 
     // Where the frames arrive: the camera's, or a test's.
-    QVideoSink* videoSink() const { return sink_; }
+    void cameraFrame(const QImage& frame);
     QRFrameDecoder* decoder() const { return decoder_; }
     bool hasCamera() const { return camera_ != nullptr; }
     bool isScanning() const;
@@ -59,14 +58,11 @@ protected:
 private:
     void layoutOverlay();
     void moveLine();
-    void showFrame();
 
     QRcodeViewDelegate* delegate_ = nullptr;
     QPointer<QObject> delegateObject_;
     bool delegateIsObject_ = false;
-    QVideoSink* sink_ = nullptr;
-    QCamera* camera_ = nullptr;
-    QMediaCaptureSession* session_ = nullptr;
+    CameraDevice* camera_ = nullptr;
     QRFrameDecoder* decoder_ = nullptr;
     uikit::Label* preview_ = nullptr;
     QWidget* overlay_ = nullptr;

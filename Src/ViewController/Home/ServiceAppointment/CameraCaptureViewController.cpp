@@ -1,13 +1,11 @@
 #include "ViewController/Home/ServiceAppointment/CameraCaptureViewController.h"
 
-#include <QCamera>
-#include <QImageCapture>
-#include <QMediaCaptureSession>
 #include <QPushButton>
-#include <QVideoWidget>
+#include <QTimer>
 
 #include <spdlog/spdlog.h>
 
+#include "Platform/Qt/Modules/CameraDevice.h"
 #include "Platform/Qt/UIKit/AlertView.h"
 #include "Platform/Qt/UIKit/Label.h"
 
@@ -30,14 +28,6 @@ void CameraCaptureViewController::viewDidLoad() {
     setTitle(QStringLiteral("拍照"));
     setStyleSheet(QStringLiteral("background: black;"));
 
-    session_ = new QMediaCaptureSession(this);
-    camera_ = new QCamera(this);
-    capture_ = new QImageCapture(this);
-    preview_ = new QVideoWidget(this);
-    session_->setCamera(camera_);
-    session_->setImageCapture(capture_);
-    session_->setVideoOutput(preview_);
-
     shoot_ = new QPushButton(QStringLiteral("拍照"), this);
     shoot_->setObjectName(QStringLiteral("shoot"));
     cancel_ = new QPushButton(QStringLiteral("取消"), this);
@@ -48,22 +38,30 @@ void CameraCaptureViewController::viewDidLoad() {
         button->setCursor(Qt::PointingHandCursor);
     }
     shoot_->setEnabled(false);
-    connect(capture_, &QImageCapture::readyForCaptureChanged, shoot_, &QPushButton::setEnabled);
-    connect(shoot_, &QPushButton::clicked, capture_, [this] { capture_->capture(); });
-    connect(capture_, &QImageCapture::imageCaptured, this, [this](int, const QImage& photo) {
-        emit captured(photo);
-        close();
-    });
-    connect(capture_, &QImageCapture::errorOccurred, this, [](int, QImageCapture::Error, const QString& text) {
-        spdlog::warn("CameraCaptureViewController: {}", text.toStdString());
-        (new uikit::AlertView(QString(), QStringLiteral("拍照失败，请重试"), nullptr, QStringLiteral("确定")))->show();
-    });
-    connect(camera_, &QCamera::errorOccurred, this, [this](QCamera::Error, const QString& text) {
-        spdlog::warn("CameraCaptureViewController: {}", text.toStdString());
-        (new uikit::AlertView(QString(), QStringLiteral("无法打开摄像头"), nullptr, QStringLiteral("确定")))->show();
-        close();
-    });
     connect(cancel_, &QPushButton::clicked, this, [this] { close(); });
+    camera_ = Camera::open(this);
+    if (!camera_) {
+        preview_ = new QWidget(this);
+        layout();
+        QTimer::singleShot(0, this, [this] { cameraFailed(QStringLiteral("the camera module is missing")); });
+        return;
+    }
+    preview_ = camera_->makePreview(this);
+    camera_->setHandlers({
+        .failed = [this](const QString& text) { cameraFailed(text); },
+        .readyForCapture = [this](bool ready) { shoot_->setEnabled(ready); },
+        .captured =
+            [this](const QImage& photo) {
+                emit captured(photo);
+                close();
+            },
+        .captureFailed =
+            [](const QString& text) {
+                spdlog::warn("CameraCaptureViewController: {}", text.toStdString());
+                (new uikit::AlertView(QString(), QStringLiteral("拍照失败，请重试"), nullptr, QStringLiteral("确定")))->show();
+            },
+    });
+    connect(shoot_, &QPushButton::clicked, this, [this] { camera_->capture(); });
     layout();
     preview_->show();
     camera_->start();
@@ -82,8 +80,16 @@ void CameraCaptureViewController::layout() {
     shoot_->setGeometry((width() - 100) / 2, height() - kBarHeight, 100, kBarHeight);
 }
 
+void CameraCaptureViewController::cameraFailed(const QString& text) {
+    spdlog::warn("CameraCaptureViewController: {}", text.toStdString());
+    (new uikit::AlertView(QString(), QStringLiteral("无法打开摄像头"), nullptr, QStringLiteral("确定")))->show();
+    close();
+}
+
 void CameraCaptureViewController::close() {
-    camera_->stop();
+    if (camera_) {
+        camera_->stop();
+    }
     dismissModalViewControllerAnimated(true);
 }
 

@@ -4,13 +4,11 @@
 
 #include "ViewController/Base/BaseViewController.h"
 
-class QCamera;
-class QImageCapture;
-class QMediaCaptureSession;
 class QPushButton;
-class QVideoWidget;
 
 namespace briarton {
+
+class CameraDevice;
 
 // The camera of the desktop as a form's photo source: the default camera's picture live, "拍照"
 // takes a still, "取消" goes back without one. Presented modally by the form; it dismisses itself.
@@ -29,12 +27,11 @@ protected:
 
 private:
     void layout();
+    void cameraFailed(const QString& text);
     void close();
 
-    QMediaCaptureSession* session_ = nullptr;
-    QCamera* camera_ = nullptr;
-    QImageCapture* capture_ = nullptr;
-    QVideoWidget* preview_ = nullptr;
+    CameraDevice* camera_ = nullptr;
+    QWidget* preview_ = nullptr;
     QPushButton* shoot_ = nullptr;
     QPushButton* cancel_ = nullptr;
 };

@@ -2,12 +2,11 @@
 
 #include <QFileDialog>
 #include <QImageReader>
-#include <QCameraDevice>
-#include <QMediaDevices>
 #include <QStandardPaths>
 
 #include <spdlog/spdlog.h>
 
+#include "Platform/Qt/Modules/CameraDevice.h"
 #include "Platform/Qt/UIKit/AlertView.h"
 #include "ViewController/Base/BaseViewController.h"
 #include "ViewController/Home/ServiceAppointment/CameraCaptureViewController.h"
@@ -16,7 +15,7 @@ namespace briarton {
 
 PhotoIntake::PhotoIntake(BaseViewController* form) : QObject(form), form_(form) {}
 
-bool PhotoIntake::cameraAvailable() { return !QMediaDevices::videoInputs().isEmpty(); }
+bool PhotoIntake::cameraAvailable() { return Camera::available(); }
 
 QImage PhotoIntake::readPhoto(const QString& path) {
     QImageReader reader(path);

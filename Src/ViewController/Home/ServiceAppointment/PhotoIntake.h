@@ -19,7 +19,7 @@ class PhotoIntake : public QObject, private uikit::ActionSheetDelegate {
 public:
     explicit PhotoIntake(BaseViewController* form);
 
-    // True when Qt Multimedia lists a camera.
+    // True when the machine has a camera (and the camera module is there).
     static bool cameraAvailable();
     // The picture of the file, upright; a null image when it cannot be read as one.
     static QImage readPhoto(const QString& path);

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <functional>
+
+#include <QImage>
+#include <QObject>
+#include <QString>
+
+class QWidget;
+
+namespace briarton {
+
+// What the camera tells its screen.
+struct CameraHandlers {
+    // Each frame, once frames were asked for.
+    std::function<void(const QImage& frame)> frame;
+    // The camera cannot run: the system's text.
+    std::function<void(const QString& text)> failed;
+    std::function<void(bool ready)> readyForCapture;
+    std::function<void(const QImage& photo)> captured;
+    std::function<void(const QString& text)> captureFailed;
+};
+
+// The default camera, from the camera module (libbriarton_camera), the one part of the app that
+// links Qt Multimedia; the screens reach it only through this class and its handlers. It belongs to
+// the QObject it was opened for.
+class CameraDevice : public QObject {
+public:
+    using QObject::QObject;
+
+    virtual void setHandlers(CameraHandlers handlers) = 0;
+    // Frames as pictures, to the frame handler.
+    virtual void deliverFrames() = 0;
+    // The live picture in a new child widget of the parent.
+    virtual QWidget* makePreview(QWidget* parent) = 0;
+    virtual void start() = 0;
+    virtual void stop() = 0;
+    // A still, to the captured handler.
+    virtual void capture() = 0;
+};
+
+// The module's entry points.
+using HasCameraDevice = bool();
+using OpenCameraDevice = CameraDevice*(QObject* owner);
+inline constexpr const char* kCameraModule = "camera";
+inline constexpr const char* kHasCameraDeviceEntry = "briartonHasCameraDevice";
+inline constexpr const char* kOpenCameraDeviceEntry = "briartonOpenCameraDevice";
+
+namespace Camera {
+
+// Whether the machine has a camera; false too when the camera module is missing (the log says so).
+bool available();
+// The default camera for the owner; null when the module is missing.
+CameraDevice* open(QObject* owner);
+
+}  // namespace Camera
+
+}  // namespace briarton
