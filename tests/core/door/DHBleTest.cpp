@@ -201,6 +201,19 @@ TEST_F(DHBleTest, TheEndOfALinkMovedAwayFromIsNotReported) {
     EXPECT_FALSE(driver.activePeripheral());
 }
 
+TEST_F(DHBleTest, ALinkItNeverAskedForIsDroppedAndNeverReady) {
+    const auto door = scene.addDoor("ZQ00A1B2C3");
+    auto& driver = makeDriver();
+    // The platform reports a link the driver did not make (a stray report, or another app's link).
+    central_->connect(door->identity().id);
+    scene.clock.advance(1s);
+    EXPECT_TRUE(events.connectStatus.empty());
+    EXPECT_FALSE(driver.activePeripheral());
+    EXPECT_EQ(driver.linkState(door->identity().id), BleLinkState::Disconnected);
+    EXPECT_FALSE(driver.openDevice(door->identity().id, test::kTestDevice, test::kTestPassword));
+    EXPECT_TRUE(door->writes().empty());
+}
+
 TEST(DHBleName, DropsTheFirstTenCharacters) {
     const struct {
         const char* advertised;

@@ -174,12 +174,12 @@ void DHBle::peripheralDiscovered(const BleAdvertisement& advertisement) {
 }
 
 void DHBle::peripheralConnected(const std::string& id) {
-    if (active_ && *active_ != id) {
-        // A link the owner has moved away from while it was being made.
+    if (active_ != id) {
+        // A link the owner has moved away from while it was being made, or one it never asked
+        // for: commands go only to the controller the owner chose.
         central_->disconnect(id);
         return;
     }
-    active_ = id;
     link_ = Link{.id = id};
     central_->discoverServices(id);
     central_->stopScan();
