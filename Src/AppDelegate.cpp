@@ -192,7 +192,6 @@ bool AppDelegate::didFinishLaunchingWithOptions() {
     } else {
         Log::setup(folders_.logs);
     }
-    initBeaconsScan();
     analytics_.startWithAppkey(settings_.keys.analyticsKey);
     sharingKit_.registerApp(settings_.keys.sharingKey);
     initializePlat();
@@ -234,7 +233,11 @@ bool AppDelegate::didFinishLaunchingWithOptions() {
 
     window_->setRootViewController(new WaitingViewController);
     window_->makeKeyAndVisible();
-    new AfterFirstPaint(window_.get(), [this] { finishLaunching(); });
+    // Bluetooth, the keyring and the store wait for the waiting page to be on screen.
+    new AfterFirstPaint(window_.get(), [this] {
+        initBeaconsScan();
+        finishLaunching();
+    });
     // Push registration comes with the push notifications' work; no push service runs here.
     return true;
 }
@@ -271,7 +274,11 @@ void AppDelegate::stopMonitoring() {
     }
 }
 
-void AppDelegate::opendoor() { automaticDoors_->opendoor(); }
+void AppDelegate::opendoor() {
+    if (automaticDoors_) {
+        automaticDoors_->opendoor();
+    }
+}
 
 void AppDelegate::sendEnterLocalNotification() { spdlog::info("Open: 您好，您已经靠近门禁处，点击开门"); }
 
@@ -428,7 +435,9 @@ void AppDelegate::onLoginOutRespone(const Notification&) {
         spdlog::error("the sign-out could not be recorded");
     }
     accounts.signOut();
-    automaticDoors_->signedOut();
+    if (automaticDoors_) {
+        automaticDoors_->signedOut();
+    }
     showLoginView(accounts.lastLoginSystemAccount());
 }
 

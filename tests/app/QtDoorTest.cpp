@@ -1,3 +1,5 @@
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -5,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Platform/Qt/QtBleCentral.h"
+#include "Platform/Qt/Modules/BluetoothCentral.h"
 #include "Platform/Qt/QtTimerSource.h"
 #include "ViewController/Home/device/SystemClock.h"
 #include "ViewController/Home/openDoor/OpenDoorController.h"
@@ -48,8 +50,15 @@ struct Ignore final : OpenDoorRecorder, DoorFeedback {
 };
 
 // On a machine without an adapter (CI) or without our doors, an attempt over the real central still
-// ends with one result by its deadline.
-TEST(QtBleCentral, AnAttemptOverTheRealCentralEndsWithOneResult) {
+// ends with one result by its deadline; so does one where the Bluetooth module is missing.
+struct CentralCase {
+    const char* name;
+    std::function<std::unique_ptr<BleCentral>()> make;
+};
+
+class AnAttemptOverTheCentral : public ::testing::TestWithParam<CentralCase> {};
+
+TEST_P(AnAttemptOverTheCentral, EndsWithOneResult) {
     QtTimerSource timers;
     SystemClock clock;
     NoDoors access;
@@ -57,7 +66,8 @@ TEST(QtBleCentral, AnAttemptOverTheRealCentralEndsWithOneResult) {
     ResultProbe probe;
     DoorSettings settings;
     settings.key.assign(16, 0x11);
-    auto central = std::make_unique<QtBleCentral>();
+    std::unique_ptr<BleCentral> central = GetParam().make();
+    ASSERT_NE(central, nullptr);
     OpenDoorTimings timings;
     timings.deadline = 300ms;
     OpenDoorController attempt(std::move(central), {timers, clock, access, ignore, ignore}, settings, timings);
@@ -66,6 +76,11 @@ TEST(QtBleCentral, AnAttemptOverTheRealCentralEndsWithOneResult) {
     QTest::qWait(50);
     EXPECT_EQ(probe.values, std::vector<std::string>{OpenDoorController::kNoDoorFound});
 }
+
+INSTANTIATE_TEST_SUITE_P(Centrals, AnAttemptOverTheCentral,
+                         ::testing::Values(CentralCase{"TheMachinesAdapter", Bluetooth::makeSystemCentral},
+                                           CentralCase{"NoBluetoothModule", Bluetooth::makeUnsupportedCentral}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace briarton

@@ -4,7 +4,7 @@
 
 #include <spdlog/spdlog.h>
 
-#include "Platform/Qt/QtBleCentral.h"
+#include "Platform/Qt/Modules/BluetoothCentral.h"
 #include "ViewController/Home/openDoor/AutoOpenDoorController.h"
 #include "ViewController/Home/device/SimulatedBleCentral.h"
 
@@ -40,7 +40,7 @@ std::unique_ptr<OpenDoorController> AppDoorServices::makeOpenDoorController(bool
     }
     std::unique_ptr<BleCentral> central;
     if (simulated_.empty()) {
-        central = std::make_unique<QtBleCentral>();
+        central = Bluetooth::makeSystemCentral();
     } else {
         central = std::make_unique<SimulatedBleCentral>(timers_, clock_, simulated_);
     }
@@ -52,7 +52,7 @@ std::unique_ptr<OpenDoorController> AppDoorServices::makeOpenDoorController(bool
 
 std::unique_ptr<BleCentral> AppDoorServices::makeBeaconCentral() {
     if (simulated_.empty()) {
-        return std::make_unique<QtBleCentral>();
+        return Bluetooth::makeSystemCentral();
     }
     auto central = std::make_unique<SimulatedBleCentral>(timers_, clock_, simulated_);
     central->setBeacons({beacon_});

@@ -1,4 +1,4 @@
-#include "Platform/Qt/QtBleCentral.h"
+#include "Platform/Qt/Modules/Bluetooth/QtBleCentral.h"
 
 #include <QBluetoothDeviceDiscoveryAgent>
 #include <QBluetoothUuid>
@@ -368,3 +368,6 @@ bool QtBleCentral::write(const std::string& id, std::uint16_t serviceUuid, std::
 }
 
 }  // namespace briarton
+
+// The Bluetooth module's entry point (see Platform/Qt/Modules/BluetoothCentral.h).
+extern "C" Q_DECL_EXPORT briarton::BleCentral* briartonMakeBleCentral() { return new briarton::QtBleCentral; }
