@@ -2,7 +2,9 @@
 // next to the least Qt Widgets window (built with the benchmarks, one line of the app's Chinese
 // text in the app's font). Each run starts the program in a virtual display (Xvfb) with a fresh home
 // folder, watches Qt's painting log for the first flush of a window to the screen, reads the
-// process's resident memory at that moment, and kills it.
+// process's resident memory at that moment, and kills it. The figures are medians over the
+// repetitions.
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -232,8 +234,25 @@ private:
 
 }  // namespace
 
+// Unless the command line says otherwise, five repetitions of each program in random interleaved
+// order: on a shared machine the load drifts, and runs taken side by side keep the ratio fair.
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    std::vector<char*> arguments(argv, argv + argc);
+    std::string repetitions = "--benchmark_repetitions=5";
+    std::string interleaving = "--benchmark_enable_random_interleaving=true";
+    const auto given = [&](const char* flag) {
+        return std::any_of(arguments.begin(), arguments.end(),
+                           [flag](const char* argument) { return std::string(argument).rfind(flag, 0) == 0; });
+    };
+    if (!given("--benchmark_repetitions")) {
+        arguments.push_back(repetitions.data());
+    }
+    if (!given("--benchmark_enable_random_interleaving")) {
+        arguments.push_back(interleaving.data());
+    }
+    int count = static_cast<int>(arguments.size());
+    arguments.push_back(nullptr);
+    benchmark::Initialize(&count, arguments.data());
     FirstPaintReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatio("process start to first paint: app / minimal window",
