@@ -165,6 +165,13 @@ TEST(WebAddress, OnlyWebAddressesLoadAndTokensStayOutOfLogsAndShares) {
     EXPECT_EQ(WebAddress::withParameter("http://x/n?id=1", "token", "T"), "http://x/n?id=1&token=T");
     EXPECT_EQ(WebAddress::withParameter("http://x/n", "token", "T"), "http://x/n?token=T");
     EXPECT_EQ(WebAddress::withParameter("http://x/n?id=1#top", "token", "T"), "http://x/n?id=1&token=T#top");
+    EXPECT_EQ(WebAddress::withParameter("http://x/n?", "token", "T"), "http://x/n?token=T");
+    EXPECT_EQ(WebAddress::withParameter("http://x/n?id=1&", "token", "T"), "http://x/n?id=1&token=T");
+    // A "?" that ends the query inside a value is no place to glue the token on: sharing could not
+    // take it off again.
+    const std::string nested = WebAddress::withParameter("http://x/n?next=http://y/?", "token", "T");
+    EXPECT_EQ(nested, "http://x/n?next=http://y/?&token=T");
+    EXPECT_EQ(WebAddress::withoutTokens(nested), "http://x/n?next=http://y/?");
 
     EXPECT_EQ(WebAddress::withoutTokens("http://x/n?id=1&token=T&access_token=A"), "http://x/n?id=1");
     EXPECT_EQ(WebAddress::withoutTokens("http://x/n?token=T"), "http://x/n");

@@ -30,8 +30,12 @@ std::string withParameter(const std::string& address, const std::string& key, co
     const std::size_t fragment = address.find('#');
     const std::string base = address.substr(0, fragment);
     const std::string rest = fragment == std::string::npos ? "" : address.substr(fragment);
+    // Joined without a separator only where the query is empty or ends with one: a "?" inside the
+    // query (an address in a value) is no separator, and a parameter glued to it would be part of
+    // that value, out of reach of withoutTokens.
+    const std::size_t query = base.find('?');
     const char* joiner =
-        base.find('?') == std::string::npos ? "?" : (base.back() == '?' || base.back() == '&' ? "" : "&");
+        query == std::string::npos ? "?" : (query + 1 == base.size() || base.back() == '&' ? "" : "&");
     return base + joiner + key + "=" + value + rest;
 }
 
