@@ -400,11 +400,13 @@ void AppDelegate::onLoginRespone(const Notification& notification) {
         if (defaults_.stringForKey(kSignedOutAccountKey) && !defaults_.removeObjectForKey(kSignedOutAccountKey)) {
             spdlog::error("the sign-out mark could not be cleared; the next start will ask for the password");
         }
-        // A login that keeps the account and the community (the silent re-login after an expired
-        // token, an automatic login that changes nothing) leaves the screens and whatever the user is
-        // doing on them as they are; any other rebuilds the main screen.
+        // A login that keeps the account, the community and the user type (the silent re-login after
+        // an expired token, an automatic login that changes nothing) leaves the screens and whatever
+        // the user is doing on them as they are; any other rebuilds the main screen, so that a
+        // community switch or a house just bound shows the tabs of the new user type.
         const MainScreenOwner owner{textOf(notification.userInfo, "mobileNo"),
-                                    textOf(notification.userInfo, "communityId")};
+                                    textOf(notification.userInfo, "communityId"),
+                                    textOf(notification.userInfo, "checkType")};
         if (!tabCtl_ || mainScreenOwner_ != owner) {
             showMainView();
             mainScreenOwner_ = owner;

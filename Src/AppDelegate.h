@@ -184,8 +184,14 @@ private:
 
     std::unique_ptr<uikit::Window> window_;
     QPointer<CMTabBarController> tabCtl_;
-    // The account and community of the login the main screen was built for.
-    using MainScreenOwner = std::pair<std::optional<std::string>, std::optional<std::string>>;
+    // The account, community and user type of the login the main screen was built for: the tabs'
+    // layout follows all three.
+    struct MainScreenOwner {
+        std::optional<std::string> mobileNo;
+        std::optional<std::string> communityId;
+        std::optional<std::string> checkType;
+        bool operator==(const MainScreenOwner&) const = default;
+    };
     std::optional<MainScreenOwner> mainScreenOwner_;
     FirstRunTest firstRunTest_;
     bool firstRun_ = false;

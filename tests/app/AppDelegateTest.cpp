@@ -25,6 +25,7 @@
 #include "Platform/Qt/UIKit/Label.h"
 #include "Platform/Qt/UIKit/Window.h"
 #include "ViewController/Account/LoginRootViewController.h"
+#include "ViewController/Account/UserAuthenticationViewController.h"
 #include "ViewController/Account/UserHouseListViewController.h"
 #include "ViewController/Base/CMTNavigationController.h"
 #include "ViewController/Base/TabBarNotifications.h"
@@ -483,6 +484,31 @@ TEST_F(AppLaunch, ASilentReloginLeavesTheScreensAsTheyAre) {
     EXPECT_EQ(app->tabCtl(), shown.data());
     ASSERT_FALSE(shown.isNull());
     EXPECT_EQ(shown->tabBar()->selectedIndex(), 1);
+}
+
+// An owner's house bound at once makes the unauthenticated account an owner from its next login on:
+// the main screen is built anew for that user type, as for another community, and the binding's
+// message stays.
+TEST_F(AppLaunch, BindingAHouseRebuildsTheMainScreenForTheNewUserType) {
+    server.withState([](CommunityState& state) {
+        (*state.find("houses", "id", "H006"))["ownerMobileNo"] = "13800000005";
+    });
+    launch();
+    logInThroughTheScreen(QStringLiteral("13800000005"), QStringLiteral("555555"));
+    ASSERT_TRUE(waitForMainScreen());
+    QPointer<CMTabBarController> before = app->tabCtl();
+    auto* form = new UserAuthenticationViewController;
+    tab(3)->pushViewController(form, false);
+    ASSERT_TRUE(pumpUntil([&] { return form->model().wayCount() == 3; }));
+    form->didSelectedForCommunity({QStringLiteral("1栋"), QStringLiteral("3栋1单元302"), QStringLiteral("H006")});
+    QTest::mouseClick(form->findChild<QAbstractButton*>(QStringLiteral("identity1")), Qt::LeftButton);
+    QTest::mouseClick(form->findChild<QAbstractButton*>(QStringLiteral("submitButton")), Qt::LeftButton);
+
+    ASSERT_TRUE(pumpUntil([&] { return app->tabCtl() && app->tabCtl() != before.data(); })) << "no new main screen";
+    const SystemAccountManager& accounts = app->business().systemAccountManager();
+    EXPECT_EQ(accounts.systemAccountWithUserID(accounts.curLoginAccountUserID())->userType(), "01");
+    EXPECT_EQ(app->tabCtl()->tabBar()->selectedIndex(), 0);
+    EXPECT_EQ(alertMessage(), QStringLiteral("身份验证成功"));
 }
 
 TEST_F(AppLaunch, APushedPageGetsTheTokenOnlyOnTheConfiguredServers) {
