@@ -118,6 +118,9 @@ protected:
     void launchAndLogIn(const char* account, const char* password) {
         AppSettings settings;
         settings.service.serverBase = server.baseUrl();
+        if (!webBase.empty()) {
+            settings.service.webBase = webBase;
+        }
         app = std::make_unique<AppDelegate>(AppFolders{directory.path(), directory.path(), directory / "cache", {}},
                                             settings, secrets);
         ASSERT_TRUE(app->didFinishLaunchingWithOptions());
@@ -165,6 +168,7 @@ protected:
     TemporaryDirectory directory;
     InMemorySecretStore secrets;
     std::unique_ptr<AppDelegate> app;
+    std::string webBase;  // the shop's pages; empty: the setting's default
 };
 
 TEST_F(MyTab, ShowsTheOwnerWithBadgesAndTheRedPointAndRecordsEachTap) {
@@ -189,6 +193,29 @@ TEST_F(MyTab, ShowsTheOwnerWithBadgesAndTheRedPointAndRecordsEachTap) {
     // Coming back asks for the counts again.
     myNavigation()->popViewController(false);
     ASSERT_TRUE(server.waitForRequests("/ws/register/noDealInfoList", 1));
+}
+
+// The shop entries are shop pages: each loads with the shop token and the user type.
+TEST_F(MyTab, TheShopEntriesLoadTheShopPagesWithTheShopTokenAndTheUserType) {
+    webBase = server.baseUrl() + "/pages/shop";
+    launchAndLogIn(kDemoOwner, kDemoPassword);
+    app->business().systemAccountManager().setCurShoppingAccountToken("shop-13800000001");
+    openMyTab();
+    const struct {
+        int row;
+        const char* path;
+    } entries[] = {{1, "/pages/shop/mobile/myHome/group"},
+                   {2, "/pages/shop/mobile/myHome/coupon"},
+                   {3, "/pages/shop/mobile/myHome/myCollect"}};
+    for (const auto& entry : entries) {
+        myTab()->tableView()->tapRowAtIndexPath({0, entry.row});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !server.requestsTo(entry.path).empty(); }, 30000)) << entry.path;
+        const auto request = server.requestsTo(entry.path).front();
+        EXPECT_EQ(request.field("access_token"), "shop-13800000001") << entry.path;
+        EXPECT_EQ(request.field("userType"), "01") << entry.path;
+        myNavigation()->popViewController(false);
+        pumpPending();
+    }
 }
 
 TEST_F(MyTab, AFamilyMemberGetsTheOwnerOnlyAlertForTheHouseAccounts) {

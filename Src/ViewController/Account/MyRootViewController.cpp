@@ -212,6 +212,7 @@ void MyRootViewController::didSelectRow(int row) {
         const Entry& entry = kEntries.at(row - 1);
         auto* page = new WebViewController;
         page->setWebURL(operatorPage(entry.shopPath));
+        page->setIsShopping(true);
         page->setTitle(QString::fromUtf8(entry.title));
         push(page);
         break;
