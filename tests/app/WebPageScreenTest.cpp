@@ -18,6 +18,7 @@
 #include "ViewController/CommonView/WebPageSource.h"
 #include "ViewController/CommonView/WebPageView.h"
 #include "ViewController/CommonView/WebViewController.h"
+#include "ViewController/Home/ModuleLinkDispatch.h"
 #include "app/BusinessScreenTest.h"
 
 namespace briarton::test {
@@ -169,6 +170,24 @@ TEST_F(WebPageScreen, AMissingPageShowsTheNotFoundPicture) {
     WebViewController* local = open("file:///etc/hostname");
     ASSERT_TRUE(waitFor([local] { return local->pageView()->notFoundImageView()->isVisible(); }))
         << "only web addresses are loaded";
+}
+
+// The launcher's activity entry leads to the activity pages under the shop server's base, which the
+// demo server serves as the shop's own: its activities, each a link to its page.
+TEST_F(WebPageScreen, TheLaunchersActivityEntryShowsTheActivitiesOfTheShopServer) {
+    DispatchContext context;
+    context.userType = "01";
+    context.loginToken = "T";
+    context.webBase = origin + "/backend/pages/shop";
+    const DispatchAction action =
+        dispatchModuleLink(DispatchVariant::LauncherItem, Dict{{"linkType", "01"}, {"link", "10008"}}, context);
+    ASSERT_EQ(action.target, DispatchTarget::WebPage);
+    WebViewController* page = open(action.webURL);
+    ASSERT_TRUE(pageShown(page));
+    EXPECT_EQ(page->titleLabel()->text(), QStringLiteral("社区活动"));
+    EXPECT_FALSE(page->pageView()->notFoundImageView()->isVisible());
+    EXPECT_EQ(evaluate(page->pageView(), QStringLiteral("String(document.querySelectorAll('a.activity').length)")), QStringLiteral("3"));
+    saveShownPage(&window, QStringLiteral("activity-center"));
 }
 
 TEST_F(WebPageScreen, TheShopTabLoadsItsHomePageWithTheShopTokenAndHidesTheTabBarInside) {

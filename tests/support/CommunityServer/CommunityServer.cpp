@@ -368,12 +368,13 @@ ActionReply CommunityServer::servePicture(const std::string& path) const {
 }
 
 // The demo's web pages: "/pages/DIR/NAME" is tests/data/pages/DIR/NAME.html, or DIR/default.html
-// when there is no such file, and "/pages/DIR/" is DIR/index.html; "{origin}" and "{name}" in a
-// page become the server's address and NAME. Anything else is "404 Not Found".
+// when there is no such file, and "/pages/DIR/" is DIR/index.html; DIR may have subfolders (the shop
+// server's pages under the shop's base). "{origin}" and "{name}" in a page become the server's
+// address and NAME. Anything else is "404 Not Found".
 ActionReply CommunityServer::servePage(const std::string& path) const {
     const ActionReply notFound{404, "404 Not Found", "text/plain; charset=utf-8"};
     std::string rest = path.substr(std::strlen(kPages));
-    const std::size_t slash = rest.find('/');
+    const std::size_t slash = rest.rfind('/');
     if (slash == std::string::npos) {
         return notFound;
     }
@@ -387,10 +388,18 @@ ActionReply CommunityServer::servePage(const std::string& path) const {
     if (name.empty()) {
         name = "index";
     }
-    if (!safe(folder) || !safe(name)) {
+    std::filesystem::path pages = std::filesystem::path(BRIARTON_TEST_DATA_DIR) / "pages";
+    for (std::size_t start = 0, end = 0; end != std::string::npos; start = end + 1) {
+        end = folder.find('/', start);
+        const std::string part = folder.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!safe(part)) {
+            return notFound;
+        }
+        pages /= part;
+    }
+    if (!safe(name)) {
         return notFound;
     }
-    const std::filesystem::path pages = std::filesystem::path(BRIARTON_TEST_DATA_DIR) / "pages" / folder;
     std::ifstream in(pages / (name + ".html"), std::ios::binary);
     if (!in) {
         in.open(pages / "default.html", std::ios::binary);
