@@ -81,6 +81,29 @@ TEST_F(NavigationFixture, ScreensPushedWhileOffScreenWaitForTheControllerToAppea
         << "the screen under the top one is never loaded";
 }
 
+// A navigation controller destroyed in the middle of a slide (its window closing) ends it without
+// calling its screens: they are going away with it.
+TEST_F(NavigationFixture, DestroyedMidSlideItCallsNoScreen) {
+    for (const bool push : {true, false}) {
+        SCOPED_TRACE(push ? "push" : "pop");
+        QPointer<uikit::NavigationController> sliding = new uikit::NavigationController(screen("X"));
+        sliding->pushViewController(screen("Y"), false);
+        window.setRootViewController(sliding);
+        pumpPending();
+        log->clear();
+        if (push) {
+            sliding->pushViewController(screen("Z"), true);
+        } else {
+            sliding->popViewController(true);
+        }
+        ASSERT_FALSE(log->empty()) << "the slide has begun";
+        log->clear();
+        delete sliding.data();
+        pumpPending();
+        EXPECT_EQ(*log, Log{});
+    }
+}
+
 TEST_F(NavigationFixture, ModalPresentationMakesTheCoveredScreenDisappearUntilDismissed) {
     auto* modal = screen("M");
     log->clear();

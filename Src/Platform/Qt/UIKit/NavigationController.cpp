@@ -18,9 +18,9 @@ NavigationController::NavigationController(ViewController* rootViewController, Q
 }
 
 NavigationController::~NavigationController() {
-    if (transition_) {
-        transition_->finish();
-    }
+    // A slide still running goes without its end: that would lay out and call the screens of a
+    // controller that is half destroyed. Its screens go with it.
+    delete transition_.data();
 }
 
 QList<ViewController*> NavigationController::viewControllers() const { return alive(stack_); }
