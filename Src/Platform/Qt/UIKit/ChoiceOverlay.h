@@ -4,8 +4,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
-
-class QWidget;
+#include <QWidget>
 
 namespace briarton::uikit {
 
