@@ -91,7 +91,7 @@ void AppraiseViewController::viewDidLoad() {
     button->setObjectName(QStringLiteral("submitAppraiseButton"));
     button->setFont(uikit::systemFontOfSize(20));
     button->setStyleSheet(QStringLiteral(
-        "QPushButton { color: rgb(83, 83, 83); border-image: url(:/images/Login_button.svg); }"
+        "QPushButton { color: white; border-image: url(:/images/Login_button.svg); }"
         "QPushButton:pressed { border-image: url(:/images/Login_button.svg); }"));
     connect(button, &QPushButton::clicked, this, &AppraiseViewController::submitAppraiseBtn);
     tableView_->setTableFooterView(footer);

@@ -203,7 +203,7 @@ void MatterDetailViewController::addAppraiseButton(QWidget* header, int y, int w
     button->setGeometry(10, y, width - 20, 45);
     button->setFont(uikit::systemFontOfSize(20));
     button->setStyleSheet(QStringLiteral(
-        "QPushButton { color: rgb(83, 83, 83); border-image: url(:/images/Login_button.svg); }"
+        "QPushButton { color: white; border-image: url(:/images/Login_button.svg); }"
         "QPushButton:pressed { border-image: url(:/images/Login_button_down.svg); }"));
     connect(button, &QPushButton::clicked, this, &MatterDetailViewController::appraiseAction);
     button->show();

@@ -268,7 +268,7 @@ void MatterFormViewController::reloadData() {
         submitButton_->setGeometry((w - 204) / 2, 20, 204, 32);
         submitButton_->setFont(uikit::systemFontOfSize(15));
         submitButton_->setCursor(Qt::PointingHandCursor);
-        submitButton_->setStyleSheet(QStringLiteral("QPushButton { color: rgb(83, 83, 83); border-image: url(:/images/Login_button.svg); }"
+        submitButton_->setStyleSheet(QStringLiteral("QPushButton { color: white; border-image: url(:/images/Login_button.svg); }"
                                                     "QPushButton:pressed { border-image: url(:/images/%1); }")
                                          .arg(pressedButtonImage()));
         connect(submitButton_, &QPushButton::clicked, this, &MatterFormViewController::submit);
