@@ -3,7 +3,6 @@
 #include "ViewController/Account/CommunitySwitchRootViewController.h"
 #include "ViewController/Account/RegiterViewController.h"
 #include "ViewController/Account/UserAuthenticationViewController.h"
-#include "ViewController/Base/BaseViewController.h"
 #include "ViewController/CommonView/WebViewController.h"
 #include "ViewController/Home/HouseRental/HouseRentalRootViewController.h"
 #include "ViewController/Home/News/CommunityNewsListViewController.h"
@@ -19,18 +18,6 @@ namespace briarton {
 
 namespace {
 
-// A screen still to be built by its own work: its title and a way back.
-class ModuleShellViewController : public BaseViewController {
-public:
-    using BaseViewController::BaseViewController;
-
-protected:
-    void viewDidLoad() override {
-        BaseViewController::viewDidLoad();
-        showCustomNavigationBackButton();
-    }
-};
-
 template <typename Screen>
 Screen* titled(Screen* screen, const std::optional<std::string>& title) {
     if (title) {
@@ -41,12 +28,6 @@ Screen* titled(Screen* screen, const std::optional<std::string>& title) {
 }
 
 }  // namespace
-
-BaseViewController* makeModuleShell(const std::optional<std::string>& title, const char* objectName) {
-    auto* screen = titled(new ModuleShellViewController, title);
-    screen->setObjectName(QString::fromLatin1(objectName));
-    return screen;
-}
 
 uikit::ViewController* makeModuleScreen(const DispatchAction& action) {
     switch (action.target) {
