@@ -370,7 +370,7 @@ ActionReply CommunityServer::servePicture(const std::string& path) const {
 // The demo's web pages: "/pages/DIR/NAME" is tests/data/pages/DIR/NAME.html, or DIR/default.html
 // when there is no such file, and "/pages/DIR/" is DIR/index.html; DIR may have subfolders (the shop
 // server's pages under the shop's base). "{origin}" and "{name}" in a page become the server's
-// address and NAME. Anything else is "404 Not Found".
+// origin and NAME. Anything else is "404 Not Found".
 ActionReply CommunityServer::servePage(const std::string& path) const {
     const ActionReply notFound{404, "404 Not Found", "text/plain; charset=utf-8"};
     std::string rest = path.substr(std::strlen(kPages));
@@ -408,7 +408,9 @@ ActionReply CommunityServer::servePage(const std::string& path) const {
         return notFound;
     }
     std::string page(std::istreambuf_iterator<char>(in), {});
-    for (const auto& [mark, value] : {std::pair<std::string, std::string>{"{origin}", baseUrl()}, {"{name}", name}}) {
+    // "{origin}" is the scheme, host and port, as in the seed.
+    const std::string origin = baseUrl().substr(0, baseUrl().size() - std::strlen(kBase));
+    for (const auto& [mark, value] : {std::pair<std::string, std::string>{"{origin}", origin}, {"{name}", name}}) {
         for (std::size_t at = page.find(mark); at != std::string::npos; at = page.find(mark, at + value.size())) {
             page.replace(at, mark.size(), value);
         }
