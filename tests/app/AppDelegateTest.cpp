@@ -113,9 +113,14 @@ protected:
         auto* guide = window()->findChild<IphoneGuideViewController*>();
         return guide && guide->isVisible() ? guide : nullptr;
     }
+    // The message of the alert in view; a dismissed one may wait for its deletion, hidden.
     QString alertMessage() const {
-        auto* message = window()->findChild<QLabel*>(QStringLiteral("alertMessage"));
-        return message && message->isVisible() ? message->text() : QString();
+        for (auto* message : window()->findChildren<QLabel*>(QStringLiteral("alertMessage"))) {
+            if (message->isVisible()) {
+                return message->text();
+            }
+        }
+        return {};
     }
     ::testing::AssertionResult waitForMainScreen() {
         if (pumpUntil([&] { return app->tabCtl() && window()->rootViewController() == app->tabCtl(); })) {
@@ -382,9 +387,12 @@ TEST_F(AppLaunch, BindingReviewPushesOpenOnlyForOwners) {
             pumpPending();
             EXPECT_EQ(tab(0)->viewControllers().size(), account.owner ? 2 : 1) << type;
             EXPECT_EQ(alertMessage(), account.owner ? QString() : QStringLiteral("此功能只针对业主开放")) << type;
-            if (auto* ok = window()->findChild<QPushButton*>(QStringLiteral("alertButton0")); ok && ok->isVisible()) {
-                QTest::mouseClick(ok, Qt::LeftButton);
-                pumpPending();
+            for (auto* ok : window()->findChildren<QPushButton*>(QStringLiteral("alertButton0"))) {
+                if (ok->isVisible()) {
+                    QTest::mouseClick(ok, Qt::LeftButton);
+                    pumpPending();
+                    break;
+                }
             }
             tab(0)->popToRootViewController(false);
             pumpPending();
