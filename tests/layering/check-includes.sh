@@ -94,6 +94,21 @@ names=$(grep -rnE --include='*.h' --include='*.cpp' \
              '"(REQUEST|UPLOAD|ISSHOW|APNS)_[A-Z0-9_]*"|"[A-Z][A-Z0-9]*(_[A-Z0-9]+)*_(RESPONSE|UI)"' \
              Src tests bench |
          grep -vE '^[^:]*(Announcements|Notifications)\.h:')
+# Every name an announcements header defines (and its "_UI" form), and every constant named
+# ...Notification, whatever its spelling: written as text anywhere else, it is a second spelling.
+# (The headers' user-info keys are camel case and are not names.)
+holders=$(find Src -name '*Announcements.h' -o -name '*Notifications.h' | sort)
+defined=$( { grep -hoE '(Announcement [A-Za-z0-9_]+\{|= )"[^"]+"' $holders
+             grep -rhoE --include='*.h' --include='*.cpp' '[A-Za-z0-9_]*Notification = "[^"]+"' Src; } |
+           sed -E 's/^[^"]*"([^"]+)"$/\1/' | grep -E '^([A-Z][A-Z0-9_]*|k[A-Z][A-Za-z0-9]*)$' | sort -u)
+literals=$(echo "$defined" | sed -E 's/.*/"&"\n"&_UI"/')
+owners=$(grep -rlE --include='*.h' --include='*.cpp' '[A-Za-z0-9_]*Notification = "[^"]+"' Src)
+if [ -n "$defined" ]; then
+    spelled=$(grep -rnF --include='*.h' --include='*.cpp' -f <(printf "%s\n" "$literals") Src tests bench |
+              grep -vE '^[^:]*(Announcements|Notifications)\.h:' |
+              grep -vF -f <(echo "$owners" | sed 's/$/:/'))
+    names=$(printf '%s\n%s\n' "$names" "$spelled" | grep -v '^$' | sort -u)
+fi
 if [ -n "$names" ]; then
     echo "$names" | sed 's/$/  <- a notification name written as text; name it through its announcements header/'
     failures=$((failures + $(echo "$names" | wc -l)))
