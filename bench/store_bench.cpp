@@ -53,7 +53,9 @@ void saveThroughAccessors(int count = kReports) {
         report->setStatusName("已受理");
         report->setCreateDatatime(createdAt(i));
         report->setImageServerPath("http://s/1.jpg=http://b/1.jpg");
-        reports.insertReportEntity(report);
+        if (!reports.insertReportEntity(report)) {
+            std::abort();
+        }
     }
     if (!reports.save()) {
         std::abort();

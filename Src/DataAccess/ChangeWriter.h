@@ -63,9 +63,9 @@ public:
     static std::string secretKey(const EntityDescription& entity, std::size_t attribute, const std::string& identifier);
 
 private:
-    bool writeInserts(const Objects& inserted, Outcome* outcome, std::string* error);
-    bool writeUpdates(const Objects& updated, Outcome* outcome, std::string* error);
-    bool writeDeletes(const Objects& deleted, std::string* error);
+    [[nodiscard]] bool writeInserts(const Objects& inserted, Outcome* outcome, std::string* error);
+    [[nodiscard]] bool writeUpdates(const Objects& updated, Outcome* outcome, std::string* error);
+    [[nodiscard]] bool writeDeletes(const Objects& deleted, std::string* error);
 
     SqliteDatabase& db_;
     SecretStore& secrets_;

@@ -39,14 +39,14 @@ public:
     static void releaseCurrentThreadManagedObjectContext();
     // Forgets the main thread's context (on the main thread, by a hand-over from elsewhere); false,
     // with a log line, when it was refused (see performOnMainThread).
-    static bool releaseMainManagedObjectContext();
+    [[nodiscard]] static bool releaseMainManagedObjectContext();
 
     // Runs the task on the main thread and returns when it has run: at once on the main thread,
     // otherwise handed over through the main loop while the caller waits. Refused (false, the task
     // not run, a log line naming the operation) with no store open or once shutdown has begun: a
     // worker waiting for the main thread while the main thread waits for the workers would never
     // wake.
-    static bool performOnMainThread(const std::function<void()>& task, const char* operation);
+    [[nodiscard]] static bool performOnMainThread(const std::function<void()>& task, const char* operation);
     // The main thread is about to wait for the workers: hand-overs waiting now that the main thread
     // has not started, and every later one, are refused until a new store opens.
     static void beginShutdown();

@@ -10,6 +10,7 @@
 #include "ViewController/Account/SuggestionViewController.h"
 #include "ViewController/CommonView/WebViewController.h"
 #include "app/AccountScreenTest.h"
+#include "support/StoreFaults.h"
 
 namespace briarton::test {
 namespace {
@@ -65,6 +66,20 @@ TEST_F(SettingsScreen, ARefusedSwitchShowsTheReasonAndTheStoredValueAgain) {
     EXPECT_EQ(storedAccount()->canPush(), "Y");
     EXPECT_TRUE(settings->pushSwitch()->isChecked());
     EXPECT_FALSE(overlayShown());
+}
+
+// The server took the choice, so the switch shows it; the phone could not keep it and says so in
+// its log.
+TEST_F(SettingsScreen, AChoiceTheStoreRefusesIsShownAndLogged) {
+    openSettings();
+    execOnStore(store, "CREATE TRIGGER refuse BEFORE UPDATE ON SystemAccount BEGIN SELECT RAISE(ABORT, 'full'); END");
+    LogCapture log;
+    QTest::mouseClick(settings->pushSwitch(), Qt::LeftButton);
+    ASSERT_TRUE(waitForPushReply());
+    EXPECT_EQ(sent(kPushPath, "canPush"), "N");
+    EXPECT_FALSE(settings->pushSwitch()->isChecked());
+    EXPECT_EQ(probe.alertMessage(), QString());
+    EXPECT_NE(log.text().find("the push setting N was not stored on this phone"), std::string::npos) << log.text();
 }
 
 TEST_F(SettingsScreen, RowsOpenThePasswordChangeTheFeedbackAndTheAboutPage) {

@@ -29,13 +29,13 @@ public:
 
     // The stored activities of the current session, on the calling thread's store context.
     Record newActivityEntity() const { return accessor_.newActivityEntity(); }
-    bool insertActivityEntity(const Record& record) const { return accessor_.insertActivityEntity(record); }
-    bool deleteActivityEntity(const Record& record) const { return accessor_.deleteActivityEntity(record); }
+    [[nodiscard]] bool insertActivityEntity(const Record& record) const { return accessor_.insertActivityEntity(record); }
+    [[nodiscard]] bool deleteActivityEntity(const Record& record) const { return accessor_.deleteActivityEntity(record); }
     Records allActivityEntitys() const { return accessor_.allActivityEntitys(); }
     Record aActivityEntityWithID(std::optional<std::string> serviceID) const {
         return accessor_.aActivityEntityWithID(std::move(serviceID));
     }
-    bool save() const { return accessor_.save(); }
+    [[nodiscard]] bool save() const { return accessor_.save(); }
 
 private:
     std::shared_ptr<ActivityEntityProcessor> processor_;

@@ -52,8 +52,8 @@ public:
 
     // The stored complaints of the current session, on the calling thread's store context.
     Record newComplainEntity() const { return accessor_.newComplainEntity(); }
-    bool insertComplainEntity(const Record& record) const { return accessor_.insertComplainEntity(record); }
-    bool deleteComplainEntity(const Record& record) const { return accessor_.deleteComplainEntity(record); }
+    [[nodiscard]] bool insertComplainEntity(const Record& record) const { return accessor_.insertComplainEntity(record); }
+    [[nodiscard]] bool deleteComplainEntity(const Record& record) const { return accessor_.deleteComplainEntity(record); }
     Records complainEntitys() const { return accessor_.complainEntitys(); }
     Records moreComplainEntitysWithUpdateTime(const ComplainEntity& lastShown) const {
         return accessor_.moreComplainEntitysWithUpdateTime(lastShown);
@@ -64,7 +64,7 @@ public:
     Record complainEntityWithID(std::optional<std::string> complainID) const {
         return accessor_.complainEntityWithID(std::move(complainID));
     }
-    bool save() const { return accessor_.save(); }
+    [[nodiscard]] bool save() const { return accessor_.save(); }
 
 private:
     void observeOperations();

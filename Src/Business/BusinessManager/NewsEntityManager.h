@@ -29,13 +29,13 @@ public:
 
     // The stored notices of the current session, on the calling thread's store context.
     Record newNewsEntity() const { return accessor_.newNewsEntity(); }
-    bool insertNewsEntity(const Record& record) const { return accessor_.insertNewsEntity(record); }
-    bool deleteNewsEntity(const Record& record) const { return accessor_.deleteNewsEntity(record); }
+    [[nodiscard]] bool insertNewsEntity(const Record& record) const { return accessor_.insertNewsEntity(record); }
+    [[nodiscard]] bool deleteNewsEntity(const Record& record) const { return accessor_.deleteNewsEntity(record); }
     Records newsEntitys() const { return accessor_.newsEntitys(); }
     Record newsEntityWithID(std::optional<std::string> serviceID) const {
         return accessor_.newsEntityWithID(std::move(serviceID));
     }
-    bool save() const { return accessor_.save(); }
+    [[nodiscard]] bool save() const { return accessor_.save(); }
 
 private:
     std::shared_ptr<NewsEntityProcessor> processor_;

@@ -20,9 +20,9 @@ public:
     explicit OpenDoorEntityManager(BusinessContext& context);
 
     Record newOpenDoorEntity() const { return doors_.newOpenDoorEntity(); }
-    bool insertOpenDoorEntity(const Record& record) const { return doors_.insertOpenDoorEntity(record); }
-    bool deleteOpenDoorEntity(const Record& record) const { return doors_.deleteOpenDoorEntity(record); }
-    bool save() const { return doors_.save(); }
+    [[nodiscard]] bool insertOpenDoorEntity(const Record& record) const { return doors_.insertOpenDoorEntity(record); }
+    [[nodiscard]] bool deleteOpenDoorEntity(const Record& record) const { return doors_.deleteOpenDoorEntity(record); }
+    [[nodiscard]] bool save() const { return doors_.save(); }
     // The doors of the last logged-in account in its community, also before this run's first login.
     Records OpenDoorEntitys() const { return doors_.OpenDoorEntitys(); }
     // The door with that device number of the session's account and community.

@@ -58,13 +58,13 @@ public:
 
     // The records of the session's account and community, on the calling thread's store context.
     Record newOpenDoorHistoryEntity() const { return history_.newOpenDoorHistoryEntity(); }
-    bool insertOpenDoorHistoryEntity(const Record& record) const { return history_.insertOpenDoorHistoryEntity(record); }
-    bool deleteOpenDoorHistoryEntity(const Record& record) const { return history_.deleteOpenDoorHistoryEntity(record); }
+    [[nodiscard]] bool insertOpenDoorHistoryEntity(const Record& record) const { return history_.insertOpenDoorHistoryEntity(record); }
+    [[nodiscard]] bool deleteOpenDoorHistoryEntity(const Record& record) const { return history_.deleteOpenDoorHistoryEntity(record); }
     Records OpenDoorHistoryEntitys() const { return history_.OpenDoorHistoryEntitys(); }
     Records openDoorHistoryEntitysWithUpdateTime(std::optional<Date> openTime) const {
         return history_.openDoorHistoryEntitysWithUpdateTime(openTime);
     }
-    bool save() const { return history_.save(); }
+    [[nodiscard]] bool save() const { return history_.save(); }
     Record OpenDoorHistoryEntityWithID(std::optional<Date> openTime) const {
         return history_.OpenDoorHistoryEntityWithID(openTime);
     }

@@ -52,8 +52,8 @@ public:
 
     // The stored reports of the current session, on the calling thread's store context.
     Record newReportEntity() const { return accessor_.newReportEntity(); }
-    bool insertReportEntity(const Record& record) const { return accessor_.insertReportEntity(record); }
-    bool deleteReportEntity(const Record& record) const { return accessor_.deleteReportEntity(record); }
+    [[nodiscard]] bool insertReportEntity(const Record& record) const { return accessor_.insertReportEntity(record); }
+    [[nodiscard]] bool deleteReportEntity(const Record& record) const { return accessor_.deleteReportEntity(record); }
     Records reportEntitys() const { return accessor_.reportEntitys(); }
     Records moreReportEntitysWithUpdateTime(const ReportEntity& lastShown) const {
         return accessor_.moreReportEntitysWithUpdateTime(lastShown);
@@ -64,7 +64,7 @@ public:
     Record reportEntityWithID(std::optional<std::string> reportID) const {
         return accessor_.reportEntityWithID(std::move(reportID));
     }
-    bool save() const { return accessor_.save(); }
+    [[nodiscard]] bool save() const { return accessor_.save(); }
 
 private:
     void observeOperations();

@@ -113,10 +113,10 @@ public:
 
     // The account records, on the calling thread's store context.
     SystemAccountAccessor::Record newSystemAccount() const;
-    bool insertSystemAccount(const SystemAccountAccessor::Record& account) const;
-    bool deleteSystemAccount(const SystemAccountAccessor::Record& account) const;
+    [[nodiscard]] bool insertSystemAccount(const SystemAccountAccessor::Record& account) const;
+    [[nodiscard]] bool deleteSystemAccount(const SystemAccountAccessor::Record& account) const;
     SystemAccountAccessor::Records systemAccounts() const;
-    bool save() const;
+    [[nodiscard]] bool save() const;
     SystemAccountAccessor::Record systemAccountWithUserID(OptionalText accountName) const;
     // The account that logged in last on this phone; nullptr when none has.
     SystemAccountAccessor::Record lastLoginSystemAccount() const;

@@ -51,13 +51,13 @@ public:
 
     // The rows, on the calling thread's store context, of the current account and community.
     Record newSystemConfig() const { return configs_.newSystemConfig(); }
-    bool insertSystemConfig(const Record& record) const { return configs_.insertSystemConfig(record); }
-    bool deleteSystemConfig(const Record& record) const { return configs_.deleteSystemConfig(record); }
+    [[nodiscard]] bool insertSystemConfig(const Record& record) const { return configs_.insertSystemConfig(record); }
+    [[nodiscard]] bool deleteSystemConfig(const Record& record) const { return configs_.deleteSystemConfig(record); }
     // Marks every row of every account and community deleted but the application-version row;
     // the caller saves.
     void deleteAllSystemConfigs() const { configs_.deleteAllSystemConfigs(); }
     Records systemConfigs() const { return configs_.systemConfigs(); }
-    bool save() const { return configs_.save(); }
+    [[nodiscard]] bool save() const { return configs_.save(); }
     Record systemConfigWithKey(OptionalText key) const { return configs_.systemConfigWithKey(std::move(key)); }
     Record systemConfigForAllUserWithKey(OptionalText key) const {
         return configs_.systemConfigForAllUserWithKey(std::move(key));

@@ -33,13 +33,13 @@ public:
 
     // The stored passes of the current session, on the calling thread's store context.
     Record newVistorEntity() const { return accessor_.newVistorEntity(); }
-    bool insertVistorEntity(const Record& record) const { return accessor_.insertVistorEntity(record); }
-    bool deleteVistorEntity(const Record& record) const { return accessor_.deleteVistorEntity(record); }
+    [[nodiscard]] bool insertVistorEntity(const Record& record) const { return accessor_.insertVistorEntity(record); }
+    [[nodiscard]] bool deleteVistorEntity(const Record& record) const { return accessor_.deleteVistorEntity(record); }
     Records vistorEntitys() const { return accessor_.vistorEntitys(); }
     Record vistorEntityWithID(std::optional<std::string> serviceID) const {
         return accessor_.vistorEntityWithID(std::move(serviceID));
     }
-    bool save() const { return accessor_.save(); }
+    [[nodiscard]] bool save() const { return accessor_.save(); }
 
 private:
     std::shared_ptr<VistorEntityProcessor> processor_;

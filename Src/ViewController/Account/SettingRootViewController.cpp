@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QPushButton>
+#include <spdlog/spdlog.h>
 
 #include "Business/Announcements/AccountAnnouncements.h"
 #include "Business/BusinessManager.h"
@@ -172,7 +173,11 @@ void SettingRootViewController::requestIsPushMessageRespone_UI(const Notificatio
         SystemAccountManager& accounts = BusinessManager::sharedManager().systemAccountManager();
         if (const auto account = accounts.systemAccountWithUserID(accounts.curLoginAccountUserID())) {
             account->setCanPush(AccountForms::replyText(reply, "canPush").toStdString());
-            accounts.save();
+            if (!accounts.save()) {
+                // The server holds the choice and the next login reply brings it again; until then
+                // the switch shows it from the unsaved record.
+                spdlog::warn("the push setting {} was not stored on this phone", account->canPush().value_or(""));
+            }
         }
     } else {
         const bool answered = AccountForms::replyText(reply, "ResultCode") == QLatin1String("0");

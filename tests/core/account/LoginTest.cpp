@@ -1,14 +1,15 @@
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include "Business/Announcements/AccountAnnouncements.h"
 #include "Foundation/StringExtra.h"
 #include "AccountFixture.h"
+#include "support/StoreFaults.h"
 
 namespace briarton {
 namespace {
 
 using test::AccountTest;
+using test::execOnStore;
 using test::Announcements;
 using test::ScriptedReply;
 
@@ -67,14 +68,6 @@ TEST_F(Login, AWrongPasswordAnnouncesTheServersMessageAndStoresNothing) {
     EXPECT_TRUE(secrets.contents().empty());
     EXPECT_EQ(manager.curLoginAccountUserID(), std::nullopt);
     EXPECT_EQ(manager.curLoginAccountToken(), "");
-}
-
-// Runs SQL on the store file beside the app's own connections.
-void execOnStore(const DataBaseManager& store, const char* sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(store.storeFile().c_str(), &db), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-    sqlite3_close(db);
 }
 
 // A login the store cannot keep must not leave the session on an account that is not stored, nor

@@ -144,12 +144,12 @@ TEST_P(VersionCheck, KeepsTheStoredVersionInStepAndPurgesOnlyOnAChange) {
     cached->setSystemAccountID(std::string("13800000001"));
     cached->setCommunityID(std::string("C001"));
     cached->setValue(std::string("2026-01-01 10:00:00"));
-    configs.insertSystemConfig(cached);
+    ASSERT_TRUE(configs.insertSystemConfig(cached));
     if (c.stored) {
         auto version = configs.newSystemConfig();
         version->setKey(std::string("KEY_APP_VERSION"));
         version->setValue(std::string(*c.stored));
-        configs.insertSystemConfig(version);
+        ASSERT_TRUE(configs.insertSystemConfig(version));
     }
     ASSERT_TRUE(configs.save());
 

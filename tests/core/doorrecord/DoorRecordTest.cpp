@@ -71,7 +71,7 @@ protected:
         record->setOpenType(std::string("02"));
         record->setUserType(std::string("01"));
         record->setBase64String(std::string("id"));
-        history.insertOpenDoorHistoryEntity(record);
+        ASSERT_TRUE(history.insertOpenDoorHistoryEntity(record));
         ASSERT_TRUE(history.save());
     }
     std::optional<std::string> mark(const char* account, const char* community) {

@@ -7,13 +7,11 @@
 #include <thread>
 #include <vector>
 
-#include <spdlog/sinks/ostream_sink.h>
-#include <spdlog/spdlog.h>
-
 #include "DataAccess/BaseAccessor.h"
 #include "DataAccess/Entity/SystemAccount.h"
 #include "DataAccess/Entity/SystemConfig.h"
 #include "StoreFixture.h"
+#include "support/StoreFaults.h"
 
 namespace briarton::test {
 namespace {
@@ -30,20 +28,6 @@ public:
 
     InMemorySecretStore kept;
     bool refusing = false;
-};
-
-// What the default logger writes while the object lives.
-class LogCapture {
-public:
-    LogCapture() : sink_(std::make_shared<spdlog::sinks::ostream_sink_mt>(text_)) {
-        spdlog::default_logger()->sinks().push_back(sink_);
-    }
-    ~LogCapture() { spdlog::default_logger()->sinks().pop_back(); }
-    std::string text() const { return text_.str(); }
-
-private:
-    std::ostringstream text_;
-    std::shared_ptr<spdlog::sinks::ostream_sink_mt> sink_;
 };
 
 class SecretStoreFailure : public StoreFixture {
