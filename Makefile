@@ -52,10 +52,14 @@ fuzz: deps
 	    -print_final_stats=1 $(FUZZ_BUILD)/found/$$t tests/fuzz/corpus/$$t; \
 	done
 
-# Says at once, before building, when there is no display to open the window on.
+# Says at once, before building, when there is no display to open the window on. Builds only the
+# programs scripts/run-demo.sh starts: the app (its door controllers are simulated inside it) and
+# the local community server, not the tests and benchmarks.
+RUN_TARGETS := briarton community-server
 run:
 	@bash scripts/run-demo.sh --check-display
-	@$(MAKE) --no-print-directory build
+	@$(MAKE) --no-print-directory configure
+	cmake --build $(BUILD) -j $(JOBS) --target $(RUN_TARGETS)
 	bash scripts/run-demo.sh $(BUILD)
 
 bench: build
