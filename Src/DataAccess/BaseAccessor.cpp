@@ -157,4 +157,18 @@ void BaseAccessor::mergeChangesManagerObjectsOnCurrentThread() {
     }
 }
 
+BaseAccessor::SaveTransaction::SaveTransaction() : context_(DataBaseManager::currentThreadManagerObjectContext()) {
+    std::string reason;
+    if (context_ && !context_->beginSave(&reason)) {
+        SPDLOG_WARN("the save's transaction could not be opened early; the reads take their own: {}", reason);
+        context_.reset();
+    }
+}
+
+BaseAccessor::SaveTransaction::~SaveTransaction() {
+    if (context_) {
+        context_->endSave();
+    }
+}
+
 }  // namespace briarton

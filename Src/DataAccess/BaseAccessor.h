@@ -11,6 +11,8 @@
 
 namespace briarton {
 
+class CustomManagedObjectContext;
+
 // The generic store operations that every entity accessor uses, each on the calling thread's
 // context of the open store (DataBaseManager). They log their failures and return nil or false;
 // with no store open every operation fails that way.
@@ -40,6 +42,21 @@ public:
     // Writes every change of this thread's context in one transaction. True when they were written
     // or there were none; false (and *error) when nothing was written: the changes stay pending.
     [[nodiscard]] static bool save(std::string* error = nullptr);
+
+    // For its life, the fetches of this thread's context until its next save are read in that save's
+    // transaction (CustomManagedObjectContext::beginSave): a read-then-write such as a login reply's
+    // takes the file's locks once instead of once per fetch. Without a store, or when the
+    // transaction cannot be opened, fetches and save go on as usual.
+    class SaveTransaction {
+    public:
+        SaveTransaction();
+        ~SaveTransaction();
+        SaveTransaction(const SaveTransaction&) = delete;
+        SaveTransaction& operator=(const SaveTransaction&) = delete;
+
+    private:
+        std::shared_ptr<CustomManagedObjectContext> context_;
+    };
 
     // Refreshes the records this thread holds that other threads saved as updated since the last
     // call. Every operation of the business layer calls it first on its worker thread.

@@ -47,11 +47,23 @@ std::string ChangeWriter::secretKey(const EntityDescription& entity, std::size_t
     return std::string(entity.name()) + "." + std::string(entity.attribute(attribute).name) + ":" + identifier;
 }
 
+bool ChangeWriter::begin(std::string* error) { return db_.execute("BEGIN IMMEDIATE", error); }
+
+void ChangeWriter::abandon() {
+    std::string ignored;
+    if (db_.inTransaction()) {
+        (void)db_.execute("ROLLBACK", &ignored);
+    }
+}
+
 bool ChangeWriter::write(const Objects& inserted, const Objects& updated, const Objects& deleted, Outcome* outcome,
                          std::string* error) {
     // SQLite takes the level only outside a transaction; the connection goes back to its own level
-    // however the save ends.
+    // however the save ends. A transaction opened early has only read so far: it ends first.
     const bool mustSurvivePowerLoss = holdsRecordsKeptOnlyHere(inserted) || holdsRecordsKeptOnlyHere(updated);
+    if (mustSurvivePowerLoss) {
+        abandon();
+    }
     if (mustSurvivePowerLoss && !db_.execute("PRAGMA synchronous = FULL", error)) {
         return false;
     }
@@ -64,7 +76,7 @@ bool ChangeWriter::write(const Objects& inserted, const Objects& updated, const 
             }
         }
     } restore{mustSurvivePowerLoss ? &db_ : nullptr};
-    if (!db_.execute("BEGIN IMMEDIATE", error)) {
+    if (!db_.inTransaction() && !begin(error)) {
         return false;
     }
     if (!writeInserts(inserted, outcome, error) || !writeUpdates(updated, outcome, error) ||

@@ -48,9 +48,15 @@ public:
 
     ChangeWriter(SqliteDatabase& db, SecretStore& secrets) : db_(db), secrets_(secrets) {}
 
-    // False (with *error) when the transaction was rolled back: nothing was written.
+    // False (with *error) when the transaction was rolled back: nothing was written. A transaction
+    // already open on the connection (begin()) is the one written in and committed.
     [[nodiscard]] bool write(const Objects& inserted, const Objects& updated, const Objects& deleted, Outcome* outcome,
                              std::string* error);
+    // Opens the transaction of the next write, taking the file's write lock now: what is read until
+    // then is what that write changes. False (with *error) when the lock cannot be had.
+    [[nodiscard]] bool begin(std::string* error);
+    // Ends a transaction that begin() opened and no write has ended; it wrote nothing.
+    void abandon();
     // The secrets that the pending changes keep or remove, read before the save applies them.
     static std::vector<SecretChange> secretChanges(const Objects& inserted, const Objects& updated,
                                                    const Objects& deleted);

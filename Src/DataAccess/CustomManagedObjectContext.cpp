@@ -266,7 +266,7 @@ bool CustomManagedObjectContext::save(std::string* error) {
     }
     // Read before the save lock: reading a secret that is about to move may wait on the secret store.
     const auto secrets = ChangeWriter::secretChanges(inserted_, updated_, deleted_);
-    std::unique_lock saving(coordinator_->saveMutex());
+    std::unique_lock saving = openSave_.owns_lock() ? std::move(openSave_) : std::unique_lock(coordinator_->saveMutex());
     ChangeWriter::Outcome outcome;
     if (!writer_.write(inserted_, updated_, deleted_, &outcome, error)) {
         return false;  // nothing was written; every change stays pending
@@ -282,6 +282,29 @@ bool CustomManagedObjectContext::save(std::string* error) {
     saving.unlock();
     coordinator_->inSecretTurn(turn, [&] { writer_.keepSecrets(secrets); });
     return true;
+}
+
+bool CustomManagedObjectContext::beginSave(std::string* error) {
+    if (openSave_.owns_lock()) {
+        return true;
+    }
+    if (!db_.isOpen()) {
+        return fail(error, "the store is not open");
+    }
+    std::unique_lock saving(coordinator_->saveMutex());
+    if (!writer_.begin(error)) {
+        return false;
+    }
+    openSave_ = std::move(saving);
+    return true;
+}
+
+void CustomManagedObjectContext::endSave() {
+    if (openSave_.owns_lock()) {
+        writer_.abandon();
+        openSave_.unlock();
+        openSave_ = {};
+    }
 }
 
 std::shared_ptr<const ChangeSet> CustomManagedObjectContext::applySave(const ChangeWriter::Outcome& outcome) {

@@ -52,6 +52,13 @@ public:
     bool hasChanges() const;
     // Writes every pending change in one transaction. False with *error when nothing was written.
     [[nodiscard]] bool save(std::string* error);
+    // Opens the transaction of the next save now, under the store's save lock: the fetches until
+    // then read what that save will change, with no other save in between, and take no lock of the
+    // file each. False (with *error) when it could not be opened: fetches and save go on as usual.
+    [[nodiscard]] bool beginSave(std::string* error);
+    // Ends what beginSave opened when no save has ended it (nothing to save, or given up); it wrote
+    // nothing.
+    void endSave();
 
     // Reloads an object from its row, keeping this context's unsaved changes on top; an object whose
     // row is gone becomes deleted.
@@ -96,6 +103,7 @@ private:
     Objects updated_;
     Objects deleted_;
     std::uint64_t nextInsertSerial_ = 1;
+    std::unique_lock<std::mutex> openSave_;  // the save lock, while beginSave's transaction is open
 
     std::mutex updateObjectsMutex_;
     std::vector<ManagedObjectID> updateObjectsForOtherContext_;

@@ -189,6 +189,8 @@ std::int64_t SqliteDatabase::lastInsertRowId() const { return db_ ? sqlite3_last
 
 int SqliteDatabase::changes() const { return db_ ? sqlite3_changes(db_) : 0; }
 
+bool SqliteDatabase::inTransaction() const { return db_ && sqlite3_get_autocommit(db_) == 0; }
+
 std::string SqliteDatabase::quickCheck(int* code) {
     *code = SQLITE_MISUSE;
     if (!db_) {

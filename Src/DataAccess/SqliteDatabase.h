@@ -90,6 +90,8 @@ public:
     int lastErrorCode() const;
     std::int64_t lastInsertRowId() const;
     int changes() const;
+    // Whether a transaction begun with BEGIN is open on the connection.
+    bool inTransaction() const;
 
     // "ok", or what PRAGMA quick_check found wrong (its first lines), or why it could not run;
     // *code gets SQLITE_OK or the error that stopped it (SQLITE_BUSY for a file in use).

@@ -184,7 +184,8 @@ void SystemAccountManager::requestUnReadCountList() {
 // ---- replies
 
 void SystemAccountManager::requestLoginWithDicRespone(const Notification& notification) {
-    const Dict reply = notification.userInfo ? *notification.userInfo : Dict::object();
+    static const Dict kNoReply = Dict::object();
+    const Dict& reply = notification.userInfo ? *notification.userInfo : kNoReply;
     bool loggedIn = isSuccess(reply, "loginResult");
     UserInfo announced = notification.userInfo;
     if (loggedIn && !storeLogin(reply)) {
@@ -209,6 +210,8 @@ void SystemAccountManager::requestLoginWithDicRespone(const Notification& notifi
 bool SystemAccountManager::storeLogin(const Dict& reply) {
     // Two login replies may be handled at once on two workers; one at a time keeps one row per account.
     std::lock_guard lock(loginMutex_);
+    // What is read here is what the save below changes: one transaction from the first read.
+    const BaseAccessor::SaveTransaction transaction;
     const OptionalText mobileNo = textForKey(reply, "mobileNo");
     const OptionalText communityId = textForKey(reply, "communityId");
 

@@ -7,8 +7,8 @@ namespace briarton {
 
 namespace {
 
-// A copy of the result; an empty dictionary when there was none.
-Dict copyOf(const std::optional<Dict>& result) { return result.value_or(Dict::object()); }
+// The result itself; an empty dictionary when there was none.
+Dict orEmpty(std::optional<Dict>&& result) { return result ? std::move(*result) : Dict::object(); }
 
 // The named request fields that the request holds.
 void addRequestFields(Dict& target, const RequestArgument& request, std::initializer_list<const char*> keys) {
@@ -27,7 +27,7 @@ void addRequestFields(Dict& target, const RequestArgument& request, std::initial
 void SystemAccountProcessor::requestLoginWithDic(const RequestArgument& dic) {
     // Until the reply is handled (the post runs its observers), a "10004" joins this login.
     const ReloginGate::LoginOnItsWay onItsWay(service_.reloginGate());
-    Dict result = copyOf(service_.requestLoginWithDic(dic));
+    Dict result = orEmpty(service_.requestLoginWithDic(dic));
     addRequestFields(result, dic, {"mobileNo", "password"});
     center_.post(AccountAnnouncements::kLogin.raw(), makeUserInfo(std::move(result)));
 }
@@ -35,7 +35,7 @@ void SystemAccountProcessor::requestLoginWithDic(const RequestArgument& dic) {
 void SystemAccountProcessor::requestFastVisitWithCommunityIdWithDic(const RequestArgument& dic) {
     const ReloginGate::LoginOnItsWay onItsWay(service_.reloginGate());
     center_.post(AccountAnnouncements::kLogin.raw(),
-                 makeUserInfo(copyOf(service_.requestFastVisitWithCommunityIdWithDic(dic))));
+                 makeUserInfo(orEmpty(service_.requestFastVisitWithCommunityIdWithDic(dic))));
 }
 
 #define BRIARTON_FORWARD(method, name)                                          \
@@ -57,7 +57,7 @@ BRIARTON_FORWARD(requestShoppingTokenWithDic, kShoppingToken)
 // The search text goes back with its list, failed or not: replies to a fast typist's searches may
 // overtake each other, and the screen keeps only the one that answers its newest search.
 void SystemAccountProcessor::requestCommunityListWithDic(const RequestArgument& dic) {
-    Dict result = copyOf(service_.requestCommunityListWithDic(dic));
+    Dict result = orEmpty(service_.requestCommunityListWithDic(dic));
     addRequestFields(result, dic, {"communityName"});
     center_.post(AccountAnnouncements::kCommunityList.raw(), makeUserInfo(std::move(result)));
 }

@@ -6,6 +6,7 @@
 
 #include "DataAccess/Accessor/OpenDoorHistoryEntityAccessor.h"
 #include "DataAccess/Accessor/ReportEntityAccessor.h"
+#include "DataAccess/BaseAccessor.h"
 #include "StoreFixture.h"
 
 namespace briarton::test {
@@ -129,8 +130,11 @@ TEST_F(DurabilityTest, OnlyASaveHoldingADoorOpeningWaitsForTheDisk) {
         const char* name;
         std::function<void()> change;
         bool waits;
+        bool openedBeforeItsReads = false;
     } cases[] = {
         {"a report", [&] { addReport("r1"); }, false},
+        {"a report, its transaction opened before its reads", [&] { addReport("r5"); }, false, true},
+        {"a door opening, its transaction opened before its reads", [&] { addOpening(at(999, 3)); }, true, true},
         {"a door opening", [&] { addOpening(at(1000, 1)); }, true},
         {"a report after a door opening", [&] { addReport("r2"); }, false},
         {"a door opening among reports",
@@ -145,6 +149,10 @@ TEST_F(DurabilityTest, OnlyASaveHoldingADoorOpeningWaitsForTheDisk) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        std::optional<BaseAccessor::SaveTransaction> early;
+        if (c.openedBeforeItsReads) {
+            early.emplace();
+        }
         c.change();
         const int syncs = syncsOfSave();
         if (c.waits) {

@@ -168,6 +168,46 @@ TEST_F(StoreContextTest, FailedSaveWritesNothingKeepsItsChangesAndALaterSaveWrit
     EXPECT_NE(reports.reportEntityWithID("added"), nullptr);
 }
 
+// A read-then-write that opens its save's transaction before reading: however it ends, the lock
+// it took is given back, and its thread and the others save as before.
+TEST_F(StoreContextTest, ATransactionOpenedBeforeTheReadsEndsWithItsSaveOrWithout) {
+    addReport("kept", at(1));
+    const struct {
+        const char* name;
+        bool changes;
+        bool refused;
+        long long rowsAfter;  // "kept" and what the case added
+    } cases[] = {
+        {"saved", true, false, 2},
+        {"nothing to save", false, false, 1},
+        {"the save refused", true, true, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        execRaw("DELETE FROM ReportEntity WHERE reportID <> 'kept'");
+        if (c.refused) {
+            execRaw("CREATE TRIGGER refuse BEFORE INSERT ON ReportEntity BEGIN SELECT RAISE(ABORT, 'no'); END");
+        }
+        Worker worker;
+        worker.run([&] {
+            const BaseAccessor::SaveTransaction transaction;
+            ASSERT_NE(reports.reportEntityWithID("kept"), nullptr);
+            if (c.changes) {
+                addReport("added", at(2), /*save=*/false);
+                EXPECT_EQ(reports.save(), !c.refused);
+            }
+        });
+        EXPECT_EQ(countRows("ReportEntity"), c.rowsAfter);
+        if (c.refused) {
+            execRaw("DROP TRIGGER refuse");
+        }
+        addReport("main-" + std::string(c.name), at(3));
+        worker.run([&] { addReport("worker-" + std::string(c.name), at(4)); });
+        // A refused insert stays pending and goes with the thread's next save.
+        EXPECT_EQ(countRows("ReportEntity"), c.rowsAfter + 2 + (c.refused ? 1 : 0));
+    }
+}
+
 // A handler saves on its worker and then announces through the main loop: by the time the
 // announcement runs, the main context shows what the handler saved.
 TEST_F(StoreContextTest, WorkerSaveReachesTheMainContextBeforeTheAnnouncementThatFollowsIt) {
