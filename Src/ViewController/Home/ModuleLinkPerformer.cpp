@@ -8,6 +8,7 @@
 #include "Business/BusinessManager.h"
 #include "Business/BusinessManager/SystemAccountManager.h"
 #include "Business/BusinessManager/SystemConfigManager.h"
+#include "Platform/Qt/UIKit/ViewController.h"
 #include "ViewController/Base/ViewControllerDelegate.h"
 #include "ViewController/Home/DoorOpeningOverlay.h"
 #include "ViewController/Home/ModuleLinkSource.h"
