@@ -25,6 +25,7 @@
 #include "Business/BusinessManager/SystemConfigManager.h"
 #include "Business/BusinessManager/VersionUpdateManager.h"
 #include "Business/Door/AccountDoorAccess.h"
+#include "Business/Push/PushPayload.h"
 #include "Business/BusinessRuntime.h"
 #include "DataAccess/DataBaseManager.h"
 #include "DataAccess/InMemorySecretStore.h"
@@ -497,8 +498,7 @@ void AppDelegate::addMessageFromRemoteNotification(const Dict& payload, bool upd
         return;
     }
     notificationDic_ = payload;
-    const Dict* aps = payload.contains("aps") ? &payload["aps"] : nullptr;
-    const QString message = aps ? QString::fromStdString(textForKey(*aps, "alert").value_or("")) : QString();
+    const QString message = QString::fromStdString(PushPayload::read(payload).alert);
     auto* alert = new uikit::AlertView(QStringLiteral("要闻推送"), message, nullptr, QStringLiteral("忽略"),
                                        {QStringLiteral("立即查看")});
     alert->setTag(666);

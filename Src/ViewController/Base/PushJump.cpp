@@ -5,7 +5,7 @@
 
 #include <spdlog/spdlog.h>
 
-#include "Foundation/DictionaryExtra.h"
+#include "Business/Push/PushPayload.h"
 #include "Platform/Qt/UIKit/AlertView.h"
 #include "ViewController/Account/AccountDetailViewController.h"
 #include "ViewController/Account/UserHouseListViewController.h"
@@ -19,89 +19,61 @@ namespace briarton {
 
 namespace {
 
-// The page address with the login token appended in the given form, or the bare address when it
-// is not on one of our servers.
-std::optional<QString> pageWithToken(const std::optional<std::string>& address, const char* separator) {
-    if (!address) {
-        return std::nullopt;
-    }
-    const PushJumpSource& source = pushJumpSource();
-    if (!source.mayReceiveToken || !source.loginToken || !source.mayReceiveToken(*address)) {
-        return QString::fromStdString(*address);
-    }
-    return QString::fromStdString(*address + separator + source.loginToken());
-}
-
-uikit::ViewController* webPage(const std::optional<QString>& address) {
+uikit::ViewController* webPage(const std::optional<std::string>& address) {
     auto* screen = new WebViewController;
     if (address) {
-        screen->setWebURL(*address);
+        screen->setWebURL(QString::fromStdString(*address));
     }
-    return screen;
-}
-
-uikit::ViewController* complaint(const std::optional<std::string>& id, const char* complainType) {
-    auto* screen = new ComplainDetailViewController;
-    if (id) {
-        screen->setServiceID(QString::fromStdString(*id));
-    }
-    screen->setComplainType(QString::fromLatin1(complainType));
     return screen;
 }
 
 }  // namespace
 
 uikit::ViewController* makePushJumpScreen(const UserInfo& payload) {
-    if (!payload || !payload->is_object()) {
+    if (!payload) {
         return nullptr;
     }
-    auto aps = payload->find("aps");
-    if (aps == payload->end() || !aps->is_object()) {
-        return nullptr;
-    }
-    const std::optional<std::string> type = textForKey(*aps, "messageType");
-    const std::optional<std::string> id = textForKey(*aps, "messageId");
-    if (!type) {
-        return nullptr;
-    }
-    if (*type == "666") {
-        return webPage(pageWithToken(id, "?access_token="));
-    }
-    if (*type == "06") {
-        return webPage(pageWithToken(id, "&token="));
-    }
-    if (*type == "03") {
-        auto* screen = new ReportDetailViewController;
-        if (id) {
-            screen->setServiceID(QString::fromStdString(*id));
-        }
-        return screen;
-    }
-    if (*type == "04") {
-        return complaint(id, "02");
-    }
-    if (*type == "05") {
-        return complaint(id, "03");
-    }
+    const PushPayload push = PushPayload::read(*payload);
     const PushJumpSource& source = pushJumpSource();
-    if ((*type == "07" || *type == "08") && source.isOwner && !source.isOwner()) {
-        spdlog::info("push jump: message type {} is for house owners only; nothing opens", *type);
+    if (push.forOwnersOnly && source.isOwner && !source.isOwner()) {
+        spdlog::info("push jump: message type {} is for house owners only; nothing opens", push.messageType.value_or(""));
         (new uikit::AlertView(QString(), QStringLiteral("此功能只针对业主开放"), nullptr, QStringLiteral("确定")))->show();
         return nullptr;
     }
-    if (*type == "07") {
+    const std::optional<QString> id =
+        push.messageId ? std::optional(QString::fromStdString(*push.messageId)) : std::nullopt;
+    switch (push.screen) {
+    case PushPayload::Screen::None:
+        return nullptr;
+    case PushPayload::Screen::WebPage:
+        return webPage(push.pageAddress(source.mayReceiveToken, source.loginToken));
+    case PushPayload::Screen::ReportDetail: {
+        auto* screen = new ReportDetailViewController;
+        if (id) {
+            screen->setServiceID(*id);
+        }
+        return screen;
+    }
+    case PushPayload::Screen::ComplainDetail: {
+        auto* screen = new ComplainDetailViewController;
+        if (id) {
+            screen->setServiceID(*id);
+        }
+        screen->setComplainType(QString::fromStdString(push.complainType));
+        return screen;
+    }
+    case PushPayload::Screen::AccountDetail: {
         auto* screen = new AccountDetailViewController;
         Dict detail = Dict::object();
-        if (id) {
-            detail["checkId"] = *id;
+        if (push.messageId) {
+            detail["checkId"] = *push.messageId;
         }
         screen->setADic(detail);
         return screen;
     }
-    if (*type == "08") {
+    case PushPayload::Screen::UserHouseList:
         return new UserHouseListViewController;
-    }
-    if (*type == "09" || *type == "10") {
+    case PushPayload::Screen::UserPermission:
         return new UserPermissonRootViewController;
     }
     return nullptr;
