@@ -152,7 +152,7 @@ AppDelegate::AppDelegate(AppFolders folders, AppSettings settings, SecretStoreOp
       doors_(std::make_unique<AppDoorServices>(doorSettingsFor(settings_, defaults_), settings_.simulatedDoors,
                                                [this] { return isLoggedIn(); }, *doorAccess_, *doorAccess_)),
       sharingKit_(folders_.cache),
-      pictures_(std::make_unique<ImageDownloader>(folders_.cache, pictureTransport_, settings_.service.caFile)) {
+      pictures_(std::make_unique<ImageDownloader>(folders_.cache, *pictureTransport_, settings_.service.caFile)) {
     BusinessManager::setSharedManager(business_.get());
     ImageDownloader::setShared(pictures_.get());
 }

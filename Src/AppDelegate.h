@@ -17,7 +17,7 @@
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/SystemUtils.h"
 #include "Foundation/UserDefaults.h"
-#include "Communication/CurlHttpTransport.h"
+#include "Communication/HttpTransportMaker.h"
 #include "Platform/Qt/AppSettings.h"
 #include "Platform/Qt/LoggingAnalyticsClient.h"
 #include "Platform/Qt/LoggingSharingKit.h"
@@ -179,7 +179,7 @@ private:
     bool turnDown_ = false;
     LoggingAnalyticsClient analytics_;
     LoggingSharingKit sharingKit_;
-    CurlHttpTransport pictureTransport_;
+    std::unique_ptr<HttpTransport> pictureTransport_ = makeHttpTransport();
     std::unique_ptr<ImageDownloader> pictures_;
 
     std::unique_ptr<uikit::Window> window_;

@@ -13,11 +13,19 @@
 #include <QStandardPaths>
 
 #include "AppDelegate.h"
+#include "Communication/HttpTransportMaker.h"
 #include "DataAccess/SecretStore.h"
 #include "Foundation/PrivateFiles.h"
 #include "Platform/Qt/KeychainSecretStore.h"
+#include "Platform/Qt/Modules/HttpTransportModule.h"
 #include "Platform/Qt/SingleInstance.h"
 #include "Platform/Qt/WebEngineSetup.h"
+
+// Every transport of the app is the HTTP module's, loaded when the first request goes out: the app
+// itself links no curl, so the start maps none of it.
+std::unique_ptr<briarton::HttpTransport> briarton::makeHttpTransport() {
+    return std::make_unique<briarton::ModuleHttpTransport>();
+}
 
 namespace {
 

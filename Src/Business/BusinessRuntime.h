@@ -5,7 +5,7 @@
 #include "Business/BusinessContext.h"
 #include "Business/CustomNotificationQueue.h"
 #include "Business/CustomOperationQueue.h"
-#include "Communication/CurlHttpTransport.h"
+#include "Communication/HttpTransportMaker.h"
 #include "Communication/ReloginGate.h"
 #include "Communication/ServiceInterface.h"
 #include "Communication/ServiceSettings.h"
@@ -21,7 +21,7 @@ namespace briarton {
 class BusinessRuntime {
 public:
     BusinessRuntime(MainLoop& mainLoop, NotificationCenter& center, ServiceSettings settings = {},
-                    std::unique_ptr<HttpTransport> transport = std::make_unique<CurlHttpTransport>())
+                    std::unique_ptr<HttpTransport> transport = makeHttpTransport())
         : notifyQueue_(mainLoop, center),
           transport_(std::move(transport)),
           service_(*transport_, std::move(settings), session_, relogin_),

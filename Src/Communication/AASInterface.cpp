@@ -1,6 +1,6 @@
 #include "Communication/AASInterface.h"
 
-#include "Communication/CurlHttpTransport.h"
+#include "Communication/HttpTransportMaker.h"
 #include "Communication/Families/GenericRequests.h"
 
 namespace briarton {
@@ -20,7 +20,7 @@ AASInterface::AASInterface(std::unique_ptr<HttpTransport> transport, ServiceSett
     : transport_(std::move(transport)), settings_(std::move(settings)) {}
 
 AASInterface& AASInterface::sharedAASInterface() {
-    static AASInterface shared(std::make_unique<CurlHttpTransport>(), ServiceSettings{});
+    static AASInterface shared(makeHttpTransport(), ServiceSettings{});
     return shared;
 }
 

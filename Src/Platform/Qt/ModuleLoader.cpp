@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include <QCoreApplication>
@@ -15,6 +16,12 @@
 namespace briarton::ModuleLoader {
 
 namespace {
+
+// Modules are loaded from any thread: the HTTP module by the first worker that sends a request.
+std::mutex& loaderMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
 
 QStringList& addedFolders() {
     static QStringList folders;
@@ -64,12 +71,14 @@ QLibrary* load(const char* module) {
 }  // namespace
 
 void addSearchFolder(const QString& folder) {
+    const std::lock_guard lock(loaderMutex());
     if (!addedFolders().contains(folder)) {
         addedFolders() << folder;
     }
 }
 
 void* entry(const char* module, const char* name) {
+    const std::lock_guard lock(loaderMutex());
     QLibrary* library = load(module);
     if (!library) {
         return nullptr;

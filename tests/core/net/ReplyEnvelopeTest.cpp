@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Communication/CurlHttpTransport.h"
 #include "support/CommunityServer/LocalCommunity.h"
 
 namespace briarton {
