@@ -16,8 +16,8 @@
 #include "Communication/HttpTransportMaker.h"
 #include "DataAccess/SecretStore.h"
 #include "Foundation/PrivateFiles.h"
-#include "Platform/Qt/KeychainSecretStore.h"
 #include "Platform/Qt/Modules/HttpTransportModule.h"
+#include "Platform/Qt/Modules/Keyring.h"
 #include "Platform/Qt/SingleInstance.h"
 #include "Platform/Qt/WebEngineSetup.h"
 
@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path data = folder(QStandardPaths::AppDataLocation);
     const briarton::AppFolders folders{data, data, folder(QStandardPaths::CacheLocation), data / "logs"};
     briarton::AppDelegate delegate(folders, std::move(settings),
-                                   [] { return briarton::KeychainSecretStore::open(QStringLiteral("Briarton")); });
+                                   [] { return briarton::Keyring::open(QStringLiteral("Briarton")); });
     QObject::connect(&app, &QGuiApplication::applicationStateChanged, &delegate, [&delegate](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive) {
             delegate.applicationDidBecomeActive();

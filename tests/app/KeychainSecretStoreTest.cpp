@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Platform/Qt/KeychainSecretStore.h"
+#include "Platform/Qt/Modules/Keyring.h"
 
 namespace briarton::test {
 namespace {
@@ -8,7 +8,7 @@ namespace {
 // Whatever the machine offers (a desktop's secret service, or none and the in-memory fallback),
 // the store the app opens keeps, replaces and forgets a secret, and says so truthfully.
 TEST(KeychainSecretStore, TheStoreTheAppOpensKeepsReplacesAndForgetsASecret) {
-    const std::unique_ptr<SecretStore> store = KeychainSecretStore::open(QStringLiteral("briarton-test"));
+    const std::unique_ptr<SecretStore> store = Keyring::open(QStringLiteral("briarton-test"));
     const std::string key = "SystemAccount.password:19900000000";
     ASSERT_TRUE(store->removeSecret(key)) << "removing what is not there succeeds";
     EXPECT_EQ(store->readSecret(key), std::nullopt);

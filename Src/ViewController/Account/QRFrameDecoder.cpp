@@ -7,7 +7,7 @@
 #include <QMetaObject>
 #include <QPointer>
 
-#include <zbar.h>
+#include "Platform/Qt/Modules/CameraDevice.h"
 
 namespace briarton {
 
@@ -77,33 +77,10 @@ QRect QRFrameDecoder::frameArea(const QSize& frameSize) const {
 }
 
 std::optional<QByteArray> QRFrameDecoder::decodeImage(const QImage& image) {
-    using namespace zbar;
     if (image.isNull()) {
         return std::nullopt;
     }
-    const QImage grey = image.format() == QImage::Format_Grayscale8 ? image : image.convertToFormat(QImage::Format_Grayscale8);
-    const int w = grey.width();
-    const int h = grey.height();
-    QByteArray plane(qsizetype(w) * h, Qt::Uninitialized);
-    for (int y = 0; y < h; ++y) {
-        memcpy(plane.data() + qsizetype(y) * w, grey.constScanLine(y), size_t(w));
-    }
-    zbar_image_scanner_t* scanner = zbar_image_scanner_create();
-    zbar_image_scanner_set_config(scanner, ZBAR_NONE, ZBAR_CFG_ENABLE, 0);
-    zbar_image_scanner_set_config(scanner, ZBAR_QRCODE, ZBAR_CFG_ENABLE, 1);
-    zbar_image_t* zimage = zbar_image_create();
-    zbar_image_set_format(zimage, zbar_fourcc('Y', '8', '0', '0'));
-    zbar_image_set_size(zimage, unsigned(w), unsigned(h));
-    zbar_image_set_data(zimage, plane.constData(), unsigned(plane.size()), nullptr);
-    std::optional<QByteArray> text;
-    if (zbar_scan_image(scanner, zimage) > 0) {
-        if (const zbar_symbol_t* symbol = zbar_image_first_symbol(zimage)) {
-            text = QByteArray(zbar_symbol_get_data(symbol), int(zbar_symbol_get_data_length(symbol)));
-        }
-    }
-    zbar_image_destroy(zimage);
-    zbar_image_scanner_destroy(scanner);
-    return text;
+    return Camera::decodeQrCode(image);
 }
 
 }  // namespace briarton

@@ -10,7 +10,7 @@
 
 namespace briarton {
 
-// Decodes QR codes in camera frames with zbar on a worker thread of its own. Frames are offered
+// Decodes QR codes in camera frames with the camera module's reader on a worker thread of its own. Frames are offered
 // from the main thread; while one is being decoded, newer frames are dropped rather than queued, so
 // a slow decoder never falls behind the camera. The first text found is reported on the main
 // thread, and nothing more until the decoder is started again.
@@ -35,7 +35,7 @@ public:
     // A camera frame; ignored while stopped or busy.
     void offerImage(const QImage& image);
 
-    // zbar over a grey picture: the text of the first QR code found, or nothing.
+    // The text of the first QR code found in the picture, or nothing (also without the camera module).
     static std::optional<QByteArray> decodeImage(const QImage& image);
 
 signals:

@@ -14,4 +14,13 @@ CameraDevice* open(QObject* owner) {
     return open ? open(owner) : nullptr;
 }
 
+std::optional<QByteArray> decodeQrCode(const QImage& picture) {
+    auto* decode = ModuleLoader::entryOf<DecodeQrCode>(kCameraModule, kDecodeQrCodeEntry);
+    QByteArray text;
+    if (decode && decode(picture, &text)) {
+        return text;
+    }
+    return std::nullopt;
+}
+
 }  // namespace briarton::Camera

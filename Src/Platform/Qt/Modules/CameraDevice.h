@@ -1,7 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
+#include <QByteArray>
 #include <QImage>
 #include <QObject>
 #include <QString>
@@ -42,9 +44,12 @@ public:
 // The module's entry points.
 using HasCameraDevice = bool();
 using OpenCameraDevice = CameraDevice*(QObject* owner);
+// True with the text of the first QR code found in the picture.
+using DecodeQrCode = bool(const QImage& picture, QByteArray* text);
 inline constexpr const char* kCameraModule = "camera";
 inline constexpr const char* kHasCameraDeviceEntry = "briartonHasCameraDevice";
 inline constexpr const char* kOpenCameraDeviceEntry = "briartonOpenCameraDevice";
+inline constexpr const char* kDecodeQrCodeEntry = "briartonDecodeQrCode";
 
 namespace Camera {
 
@@ -52,6 +57,9 @@ namespace Camera {
 bool available();
 // The default camera for the owner; null when the module is missing.
 CameraDevice* open(QObject* owner);
+// The text of the first QR code in the picture, read by the module's reader (zbar); nothing when
+// there is none or the module is missing. Any thread.
+std::optional<QByteArray> decodeQrCode(const QImage& picture);
 
 }  // namespace Camera
 

@@ -1,4 +1,4 @@
-#include "Platform/Qt/KeychainSecretStore.h"
+#include "Platform/Qt/Modules/Keyring/KeychainSecretStore.h"
 
 #include <future>
 
@@ -9,27 +9,12 @@
 #include <qt6keychain/keychain.h>
 #include <spdlog/spdlog.h>
 
-#include "DataAccess/BackgroundSecretStore.h"
-#include "DataAccess/InMemorySecretStore.h"
+#include "Platform/Qt/Modules/Keyring.h"
 
 namespace briarton {
 
 namespace {
 constexpr const char* kProbeKey = "briarton.probe";
-}
-
-std::unique_ptr<SecretStore> KeychainSecretStore::open(const QString& service, std::chrono::milliseconds timeout) {
-    auto store = std::make_unique<KeychainSecretStore>(service, timeout);
-    std::string why;
-    if (store->serviceAnswers(&why)) {
-        spdlog::info("KeychainSecretStore: passwords are kept in the desktop's secret service");
-        // A keyring that prompts or stalls must not hold up the login whose save writes the password.
-        return std::make_unique<BackgroundSecretStore>(std::move(store));
-    }
-    spdlog::warn("KeychainSecretStore: no secret service answers ({}); passwords kept for automatic login are "
-                 "held in memory only and are gone when the app ends, so the next start asks for the password again",
-                 why);
-    return std::make_unique<InMemorySecretStore>();
 }
 
 KeychainSecretStore::KeychainSecretStore(const QString& service, std::chrono::milliseconds timeout)
@@ -135,3 +120,9 @@ bool KeychainSecretStore::removeSecret(const std::string& key) {
 }
 
 }  // namespace briarton
+
+extern "C" Q_DECL_EXPORT briarton::SecretStore* briartonOpenKeyring(const QString& service, qint64 timeoutMilliseconds,
+                                                                    std::string* why) {
+    auto store = std::make_unique<briarton::KeychainSecretStore>(service, std::chrono::milliseconds(timeoutMilliseconds));
+    return store->serviceAnswers(why) ? store.release() : nullptr;
+}

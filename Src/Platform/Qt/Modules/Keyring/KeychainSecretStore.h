@@ -18,18 +18,11 @@ namespace briarton {
 // the service name given. QtKeychain answers asynchronously on an event loop, and the store is
 // called synchronously from any thread, so every request runs on a thread of its own here while
 // the caller waits for its answer, at most the time-out. A request that fails or times out is
-// logged and reported as the interface says (no secret, or false).
+// logged and reported as the interface says (no secret, or false). It lives in the keyring module
+// (libbriarton_keyring), which the app loads when it first needs its secrets (Keyring.h).
 class KeychainSecretStore final : public SecretStore {
 public:
-    static constexpr std::chrono::milliseconds kDefaultTimeout{10'000};
-
-    // The store over the secret service when one answers, its writes run in the background;
-    // otherwise an in-memory store, with a log line that says so: kept passwords then last only as
-    // long as the process.
-    static std::unique_ptr<SecretStore> open(const QString& service,
-                                             std::chrono::milliseconds timeout = kDefaultTimeout);
-
-    KeychainSecretStore(const QString& service, std::chrono::milliseconds timeout = kDefaultTimeout);
+    KeychainSecretStore(const QString& service, std::chrono::milliseconds timeout);
     ~KeychainSecretStore() override;
     KeychainSecretStore(const KeychainSecretStore&) = delete;
     KeychainSecretStore& operator=(const KeychainSecretStore&) = delete;
