@@ -3,7 +3,6 @@
 #include <optional>
 
 #include <QByteArray>
-#include <QLocalServer>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -18,7 +17,9 @@ namespace briarton {
 //   briarton --push FILE   (FILE holds a push payload as JSON, {"aps": {"alert", "messageType", "messageId"}})
 //   briarton URL
 //
-// The socket is private to the user. Messages are one JSON object: {"push": payload} or
+// The socket (a Unix socket, in the temporary folder unless the name is a path) is private to the
+// user. It is spoken over the system's own calls, so that the check every start makes before its
+// first window loads no network library. Messages are one JSON object: {"push": payload} or
 // {"url": text}, or {} from a plain later start; a message that is not one, or longer than kLongestMessage, is dropped.
 class SingleInstance : public QObject {
     Q_OBJECT
@@ -35,6 +36,10 @@ public:
     static bool sendToRunning(const QString& name, const Dict& message, int timeoutMs = 3000);
 
     explicit SingleInstance(QObject* parent = nullptr) : QObject(parent) {}
+    // Stops listening and removes the socket.
+    ~SingleInstance() override;
+    SingleInstance(const SingleInstance&) = delete;
+    SingleInstance& operator=(const SingleInstance&) = delete;
     // Starts listening; false when the name cannot be taken.
     bool listen(const QString& name);
 
@@ -42,7 +47,12 @@ signals:
     void messageReceived(const Dict& message);
 
 private:
-    QLocalServer server_;
+    void acceptWaiting();
+
+    int listener_ = -1;
+    QByteArray path_;
+    // The socket file this instance made, removed at its end only while it is still that file.
+    quint64 inode_ = 0;
 };
 
 }  // namespace briarton
