@@ -23,6 +23,34 @@ inline double medianOf(std::vector<double> values) {
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
+// The command line with the flags every figure needs on a shared machine put first, so that the
+// caller's own flags still win: repetitions, whose medians the ratios use, and the repetitions of
+// all benchmarks run in a shuffled order, so that a figure and its baseline see the same moments
+// of the machine's load instead of one running before the other.
+class DefaultFlags {
+public:
+    DefaultFlags(int argc, char** argv, std::vector<std::string> defaults) : texts_(std::move(defaults)) {
+        arguments_.push_back(argv[0]);
+        for (std::string& text : texts_) {
+            arguments_.push_back(text.data());
+        }
+        arguments_.insert(arguments_.end(), argv + 1, argv + argc);
+        count_ = static_cast<int>(arguments_.size());
+        arguments_.push_back(nullptr);
+    }
+    int* argc() { return &count_; }
+    char** argv() { return arguments_.data(); }
+
+private:
+    std::vector<std::string> texts_;
+    std::vector<char*> arguments_;
+    int count_ = 0;
+};
+
+inline std::vector<std::string> interleavedRepetitions(int repetitions) {
+    return {"--benchmark_repetitions=" + std::to_string(repetitions), "--benchmark_enable_random_interleaving=true"};
+}
+
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {

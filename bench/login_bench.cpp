@@ -1,7 +1,8 @@
 // One login through the whole road (manager request, operation, server interface, reply handler
 // storing the account and doors, announcement on the main loop) against the local community
 // server, next to the same HTTP exchange done with plain libcurl, and the server interface's call
-// alone between the two. Prints the ratios to the plain exchange.
+// alone between the two. Prints the ratios to the plain exchange. The CPU time is the whole
+// process's (the server's threads and the app's workers), not only the timing thread's.
 #include <memory>
 #include <string>
 
@@ -51,7 +52,7 @@ void BM_LoginThroughTheRoad(benchmark::State& state) {
         state.SkipWithError("a login failed");
     }
 }
-BENCHMARK(BM_LoginThroughTheRoad)->UseRealTime();
+BENCHMARK(BM_LoginThroughTheRoad)->UseRealTime()->MeasureProcessCPUTime();
 
 void BM_LoginServiceInterfaceOnly(benchmark::State& state) {
     ManualMainLoop loop;
@@ -62,7 +63,7 @@ void BM_LoginServiceInterfaceOnly(benchmark::State& state) {
         benchmark::DoNotOptimize(runtime.context().service.requestLoginWithDic(form));
     }
 }
-BENCHMARK(BM_LoginServiceInterfaceOnly)->UseRealTime();
+BENCHMARK(BM_LoginServiceInterfaceOnly)->UseRealTime()->MeasureProcessCPUTime();
 
 size_t discard(char*, size_t size, size_t count, void* body) {
     static_cast<std::string*>(body)->append(size * count, '\0');
@@ -90,18 +91,19 @@ void BM_LoginPlainCurl(benchmark::State& state) {
     curl_slist_free_all(headers);
     curl_easy_cleanup(curl);
 }
-BENCHMARK(BM_LoginPlainCurl)->UseRealTime();
+BENCHMARK(BM_LoginPlainCurl)->UseRealTime()->MeasureProcessCPUTime();
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    briarton::bench::DefaultFlags flags(argc, argv, briarton::bench::interleavedRepetitions(9));
+    benchmark::Initialize(flags.argc(), flags.argv());
     briarton::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("login through the road / plain libcurl exchange", "BM_LoginThroughTheRoad/real_time",
-                        "BM_LoginPlainCurl/real_time");
-    reporter.printRatio("server interface alone / plain libcurl exchange", "BM_LoginServiceInterfaceOnly/real_time",
-                        "BM_LoginPlainCurl/real_time");
+    reporter.printRatio("login through the road / plain libcurl exchange", "BM_LoginThroughTheRoad/process_time/real_time",
+                        "BM_LoginPlainCurl/process_time/real_time");
+    reporter.printRatio("server interface alone / plain libcurl exchange", "BM_LoginServiceInterfaceOnly/process_time/real_time",
+                        "BM_LoginPlainCurl/process_time/real_time");
     benchmark::Shutdown();
     return 0;
 }

@@ -4,6 +4,7 @@
 // next to the first, with 100 and with 10,000 reports stored. And what the integrity check at open
 // costs: opening a store of 10,000 reports next to opening the same file with plain sqlite3 and
 // reading its version, with and without PRAGMA quick_check. The ratios are printed after the runs.
+// Each save starts on a fresh file, and both sides of the save figure warm up alike first.
 
 #include <memory>
 #include <string>
@@ -104,7 +105,7 @@ void BM_SaveReports_Accessors(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kReports);
 }
-BENCHMARK(BM_SaveReports_Accessors)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveReports_Accessors)->MinWarmUpTime(0.5)->Unit(benchmark::kMillisecond);
 
 void BM_SaveReports_Sqlite(benchmark::State& state) {
     for (auto _ : state) {
@@ -119,7 +120,7 @@ void BM_SaveReports_Sqlite(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kReports);
 }
-BENCHMARK(BM_SaveReports_Sqlite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveReports_Sqlite)->MinWarmUpTime(0.5)->Unit(benchmark::kMillisecond);
 
 void BM_NewestPage_Accessors(benchmark::State& state) {
     StoreSetup setup;
@@ -268,11 +269,12 @@ BENCHMARK(BM_OpenStore_Sqlite)->ArgName("quick_check")->Arg(0)->Arg(1)->Unit(ben
 
 int main(int argc, char** argv) {
     spdlog::set_level(spdlog::level::off);
-    benchmark::Initialize(&argc, argv);
+    briarton::bench::DefaultFlags flags(argc, argv, briarton::bench::interleavedRepetitions(5));
+    benchmark::Initialize(flags.argc(), flags.argv());
     briarton::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("saving 10,000 reports: accessors / plain sqlite3", "BM_SaveReports_Accessors",
-                        "BM_SaveReports_Sqlite");
+    reporter.printRatio("saving 10,000 reports: accessors / plain sqlite3", "BM_SaveReports_Accessors/min_warmup_time:0.500",
+                        "BM_SaveReports_Sqlite/min_warmup_time:0.500");
     reporter.printRatio("newest page: accessors / plain sqlite3", "BM_NewestPage_Accessors/10000",
                         "BM_NewestPage_Sqlite/10000");
     for (const char* stored : {"100", "10000"}) {
