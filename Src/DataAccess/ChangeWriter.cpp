@@ -47,12 +47,12 @@ std::string ChangeWriter::secretKey(const EntityDescription& entity, std::size_t
     return std::string(entity.name()) + "." + std::string(entity.attribute(attribute).name) + ":" + identifier;
 }
 
-bool ChangeWriter::begin(std::string* error) { return db_.execute("BEGIN IMMEDIATE", error); }
+bool ChangeWriter::begin(std::string* error) { return db_.executeKept("BEGIN IMMEDIATE", error); }
 
 void ChangeWriter::abandon() {
     std::string ignored;
     if (db_.inTransaction()) {
-        (void)db_.execute("ROLLBACK", &ignored);
+        (void)db_.executeKept("ROLLBACK", &ignored);
     }
 }
 
@@ -64,14 +64,14 @@ bool ChangeWriter::write(const Objects& inserted, const Objects& updated, const 
     if (mustSurvivePowerLoss) {
         abandon();
     }
-    if (mustSurvivePowerLoss && !db_.execute("PRAGMA synchronous = FULL", error)) {
+    if (mustSurvivePowerLoss && !db_.executeKept("PRAGMA synchronous = FULL", error)) {
         return false;
     }
     struct RestoreLevel {
         SqliteDatabase* db;
         ~RestoreLevel() {
             std::string failure;
-            if (db && !db->execute(kSynchronousLevel, &failure)) {
+            if (db && !db->executeKept(kSynchronousLevel, &failure)) {
                 SPDLOG_ERROR("the store connection keeps waiting for the disk at every commit: {}", failure);
             }
         }
@@ -80,15 +80,16 @@ bool ChangeWriter::write(const Objects& inserted, const Objects& updated, const 
         return false;
     }
     if (!writeInserts(inserted, outcome, error) || !writeUpdates(updated, outcome, error) ||
-        !writeDeletes(deleted, error) || !db_.execute("COMMIT", error)) {
+        !writeDeletes(deleted, error) || !db_.executeKept("COMMIT", error)) {
         std::string ignored;
-        (void)db_.execute("ROLLBACK", &ignored);
+        (void)db_.executeKept("ROLLBACK", &ignored);
         return false;
     }
     return true;
 }
 
 bool ChangeWriter::writeInserts(const Objects& inserted, Outcome* outcome, std::string* error) {
+    outcome->insertedKeys.reserve(outcome->insertedKeys.size() + inserted.size());
     for (const auto& object : inserted) {
         const EntityDescription& entity = object->entity();
         SqliteStatement*& statement = insertStatements_[&entity];

@@ -309,6 +309,9 @@ void CustomManagedObjectContext::endSave() {
 
 std::shared_ptr<const ChangeSet> CustomManagedObjectContext::applySave(const ChangeWriter::Outcome& outcome) {
     auto changes = std::make_shared<ChangeSet>();
+    changes->inserted.reserve(outcome.insertedKeys.size());
+    changes->updated.reserve(updated_.size());
+    changes->deleted.reserve(deleted_.size());
     auto commit = [](ManagedObject& object) {
         object.storedIdentifier_ = object.values_[object.entity().identifyingAttribute()];
         std::fill(object.changed_.begin(), object.changed_.end(), false);

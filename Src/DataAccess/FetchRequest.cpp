@@ -1,6 +1,8 @@
 #include "DataAccess/FetchRequest.h"
 
 #include <cassert>
+#include <cstdint>
+#include <unordered_map>
 
 #include "DataAccess/ManagedObject.h"
 #include "DataAccess/SqliteDatabase.h"
@@ -129,6 +131,26 @@ std::vector<FetchRequest::CursorBranch> FetchRequest::cursorBranches() const {
 }
 
 std::string FetchRequest::selectSql() const {
+    // The text depends on the request's shape only, never on its values: composed once per shape
+    // and thread. Entity descriptions are static, so their address names them.
+    std::string shape(reinterpret_cast<const char*>(&entity_), sizeof entity_);
+    const auto add = [&shape](std::size_t number) { shape.append(reinterpret_cast<const char*>(&number), sizeof number); };
+    for (const auto& comparison : comparisons_) {
+        add(comparison.attribute);
+        add(static_cast<std::size_t>(comparison.op));
+    }
+    add(sort_ ? sort_->attribute * 2 + (sort_->ascending ? 1 : 0) : SIZE_MAX);
+    add(!cursor_ ? 0 : (isNil(cursor_->sortValue) ? 1 : 2));
+    add(limit_ ? 1 : 0);
+    thread_local std::unordered_map<std::string, std::string> composed;
+    auto [found, added] = composed.try_emplace(std::move(shape));
+    if (added) {
+        found->second = composeSelectSql();
+    }
+    return found->second;
+}
+
+std::string FetchRequest::composeSelectSql() const {
     std::string columns = "\"pk\"";
     for (std::size_t column : entity_->columns()) {
         columns += ", " + sqlName(entity_->attribute(column).name);

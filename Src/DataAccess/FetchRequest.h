@@ -75,6 +75,7 @@ private:
     };
 
     std::vector<CursorBranch> cursorBranches() const;
+    std::string composeSelectSql() const;
 
     const EntityDescription* entity_;
     std::vector<Comparison> comparisons_;

@@ -50,7 +50,7 @@ SqliteStatement::~SqliteStatement() { sqlite3_finalize(statement_); }
 bool SqliteStatement::bind(int index, const Value& value) {
     int rc = SQLITE_OK;
     if (const auto* text = std::get_if<std::string>(&value)) {
-        rc = sqlite3_bind_text(statement_, index, text->data(), static_cast<int>(text->size()), SQLITE_TRANSIENT);
+        rc = sqlite3_bind_text(statement_, index, text->data(), static_cast<int>(text->size()), SQLITE_STATIC);
     } else if (const auto* date = std::get_if<Date>(&value)) {
         rc = sqlite3_bind_int64(statement_, index, date->time_since_epoch().count());
     } else if (const auto* number = std::get_if<std::int64_t>(&value)) {
@@ -152,6 +152,25 @@ bool SqliteDatabase::execute(const char* sql, std::string* error) {
             *error = message ? message : lastError();
         }
         sqlite3_free(message);
+        return false;
+    }
+    return true;
+}
+
+bool SqliteDatabase::executeKept(const char* sql, std::string* error) {
+    SqliteStatement* kept = statement(sql, error);
+    if (!kept) {
+        return false;
+    }
+    StatementScope scope(*kept);
+    int rc = SQLITE_ROW;
+    while (rc == SQLITE_ROW) {
+        rc = kept->step();
+    }
+    if (rc != SQLITE_DONE) {
+        if (error) {
+            *error = lastError();
+        }
         return false;
     }
     return true;

@@ -26,7 +26,8 @@ public:
 
     explicit operator bool() const { return statement_ != nullptr; }
 
-    // Parameters count from 1. Dates are bound as microseconds since the Unix epoch.
+    // Parameters count from 1. Dates are bound as microseconds since the Unix epoch. Text is bound
+    // without a copy: the value must stay alive and unchanged until the statement is reset.
     [[nodiscard]] bool bind(int index, const Value& value);
     [[nodiscard]] bool bind(int index, std::int64_t value);
 
@@ -82,6 +83,9 @@ public:
     void keepLogOnClose();
 
     [[nodiscard]] bool execute(const char* sql, std::string* error);
+    // One statement that runs again and again (BEGIN, COMMIT): prepared once, like statement(),
+    // instead of parsed anew at every call.
+    [[nodiscard]] bool executeKept(const char* sql, std::string* error);
     // A statement prepared once per connection and SQL text; nullptr (with *error) when it fails.
     SqliteStatement* statement(const std::string& sql, std::string* error);
 

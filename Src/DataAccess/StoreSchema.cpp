@@ -57,8 +57,9 @@ bool existingColumns(SqliteDatabase& db, const EntityDescription& entity, std::s
     if (!statement) {
         return false;
     }
+    const Value table(std::string(entity.name()));  // bound without a copy: lives past the reset
     StatementScope scope(*statement);
-    if (!statement->bind(1, Value(std::string(entity.name())))) {
+    if (!statement->bind(1, table)) {
         *error = db.lastError();
         return false;
     }

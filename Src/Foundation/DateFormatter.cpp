@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <ctime>
+#include <limits>
 #include <vector>
 
 #include <fmt/format.h>
@@ -54,6 +55,33 @@ bool readNumber(const std::string& text, std::size_t& pos, int minDigits, int ma
         ++pos;
     }
     return pos - start >= static_cast<std::size_t>(minDigits);
+}
+
+// std::mktime for the local zone, without the zone file being read again at every call (glibc's
+// mktime does, localtime_r reads it once per run). Where the local offset is the same a day before
+// and a day after, the local time names exactly one instant, which this finds; near a change of
+// offset (summer time) mktime itself decides, as before.
+std::time_t localMakeTime(std::tm& tm) {
+    constexpr std::time_t kDay = 24 * 60 * 60;
+    std::tm asUtc = tm;
+    const std::time_t fieldsAsUtc = timegm(&asUtc);  // also brings the fields into range
+    if (fieldsAsUtc == static_cast<std::time_t>(-1)) {
+        return std::mktime(&tm);
+    }
+    const auto offsetAt = [](std::time_t t, std::tm* local) {
+        return localtime_r(&t, local) ? local->tm_gmtoff : std::numeric_limits<long>::min();
+    };
+    std::tm local{};
+    const long offset = offsetAt(fieldsAsUtc, &local);
+    const std::time_t t = fieldsAsUtc - offset;
+    std::tm before{};
+    std::tm after{};
+    if (offset == std::numeric_limits<long>::min() || offsetAt(t - kDay, &before) != offset ||
+        offsetAt(t + kDay, &after) != offset || offsetAt(t, &local) != offset) {
+        return std::mktime(&tm);
+    }
+    tm = local;
+    return t;
 }
 
 }  // namespace
@@ -143,7 +171,7 @@ std::optional<Date> DateFormatter::dateFromString(const std::string& text) const
         tm.tm_hour += 12;
     }
     const int requestedDay = tm.tm_mday;
-    std::time_t t = zone_ == Zone::Utc ? timegm(&tm) : std::mktime(&tm);
+    std::time_t t = zone_ == Zone::Utc ? timegm(&tm) : localMakeTime(tm);
     if (t == static_cast<std::time_t>(-1) || tm.tm_mday != requestedDay) {
         return std::nullopt;  // not a real day, such as the 31st of June
     }

@@ -70,6 +70,32 @@ TEST_F(LocalTimeZone, CompareOneDayGoesByLocalCalendarDay) {
     EXPECT_EQ(SystemUtils::compareOneDay(night, nextDay), -1);
 }
 
+// Local date texts name the instant the C library's mktime gives them, in zones with and without
+// summer time, on ordinary days and on the days the clocks change (a missing and a doubled hour).
+TEST(LocalDateText, NamesTheInstantMktimeGivesInEveryZone) {
+    const char* texts[] = {"2015-06-01 08:30:00", "2015-01-15 23:59:59", "1970-01-01 00:00:00", "2038-02-01 12:00:00",
+                           "2016-02-29 00:00:00", "2015-03-29 02:30:00", "2015-10-25 02:30:00", "2015-03-08 02:30:00",
+                           "2015-11-01 01:30:00", "2018-11-04 00:30:00", "2019-02-16 23:30:00", "2015-10-04 02:15:00"};
+    for (const char* zone : {"UTC", "Europe/Berlin", "America/New_York", "America/Sao_Paulo", "Asia/Shanghai",
+                             "Australia/Lord_Howe"}) {
+        setenv("TZ", zone, 1);
+        tzset();
+        for (const char* text : texts) {
+            std::tm fields{};
+            ASSERT_TRUE(strptime(text, "%Y-%m-%d %H:%M:%S", &fields));
+            fields.tm_isdst = -1;
+            const std::time_t expected = std::mktime(&fields);
+            const auto parsed = StringExtra::dateValue(text);
+            ASSERT_TRUE(parsed) << zone << " " << text;
+            EXPECT_EQ(std::chrono::system_clock::to_time_t(std::chrono::time_point_cast<std::chrono::seconds>(*parsed)),
+                      expected)
+                << zone << " " << text;
+        }
+    }
+    unsetenv("TZ");
+    tzset();
+}
+
 // In this zone the clocks went from 23:59:59 on 3 November 2018 straight to 01:00 on the 4th: that
 // day has no midnight, and it is still a day of its own.
 TEST(CompareOneDay, ADayWithoutMidnightIsStillADay) {
