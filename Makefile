@@ -41,10 +41,12 @@ asan: deps
 # The fuzz targets, built with clang, each run for FUZZ_SECONDS from its checked-in corpus
 # (tests/fuzz/corpus/<target>; what it finds new goes to the build folder). The core library is built
 # with clang too, so that the code stays within what both compilers take.
+# The other builds compile in batches (BRIARTON_UNITY); this one compiles each file of the core
+# library on its own, so that a file that misses an include still fails here.
 FUZZ_TARGETS := $(notdir $(wildcard tests/fuzz/corpus/*))
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DBRIARTON_BUILD_FUZZ=ON \
-	  -DBRIARTON_BUILD_APP=OFF -DBRIARTON_BUILD_BENCH=OFF
+	  -DBRIARTON_BUILD_APP=OFF -DBRIARTON_BUILD_BENCH=OFF -DBRIARTON_UNITY=OFF
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target briarton_core $(FUZZ_TARGETS)
 	@set -e; for t in $(FUZZ_TARGETS); do \
 	  echo "== $$t, $(FUZZ_SECONDS) s"; mkdir -p $(FUZZ_BUILD)/found/$$t; \

@@ -7,7 +7,7 @@ namespace briarton {
 
 namespace {
 
-constexpr const char* kSourceFile = "AASInterface";
+constexpr const char* kAasFile = "AASInterface";
 
 Dict textOrNull(const Dict& from, const char* key) {
     const auto found = from.find(key);
@@ -28,7 +28,7 @@ std::optional<Dict> AASInterface::httpUrl(const std::string& url, const std::str
                                           const RequestDictionary&, const std::optional<std::string>& requestTheader,
                                           const std::optional<std::string>& postData) {
     return GenericRequests::jsonRequest(*transport_, settings_, url, requestMethod, requestTheader, postData,
-                                        kSourceFile);
+                                        kAasFile);
 }
 
 std::optional<Dict> AASInterface::httpUrl(const std::string& url, const std::string& requestMethod,

@@ -22,6 +22,11 @@ void copyPresent(const Dict& from, Dict& to, const std::string& key, const std::
     }
 }
 
+void copyUpdateResult(const Dict& from, Dict& to) {
+    copyPresent(from, to, "updateResult");
+    copyPresent(from, to, "updateDescript", kResultDesc);
+}
+
 void copyDescriptionWhenHasKey(const Dict& from, Dict& to, const std::string& key) {
     if (from.is_object() && from.contains(key)) {
         to[kResultDesc] = from.at(key);

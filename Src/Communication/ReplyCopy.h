@@ -22,6 +22,10 @@ void copyWhenHasKey(const Dict& from, Dict& to, const std::string& key, const st
 // Copies the description under ResultDesc whenever present, a null included.
 void copyDescriptionWhenHasKey(const Dict& from, Dict& to, const std::string& key);
 
+// The reply of an operation on one item (collecting, praising, revoking, refreshing...):
+// "updateResult" as it is and "updateDescript" as ResultDesc, each when present and not null.
+void copyUpdateResult(const Dict& from, Dict& to);
+
 enum class ItemNulls { Skip, Keep };
 
 // A new list built from the member "key" of "from": one dictionary per element that is an object,

@@ -11,7 +11,7 @@ namespace briarton {
 
 namespace {
 
-constexpr const char* kSourceFile = "ServiceInterface";
+constexpr const char* kClientFile = "ServiceInterface";
 
 using Log::verbose;
 
@@ -81,16 +81,16 @@ HttpRequest ServiceClient::makeRequest(const ActionSpec& action) const {
 
 HttpResponse ServiceClient::sendLogged(const ActionSpec& action, const HttpRequest& request) {
     if (verbose()) {
-        SPDLOG_TRACE("{} {} requestURL={}", kSourceFile, action.selector,
+        SPDLOG_TRACE("{} {} requestURL={}", kClientFile, action.selector,
                      ReplyParser::forLog(LogRedactor::redactQuery(request.url)));
     }
     HttpResponse response = transport_.send(request);
     if (verbose()) {
         const std::string reply = ReplyParser::forLog(LogRedactor::redactText(response.body));
         if (response.status == 0) {
-            SPDLOG_TRACE("{} {} no reply: {}", kSourceFile, action.selector, response.error);
+            SPDLOG_TRACE("{} {} no reply: {}", kClientFile, action.selector, response.error);
         }
-        SPDLOG_TRACE("{} {} responseStr={}", kSourceFile, action.selector, reply);
+        SPDLOG_TRACE("{} {} responseStr={}", kClientFile, action.selector, reply);
         if (action.logging == ReplyLogging::ReplyTwice) {
             SPDLOG_TRACE("{}", reply);
         }
@@ -128,7 +128,7 @@ std::optional<Dict> ServiceClient::exchange(const ActionSpec& action, const std:
     HttpRequest request = build();
     HttpResponse response = send(request);
     if (action.token && action.relogin && refusesTheToken(response) && tokenOf(request) != session_.snapshot()->token) {
-        spdlog::info("{} {}: sent again with the token of the newer login", kSourceFile, action.selector);
+        spdlog::info("{} {}: sent again with the token of the newer login", kClientFile, action.selector);
         request = build();
         response = send(request);
     }
@@ -142,7 +142,7 @@ std::optional<Dict> ServiceClient::readReply(const ActionSpec& action, const Htt
                                              const std::optional<std::string>& sentToken) {
     std::optional<Dict> result;
     if (response.tooLarge) {
-        spdlog::warn("{} {}: {}", kSourceFile, action.selector, response.error);
+        spdlog::warn("{} {}: {}", kClientFile, action.selector, response.error);
         result = failure("-1", notJsonDescription);
     } else if (response.status != 200) {
         result = failure(response.status == 0 ? "-1" : std::to_string(response.status),
@@ -177,7 +177,7 @@ std::optional<Dict> ServiceClient::readReply(const ActionSpec& action, const Htt
         }
     }
     if (action.logging == ReplyLogging::ReplyAndResult && verbose()) {
-        SPDLOG_TRACE("{} {} {}", kSourceFile, action.selector, ReplyParser::forLog(LogRedactor::redactDict(*result)));
+        SPDLOG_TRACE("{} {} {}", kClientFile, action.selector, ReplyParser::forLog(LogRedactor::redactDict(*result)));
     }
     return result;
 }

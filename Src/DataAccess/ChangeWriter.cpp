@@ -5,6 +5,7 @@
 
 #include "DataAccess/Entity/OpenDoorHistoryEntity.h"
 #include "DataAccess/FetchRequest.h"
+#include "DataAccess/ErrorText.h"
 #include "DataAccess/SecretStore.h"
 
 namespace briarton {
@@ -29,13 +30,6 @@ bool holdsRecordsKeptOnlyHere(const ChangeWriter::Objects& objects) {
         if (&object->entity() == &openings) {
             return true;
         }
-    }
-    return false;
-}
-
-bool fail(std::string* error, std::string message) {
-    if (error) {
-        *error = std::move(message);
     }
     return false;
 }
@@ -100,11 +94,11 @@ bool ChangeWriter::writeInserts(const Objects& inserted, Outcome* outcome, std::
         int index = 0;
         for (std::size_t column : entity.columns()) {
             if (!statement->bind(++index, object->values_[column])) {
-                return fail(error, db_.lastError());
+                return failWith(error, db_.lastError());
             }
         }
         if (statement->step() != SQLITE_DONE) {
-            return fail(error, "inserting " + object->description() + ": " + db_.lastError());
+            return failWith(error, "inserting " + object->description() + ": " + db_.lastError());
         }
         outcome->insertedKeys.emplace_back(object.get(), db_.lastInsertRowId());
     }
@@ -137,10 +131,10 @@ bool ChangeWriter::writeUpdates(const Objects& updated, Outcome* outcome, std::s
             }
         }
         if (!bound || !statement->bind(++index, object->key_)) {
-            return fail(error, db_.lastError());
+            return failWith(error, db_.lastError());
         }
         if (statement->step() != SQLITE_DONE) {
-            return fail(error, "updating " + object->description() + ": " + db_.lastError());
+            return failWith(error, "updating " + object->description() + ": " + db_.lastError());
         }
         if (db_.changes() == 0) {
             outcome->vanished.push_back(object.get());  // another thread deleted the row
@@ -158,7 +152,7 @@ bool ChangeWriter::writeDeletes(const Objects& deleted, std::string* error) {
         }
         StatementScope scope(*statement);
         if (!statement->bind(1, object->key_) || statement->step() != SQLITE_DONE) {
-            return fail(error, "deleting " + object->description() + ": " + db_.lastError());
+            return failWith(error, "deleting " + object->description() + ": " + db_.lastError());
         }
     }
     return true;

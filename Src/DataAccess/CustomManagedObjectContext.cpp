@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include "DataAccess/CustomPersistentStoreCoordinator.h"
+#include "DataAccess/ErrorText.h"
 #include "DataAccess/SecretStore.h"
 #include "Foundation/MainLoop.h"
 
@@ -23,13 +24,6 @@ std::string selectByKeySql(const EntityDescription& entity) {
 
 void removeObject(CustomManagedObjectContext::Objects& objects, const ManagedObject* object) {
     std::erase_if(objects, [object](const auto& held) { return held.get() == object; });
-}
-
-bool fail(std::string* error, std::string message) {
-    if (error) {
-        *error = std::move(message);
-    }
-    return false;
 }
 
 }  // namespace
@@ -131,7 +125,7 @@ std::optional<CustomManagedObjectContext::Objects> CustomManagedObjectContext::e
     }
     StatementScope scope(*statement);
     if (!request.bind(*statement, leftOut.value_or(0))) {
-        fail(error, db_.lastError());
+        failWith(error, db_.lastError());
         return std::nullopt;
     }
     Objects results;
@@ -144,7 +138,7 @@ std::optional<CustomManagedObjectContext::Objects> CustomManagedObjectContext::e
         results.push_back(std::move(object));
     }
     if (rc != SQLITE_DONE) {
-        fail(error, db_.lastError());
+        failWith(error, db_.lastError());
         return std::nullopt;
     }
     if (overlay) {
@@ -174,7 +168,7 @@ std::optional<std::size_t> CustomManagedObjectContext::countForFetchRequest(cons
 std::shared_ptr<ManagedObject> CustomManagedObjectContext::existingObjectWithID(const ManagedObjectID& id,
                                                                                 std::string* error) {
     if (id.isNull()) {
-        fail(error, "no object identifier");
+        failWith(error, "no object identifier");
         return nullptr;
     }
     if (auto object = registeredObject(id)) {
@@ -186,14 +180,14 @@ std::shared_ptr<ManagedObject> CustomManagedObjectContext::existingObjectWithID(
     }
     StatementScope scope(*statement);
     if (!statement->bind(1, id.key())) {
-        fail(error, db_.lastError());
+        failWith(error, db_.lastError());
         return nullptr;
     }
     const int rc = statement->step();
     if (rc == SQLITE_ROW) {
         return materialize(*id.entity(), *statement);
     }
-    fail(error, rc == SQLITE_DONE ? id.description() + " does not exist" : db_.lastError());
+    failWith(error, rc == SQLITE_DONE ? id.description() + " does not exist" : db_.lastError());
     return nullptr;
 }
 
@@ -201,7 +195,8 @@ std::shared_ptr<ManagedObject> CustomManagedObjectContext::existingObjectWithID(
 
 bool CustomManagedObjectContext::insertObject(const std::shared_ptr<ManagedObject>& object, std::string* error) {
     if (object->context_ != nullptr || object->state_ != ManagedObject::State::Detached) {
-        return fail(error, object->description() + (object->isDeleted() ? " was deleted" : " is already in a context"));
+        return failWith(error,
+                        object->description() + (object->isDeleted() ? " was deleted" : " is already in a context"));
     }
     object->context_ = this;
     object->state_ = ManagedObject::State::Inserted;
@@ -212,7 +207,7 @@ bool CustomManagedObjectContext::insertObject(const std::shared_ptr<ManagedObjec
 
 bool CustomManagedObjectContext::deleteObject(const std::shared_ptr<ManagedObject>& object, std::string* error) {
     if (object->context_ != this) {
-        return fail(error, object->description() + " does not belong to this thread's context");
+        return failWith(error, object->description() + " does not belong to this thread's context");
     }
     switch (object->state_) {
     case ManagedObject::State::Inserted:
@@ -262,7 +257,7 @@ bool CustomManagedObjectContext::save(std::string* error) {
         return true;
     }
     if (!db_.isOpen()) {
-        return fail(error, "the store is not open");
+        return failWith(error, "the store is not open");
     }
     // Read before the save lock: reading a secret that is about to move may wait on the secret store.
     const auto secrets = ChangeWriter::secretChanges(inserted_, updated_, deleted_);
@@ -289,7 +284,7 @@ bool CustomManagedObjectContext::beginSave(std::string* error) {
         return true;
     }
     if (!db_.isOpen()) {
-        return fail(error, "the store is not open");
+        return failWith(error, "the store is not open");
     }
     std::unique_lock saving(coordinator_->saveMutex());
     if (!writer_.begin(error)) {

@@ -13,7 +13,7 @@ namespace briarton {
 
 namespace {
 
-constexpr const char* kSourceFile = "MutableManagedObjectArray";
+constexpr const char* kArrayFile = "MutableManagedObjectArray";
 constexpr const char* kFilterKey = "filtrateObject";
 constexpr const char* kSenderKey = "MutableManagedObjectArray";
 constexpr const char* kObjectsKey = "objects";
@@ -394,7 +394,7 @@ void MutableManagedObjectArray::doCustomArrayUpdateNotificationOnCurrentThread(c
     for (const auto& [key, value] : userInfo.items()) {
         keys += (keys.empty() ? "" : ", ") + key;
     }
-    BRIARTON_LOG_VERBOSE("{} {} :{}", kSourceFile, "doCustomArrayUpdateNotificationOnCurrentThread", keys);
+    BRIARTON_LOG_VERBOSE("{} {} :{}", kArrayFile, "doCustomArrayUpdateNotificationOnCurrentThread", keys);
 
     const char* operation = nullptr;
     for (const char* candidate : kOperations) {

@@ -17,6 +17,13 @@ std::optional<Date> dateValueForDate(const std::string& text);
 std::optional<Date> dateValueWithFormatString(const std::string& text, const std::string& format);
 // The leading integer of the text, 0 when there is none.
 long long numberValue(const std::string& text);
+// The value of one hexadecimal digit, either case.
+inline std::optional<int> hexDigitValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return std::nullopt;
+}
 
 }  // namespace StringExtra
 

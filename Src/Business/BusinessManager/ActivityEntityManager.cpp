@@ -5,7 +5,7 @@
 namespace briarton {
 
 namespace {
-constexpr PagedListNames kNames{"ActivityEntityManager",
+constexpr PagedListNames kActivityEntityNames{"ActivityEntityManager",
                                 &ActivityAnnouncements::kList,
                                 &ActivityAnnouncements::kMoreList,
                                 "KEY_ACTIVITY_LIST_TIMESTAMP_REFRESH",
@@ -15,11 +15,11 @@ constexpr PagedListNames kNames{"ActivityEntityManager",
 }  // namespace
 
 ActivityEntityManager::ActivityEntityManager(BusinessContext& context)
-    : PagedListManager(context, kNames),
+    : PagedListManager(context, kActivityEntityNames),
       processor_(std::make_shared<ActivityEntityProcessor>(context.service, context.center)),
       accessor_(sessionScope()) {
-    observe(*kNames.list, &ActivityEntityManager::requestActivityListWithDicRespone);
-    observe(*kNames.more, &ActivityEntityManager::requestActivityMoreListWithDicRespone);
+    observe(*kActivityEntityNames.list, &ActivityEntityManager::requestActivityListWithDicRespone);
+    observe(*kActivityEntityNames.more, &ActivityEntityManager::requestActivityMoreListWithDicRespone);
 }
 
 void ActivityEntityManager::requestActivityList() {

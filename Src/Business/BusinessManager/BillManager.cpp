@@ -7,7 +7,7 @@
 namespace briarton {
 
 namespace {
-constexpr const char* kSourceFile = "BillManager";
+constexpr const char* kBillFile = "BillManager";
 }
 
 BillManager::BillManager(BusinessContext& context)
@@ -18,7 +18,7 @@ BillManager::BillManager(BusinessContext& context)
 BillManager::~BillManager() = default;
 
 void BillManager::requestBillList(OptionalText propertyId, OptionalText monthImport) {
-    BRIARTON_LOG_VERBOSE("{} {}", kSourceFile, "requestBillList:withMonthImport:");
+    BRIARTON_LOG_VERBOSE("{} {}", kBillFile, "requestBillList:withMonthImport:");
     addOperation(processor_, &BillProcessor::requestBillListWithDic,
                  RequestForm::valueAndKeyList({{"propertyId", propertyId}, {"monthImport", monthImport}}));
 }

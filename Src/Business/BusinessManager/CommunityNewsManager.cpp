@@ -6,29 +6,27 @@
 
 namespace briarton {
 
-using namespace CommunityNewsAnnouncements;
-
 namespace {
 
-constexpr const char* kSourceFile = "CommunityNewsManager";
+constexpr const char* kCommunityNewsFile = "CommunityNewsManager";
 
 }  // namespace
 
 CommunityNewsManager::CommunityNewsManager(BusinessContext& context)
     : AbstractManager(context),
       processor_(std::make_shared<CommunityNewsProcessor>(context.service, context.center)) {
-    observe(kList, &CommunityNewsManager::requestCommunityNewsListRespone);
-    observe(kMoreList, &CommunityNewsManager::requestCommunityNewsMoreListRespone);
-    observe(kAddCollect, &CommunityNewsManager::requestAddCollectRespone);
-    observe(kRemoveCollect, &CommunityNewsManager::requestRemoveCollectRespone);
-    observe(kPraise, &CommunityNewsManager::requestPraiseRespone);
+    observe(CommunityNewsAnnouncements::kList, &CommunityNewsManager::requestCommunityNewsListRespone);
+    observe(CommunityNewsAnnouncements::kMoreList, &CommunityNewsManager::requestCommunityNewsMoreListRespone);
+    observe(CommunityNewsAnnouncements::kAddCollect, &CommunityNewsManager::requestAddCollectRespone);
+    observe(CommunityNewsAnnouncements::kRemoveCollect, &CommunityNewsManager::requestRemoveCollectRespone);
+    observe(CommunityNewsAnnouncements::kPraise, &CommunityNewsManager::requestPraiseRespone);
 }
 
 CommunityNewsManager::~CommunityNewsManager() = default;
 
 void CommunityNewsManager::queue(const char* method, void (CommunityNewsProcessor::*selector)(const RequestArgument&),
                                  Dict form) {
-    BRIARTON_LOG_VERBOSE("{} {}", kSourceFile, method);
+    BRIARTON_LOG_VERBOSE("{} {}", kCommunityNewsFile, method);
     addOperation(processor_, selector, std::move(form));
 }
 
@@ -60,23 +58,23 @@ void CommunityNewsManager::requestPraise(OptionalText communityNewsId) {
 }
 
 void CommunityNewsManager::requestCommunityNewsListRespone(const Notification& notification) {
-    announce(kList, notification.userInfo);
+    announce(CommunityNewsAnnouncements::kList, notification.userInfo);
 }
 
 void CommunityNewsManager::requestCommunityNewsMoreListRespone(const Notification& notification) {
-    announce(kMoreList, notification.userInfo);
+    announce(CommunityNewsAnnouncements::kMoreList, notification.userInfo);
 }
 
 void CommunityNewsManager::requestAddCollectRespone(const Notification& notification) {
-    announce(kAddCollect, notification.userInfo);
+    announce(CommunityNewsAnnouncements::kAddCollect, notification.userInfo);
 }
 
 void CommunityNewsManager::requestRemoveCollectRespone(const Notification& notification) {
-    announce(kRemoveCollect, notification.userInfo);
+    announce(CommunityNewsAnnouncements::kRemoveCollect, notification.userInfo);
 }
 
 void CommunityNewsManager::requestPraiseRespone(const Notification& notification) {
-    announce(kPraise, notification.userInfo);
+    announce(CommunityNewsAnnouncements::kPraise, notification.userInfo);
 }
 
 }  // namespace briarton

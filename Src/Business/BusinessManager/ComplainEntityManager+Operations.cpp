@@ -8,19 +8,17 @@
 
 namespace briarton {
 
-using namespace ComplainAnnouncements;
-
-using P = ComplainEntityProcessor;
+using Complain = ComplainEntityProcessor;
 
 void ComplainEntityManager::observeOperations() {
-    observe(kSubmit, &ComplainEntityManager::requestSubmitComplainInfoWithDicRespone);
-    observe(kPublicAddress, &ComplainEntityManager::requestPubulicAddressWithDicRespone);
-    observe(kDetail, &ComplainEntityManager::requestComplainDetailWithDicRespone);
+    observe(ComplainAnnouncements::kSubmit, &ComplainEntityManager::requestSubmitComplainInfoWithDicRespone);
+    observe(ComplainAnnouncements::kPublicAddress, &ComplainEntityManager::requestPubulicAddressWithDicRespone);
+    observe(ComplainAnnouncements::kDetail, &ComplainEntityManager::requestComplainDetailWithDicRespone);
 }
 
 void ComplainEntityManager::requestSubmitComplainInfo(RequestArgument dic) {
     logRequest("requestSubmitComplainInfo:");
-    addListOperation(processor_, &P::requestSubmitComplainInfoWithDic, std::move(dic));
+    addListOperation(processor_, &Complain::requestSubmitComplainInfoWithDic, std::move(dic));
 }
 
 void ComplainEntityManager::requestSubmitComplainWorkerInfo(OptionalText complainDepartId,
@@ -34,30 +32,30 @@ void ComplainEntityManager::requestSubmitComplainWorkerInfo(OptionalText complai
     if (fileIds && !fileIds->is_null()) {
         form[PhotoSubmission::kPhotosKey] = std::move(*fileIds);
     }
-    addListOperation(processor_, &P::requestSubmitComplainInfoWithDic, std::move(form));
+    addListOperation(processor_, &Complain::requestSubmitComplainInfoWithDic, std::move(form));
 }
 
 void ComplainEntityManager::requestPubulicAddress() {
     logRequest("requestPubulicAddress");
-    addListOperation(processor_, &P::requestPubulicAddressWithDic);
+    addListOperation(processor_, &Complain::requestPubulicAddressWithDic);
 }
 
 void ComplainEntityManager::requestSubmitComplainInfoWithDicRespone(const Notification& notification) {
-    announce(kSubmit, notification.userInfo);
+    announce(ComplainAnnouncements::kSubmit, notification.userInfo);
 }
 
 void ComplainEntityManager::requestPubulicAddressWithDicRespone(const Notification& notification) {
-    announce(kPublicAddress, notification.userInfo);
+    announce(ComplainAnnouncements::kPublicAddress, notification.userInfo);
 }
 
 void ComplainEntityManager::requestComplainDetail(OptionalText flowInstanceId, OptionalText complainType) {
     logRequest("requestComplainDetail:withComplainType:");
-    addListOperation(processor_, &P::requestComplainDetailWithDic,
+    addListOperation(processor_, &Complain::requestComplainDetailWithDic,
                      RequestForm::valueAndKeyList({{"flowInstanceId", flowInstanceId}, {"complainType", complainType}}));
 }
 
 void ComplainEntityManager::requestComplainDetailWithDicRespone(const Notification& notification) {
-    storeAndAnnounce(notification, kDetail,
+    storeAndAnnounce(notification, ComplainAnnouncements::kDetail,
                      [this](const Dict& reply, const RecordScope& scope) { saveComplainDetail(reply, scope); });
 }
 

@@ -6,7 +6,7 @@ namespace briarton {
 
 namespace {
 // The refresh mark is stored from every reply but never sent.
-constexpr PagedListNames kNames{"ComplainEntityManager",
+constexpr PagedListNames kComplainEntityNames{"ComplainEntityManager",
                                 &ComplainAnnouncements::kList,
                                 &ComplainAnnouncements::kMoreList,
                                 "KEY_COMPLAIN_LIST_TIMESTAMP_REFRESH",
@@ -16,11 +16,11 @@ constexpr PagedListNames kNames{"ComplainEntityManager",
 }  // namespace
 
 ComplainEntityManager::ComplainEntityManager(BusinessContext& context)
-    : PagedListManager(context, kNames),
+    : PagedListManager(context, kComplainEntityNames),
       processor_(std::make_shared<ComplainEntityProcessor>(context.service, context.center)),
       accessor_(sessionScope()) {
-    observe(*kNames.list, &ComplainEntityManager::requestComplainListWithDicRespone);
-    observe(*kNames.more, &ComplainEntityManager::requestComplainMoreListWithDicRespone);
+    observe(*kComplainEntityNames.list, &ComplainEntityManager::requestComplainListWithDicRespone);
+    observe(*kComplainEntityNames.more, &ComplainEntityManager::requestComplainMoreListWithDicRespone);
     observeOperations();
 }
 

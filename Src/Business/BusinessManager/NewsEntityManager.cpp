@@ -5,7 +5,7 @@
 namespace briarton {
 
 namespace {
-constexpr PagedListNames kNames{"NewsEntityManager",
+constexpr PagedListNames kNewsEntityNames{"NewsEntityManager",
                                 &NewsAnnouncements::kList,
                                 &NewsAnnouncements::kMoreList,
                                 "KEY_NEWS_LIST_TIMESTAMP_REFRESH",
@@ -15,11 +15,11 @@ constexpr PagedListNames kNames{"NewsEntityManager",
 }  // namespace
 
 NewsEntityManager::NewsEntityManager(BusinessContext& context)
-    : PagedListManager(context, kNames),
+    : PagedListManager(context, kNewsEntityNames),
       processor_(std::make_shared<NewsEntityProcessor>(context.service, context.center)),
       accessor_(sessionScope()) {
-    observe(*kNames.list, &NewsEntityManager::requestNewsListWithDicRespone);
-    observe(*kNames.more, &NewsEntityManager::requestNewsMoreListWithDicRespone);
+    observe(*kNewsEntityNames.list, &NewsEntityManager::requestNewsListWithDicRespone);
+    observe(*kNewsEntityNames.more, &NewsEntityManager::requestNewsMoreListWithDicRespone);
 }
 
 void NewsEntityManager::requestNewsList() {

@@ -20,7 +20,7 @@ namespace briarton {
 
 namespace {
 
-constexpr const char* kSourceFile = "OpenDoorHistoryEntityManager";
+constexpr const char* kDoorHistoryFile = "OpenDoorHistoryEntityManager";
 // Every record says user type "01"; the account's real type is inside its identifier.
 constexpr const char* kRecordUserType = "01";
 
@@ -164,7 +164,7 @@ void OpenDoorHistoryEntityManager::saveOpenDoorList(OptionalText deviceId, Optio
 }
 
 void OpenDoorHistoryEntityManager::uploadOpenDoorHistoryList() {
-    BRIARTON_LOG_VERBOSE("{} {}", kSourceFile, "uploadOpenDoorHistoryList");
+    BRIARTON_LOG_VERBOSE("{} {}", kDoorHistoryFile, "uploadOpenDoorHistoryList");
     // One reading of the session for the records, the mark and the scope of the reply.
     FixedRecordScope scope = OperationScope::of(session_);
     if (uploads_.start(scopeKey(scope))) {

@@ -10,15 +10,13 @@
 
 namespace briarton {
 
-using namespace ReportAnnouncements;
-
-using P = ReportEntityProcessor;
+using Report = ReportEntityProcessor;
 
 void ReportEntityManager::observeOperations() {
-    observe(kSubmit, &ReportEntityManager::requestSubmitReportInfoWithDicRespone);
-    observe(kStatusPath, &ReportEntityManager::requestStatusPathWithDicRespone);
-    observe(kAppraise, &ReportEntityManager::requestSubmitAppraiseWithDicRespone);
-    observe(kDetail, &ReportEntityManager::requestReportDetailWithDicRespone);
+    observe(ReportAnnouncements::kSubmit, &ReportEntityManager::requestSubmitReportInfoWithDicRespone);
+    observe(ReportAnnouncements::kStatusPath, &ReportEntityManager::requestStatusPathWithDicRespone);
+    observe(ReportAnnouncements::kAppraise, &ReportEntityManager::requestSubmitAppraiseWithDicRespone);
+    observe(ReportAnnouncements::kDetail, &ReportEntityManager::requestReportDetailWithDicRespone);
 }
 
 void ReportEntityManager::requestSubmitReportInfo(OptionalText expireSolveStart, OptionalText expireSolveEnd,
@@ -36,44 +34,44 @@ void ReportEntityManager::requestSubmitReportInfo(OptionalText expireSolveStart,
     if (fileIds && !fileIds->is_null()) {
         form[PhotoSubmission::kPhotosKey] = std::move(*fileIds);
     }
-    addListOperation(processor_, &P::requestSubmitReportInfoWithDic, std::move(form));
+    addListOperation(processor_, &Report::requestSubmitReportInfoWithDic, std::move(form));
 }
 
 void ReportEntityManager::requestStatusPath(OptionalText flowInstanceId) {
     logRequest("requestStatusPath:");
-    addListOperation(processor_, &P::requestStatusPathWithDic,
+    addListOperation(processor_, &Report::requestStatusPathWithDic,
                      RequestForm::valueAndKeyList({{"flowInstanceId", flowInstanceId}}));
 }
 
 void ReportEntityManager::requestSubmitAppraise(OptionalText flowInstanceId, OptionalText appraiseResult,
                                                 OptionalText appriaseDetail) {
     logRequest("requestSubmitAppraise:withAppraiseResult:withAppriaseDetail:");
-    addListOperation(processor_, &P::requestSubmitAppraiseWithDic,
+    addListOperation(processor_, &Report::requestSubmitAppraiseWithDic,
                      RequestForm::valueAndKeyList({{"flowInstanceId", flowInstanceId},
                                                    {"appraiseResult", appraiseResult},
                                                    {"appriaseDetail", appriaseDetail}}));
 }
 
 void ReportEntityManager::requestSubmitReportInfoWithDicRespone(const Notification& notification) {
-    announce(kSubmit, notification.userInfo);
+    announce(ReportAnnouncements::kSubmit, notification.userInfo);
 }
 
 void ReportEntityManager::requestStatusPathWithDicRespone(const Notification& notification) {
-    announce(kStatusPath, notification.userInfo);
+    announce(ReportAnnouncements::kStatusPath, notification.userInfo);
 }
 
 void ReportEntityManager::requestSubmitAppraiseWithDicRespone(const Notification& notification) {
-    announce(kAppraise, notification.userInfo);
+    announce(ReportAnnouncements::kAppraise, notification.userInfo);
 }
 
 void ReportEntityManager::requestReportDetail(OptionalText flowInstanceId) {
     logRequest("requestReportDetail:");
-    addListOperation(processor_, &P::requestReportDetailWithDic,
+    addListOperation(processor_, &Report::requestReportDetailWithDic,
                      RequestForm::valueAndKeyList({{"flowInstanceId", flowInstanceId}}));
 }
 
 void ReportEntityManager::requestReportDetailWithDicRespone(const Notification& notification) {
-    storeAndAnnounce(notification, kDetail,
+    storeAndAnnounce(notification, ReportAnnouncements::kDetail,
                      [this](const Dict& reply, const RecordScope& scope) { saveReportDetail(reply, scope); });
 }
 

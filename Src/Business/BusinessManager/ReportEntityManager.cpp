@@ -5,7 +5,7 @@
 namespace briarton {
 
 namespace {
-constexpr PagedListNames kNames{"ReportEntityManager",
+constexpr PagedListNames kReportEntityNames{"ReportEntityManager",
                                 &ReportAnnouncements::kList,
                                 &ReportAnnouncements::kMoreList,
                                 "KEY_REPORT_LIST_TIMESTAMP_REFRESH",
@@ -15,11 +15,11 @@ constexpr PagedListNames kNames{"ReportEntityManager",
 }  // namespace
 
 ReportEntityManager::ReportEntityManager(BusinessContext& context)
-    : PagedListManager(context, kNames),
+    : PagedListManager(context, kReportEntityNames),
       processor_(std::make_shared<ReportEntityProcessor>(context.service, context.center)),
       accessor_(sessionScope()) {
-    observe(*kNames.list, &ReportEntityManager::requestReportListWithDicRespone);
-    observe(*kNames.more, &ReportEntityManager::requestReportMoreListWithDicRespone);
+    observe(*kReportEntityNames.list, &ReportEntityManager::requestReportListWithDicRespone);
+    observe(*kReportEntityNames.more, &ReportEntityManager::requestReportMoreListWithDicRespone);
     observeOperations();
 }
 

@@ -16,7 +16,7 @@ namespace briarton {
 
 namespace {
 
-constexpr const char* kSourceFile = "SystemAccountManager";
+constexpr const char* kAccountFile = "SystemAccountManager";
 constexpr const char* kStartAdConfigKey = "KEY_STARTAD_COMFIG_TYPE_HOME";
 constexpr const char* kDefaultSettingLevel = "03";
 
@@ -73,56 +73,57 @@ void SystemAccountManager::setCurShoppingAccountToken(std::string value) {
 // ---- requests
 
 void SystemAccountManager::requestLoginWithTel(OptionalText tel, OptionalText password) {
-    BRIARTON_LOG_VERBOSE("{} {}", kSourceFile, "requestLoginWithTel:withPassWord:");
+    BRIARTON_LOG_VERBOSE("{} {}", kAccountFile, "requestLoginWithTel:withPassWord:");
     addOperation(processor_, &SystemAccountProcessor::requestLoginWithDic,
                  valueAndKeyList({{"mobileNo", tel}, {"password", password}}));
 }
 
 void SystemAccountManager::requestFastVisitWithCommunityId(OptionalText communityId) {
-    BRIARTON_LOG_VERBOSE("{} {}", kSourceFile, "requestFastVisitWithCommunityId:");
+    BRIARTON_LOG_VERBOSE("{} {}", kAccountFile, "requestFastVisitWithCommunityId:");
     addOperation(processor_, &SystemAccountProcessor::requestFastVisitWithCommunityIdWithDic,
                  valueAndKeyList({{"communityId", communityId}}));
 }
 
 void SystemAccountManager::requestShoppingToken() {
-    BRIARTON_LOG_VERBOSE("{} {}", kSourceFile, "requestShoppingToken");
+    BRIARTON_LOG_VERBOSE("{} {}", kAccountFile, "requestShoppingToken");
     addOperation(processor_, &SystemAccountProcessor::requestShoppingTokenWithDic);
 }
 
 void SystemAccountManager::requestCommunityListWithSearchKey(OptionalText name) {
-    BRIARTON_LOG_VERBOSE("{} {}", kSourceFile, "requestCommunityListWithSearchKey:");
+    BRIARTON_LOG_VERBOSE("{} {}", kAccountFile, "requestCommunityListWithSearchKey:");
     addOperation(processor_, &SystemAccountProcessor::requestCommunityListWithDic,
                  valueAndKeyList({{"communityName", name}}));
 }
 
 void SystemAccountManager::requestBuildingListWithSearchKey(OptionalText name, OptionalText communityID) {
-    BRIARTON_LOG_VERBOSE("{} {}", kSourceFile, "requestBuildingListWithSearchKey:withCommunityID:");
+    BRIARTON_LOG_VERBOSE("{} {}", kAccountFile, "requestBuildingListWithSearchKey:withCommunityID:");
     addOperation(processor_, &SystemAccountProcessor::requestBuildingListWithDic,
                  valueAndKeyList({{"buildingName", name}, {"communityId", communityID}}));
 }
 
 void SystemAccountManager::requestHouseListWithSearchKey(OptionalText roomName, OptionalText communityID,
                                                          OptionalText buildingID) {
-    BRIARTON_LOG_VERBOSE("{} {}", kSourceFile, "requestHouseListWithSearchKey:withCommunityID:withBuildingID:");
+    BRIARTON_LOG_VERBOSE("{} {}", kAccountFile, "requestHouseListWithSearchKey:withCommunityID:withBuildingID:");
     addOperation(processor_, &SystemAccountProcessor::requestHouseListWithDic,
                  valueAndKeyList({{"roomName", roomName}, {"communityId", communityID}, {"buildingId", buildingID}}));
 }
 
 void SystemAccountManager::requestVerifyOwnerWithTel(OptionalText tel, OptionalText houseID) {
-    BRIARTON_LOG_VERBOSE("{} {}", kSourceFile, "requestVerifyOwnerWithTel:withHouseID:");
+    BRIARTON_LOG_VERBOSE("{} {}", kAccountFile, "requestVerifyOwnerWithTel:withHouseID:");
     addOperation(processor_, &SystemAccountProcessor::requestVerifyOwnerWithDic,
                  valueAndKeyList({{"ownerMobileNo", tel}, {"propertyId", houseID}}));
 }
 
 void SystemAccountManager::requestVerifyCodeWithTel(OptionalText tel) {
-    BRIARTON_LOG_VERBOSE("{} {}", kSourceFile, "requestVerifyCodeWithTel:");
+    BRIARTON_LOG_VERBOSE("{} {}", kAccountFile, "requestVerifyCodeWithTel:");
     addOperation(processor_, &SystemAccountProcessor::requestVerifyCodeWithDic,
                  valueAndKeyList({{"registerMobile", tel}}));
 }
 
 void SystemAccountManager::requestRegisterInfoWithtel(OptionalText tel, OptionalText communityID,
                                                       OptionalText checkCode, OptionalText userPassword) {
-    BRIARTON_LOG_VERBOSE("{} {}", kSourceFile, "requestRegisterInfoWithtel:withCommunityID:withCheckCode:withUserPassword:");
+    BRIARTON_LOG_VERBOSE("{} {}", kAccountFile,
+                         "requestRegisterInfoWithtel:withCommunityID:withCheckCode:withUserPassword:");
     addOperation(processor_, &SystemAccountProcessor::requestRegisterInfoWithDic,
                  valueAndKeyList({{"registerMobile", tel},
                                   {"communityID", communityID},
@@ -131,7 +132,7 @@ void SystemAccountManager::requestRegisterInfoWithtel(OptionalText tel, Optional
 }
 
 void SystemAccountManager::requestVerifyCodeWithTel(OptionalText tel, OptionalText token) {
-    BRIARTON_LOG_VERBOSE("{} {}", kSourceFile, "requestVerifyCodeWithTel:withToken:");
+    BRIARTON_LOG_VERBOSE("{} {}", kAccountFile, "requestVerifyCodeWithTel:withToken:");
     addOperation(processor_, &SystemAccountProcessor::requestVerifyCodeWithDic,
                  valueAndKeyList({{"registerMobile", tel}, {"token", token}}));
 }
@@ -139,7 +140,7 @@ void SystemAccountManager::requestVerifyCodeWithTel(OptionalText tel, OptionalTe
 void SystemAccountManager::requestRegisterInfoWithtel(OptionalText tel, OptionalText checkedType, OptionalText token,
                                                       OptionalText checkCode, OptionalText userPassword,
                                                       OptionalText nickName) {
-    BRIARTON_LOG_VERBOSE("{} {}", kSourceFile,
+    BRIARTON_LOG_VERBOSE("{} {}", kAccountFile,
                          "requestRegisterInfoWithtel:withCheckedType:withToken:withCheckCode:withUserPassword:"
                          "withNickName:");
     addOperation(processor_, &SystemAccountProcessor::requestRegisterInfoWithDic,
@@ -152,32 +153,32 @@ void SystemAccountManager::requestRegisterInfoWithtel(OptionalText tel, Optional
 }
 
 void SystemAccountManager::requestForgetPassWordForCodeWithTel(OptionalText tel) {
-    BRIARTON_LOG_VERBOSE("{} {}", kSourceFile, "requestForgetPassWordForCodeWithTel:");
+    BRIARTON_LOG_VERBOSE("{} {}", kAccountFile, "requestForgetPassWordForCodeWithTel:");
     addOperation(processor_, &SystemAccountProcessor::requestForgetPassWordForCodeWithDic,
                  valueAndKeyList({{"registerMobile", tel}}));
 }
 
 void SystemAccountManager::requestForgetPassWordWithTel(OptionalText tel, OptionalText checkCode,
                                                         OptionalText newPassword) {
-    BRIARTON_LOG_VERBOSE("{} {}", kSourceFile, "requestForgetPassWordWithTel:withCheckCode:withNewPassword:");
+    BRIARTON_LOG_VERBOSE("{} {}", kAccountFile, "requestForgetPassWordWithTel:withCheckCode:withNewPassword:");
     addOperation(processor_, &SystemAccountProcessor::requestForgetPassWordWithDic,
                  valueAndKeyList({{"registerMobile", tel}, {"checkCode", checkCode}, {"newPassword", newPassword}}));
 }
 
 void SystemAccountManager::requestModifyPassWordWithOldPassword(OptionalText oldPassword, OptionalText newPassword) {
-    BRIARTON_LOG_VERBOSE("{} {}", kSourceFile, "requestModifyPassWordWithOldPassword:withNewPassword:");
+    BRIARTON_LOG_VERBOSE("{} {}", kAccountFile, "requestModifyPassWordWithOldPassword:withNewPassword:");
     addOperation(processor_, &SystemAccountProcessor::requestModifyPassWordWithDic,
                  valueAndKeyList({{"oldPassword", oldPassword}, {"newPassword", newPassword}}));
 }
 
 void SystemAccountManager::requestCallCenterList() {
-    BRIARTON_LOG_VERBOSE("{} {}", kSourceFile, "requestCallCenterList");
+    BRIARTON_LOG_VERBOSE("{} {}", kAccountFile, "requestCallCenterList");
     addOperation(processor_, &SystemAccountProcessor::requestCallCenterListWithDic,
                  valueAndKeyList({{"communityId", curLoginCommunityID()}}));
 }
 
 void SystemAccountManager::requestUnReadCountList() {
-    BRIARTON_LOG_VERBOSE("{} {}", kSourceFile, "requestUnReadCountList");
+    BRIARTON_LOG_VERBOSE("{} {}", kAccountFile, "requestUnReadCountList");
     addOperation(processor_, &SystemAccountProcessor::requestUnReadCountListWithDic);
 }
 
@@ -198,7 +199,7 @@ void SystemAccountManager::requestLoginWithDicRespone(const Notification& notifi
         failed.erase("token");
         announced = makeUserInfo(std::move(failed));
     } else if (textForKey(reply, "ResultCode") == "0" && !accounts_.save()) {
-        SPDLOG_ERROR("{} requestLoginWithDicRespone: the account changes were not saved", kSourceFile);
+        SPDLOG_ERROR("{} requestLoginWithDicRespone: the account changes were not saved", kAccountFile);
     }
     relogin_.loginFinished(loggedIn);
     if (const auto upload = followUps().uploadOpenDoorHistoryList) {
@@ -268,7 +269,7 @@ bool SystemAccountManager::storeLogin(const Dict& reply) {
     // The account and its doors in one transaction, saved under the lock, so that a concurrent
     // login reply finds this row instead of adding one.
     if (!accounts_.save()) {
-        SPDLOG_ERROR("{} the login of {} was not stored; it counts as a failed login", kSourceFile,
+        SPDLOG_ERROR("{} the login of {} was not stored; it counts as a failed login", kAccountFile,
                      mobileNo.value_or(""));
         // Its changes would otherwise stay pending and reach the file with this thread's next save.
         if (const auto context = DataBaseManager::currentThreadManagerObjectContext();
@@ -340,7 +341,7 @@ void SystemAccountManager::keepPassword(const OptionalText& accountName, const O
     if (auto account = accounts_.systemAccountWithUserID(accountName)) {
         account->setPassword(password);
         if (!accounts_.save()) {
-            SPDLOG_ERROR("{} the new password of {} was not kept; the next start asks for it", kSourceFile,
+            SPDLOG_ERROR("{} the new password of {} was not kept; the next start asks for it", kAccountFile,
                          accountName.value_or(""));
         }
     }
@@ -362,7 +363,7 @@ void SystemAccountManager::signOut() {
     if (auto account = accounts_.systemAccountWithUserID(user)) {
         account->setPassword(std::nullopt);
         if (!accounts_.save()) {
-            SPDLOG_ERROR("{} signOut: the kept password of {} could not be removed", kSourceFile, user.value_or(""));
+            SPDLOG_ERROR("{} signOut: the kept password of {} could not be removed", kAccountFile, user.value_or(""));
         }
     }
 }

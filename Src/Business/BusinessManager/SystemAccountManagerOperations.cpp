@@ -15,7 +15,7 @@ namespace briarton {
 
 namespace {
 
-constexpr const char* kSourceFile = "SystemAccountManager";
+constexpr const char* kAccountOperationsFile = "SystemAccountManager";
 
 using OptionalText = SystemAccountManager::OptionalText;
 using RequestForm::valueAndKeyList;
@@ -67,7 +67,7 @@ void SystemAccountManager::observeAccountOperations() {
 void SystemAccountManager::queueAccountOperation(const char* method,
                                                  void (SystemAccountProcessor::*selector)(const RequestArgument&),
                                                  RequestArgument form) {
-    BRIARTON_LOG_VERBOSE("{} {}", kSourceFile, method);
+    BRIARTON_LOG_VERBOSE("{} {}", kAccountOperationsFile, method);
     OperationScope::addOperation(operationQueue(), OperationScope::of(session_), processor_, selector, std::move(form));
 }
 
@@ -188,7 +188,7 @@ void SystemAccountManager::requestApnsNotification(OptionalText prohibitPushFlag
 }
 
 void SystemAccountManager::requestUploadImage(const std::vector<Picture>& pictures, OptionalText fileType) {
-    BRIARTON_LOG_VERBOSE("{} {}", kSourceFile, "requestUploadImage:withFileType:");
+    BRIARTON_LOG_VERBOSE("{} {}", kAccountOperationsFile, "requestUploadImage:withFileType:");
     Dict list = Dict::array();
     for (const Picture& picture : pictures) {
         list.push_back(picture.toDict());
@@ -223,7 +223,7 @@ void SystemAccountManager::storePersonalInformation(const Dict& reply) {
     const OptionalText asked = scope ? scope->systemAccountID() : curLoginAccountUserID();
     const OptionalText mobileNo = textForKey(reply, "mobileNo");
     if (!mobileNo || mobileNo != asked) {
-        SPDLOG_WARN("{} personal information of another account than asked for: not stored", kSourceFile);
+        SPDLOG_WARN("{} personal information of another account than asked for: not stored", kAccountOperationsFile);
         return;
     }
     std::lock_guard lock(loginMutex_);
@@ -244,7 +244,7 @@ void SystemAccountManager::storePersonalInformation(const Dict& reply) {
     account->setHobby(textForKey(reply, "favorite"));
     account->setPortraitServerPath(textForKey(reply, "emSmallPicUrl"));
     if (!accounts_.save()) {
-        SPDLOG_ERROR("{} the personal information of {} was not stored", kSourceFile, mobileNo.value_or(""));
+        SPDLOG_ERROR("{} the personal information of {} was not stored", kAccountOperationsFile, mobileNo.value_or(""));
     }
 }
 

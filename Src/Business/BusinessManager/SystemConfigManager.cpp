@@ -12,11 +12,9 @@
 
 namespace briarton {
 
-using namespace ConfigAnnouncements;
-
 namespace {
 
-constexpr const char* kSourceFile = "SystemConfigManager";
+constexpr const char* kConfigFile = "SystemConfigManager";
 
 using OptionalText = SystemConfigManager::OptionalText;
 using RequestForm::checkedValueAndKeyList;
@@ -66,17 +64,17 @@ SystemConfigManager::SystemConfigManager(BusinessContext& context)
       sessionScope_(context.session),
       configs_(sessionScope_),
       processor_(std::make_shared<SystemConfigProcessor>(context.service, context.center)) {
-    observe(kDictionary, &SystemConfigManager::requestDictionaryWithTypeRespone);
-    observe(kDepartmentList, &SystemConfigManager::requestDepartmentListRespone);
-    observe(kPageConfig, &SystemConfigManager::requestpageConfigRespone);
-    observe(kExpandConfig, &SystemConfigManager::requestExpandConfigRespone);
-    observe(kServiceConfig, &SystemConfigManager::requestServiceConfigRespone);
-    observe(kAdConfig, &SystemConfigManager::requestAdConfigRespone);
-    observe(kStartAdConfig, &SystemConfigManager::requestStartAdConfigRespone);
-    observe(kYellowPageList, &SystemConfigManager::requestYellowPageListRespone);
-    observe(kYellowPageMore, &SystemConfigManager::requestYellowPageMoreRespone);
-    observe(kPhoneDialOut, &SystemConfigManager::requestPhoneDialOutRespone);
-    observe(kUploadImage, &SystemConfigManager::uploadImageToServerRespone);
+    observe(ConfigAnnouncements::kDictionary, &SystemConfigManager::requestDictionaryWithTypeRespone);
+    observe(ConfigAnnouncements::kDepartmentList, &SystemConfigManager::requestDepartmentListRespone);
+    observe(ConfigAnnouncements::kPageConfig, &SystemConfigManager::requestpageConfigRespone);
+    observe(ConfigAnnouncements::kExpandConfig, &SystemConfigManager::requestExpandConfigRespone);
+    observe(ConfigAnnouncements::kServiceConfig, &SystemConfigManager::requestServiceConfigRespone);
+    observe(ConfigAnnouncements::kAdConfig, &SystemConfigManager::requestAdConfigRespone);
+    observe(ConfigAnnouncements::kStartAdConfig, &SystemConfigManager::requestStartAdConfigRespone);
+    observe(ConfigAnnouncements::kYellowPageList, &SystemConfigManager::requestYellowPageListRespone);
+    observe(ConfigAnnouncements::kYellowPageMore, &SystemConfigManager::requestYellowPageMoreRespone);
+    observe(ConfigAnnouncements::kPhoneDialOut, &SystemConfigManager::requestPhoneDialOutRespone);
+    observe(ConfigAnnouncements::kUploadImage, &SystemConfigManager::uploadImageToServerRespone);
 }
 
 SystemConfigManager::~SystemConfigManager() = default;
@@ -106,7 +104,7 @@ void SystemConfigManager::queueVersioned(FixedRecordScope scope,
 }
 
 void SystemConfigManager::requestDictionaryWithType(OptionalText dataType) {
-    BRIARTON_LOG_VERBOSE("{} {}", kSourceFile, "requestDictionaryWithType:");
+    BRIARTON_LOG_VERBOSE("{} {}", kConfigFile, "requestDictionaryWithType:");
     auto [form, complete] = checkedValueAndKeyList({{"dataType", dataType}});
     queueVersioned(&SystemConfigProcessor::requestDictionaryWithDic, std::move(form), complete, dataType);
 }
@@ -162,7 +160,7 @@ void SystemConfigManager::requestPhoneDialOut(OptionalText yellowPageId) {
 }
 
 void SystemConfigManager::uploadImageToServer(OptionalText fileType, const Picture& picture) {
-    BRIARTON_LOG_VERBOSE("{} {}", kSourceFile, "uploadImageToServer:withfileIds:");
+    BRIARTON_LOG_VERBOSE("{} {}", kConfigFile, "uploadImageToServer:withfileIds:");
     Dict form = Dict::object();
     if (fileType) {
         form["fileType"] = *fileType;
@@ -172,7 +170,7 @@ void SystemConfigManager::uploadImageToServer(OptionalText fileType, const Pictu
 }
 
 void SystemConfigManager::uploadStatisticsInfo(OptionalText moduleType, OptionalText moduleId) {
-    BRIARTON_LOG_VERBOSE("{} {}", kSourceFile, "uploadStatisticsInfo:withModuleId:");
+    BRIARTON_LOG_VERBOSE("{} {}", kConfigFile, "uploadStatisticsInfo:withModuleId:");
     Dict form = Dict::object();
     setObjectExtra(form, moduleType, std::string("moduleType"));
     setObjectExtra(form, moduleId, std::string("moduleId"));
@@ -210,13 +208,13 @@ void SystemConfigManager::storeAndAnnounce(
 
 void SystemConfigManager::requestDictionaryWithTypeRespone(const Notification& notification) {
     static const StoreRule rule{StoreRule::When::New, "values", true, false};
-    storeAndAnnounce(notification, kDictionary, rule,
+    storeAndAnnounce(notification, ConfigAnnouncements::kDictionary, rule,
                      [](const Dict& reply, const RecordScope&) { return textOf(reply, "dataType"); });
 }
 
 void SystemConfigManager::requestpageConfigRespone(const Notification& notification) {
     static const StoreRule rule{StoreRule::When::New, "value", true, true};
-    storeAndAnnounce(notification, kPageConfig, rule,
+    storeAndAnnounce(notification, ConfigAnnouncements::kPageConfig, rule,
                      [](const Dict& reply, const RecordScope&) -> std::optional<std::string> {
                          const auto type = textOf(reply, "settingType");
                          return type ? std::optional(pageConfigKey(*type)) : std::nullopt;
@@ -226,7 +224,7 @@ void SystemConfigManager::requestpageConfigRespone(const Notification& notificat
 void SystemConfigManager::requestExpandConfigRespone(const Notification& notification) {
     // The module rows are replaced by every reply that brings them, "not new" ones included.
     static const StoreRule rule{StoreRule::When::BringsValue, "value", true, true};
-    storeAndAnnounce(notification, kExpandConfig, rule,
+    storeAndAnnounce(notification, ConfigAnnouncements::kExpandConfig, rule,
                      [](const Dict& reply, const RecordScope&) -> std::optional<std::string> {
                          const auto type = textOf(reply, "settingType");
                          return type ? std::optional(expandConfigKey(*type)) : std::nullopt;
@@ -235,13 +233,13 @@ void SystemConfigManager::requestExpandConfigRespone(const Notification& notific
 
 void SystemConfigManager::requestServiceConfigRespone(const Notification& notification) {
     static const StoreRule rule{StoreRule::When::New, "value", true, true};
-    storeAndAnnounce(notification, kServiceConfig, rule,
+    storeAndAnnounce(notification, ConfigAnnouncements::kServiceConfig, rule,
                      [](const Dict&, const RecordScope&) { return std::optional<std::string>(kServiceConfigKey); });
 }
 
 void SystemConfigManager::requestAdConfigRespone(const Notification& notification) {
     static const StoreRule rule{StoreRule::When::New, "value", true, true};
-    storeAndAnnounce(notification, kAdConfig, rule,
+    storeAndAnnounce(notification, ConfigAnnouncements::kAdConfig, rule,
                      [](const Dict& reply, const RecordScope& scope) -> std::optional<std::string> {
                          const auto region = textOf(reply, "advertRegion");
                          return region ? std::optional(adConfigKey(*region, scope.communityID())) : std::nullopt;
@@ -251,28 +249,28 @@ void SystemConfigManager::requestAdConfigRespone(const Notification& notificatio
 void SystemConfigManager::requestStartAdConfigRespone(const Notification& notification) {
     // No version: every successful reply replaces the picture, an absent one included.
     static const StoreRule rule{StoreRule::When::AnySuccess, "value", false, true};
-    storeAndAnnounce(notification, kStartAdConfig, rule,
+    storeAndAnnounce(notification, ConfigAnnouncements::kStartAdConfig, rule,
                      [](const Dict&, const RecordScope&) { return std::optional<std::string>(kStartAdConfigKey); });
 }
 
 void SystemConfigManager::requestDepartmentListRespone(const Notification& notification) {
-    announce(kDepartmentList, notification.userInfo);
+    announce(ConfigAnnouncements::kDepartmentList, notification.userInfo);
 }
 
 void SystemConfigManager::requestYellowPageListRespone(const Notification& notification) {
-    announce(kYellowPageList, notification.userInfo);
+    announce(ConfigAnnouncements::kYellowPageList, notification.userInfo);
 }
 
 void SystemConfigManager::requestYellowPageMoreRespone(const Notification& notification) {
-    announce(kYellowPageMore, notification.userInfo);
+    announce(ConfigAnnouncements::kYellowPageMore, notification.userInfo);
 }
 
 void SystemConfigManager::requestPhoneDialOutRespone(const Notification& notification) {
-    announce(kPhoneDialOut, notification.userInfo);
+    announce(ConfigAnnouncements::kPhoneDialOut, notification.userInfo);
 }
 
 void SystemConfigManager::uploadImageToServerRespone(const Notification& notification) {
-    announce(kUploadImage, notification.userInfo);
+    announce(ConfigAnnouncements::kUploadImage, notification.userInfo);
 }
 
 }  // namespace briarton

@@ -5,7 +5,7 @@
 namespace briarton {
 
 namespace {
-constexpr PagedListNames kNames{"VistorEntityManager",
+constexpr PagedListNames kVistorEntityNames{"VistorEntityManager",
                                 &VistorAnnouncements::kList,
                                 &VistorAnnouncements::kMoreList,
                                 "KEY_VISTOR_LIST_TIMESTAMP_REFRESH",
@@ -15,12 +15,12 @@ constexpr PagedListNames kNames{"VistorEntityManager",
 }  // namespace
 
 VistorEntityManager::VistorEntityManager(BusinessContext& context)
-    : PagedListManager(context, kNames),
+    : PagedListManager(context, kVistorEntityNames),
       processor_(std::make_shared<VistorEntityProcessor>(context.service, context.center)),
       accessor_(sessionScope()) {
     observe(VistorAnnouncements::kInvitation, &VistorEntityManager::requestVistorInvitationWithDicRespone);
-    observe(*kNames.list, &VistorEntityManager::requestVistorListWithDicRespone);
-    observe(*kNames.more, &VistorEntityManager::requestVistorMoreListWithDicRespone);
+    observe(*kVistorEntityNames.list, &VistorEntityManager::requestVistorListWithDicRespone);
+    observe(*kVistorEntityNames.more, &VistorEntityManager::requestVistorMoreListWithDicRespone);
 }
 
 void VistorEntityManager::requestVistorList() {

@@ -4,14 +4,12 @@
 
 namespace briarton {
 
-using namespace ActivityAnnouncements;
-
 void ActivityEntityProcessor::requestActivityListWithDic(const RequestArgument& dic) {
-    postResult(kList, service().requestActivityListWithDic(dic));
+    postResult(ActivityAnnouncements::kList, service().requestActivityListWithDic(dic));
 }
 
 void ActivityEntityProcessor::requestMoreActivityListWithDic(const RequestArgument& dic) {
-    postResult(kMoreList, service().requestActivityListWithDic(dic));
+    postResult(ActivityAnnouncements::kMoreList, service().requestActivityListWithDic(dic));
 }
 
 }  // namespace briarton

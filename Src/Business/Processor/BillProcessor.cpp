@@ -4,10 +4,8 @@
 
 namespace briarton {
 
-using namespace BillAnnouncements;
-
 void BillProcessor::requestBillListWithDic(const RequestArgument& dic) {
-    postResult(kBillList, service().requestBillListWithDic(dic));
+    postResult(BillAnnouncements::kBillList, service().requestBillListWithDic(dic));
 }
 
 }  // namespace briarton

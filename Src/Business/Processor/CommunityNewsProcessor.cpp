@@ -4,8 +4,6 @@
 
 namespace briarton {
 
-using namespace CommunityNewsAnnouncements;
-
 namespace {
 
 // The reply with the category it answers, so a screen can drop the page of a category the user
@@ -22,23 +20,24 @@ std::optional<Dict> withSortCode(std::optional<Dict> reply, const RequestArgumen
 }  // namespace
 
 void CommunityNewsProcessor::requestCommunityNewsListWithDic(const RequestArgument& dic) {
-    postResult(kList, withSortCode(service().requestCommunityNewsListWithDic(dic), dic));
+    postResult(CommunityNewsAnnouncements::kList, withSortCode(service().requestCommunityNewsListWithDic(dic), dic));
 }
 
 void CommunityNewsProcessor::requestCommunityNewsMoreListWithDic(const RequestArgument& dic) {
-    postResult(kMoreList, withSortCode(service().requestCommunityNewsListWithDic(dic), dic));
+    postResult(CommunityNewsAnnouncements::kMoreList,
+               withSortCode(service().requestCommunityNewsListWithDic(dic), dic));
 }
 
 void CommunityNewsProcessor::requestAddCollectWithDic(const RequestArgument& dic) {
-    postResult(kAddCollect, service().requestAddCollectWithDic(dic));
+    postResult(CommunityNewsAnnouncements::kAddCollect, service().requestAddCollectWithDic(dic));
 }
 
 void CommunityNewsProcessor::requestRemoveCollectWithDic(const RequestArgument& dic) {
-    postResult(kRemoveCollect, service().requestRemoveCollectWithDic(dic));
+    postResult(CommunityNewsAnnouncements::kRemoveCollect, service().requestRemoveCollectWithDic(dic));
 }
 
 void CommunityNewsProcessor::requestPraiseWithDic(const RequestArgument& dic) {
-    postResult(kPraise, service().requestPraiseWithDic(dic));
+    postResult(CommunityNewsAnnouncements::kPraise, service().requestPraiseWithDic(dic));
 }
 
 }  // namespace briarton

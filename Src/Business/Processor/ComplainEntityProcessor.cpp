@@ -5,14 +5,12 @@
 
 namespace briarton {
 
-using namespace ComplainAnnouncements;
-
 void ComplainEntityProcessor::requestComplainListWithDic(const RequestArgument& dic) {
-    postResult(kList, service().requestComplainListWithDic(dic));
+    postResult(ComplainAnnouncements::kList, service().requestComplainListWithDic(dic));
 }
 
 void ComplainEntityProcessor::requestMoreComplainListWithDic(const RequestArgument& dic) {
-    postResult(kMoreList, service().requestComplainListWithDic(dic));
+    postResult(ComplainAnnouncements::kMoreList, service().requestComplainListWithDic(dic));
 }
 
 Dict ComplainEntityProcessor::produceRequestDic(const RequestArgument& dic, const std::vector<std::string>& fileIds) {
@@ -25,18 +23,19 @@ Dict ComplainEntityProcessor::produceRequestDic(const RequestArgument& dic, cons
 void ComplainEntityProcessor::requestSubmitComplainInfoWithDic(const RequestArgument& dic) {
     const auto fileIds = PhotoSubmission::uploadPhotos(service(), dic, kPhotoFileType);
     if (!fileIds) {
-        postResult(kSubmit, PhotoSubmission::failureResult());
+        postResult(ComplainAnnouncements::kSubmit, PhotoSubmission::failureResult());
         return;
     }
-    postResult(kSubmit, service().requestSubmitComplainInfoWithDic(produceRequestDic(dic, *fileIds)));
+    postResult(ComplainAnnouncements::kSubmit,
+               service().requestSubmitComplainInfoWithDic(produceRequestDic(dic, *fileIds)));
 }
 
 void ComplainEntityProcessor::requestPubulicAddressWithDic(const RequestArgument& dic) {
-    postResult(kPublicAddress, service().requestPubulicAddressWithDic(dic));
+    postResult(ComplainAnnouncements::kPublicAddress, service().requestPubulicAddressWithDic(dic));
 }
 
 void ComplainEntityProcessor::requestComplainDetailWithDic(const RequestArgument& dic) {
-    postResult(kDetail, service().requestComplainDetailWithDic(dic));
+    postResult(ComplainAnnouncements::kDetail, service().requestComplainDetailWithDic(dic));
 }
 
 }  // namespace briarton

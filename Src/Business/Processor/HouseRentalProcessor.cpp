@@ -7,8 +7,6 @@
 
 namespace briarton {
 
-using namespace HouseRentalAnnouncements;
-
 Dict HouseRentalProcessor::produceRequestDic(const RequestArgument& dic, const std::vector<std::string>& fileIds) {
     return PhotoSubmission::produceRequestDic(
         dic,
@@ -21,48 +19,49 @@ Dict HouseRentalProcessor::produceRequestDic(const RequestArgument& dic, const s
 void HouseRentalProcessor::requestIssueHouseRentalWithDic(const RequestArgument& dic) {
     const auto fileIds = PhotoSubmission::uploadPhotos(service(), dic, kPhotoFileType);
     if (!fileIds) {
-        postResult(kIssue, PhotoSubmission::failureResult());
+        postResult(HouseRentalAnnouncements::kIssue, PhotoSubmission::failureResult());
         return;
     }
-    postResult(kIssue, service().requestIssueHouseRentalWithDic(produceRequestDic(dic, *fileIds)));
+    postResult(HouseRentalAnnouncements::kIssue,
+               service().requestIssueHouseRentalWithDic(produceRequestDic(dic, *fileIds)));
 }
 
 void HouseRentalProcessor::requestIssueMyHouseRentalListWithDic(const RequestArgument& dic) {
-    postResult(kOwnList, service().requestIssueMyHouseRentalListWithDic(dic));
+    postResult(HouseRentalAnnouncements::kOwnList, service().requestIssueMyHouseRentalListWithDic(dic));
 }
 
 void HouseRentalProcessor::requestIssueMoreMyHouseRentalListWithDic(const RequestArgument& dic) {
-    postResult(kOwnMoreList, service().requestIssueMyHouseRentalListWithDic(dic));
+    postResult(HouseRentalAnnouncements::kOwnMoreList, service().requestIssueMyHouseRentalListWithDic(dic));
 }
 
 void HouseRentalProcessor::requestIssueMyHouseRentalDetailWithDic(const RequestArgument& dic) {
-    postResult(kOwnDetail, service().requestIssueMyHouseRentalDetailWithDic(dic));
+    postResult(HouseRentalAnnouncements::kOwnDetail, service().requestIssueMyHouseRentalDetailWithDic(dic));
 }
 
 void HouseRentalProcessor::requestUndoMyHouseRentalWithDic(const RequestArgument& dic) {
-    postResult(kUndo, service().requestUndoMyHouseRentalWithDic(dic));
+    postResult(HouseRentalAnnouncements::kUndo, service().requestUndoMyHouseRentalWithDic(dic));
 }
 
 void HouseRentalProcessor::requestDeleteMyHouseRentalWithDic(const RequestArgument& dic) {
-    postResult(kDelete, service().requestDeleteMyHouseRentalWithDic(dic));
+    postResult(HouseRentalAnnouncements::kDelete, service().requestDeleteMyHouseRentalWithDic(dic));
 }
 
 void HouseRentalProcessor::requestRefreshMyHouseRentalWithDic(const RequestArgument& dic) {
-    postResult(kRefresh, service().requestRefreshMyHouseRentalWithDic(dic));
+    postResult(HouseRentalAnnouncements::kRefresh, service().requestRefreshMyHouseRentalWithDic(dic));
 }
 
 void HouseRentalProcessor::requestHouseRentalListWithDic(const RequestArgument& dic) {
     Dict posted = service().requestHouseRentalListWithDic(dic).value_or(Dict::object());
     posted[AccountAnnouncements::kRequestTagKey] = AccountAnnouncements::kHouseRentalListTag;
-    postResult(kPublicList, std::move(posted));
+    postResult(HouseRentalAnnouncements::kPublicList, std::move(posted));
 }
 
 void HouseRentalProcessor::requestMoreHouseRentalListWithDic(const RequestArgument& dic) {
-    postResult(kPublicMoreList, service().requestHouseRentalListWithDic(dic));
+    postResult(HouseRentalAnnouncements::kPublicMoreList, service().requestHouseRentalListWithDic(dic));
 }
 
 void HouseRentalProcessor::requestGetRentCommissionSettingDic(const RequestArgument& dic) {
-    postResult(kCommission, service().requestGetRentCommissionSettingDic(dic));
+    postResult(HouseRentalAnnouncements::kCommission, service().requestGetRentCommissionSettingDic(dic));
 }
 
 }  // namespace briarton

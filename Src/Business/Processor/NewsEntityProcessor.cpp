@@ -4,14 +4,12 @@
 
 namespace briarton {
 
-using namespace NewsAnnouncements;
-
 void NewsEntityProcessor::requestNewsListWithDic(const RequestArgument& dic) {
-    postResult(kList, service().requestNewsListWithDic(dic));
+    postResult(NewsAnnouncements::kList, service().requestNewsListWithDic(dic));
 }
 
 void NewsEntityProcessor::requestMoreNewsListWithDic(const RequestArgument& dic) {
-    postResult(kMoreList, service().requestNewsListWithDic(dic));
+    postResult(NewsAnnouncements::kMoreList, service().requestNewsListWithDic(dic));
 }
 
 }  // namespace briarton

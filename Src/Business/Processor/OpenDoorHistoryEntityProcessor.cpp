@@ -4,8 +4,6 @@
 
 namespace briarton {
 
-using namespace OpenDoorHistoryAnnouncements;
-
 void OpenDoorHistoryEntityProcessor::uploadOpenDoorHistoryList(const RequestArgument& dic) {
     std::optional<Dict> result = service().uploadOpenDoorHistoryList(dic);
     Dict copy = result && result->is_object() ? std::move(*result) : Dict::object();
@@ -14,7 +12,7 @@ void OpenDoorHistoryEntityProcessor::uploadOpenDoorHistoryList(const RequestArgu
             copy["TimestampUpload"] = *mark;
         }
     }
-    postResult(kUpload, std::move(copy));
+    postResult(OpenDoorHistoryAnnouncements::kUpload, std::move(copy));
 }
 
 }  // namespace briarton

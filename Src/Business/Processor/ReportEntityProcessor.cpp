@@ -5,14 +5,12 @@
 
 namespace briarton {
 
-using namespace ReportAnnouncements;
-
 void ReportEntityProcessor::requestReportListWithDic(const RequestArgument& dic) {
-    postResult(kList, service().requestReportListWithDic(dic));
+    postResult(ReportAnnouncements::kList, service().requestReportListWithDic(dic));
 }
 
 void ReportEntityProcessor::requestMoreReportListWithDic(const RequestArgument& dic) {
-    postResult(kMoreList, service().requestReportListWithDic(dic));
+    postResult(ReportAnnouncements::kMoreList, service().requestReportListWithDic(dic));
 }
 
 Dict ReportEntityProcessor::produceRequestDic(const RequestArgument& dic, const std::vector<std::string>& fileIds) {
@@ -23,22 +21,23 @@ Dict ReportEntityProcessor::produceRequestDic(const RequestArgument& dic, const 
 void ReportEntityProcessor::requestSubmitReportInfoWithDic(const RequestArgument& dic) {
     const auto fileIds = PhotoSubmission::uploadPhotos(service(), dic, kPhotoFileType);
     if (!fileIds) {
-        postResult(kSubmit, PhotoSubmission::failureResult());
+        postResult(ReportAnnouncements::kSubmit, PhotoSubmission::failureResult());
         return;
     }
-    postResult(kSubmit, service().requestSubmitReportInfoWithDic(produceRequestDic(dic, *fileIds)));
+    postResult(ReportAnnouncements::kSubmit,
+               service().requestSubmitReportInfoWithDic(produceRequestDic(dic, *fileIds)));
 }
 
 void ReportEntityProcessor::requestStatusPathWithDic(const RequestArgument& dic) {
-    postResult(kStatusPath, service().requestStatusPathWithDic(dic));
+    postResult(ReportAnnouncements::kStatusPath, service().requestStatusPathWithDic(dic));
 }
 
 void ReportEntityProcessor::requestSubmitAppraiseWithDic(const RequestArgument& dic) {
-    postResult(kAppraise, service().requestSubmitAppraiseWithDic(dic));
+    postResult(ReportAnnouncements::kAppraise, service().requestSubmitAppraiseWithDic(dic));
 }
 
 void ReportEntityProcessor::requestReportDetailWithDic(const RequestArgument& dic) {
-    postResult(kDetail, service().requestReportDetailWithDic(dic));
+    postResult(ReportAnnouncements::kDetail, service().requestReportDetailWithDic(dic));
 }
 
 }  // namespace briarton

@@ -6,8 +6,6 @@
 
 namespace briarton {
 
-using namespace ConfigAnnouncements;
-
 Dict SystemConfigProcessor::withRequestField(std::optional<Dict> result, const RequestArgument& dic, const char* key) {
     Dict copy = result && result->is_object() ? std::move(*result) : Dict::object();
     if (dic && dic->is_object()) {
@@ -19,43 +17,47 @@ Dict SystemConfigProcessor::withRequestField(std::optional<Dict> result, const R
 }
 
 void SystemConfigProcessor::requestDictionaryWithDic(const RequestArgument& dic) {
-    postResult(kDictionary, withRequestField(service().requestDictionaryWithDic(dic), dic, "dataType"));
+    postResult(ConfigAnnouncements::kDictionary,
+               withRequestField(service().requestDictionaryWithDic(dic), dic, "dataType"));
 }
 
 void SystemConfigProcessor::requestpageConfigWithDic(const RequestArgument& dic) {
-    postResult(kPageConfig, withRequestField(service().requestpageConfigWithDic(dic), dic, "settingType"));
+    postResult(ConfigAnnouncements::kPageConfig,
+               withRequestField(service().requestpageConfigWithDic(dic), dic, "settingType"));
 }
 
 void SystemConfigProcessor::requestExpandConfigWithDic(const RequestArgument& dic) {
-    postResult(kExpandConfig, withRequestField(service().requestExpandConfigWithDic(dic), dic, "settingType"));
+    postResult(ConfigAnnouncements::kExpandConfig,
+               withRequestField(service().requestExpandConfigWithDic(dic), dic, "settingType"));
 }
 
 void SystemConfigProcessor::requestAdConfigWithDic(const RequestArgument& dic) {
-    postResult(kAdConfig, withRequestField(service().requestAdConfigWithDic(dic), dic, "advertRegion"));
+    postResult(ConfigAnnouncements::kAdConfig,
+               withRequestField(service().requestAdConfigWithDic(dic), dic, "advertRegion"));
 }
 
 void SystemConfigProcessor::requestDepartmentListWithDic(const RequestArgument& dic) {
-    postResult(kDepartmentList, service().requestDepartmentListWithDic(dic));
+    postResult(ConfigAnnouncements::kDepartmentList, service().requestDepartmentListWithDic(dic));
 }
 
 void SystemConfigProcessor::requestServiceConfigWithDic(const RequestArgument& dic) {
-    postResult(kServiceConfig, service().requestServiceConfigWithDic(dic));
+    postResult(ConfigAnnouncements::kServiceConfig, service().requestServiceConfigWithDic(dic));
 }
 
 void SystemConfigProcessor::requestStartAdConfigWithDic(const RequestArgument& dic) {
-    postResult(kStartAdConfig, service().requestStartAdConfigWithDic(dic));
+    postResult(ConfigAnnouncements::kStartAdConfig, service().requestStartAdConfigWithDic(dic));
 }
 
 void SystemConfigProcessor::requestYellowPageListWithDic(const RequestArgument& dic) {
-    postResult(kYellowPageList, service().requestYellowPageListWithDic(dic));
+    postResult(ConfigAnnouncements::kYellowPageList, service().requestYellowPageListWithDic(dic));
 }
 
 void SystemConfigProcessor::requestYellowPageMoreWithDic(const RequestArgument& dic) {
-    postResult(kYellowPageMore, service().requestYellowPageListWithDic(dic));
+    postResult(ConfigAnnouncements::kYellowPageMore, service().requestYellowPageListWithDic(dic));
 }
 
 void SystemConfigProcessor::requestPhoneDialOutWithDic(const RequestArgument& dic) {
-    postResult(kPhoneDialOut, service().requestPhoneDialOutWithDic(dic));
+    postResult(ConfigAnnouncements::kPhoneDialOut, service().requestPhoneDialOutWithDic(dic));
 }
 
 void SystemConfigProcessor::uploadImageToServerWithDic(const RequestArgument& dic) {
@@ -75,10 +77,10 @@ void SystemConfigProcessor::uploadImageToServerWithDic(const RequestArgument& di
         Dict failure = Dict::object();
         failure["ResultCode"] = "-1";
         failure["ResultDesc"] = ImageUploadRequests::kUploadFailed;
-        postResult(kUploadImage, std::move(failure));
+        postResult(ConfigAnnouncements::kUploadImage, std::move(failure));
         return;
     }
-    postResult(kUploadImage, service().uploadImageToServer(kWebPhotoName, *jpeg, fileType));
+    postResult(ConfigAnnouncements::kUploadImage, service().uploadImageToServer(kWebPhotoName, *jpeg, fileType));
 }
 
 void SystemConfigProcessor::uploadStatisticsInfoWithDic(const RequestArgument& dic) {

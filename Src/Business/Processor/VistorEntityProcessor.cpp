@@ -4,18 +4,16 @@
 
 namespace briarton {
 
-using namespace VistorAnnouncements;
-
 void VistorEntityProcessor::requestVistorListWithDic(const RequestArgument& dic) {
-    postResult(kList, service().requestVistorListWithDic(dic));
+    postResult(VistorAnnouncements::kList, service().requestVistorListWithDic(dic));
 }
 
 void VistorEntityProcessor::requestMoreVistorListWithDic(const RequestArgument& dic) {
-    postResult(kMoreList, service().requestVistorListWithDic(dic));
+    postResult(VistorAnnouncements::kMoreList, service().requestVistorListWithDic(dic));
 }
 
 void VistorEntityProcessor::requestVistorInvitationWithDic(const RequestArgument& dic) {
-    postResult(kInvitation, service().requestVistorInvitationWithDic(dic));
+    postResult(VistorAnnouncements::kInvitation, service().requestVistorInvitationWithDic(dic));
 }
 
 }  // namespace briarton

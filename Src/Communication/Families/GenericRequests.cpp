@@ -12,7 +12,7 @@ namespace briarton {
 
 namespace {
 
-constexpr const char* kSourceFile = "ServiceInterface";
+constexpr const char* kGenericFile = "ServiceInterface";
 constexpr std::chrono::milliseconds kGenericTimeout{10'000};
 
 bool allowedInUrl(unsigned char c) {
@@ -105,7 +105,7 @@ std::optional<Dict> GenericRequests::httpUrl(const std::string& url, const std::
                                              const std::optional<std::string>& requestTheader,
                                              const std::optional<std::string>& postData) {
     return jsonRequest(client_.transport(), client_.settings(), url, requestMethod, requestTheader, postData,
-                       kSourceFile);
+                       kGenericFile);
 }
 
 std::optional<Dict> GenericRequests::httpUrl(const std::string& url, const std::string& requestMethod,
@@ -115,10 +115,10 @@ std::optional<Dict> GenericRequests::httpUrl(const std::string& url, const std::
 
 std::optional<Dict> GenericRequests::requestImageWithUrl(const std::optional<std::string>& path) {
     if (!path) {
-        spdlog::warn("{} requestImageWithUrl: imageURL 是空", kSourceFile);
+        spdlog::warn("{} requestImageWithUrl: imageURL 是空", kGenericFile);
         return std::nullopt;
     }
-    BRIARTON_LOG_VERBOSE("{} requestImageWithUrl: :{}", kSourceFile, ReplyParser::forLog(*path));
+    BRIARTON_LOG_VERBOSE("{} requestImageWithUrl: :{}", kGenericFile, ReplyParser::forLog(*path));
     const ServiceSettings& settings = client_.settings();
     HttpRequest request;
     request.method = "GET";
@@ -137,11 +137,11 @@ std::optional<Dict> GenericRequests::requestImageWithUrl(const std::optional<std
     const HttpResponse response = client_.transport().send(request);
     Dict result{{"ResultCode", "-1"}};
     if (response.status != 200) {
-        spdlog::warn("{} requestImageWithUrl: :{} {}", kSourceFile, response.status, response.error);
+        spdlog::warn("{} requestImageWithUrl: :{} {}", kGenericFile, response.status, response.error);
         return result;
     }
     if (announced < 0 || static_cast<std::uint64_t>(announced) != response.body.size()) {
-        spdlog::warn("{} requestImageWithUrl: 图片数据不对，返回失败，Content-Length={} dataLenght = {}", kSourceFile,
+        spdlog::warn("{} requestImageWithUrl: 图片数据不对，返回失败，Content-Length={} dataLenght = {}", kGenericFile,
                      announced, response.body.size());
         return result;
     }

@@ -17,7 +17,7 @@ using namespace ReplyCopy;
 
 namespace {
 
-constexpr const char* kSourceFile = "ServiceInterface";
+constexpr const char* kUploadFile = "ServiceInterface";
 
 bool isSafeFileName(const std::string& name) {
     return !name.empty() && std::all_of(name.begin(), name.end(), [](unsigned char c) {
@@ -69,7 +69,7 @@ std::optional<Dict> ImageUploadRequests::uploadImageToServer(const std::string& 
     static const ActionSpec action{"uploadImageToServer:andImage:andFileType:", "/ws/appUpload/appUploadFile", true,
                                    true, ReplyLogging::ReplyTwice};
     if (!isSafeFileName(name)) {
-        spdlog::warn("{} uploadImageToServer: refused a file name that is not a plain name", kSourceFile);
+        spdlog::warn("{} uploadImageToServer: refused a file name that is not a plain name", kUploadFile);
         Dict result = Dict::object();
         result["ResultCode"] = "-1";
         result[kResultDesc] = kUploadFailed;
@@ -113,13 +113,13 @@ std::optional<Dict> ImageUploadRequests::requestShoppingTokenWithDic(const Reque
     request.maxBodyBytes = settings.maxReplyBytes;
 
     // The query holds the user id and the grant's credentials: only the address is logged.
-    BRIARTON_LOG_VERBOSE("{} requestShoppingTokenWithDic: requestURL={}", kSourceFile, ReplyParser::forLog(address));
+    BRIARTON_LOG_VERBOSE("{} requestShoppingTokenWithDic: requestURL={}", kUploadFile, ReplyParser::forLog(address));
     const HttpResponse response = client_.transport().send(request);
-    BRIARTON_LOG_VERBOSE("{} requestShoppingTokenWithDic: responseStr={}", kSourceFile,
+    BRIARTON_LOG_VERBOSE("{} requestShoppingTokenWithDic: responseStr={}", kUploadFile,
                          ReplyParser::forLog(LogRedactor::redactText(response.body, {"value"})));
     if (response.status != 200) {
         if (response.status == 0) {
-            BRIARTON_LOG_VERBOSE("{} requestShoppingTokenWithDic: no reply: {}", kSourceFile, response.error);
+            BRIARTON_LOG_VERBOSE("{} requestShoppingTokenWithDic: no reply: {}", kUploadFile, response.error);
         }
         return failure(response);
     }
@@ -133,7 +133,7 @@ std::optional<Dict> ImageUploadRequests::requestShoppingTokenWithDic(const Reque
             result["token"] = *value;
         }
     }
-    BRIARTON_LOG_VERBOSE("{} requestShoppingTokenWithDic: {}", kSourceFile, LogRedactor::redactDict(result));
+    BRIARTON_LOG_VERBOSE("{} requestShoppingTokenWithDic: {}", kUploadFile, LogRedactor::redactDict(result));
     return result;
 }
 

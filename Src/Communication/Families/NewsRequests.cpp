@@ -13,12 +13,6 @@ void copyMarks(const Dict& data, Dict& result) {
     copyPresent(data, result, "moreTime");
 }
 
-// The collect, uncollect and praise replies.
-void copyUpdate(const Dict& data, Dict& result) {
-    copyPresent(data, result, "updateResult");
-    copyPresent(data, result, "updateDescript", kResultDesc);
-}
-
 }  // namespace
 
 std::optional<Dict> NewsRequests::requestActivityListWithDic(const RequestDictionary& dic) {
@@ -57,19 +51,19 @@ std::optional<Dict> NewsRequests::requestCommunityNewsListWithDic(const RequestD
 std::optional<Dict> NewsRequests::requestAddCollectWithDic(const RequestDictionary& dic) {
     static const ActionSpec action{"requestAddCollectWithDic:", "/ws/communitynews/addCommunityNewsUserFavourite", true,
                                    true, ReplyLogging::ReplyTwice};
-    return client_.post(action, dic, copyUpdate);
+    return client_.post(action, dic, copyUpdateResult);
 }
 
 std::optional<Dict> NewsRequests::requestRemoveCollectWithDic(const RequestDictionary& dic) {
     static const ActionSpec action{"requestRemoveCollectWithDic:", "/ws/communitynews/deleteUserFavourite", true, true,
                                    ReplyLogging::ReplyTwice};
-    return client_.post(action, dic, copyUpdate);
+    return client_.post(action, dic, copyUpdateResult);
 }
 
 std::optional<Dict> NewsRequests::requestPraiseWithDic(const RequestDictionary& dic) {
     static const ActionSpec action{"requestPraiseWithDic:", "/ws/communitynews/addCommunityNewsBizModulePraise", true,
                                    true, ReplyLogging::ReplyTwice};
-    return client_.post(action, dic, copyUpdate);
+    return client_.post(action, dic, copyUpdateResult);
 }
 
 }  // namespace briarton

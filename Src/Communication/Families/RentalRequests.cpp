@@ -16,12 +16,6 @@ void copyAll(const Dict& data, Dict& result, std::initializer_list<const char*> 
     }
 }
 
-// Revoking, withdrawing, deleting and refreshing a listing.
-void copyUpdate(const Dict& data, Dict& result) {
-    copyPresent(data, result, "updateResult");
-    copyPresent(data, result, "updateDescript", kResultDesc);
-}
-
 ActionSpec rentAction(const char* selector, const char* action) {
     return ActionSpec{selector, std::string("/ws/rent/") + action, true, true, ReplyLogging::ReplyTwice};
 }
@@ -63,19 +57,19 @@ std::optional<Dict> RentalRequests::requestIssueMyHouseRentalDetailWithDic(const
 std::optional<Dict> RentalRequests::requestUndoMyHouseRentalWithDic(const RequestDictionary& dic) {
     static const ActionSpec action = rentAction("requestUndoMyHouseRentalWithDic:", "personalRentProcess");
     return client_.post(action, dic, [](const Dict& data, Dict& result) {
-        copyUpdate(data, result);
+        copyUpdateResult(data, result);
         copyAll(data, result, {"statusCode", "statusDesc"});
     });
 }
 
 std::optional<Dict> RentalRequests::requestDeleteMyHouseRentalWithDic(const RequestDictionary& dic) {
     static const ActionSpec action = rentAction("requestDeleteMyHouseRentalWithDic:", "deleteRentHouse");
-    return client_.post(action, dic, copyUpdate);
+    return client_.post(action, dic, copyUpdateResult);
 }
 
 std::optional<Dict> RentalRequests::requestRefreshMyHouseRentalWithDic(const RequestDictionary& dic) {
     static const ActionSpec action = rentAction("requestRefreshMyHouseRentalWithDic:", "rentHouseRefresh");
-    return client_.post(action, dic, copyUpdate);
+    return client_.post(action, dic, copyUpdateResult);
 }
 
 std::optional<Dict> RentalRequests::requestHouseRentalListWithDic(const RequestDictionary& dic) {

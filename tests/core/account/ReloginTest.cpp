@@ -13,7 +13,7 @@ namespace {
 using test::AccountTest;
 using test::Announcements;
 
-constexpr const char* kLogin = "/ws/register/checkLogin";
+constexpr const char* kReloginPath = "/ws/register/checkLogin";
 constexpr const char* kPhones = "/ws/register/getServicePhone";
 
 std::string text(const UserInfo& info) {
@@ -46,7 +46,7 @@ TEST_F(Relogin, ThreeExpiredRepliesAtOnceStartExactlyOneLogin) {
     logIn("13800000001", "123456");
     server.expireTokens();
     server.holdReplies(kPhones);
-    server.holdReplies(kLogin);
+    server.holdReplies(kReloginPath);
     for (int i = 0; i < 3; ++i) {
         manager.requestCallCenterList();
     }
@@ -57,12 +57,12 @@ TEST_F(Relogin, ThreeExpiredRepliesAtOnceStartExactlyOneLogin) {
         EXPECT_EQ(*reply, (Dict{{"ResultCode", "10004"}}));
     }
 
-    ASSERT_TRUE(server.waitForRequests(kLogin, 2));
-    server.releaseReplies(kLogin);
+    ASSERT_TRUE(server.waitForRequests(kReloginPath, 2));
+    server.releaseReplies(kReloginPath);
     ASSERT_TRUE(waitFor(loginScreen, 2));
     runtime.context().operationQueue.waitUntilAllOperationsAreFinished();
-    EXPECT_EQ(server.countOf(kLogin), 2u) << "the first login and one re-login";
-    EXPECT_EQ(server.requestsTo(kLogin).back().field("password"), "123456");
+    EXPECT_EQ(server.countOf(kReloginPath), 2u) << "the first login and one re-login";
+    EXPECT_EQ(server.requestsTo(kReloginPath).back().field("password"), "123456");
     EXPECT_EQ(text(phones()), "0") << "the new token works";
 }
 
@@ -77,7 +77,7 @@ TEST_F(Relogin, AfterAFailedReloginNoneStartsUntilALoginSucceeds) {
 
     EXPECT_EQ(text(phones()), "10004");
     runtime.context().operationQueue.waitUntilAllOperationsAreFinished();
-    EXPECT_EQ(server.countOf(kLogin), 2u) << "a refused stored password does not start a loop";
+    EXPECT_EQ(server.countOf(kReloginPath), 2u) << "a refused stored password does not start a loop";
 
     logIn("13800000001", "changed");
     server.expireTokens();
@@ -90,16 +90,16 @@ TEST_F(Relogin, AfterAFailedReloginNoneStartsUntilALoginSucceeds) {
 // "10004" then joins that login instead of starting one that would replace its token in turn.
 TEST_F(Relogin, AnExpiredReplyWhileALoginIsOnItsWayStartsNoOtherLogin) {
     logIn("13800000001", "123456");
-    server.holdReplies(kLogin);
+    server.holdReplies(kReloginPath);
     manager.requestLoginWithTel(std::string("13800000001"), std::string("123456"));
-    ASSERT_TRUE(server.waitForRequests(kLogin, 2));
+    ASSERT_TRUE(server.waitForRequests(kReloginPath, 2));
     server.expireTokens();
 
     EXPECT_EQ(text(phones()), "10004");
-    server.releaseReplies(kLogin);
+    server.releaseReplies(kReloginPath);
     ASSERT_TRUE(waitFor(loginScreen, 2));
     runtime.context().operationQueue.waitUntilAllOperationsAreFinished();
-    EXPECT_EQ(server.countOf(kLogin), 2u);
+    EXPECT_EQ(server.countOf(kReloginPath), 2u);
     EXPECT_EQ(text(phones()), "0") << "the login on its way brought a working token";
 }
 
@@ -115,7 +115,7 @@ TEST_F(Relogin, AChangedPasswordIsTheOneKeptForTheNextLogin) {
     server.expireTokens();
     EXPECT_EQ(text(phones()), "10004");
     ASSERT_TRUE(waitFor(loginScreen, 2));
-    EXPECT_EQ(server.requestsTo(kLogin).back().field("password"), "abc123");
+    EXPECT_EQ(server.requestsTo(kReloginPath).back().field("password"), "abc123");
     EXPECT_EQ(loginScreen.received[1]->value("loginResult", ""), "0");
 }
 

@@ -275,5 +275,7 @@ TEST_F(ListRequests, PublicPlacesAreTheReplyTextAsReceivedAndAnExpiredLoginThere
     EXPECT_EQ(logins, 1) << "only the list request logs in again";
 }
 
+#undef CALL
+
 }  // namespace
 }  // namespace briarton

@@ -8,7 +8,7 @@ namespace {
 using Method = std::optional<Dict> (AccountRequests::*)(const RequestDictionary&);
 
 // What each action must look like on the wire, written from the server's side of the contract.
-struct WireCase {
+struct AccountWireCase {
     const char* name;
     Method method;
     std::optional<Dict> form;
@@ -17,11 +17,11 @@ struct WireCase {
     std::vector<std::string> fields;
 };
 
-class AccountWire : public test::LocalCommunityTest, public ::testing::WithParamInterface<WireCase> {};
+class AccountWire : public test::LocalCommunityTest, public ::testing::WithParamInterface<AccountWireCase> {};
 
 TEST_P(AccountWire, ReachesItsPathWithTheTokenOnlyWhereDue) {
     runtime.context().session.update([](SessionValues& v) { v.token = "tok-1"; });
-    const WireCase& c = GetParam();
+    const AccountWireCase& c = GetParam();
     (service.*c.method)(c.form);
 
     const auto received = server.requests();
@@ -40,40 +40,40 @@ TEST_P(AccountWire, ReachesItsPathWithTheTokenOnlyWhereDue) {
 INSTANTIATE_TEST_SUITE_P(
     Actions, AccountWire,
     ::testing::Values(
-        WireCase{"community", &AccountRequests::requestCommunityListWithDic, Dict{{"communityName", "翠"}},
+        AccountWireCase{"community", &AccountRequests::requestCommunityListWithDic, Dict{{"communityName", "翠"}},
                  "/ws/community/find", false, {"communityName"}},
-        WireCase{"building", &AccountRequests::requestBuildingListWithDic,
+        AccountWireCase{"building", &AccountRequests::requestBuildingListWithDic,
                  Dict{{"buildingName", "1"}, {"communityId", "C001"}}, "/ws/building/find", true,
                  {"buildingName", "communityId"}},
-        WireCase{"house", &AccountRequests::requestHouseListWithDic,
+        AccountWireCase{"house", &AccountRequests::requestHouseListWithDic,
                  Dict{{"roomName", "1"}, {"communityId", "C001"}, {"buildingId", "B001"}}, "/ws/house/find", true,
                  {"roomName", "communityId", "buildingId"}},
-        WireCase{"owner", &AccountRequests::requestVerifyOwnerWithDic,
+        AccountWireCase{"owner", &AccountRequests::requestVerifyOwnerWithDic,
                  Dict{{"ownerMobileNo", "1"}, {"propertyId", "H001"}}, "/ws/register/checkOwner", false,
                  {"ownerMobileNo", "propertyId"}},
-        WireCase{"checkCode", &AccountRequests::requestVerifyCodeWithDic, Dict{{"registerMobile", "1"}},
+        AccountWireCase{"checkCode", &AccountRequests::requestVerifyCodeWithDic, Dict{{"registerMobile", "1"}},
                  "/ws/register/sendCheckCode", false, {"registerMobile"}},
-        WireCase{"register", &AccountRequests::requestRegisterInfoWithDic,
+        AccountWireCase{"register", &AccountRequests::requestRegisterInfoWithDic,
                  Dict{{"registerMobile", "1"}, {"communityID", "C001"}, {"checkCode", "2"}, {"userPassword", "3"}},
                  "/ws/register/registerUser", false, {"registerMobile", "communityID", "checkCode", "userPassword"}},
-        WireCase{"login", &AccountRequests::requestLoginWithDic, Dict{{"mobileNo", "1"}, {"password", "2"}},
+        AccountWireCase{"login", &AccountRequests::requestLoginWithDic, Dict{{"mobileNo", "1"}, {"password", "2"}},
                  "/ws/register/checkLogin", false, {"mobileNo", "password"}},
-        WireCase{"visitor", &AccountRequests::requestFastVisitWithCommunityIdWithDic, Dict{{"communityId", "C001"}},
+        AccountWireCase{"visitor", &AccountRequests::requestFastVisitWithCommunityIdWithDic, Dict{{"communityId", "C001"}},
                  "/ws/register/fastVisit", false, {"communityId"}},
-        WireCase{"push", &AccountRequests::requestApnsNotificationWithDic,
+        AccountWireCase{"push", &AccountRequests::requestApnsNotificationWithDic,
                  Dict{{"prohibitPushFlag", "0"}, {"deviceType", "02"}, {"pushSignature", "p"}},
                  "/ws/register/updatePushInfo", true, {"prohibitPushFlag", "deviceType", "pushSignature"}},
-        WireCase{"forgetCode", &AccountRequests::requestForgetPassWordForCodeWithDic, Dict{{"registerMobile", "1"}},
+        AccountWireCase{"forgetCode", &AccountRequests::requestForgetPassWordForCodeWithDic, Dict{{"registerMobile", "1"}},
                  "/ws/register/sendCheckCodeForget", false, {"registerMobile"}},
-        WireCase{"forget", &AccountRequests::requestForgetPassWordWithDic,
+        AccountWireCase{"forget", &AccountRequests::requestForgetPassWordWithDic,
                  Dict{{"registerMobile", "1"}, {"checkCode", "2"}, {"newPassword", "3"}},
                  "/ws/register/updatePasswordForget", false, {"registerMobile", "checkCode", "newPassword"}},
-        WireCase{"modify", &AccountRequests::requestModifyPassWordWithDic,
+        AccountWireCase{"modify", &AccountRequests::requestModifyPassWordWithDic,
                  Dict{{"oldPassword", "1"}, {"newPassword", "2"}}, "/ws/register/changePassword", true,
                  {"oldPassword", "newPassword"}},
-        WireCase{"callCenter", &AccountRequests::requestCallCenterListWithDic, Dict{{"communityId", "C001"}},
+        AccountWireCase{"callCenter", &AccountRequests::requestCallCenterListWithDic, Dict{{"communityId", "C001"}},
                  "/ws/register/getServicePhone", true, {"communityId"}},
-        WireCase{"unread", &AccountRequests::requestUnReadCountListWithDic, std::nullopt,
+        AccountWireCase{"unread", &AccountRequests::requestUnReadCountListWithDic, std::nullopt,
                  "/ws/register/noDealInfoList", true, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 

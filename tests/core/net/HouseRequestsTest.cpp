@@ -237,5 +237,7 @@ TEST_F(HouseRequestsTest, ThePhoneChangeAndThePushSwitchNeverLogInAgain) {
     EXPECT_EQ(logins, 1);
 }
 
+#undef CALL
+
 }  // namespace
 }  // namespace briarton

@@ -11,7 +11,7 @@ namespace {
 
 using test::ScriptedReply;
 
-constexpr const char* kPhones = "/ws/register/getServicePhone";
+constexpr const char* kPhonesPath = "/ws/register/getServicePhone";
 
 struct ReplyCase {
     const char* name;
@@ -22,7 +22,7 @@ struct ReplyCase {
 class ReplyEnvelope : public test::LocalCommunityTest, public ::testing::WithParamInterface<ReplyCase> {};
 
 TEST_P(ReplyEnvelope, BecomesTheResultDictionary) {
-    server.scriptReply(kPhones, GetParam().reply);
+    server.scriptReply(kPhonesPath, GetParam().reply);
     EXPECT_EQ(service.requestCallCenterListWithDic(Dict{{"communityId", "C001"}}), GetParam().expected);
 }
 
@@ -93,20 +93,20 @@ TEST_F(Transport, ARequestRefusedForAReplacedTokenGoesAgainWithTheNewOneAndStart
         return true;
     });
     useTokenOf(test::kDemoOwner);
-    server.holdReplies(kPhones);
+    server.holdReplies(kPhonesPath);
     std::optional<Dict> result;
     std::thread caller([&] { result = service.requestCallCenterListWithDic(Dict{{"communityId", "C001"}}); });
-    ASSERT_TRUE(server.waitForRequests(kPhones, 1));
+    ASSERT_TRUE(server.waitForRequests(kPhonesPath, 1));
     useTokenOf(test::kDemoOwner);
     const std::string newer = runtime.context().session.snapshot()->token;
-    server.releaseReplies(kPhones);
+    server.releaseReplies(kPhonesPath);
     caller.join();
 
     ASSERT_TRUE(result);
     EXPECT_EQ(result->value("ResultCode", ""), "0");
     EXPECT_EQ(started, 0);
-    ASSERT_EQ(server.countOf(kPhones), 2u);
-    EXPECT_EQ(server.requestsTo(kPhones)[1].header("token"), newer);
+    ASSERT_EQ(server.countOf(kPhonesPath), 2u);
+    EXPECT_EQ(server.requestsTo(kPhonesPath)[1].header("token"), newer);
 }
 
 // "10004" with data asks for a re-login only on the actions that have one, and the result then

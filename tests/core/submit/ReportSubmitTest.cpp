@@ -13,7 +13,7 @@
 namespace briarton {
 namespace {
 
-constexpr const char* kUpload = "/ws/appUpload/appUploadFile";
+constexpr const char* kReportUpload = "/ws/appUpload/appUploadFile";
 constexpr const char* kSubmit = "/ws/matter/createCustomerMatter";
 
 class ReportOperations : public test::SignedInAppTest {
@@ -41,7 +41,7 @@ TEST_F(ReportOperations, AReportWithThreePhotosMakesThreeUploadsAndOneSubmitNami
     fileReport(photos(3));
     ASSERT_TRUE(waitFor(submitted, 1));
 
-    const auto uploads = server.requestsTo(kUpload);
+    const auto uploads = server.requestsTo(kReportUpload);
     ASSERT_EQ(uploads.size(), 3u);
     for (std::size_t i = 0; i < uploads.size(); ++i) {
         EXPECT_EQ(uploads[i].parts.at(0).data, "1001");
@@ -58,20 +58,20 @@ TEST_F(ReportOperations, AReportWithThreePhotosMakesThreeUploadsAndOneSubmitNami
 }
 
 TEST_F(ReportOperations, OneFailingUploadFailsTheReportAndSubmitsNothing) {
-    server.scriptReply(kUpload, {200, R"({"error":"0","data":{"uploadResult":"1","uploadDescript":"太大"}})"});
+    server.scriptReply(kReportUpload, {200, R"({"error":"0","data":{"uploadResult":"1","uploadDescript":"太大"}})"});
     fileReport(photos(2));
     ASSERT_TRUE(waitFor(submitted, 1));
 
     EXPECT_EQ(*submitted.received[0], PhotoSubmission::failureResult());
     EXPECT_EQ(server.countOf(kSubmit), 0u);
-    EXPECT_EQ(server.countOf(kUpload), 1u);
+    EXPECT_EQ(server.countOf(kReportUpload), 1u);
 }
 
 TEST_F(ReportOperations, AReportWithoutPhotosIsSentWithoutFileIds) {
     fileReport(std::nullopt);
     ASSERT_TRUE(waitFor(submitted, 1));
 
-    EXPECT_EQ(server.countOf(kUpload), 0u);
+    EXPECT_EQ(server.countOf(kReportUpload), 0u);
     const auto submits = server.requestsTo(kSubmit);
     ASSERT_EQ(submits.size(), 1u);
     EXPECT_FALSE(submits[0].field("fileIds").has_value());

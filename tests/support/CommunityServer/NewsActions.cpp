@@ -38,7 +38,7 @@ Dict& articleSet(CommunityState& state, const char* name, const std::string& acc
 
 bool inSet(const Dict& set, const std::string& id) { return std::find(set.begin(), set.end(), Dict(id)) != set.end(); }
 
-void registerLists(CommunityServer& server) {
+void registerNewsLists(CommunityServer& server) {
     server.addAction("communitybulletin/findSelfCommunityBulletin", Token::Required,
                      [](ActionRequest& request, CommunityState& state) {
                          return Envelope::success(ActionSupport::page(ofCurrentCommunity(request, state, "notices"),
@@ -121,7 +121,7 @@ void registerCommunityNews(CommunityServer& server) {
 }  // namespace
 
 void registerNewsActions(CommunityServer& server) {
-    registerLists(server);
+    registerNewsLists(server);
     registerCommunityNews(server);
 }
 

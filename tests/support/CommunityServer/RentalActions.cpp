@@ -78,7 +78,7 @@ Dict* ownListing(ActionRequest& request, CommunityState& state) {
 }
 
 // The name of a dictionary entry, once the configuration is in use; the code itself before.
-std::string dictionaryValue(const CommunityState& state, const char* type, const std::string& code) {
+std::string rentalDictionaryValue(const CommunityState& state, const char* type, const std::string& code) {
     const Dict* list = nullptr;
     try {
         list = &state.data.at("configuration").at("dictionaries").at(type).at("newDataList");
@@ -103,7 +103,7 @@ void nameCodes(Dict& listing, CommunityState& state) {
         {"10009", {"decorationType", "decorationValue"}}};
     for (const auto& [type, keys] : named) {
         if (listing.contains(keys.first)) {
-            listing[keys.second] = dictionaryValue(state, type, textOf(listing, keys.first));
+            listing[keys.second] = rentalDictionaryValue(state, type, textOf(listing, keys.first));
         }
     }
     std::string names;
@@ -111,7 +111,7 @@ void nameCodes(Dict& listing, CommunityState& state) {
     std::size_t start = 0;
     while (start < ids.size()) {
         const std::size_t comma = std::min(ids.find(',', start), ids.size());
-        names += (names.empty() ? "" : ",") + dictionaryValue(state, "10010", ids.substr(start, comma - start));
+        names += (names.empty() ? "" : ",") + rentalDictionaryValue(state, "10010", ids.substr(start, comma - start));
         start = comma + 1;
     }
     listing["electricIdNames"] = names;
@@ -198,7 +198,7 @@ bool inPriceRange(const Dict& listing, const std::string& range) {
     return rent >= bounds->second.first && rent <= bounds->second.second;
 }
 
-void registerLists(CommunityServer& server) {
+void registerRentalLists(CommunityServer& server) {
     server.addAction("rent/findSelfRentHouseList", Token::Required, [](ActionRequest& request, CommunityState& state) {
         Dict page = pageByNumber(ActionSupport::select(state, "rentals",
                                                        [&](const Dict& listing) {
@@ -298,7 +298,7 @@ void registerStatusChanges(CommunityServer& server) {
 
 void registerRentalActions(CommunityServer& server) {
     registerPublishing(server);
-    registerLists(server);
+    registerRentalLists(server);
     registerStatusChanges(server);
 }
 

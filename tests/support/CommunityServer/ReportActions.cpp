@@ -96,7 +96,7 @@ bool isTimeText(const std::string& text) {
 }
 
 // The value of the dictionary's entry with that code, at any depth; none when it has none.
-std::optional<std::string> dictionaryValue(CommunityState& state, const char* type, const std::string& code) {
+std::optional<std::string> reportDictionaryValue(CommunityState& state, const char* type, const std::string& code) {
     const Dict& dictionaries = ActionSupport::communityConfiguration(state)["dictionaries"];
     if (!dictionaries.contains(type)) {
         return std::nullopt;
@@ -160,7 +160,7 @@ ActionReply refusedFiling(const std::string& reason) {
     return Envelope::success({{"createResult", "1"}, {"createDescript", reason}});
 }
 
-void registerLists(CommunityServer& server) {
+void registerReportLists(CommunityServer& server) {
     server.addAction(
         "matter/getCustomerSelfMatterList", Token::Required, [](ActionRequest& request, CommunityState& state) {
             return Envelope::success(
@@ -265,7 +265,7 @@ void registerFiling(CommunityServer& server) {
             return refusedFiling("只能为已认证的房产报修");
         }
         std::optional<std::string> type;
-        if (request.has("matterType") && !(type = dictionaryValue(state, "10012", request.field("matterType")))) {
+        if (request.has("matterType") && !(type = reportDictionaryValue(state, "10012", request.field("matterType")))) {
             return refusedFiling("报修类型不存在");
         }
         auto pictures = takeUploads(request, state, "1001");
@@ -317,7 +317,7 @@ void registerFiling(CommunityServer& server) {
                          if (request.field("eventDetail").empty()) {
                              return refusedFiling("请填写投诉内容");
                          }
-                         const auto type = dictionaryValue(state, "10001", request.field("matterType"));
+                         const auto type = reportDictionaryValue(state, "10001", request.field("matterType"));
                          if (!type || request.field("matterType") == "100000") {
                              return refusedFiling("投诉类型不存在");
                          }
@@ -382,7 +382,7 @@ void registerFlow(CommunityServer& server) {
 }  // namespace
 
 void registerReportActions(CommunityServer& server) {
-    registerLists(server);
+    registerReportLists(server);
     registerFiling(server);
     registerFlow(server);
 }

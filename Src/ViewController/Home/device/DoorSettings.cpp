@@ -5,16 +5,11 @@
 
 #include <spdlog/spdlog.h>
 
+#include "Foundation/StringExtra.h"
+
 namespace briarton {
 
 namespace {
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 std::optional<std::vector<std::uint8_t>> bytesFromHex(std::string_view text) {
     if (text.size() % 2 != 0) {
@@ -22,12 +17,12 @@ std::optional<std::vector<std::uint8_t>> bytesFromHex(std::string_view text) {
     }
     std::vector<std::uint8_t> out;
     for (std::size_t i = 0; i < text.size(); i += 2) {
-        const int high = hexDigit(text[i]);
-        const int low = hexDigit(text[i + 1]);
-        if (high < 0 || low < 0) {
+        const auto high = StringExtra::hexDigitValue(text[i]);
+        const auto low = StringExtra::hexDigitValue(text[i + 1]);
+        if (!high || !low) {
             return std::nullopt;
         }
-        out.push_back(static_cast<std::uint8_t>(high << 4 | low));
+        out.push_back(static_cast<std::uint8_t>(*high << 4 | *low));
     }
     return out;
 }

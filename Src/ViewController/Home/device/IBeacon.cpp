@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include "Foundation/StringExtra.h"
+
 namespace briarton {
 
 namespace {
@@ -11,13 +13,6 @@ namespace {
 constexpr std::uint8_t kIBeaconType = 0x02;
 constexpr std::uint8_t kIBeaconLength = 0x15;  // UUID, major, minor and measured power
 constexpr std::size_t kRecordSize = 2 + kIBeaconLength;
-
-std::optional<int> hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return std::nullopt;
-}
 
 }  // namespace
 
@@ -67,8 +62,8 @@ std::optional<BeaconUuid> parseBeaconUuid(std::string_view text) {
             ++i;
             continue;
         }
-        const auto high = hexDigit(text[i]);
-        const auto low = hexDigit(text[i + 1]);
+        const auto high = StringExtra::hexDigitValue(text[i]);
+        const auto low = StringExtra::hexDigitValue(text[i + 1]);
         if (!high || !low || std::find(std::begin(kDashes), std::end(kDashes), i + 1) != std::end(kDashes)) {
             return std::nullopt;
         }
