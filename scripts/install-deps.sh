@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   # toolchain
-  build-essential cmake ninja-build ccache pkg-config git clang libclang-rt-14-dev
+  build-essential cmake ninja-build ccache pkg-config git clang libclang-rt-14-dev lld
   # tests and benchmarks (the date tests run in named time zones)
   libgtest-dev libgmock-dev libbenchmark-dev tzdata
   # the first-paint benchmark starts the app in a virtual display
