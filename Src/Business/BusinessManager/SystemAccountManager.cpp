@@ -243,28 +243,17 @@ bool SystemAccountManager::storeLogin(const Dict& reply) {
         account->setCanAccessTime(StringExtra::dateValue(*termEnd + " 23:59:59"));
     }
 
-    // The door list is the reply's: every stored door of every account goes first.
+    // The door list is the reply's: every stored door of every account that it does not list goes.
     const FixedRecordScope replyScope(mobileNo, communityId);
-    const OpenDoorEntityAccessor doors(replyScope);
-    doors.deleteAllOpenDoorEntitys();
+    std::vector<OpenDoorEntityAccessor::Listing> listed;
     if (const auto list = reply.find("accessArray"); list != reply.end() && list->is_array()) {
         for (const Dict& item : *list) {
-            if (!item.is_object()) {
-                continue;
+            if (item.is_object()) {
+                listed.push_back({textForKey(item, "deviceId"), textForKey(item, "accessName")});
             }
-            auto door = doors.OpenDoorEntityWithID(textForKey(item, "deviceId"));
-            if (!door) {
-                door = doors.newOpenDoorEntity();
-                door->setDeviceId(textForKey(item, "deviceId"));
-                if (!doors.insertOpenDoorEntity(door)) {
-                    continue;
-                }
-            }
-            door->setSystemAccountID(mobileNo);
-            door->setCommunityID(communityId);
-            door->setAccessName(textForKey(item, "accessName"));
         }
     }
+    OpenDoorEntityAccessor(replyScope).replaceOpenDoorEntitys(listed);
 
     // The account and its doors in one transaction, saved under the lock, so that a concurrent
     // login reply finds this row instead of adding one.

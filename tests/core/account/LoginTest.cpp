@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "Business/Announcements/AccountAnnouncements.h"
@@ -172,6 +176,109 @@ TEST_F(Login, ALaterReplyClearsWhatItLacksButKeepsTheKeyTermAndReplacesEveryDoor
     EXPECT_TRUE(allDoors().empty());
     EXPECT_EQ(manager.lastLoginSystemAccount()->accountName(), "13800000001");
 }
+
+// A login reply's door list is written in place: a door stored under the same account, community
+// and device keeps its row and is written only where it changed. The store file records every
+// write to the door table (a trigger of the test's own), which is what each case checks.
+struct DoorListCase {
+    const char* name;
+    const char* communityId;
+    const char* accessList;                 // of the second reply; the first lists A 东门 and B 西门
+    std::vector<std::string> writes;        // "<statement> <device>", sorted
+    std::vector<std::string> storedAfter;   // "<device> <name> <community>", sorted
+};
+
+class DoorListOfALaterLogin : public AccountTest, public ::testing::WithParamInterface<DoorListCase> {
+protected:
+    static std::string loginReply(const char* communityId, const char* accessList) {
+        return std::string(R"({"error":"0","data":{"loginResult":"0","token":"T",
+            "currCommunityInfo":{"communityId":")") +
+               communityId + R"(","checkType":"01"},"accessControlInfo":{"accessList":)" + accessList + "}}}";
+    }
+
+    std::vector<std::string> doorWrites() const {
+        std::vector<std::string> writes;
+        sqlite3* db = nullptr;
+        EXPECT_EQ(sqlite3_open(store.storeFile().c_str(), &db), SQLITE_OK);
+        sqlite3_exec(
+            db, "SELECT what FROM doorWrites",
+            [](void* out, int, char** values, char**) {
+                static_cast<std::vector<std::string>*>(out)->push_back(values[0] ? values[0] : "<null>");
+                return 0;
+            },
+            &writes, nullptr);
+        sqlite3_close(db);
+        std::sort(writes.begin(), writes.end());
+        return writes;
+    }
+
+    static std::vector<std::string> storedDoors() {
+        std::vector<std::string> doors;
+        for (const auto& door : allDoors()) {
+            EXPECT_EQ(door->systemAccountID(), "13800000001");
+            doors.push_back(door->deviceId().value_or("<null>") + " " + door->accessName().value_or("<null>") + " " +
+                            door->communityID().value_or("<null>"));
+        }
+        std::sort(doors.begin(), doors.end());
+        return doors;
+    }
+};
+
+TEST_P(DoorListOfALaterLogin, WritesOnlyTheDoorsThatChanged) {
+    server.scriptReply(kLogin, {200, loginReply("C001", R"([{"deviceId":"A","accessName":"东门"},
+                                                          {"deviceId":"B","accessName":"西门"}])")});
+    manager.requestLoginWithTel("13800000001", "123456");
+    ASSERT_TRUE(waitFor(loginScreen, 1));
+    execOnStore(store, R"(CREATE TABLE doorWrites(what TEXT);
+        CREATE TRIGGER doorInserted AFTER INSERT ON OpenDoorEntity
+            BEGIN INSERT INTO doorWrites VALUES ('INSERT ' || NEW.deviceId); END;
+        CREATE TRIGGER doorUpdated AFTER UPDATE ON OpenDoorEntity
+            BEGIN INSERT INTO doorWrites VALUES ('UPDATE ' || NEW.deviceId); END;
+        CREATE TRIGGER doorDeleted AFTER DELETE ON OpenDoorEntity
+            BEGIN INSERT INTO doorWrites VALUES ('DELETE ' || OLD.deviceId); END;)");
+
+    server.scriptReply(kLogin, {200, loginReply(GetParam().communityId, GetParam().accessList)});
+    manager.requestLoginWithTel("13800000001", "123456");
+    ASSERT_TRUE(waitFor(loginScreen, 2));
+    EXPECT_EQ(text(loginScreen.received[1], "loginResult"), "0");
+
+    EXPECT_EQ(doorWrites(), GetParam().writes);
+    EXPECT_EQ(storedDoors(), GetParam().storedAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DoorListOfALaterLogin,
+    ::testing::Values(
+        DoorListCase{"sameDoors", "C001", R"([{"deviceId":"A","accessName":"东门"},{"deviceId":"B","accessName":"西门"}])",
+                     {},
+                     {"A 东门 C001", "B 西门 C001"}},
+        DoorListCase{"sameDoorsInAnotherOrder", "C001",
+                     R"([{"deviceId":"B","accessName":"西门"},{"deviceId":"A","accessName":"东门"}])",
+                     {},
+                     {"A 东门 C001", "B 西门 C001"}},
+        DoorListCase{"renamed", "C001", R"([{"deviceId":"A","accessName":"东门"},{"deviceId":"B","accessName":"北门"}])",
+                     {"UPDATE B"},
+                     {"A 东门 C001", "B 北门 C001"}},
+        DoorListCase{"nameGone", "C001", R"([{"deviceId":"A","accessName":"东门"},{"deviceId":"B"}])",
+                     {"UPDATE B"},
+                     {"A 东门 C001", "B <null> C001"}},
+        DoorListCase{"added", "C001",
+                     R"([{"deviceId":"A","accessName":"东门"},{"deviceId":"B","accessName":"西门"},
+                         {"deviceId":"C","accessName":"南门"}])",
+                     {"INSERT C"},
+                     {"A 东门 C001", "B 西门 C001", "C 南门 C001"}},
+        DoorListCase{"removed", "C001", R"([{"deviceId":"A","accessName":"东门"}])", {"DELETE B"}, {"A 东门 C001"}},
+        DoorListCase{"none", "C001", "[]", {"DELETE A", "DELETE B"}, {}},
+        DoorListCase{"listedTwiceKeepsTheLastListing", "C001",
+                     R"([{"deviceId":"A","accessName":"东门"},{"deviceId":"B","accessName":"西门"},
+                         {"deviceId":"B","accessName":"北门"}])",
+                     {"UPDATE B"},
+                     {"A 东门 C001", "B 北门 C001"}},
+        DoorListCase{"anotherCommunityKeepsNoRow", "C002",
+                     R"([{"deviceId":"A","accessName":"东门"},{"deviceId":"B","accessName":"西门"}])",
+                     {"DELETE A", "DELETE B", "INSERT A", "INSERT B"},
+                     {"A 东门 C002", "B 西门 C002"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Login, AVisitorGetsTheServersAccountIdNoPasswordAndNoDoors) {
     manager.requestLoginWithTel("13800000001", "123456");
