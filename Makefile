@@ -3,6 +3,7 @@ BUILD      ?= build
 TSAN_BUILD ?= build-tsan
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
+BENCH_BUILD ?= build-bench
 FUZZ_SECONDS ?= 20
 JOBS       ?= $(shell nproc)
 
@@ -11,8 +12,10 @@ JOBS       ?= $(shell nproc)
 deps:
 	@bash scripts/install-deps.sh
 
+# The tests and the demo build lightly optimised, with line tables only (the Check build type of
+# CMakeLists.txt); the benchmarks build in a folder of their own, optimised.
 configure: deps
-	cmake -S . -B $(BUILD) -G Ninja
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Check
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -23,7 +26,7 @@ test: build
 # The core tests again under ThreadSanitizer: the queue, the delivery and the store cross threads.
 tsan: deps
 	cmake -S . -B $(TSAN_BUILD) -G Ninja -DBRIARTON_BUILD_APP=OFF -DBRIARTON_BUILD_BENCH=OFF \
-	  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="-fsanitize=thread -O1" \
+	  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS="-fsanitize=thread -O1" \
 	  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread"
 	cmake --build $(TSAN_BUILD) -j $(JOBS)
 	cd $(TSAN_BUILD) && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$(CURDIR)/tests/tsan.supp" \
@@ -32,7 +35,7 @@ tsan: deps
 # The core tests again under AddressSanitizer and UndefinedBehaviorSanitizer; any report fails the test.
 asan: deps
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DBRIARTON_BUILD_APP=OFF -DBRIARTON_BUILD_BENCH=OFF \
-	  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -O1" \
+	  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -O1" \
 	  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS="detect_leaks=1 abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1 halt_on_error=1" \
@@ -45,7 +48,7 @@ asan: deps
 # library on its own, so that a file that misses an include still fails here.
 FUZZ_TARGETS := $(notdir $(wildcard tests/fuzz/corpus/*))
 fuzz: deps
-	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DBRIARTON_BUILD_FUZZ=ON \
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Check -DBRIARTON_BUILD_FUZZ=ON \
 	  -DBRIARTON_BUILD_APP=OFF -DBRIARTON_BUILD_BENCH=OFF -DBRIARTON_UNITY=OFF
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target briarton_core $(FUZZ_TARGETS)
 	@set -e; for t in $(FUZZ_TARGETS); do \
@@ -64,8 +67,10 @@ run:
 	cmake --build $(BUILD) -j $(JOBS) --target $(RUN_TARGETS)
 	bash scripts/run-demo.sh $(BUILD)
 
-bench: build
-	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b; done
+bench: deps
+	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BENCH_BUILD) -j $(JOBS)
+	@for b in $(BENCH_BUILD)/bench/*_bench; do echo "== $$b"; $$b; done
 
 clean:
-	rm -rf $(BUILD) $(TSAN_BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(TSAN_BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD)
