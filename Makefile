@@ -6,6 +6,9 @@ FUZZ_BUILD ?= build-fuzz
 BENCH_BUILD ?= build-bench
 FUZZ_SECONDS ?= 20
 JOBS       ?= $(shell nproc)
+# Tests spend much of their time waiting on the local server, timers and the disk: twice as many run
+# at once as there are build jobs keep the cores busy.
+TEST_JOBS  ?= $(shell echo $$(( 2 * $(JOBS) )))
 
 .PHONY: deps configure build test tsan asan fuzz run bench clean
 
@@ -21,7 +24,7 @@ build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
+	cd $(BUILD) && ctest --output-on-failure -j $(TEST_JOBS) --timeout 300
 
 # The core tests again under ThreadSanitizer: the queue, the delivery and the store cross threads.
 tsan: deps
@@ -30,7 +33,7 @@ tsan: deps
 	  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread"
 	cmake --build $(TSAN_BUILD) -j $(JOBS)
 	cd $(TSAN_BUILD) && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$(CURDIR)/tests/tsan.supp" \
-	  setarch $$(uname -m) -R ctest --output-on-failure -j $(JOBS) --timeout 600 -L core
+	  setarch $$(uname -m) -R ctest --output-on-failure -j $(TEST_JOBS) --timeout 600 -L core
 
 # The core tests again under AddressSanitizer and UndefinedBehaviorSanitizer; any report fails the test.
 asan: deps
@@ -39,11 +42,12 @@ asan: deps
 	  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS="detect_leaks=1 abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1 halt_on_error=1" \
-	  ctest --output-on-failure -j $(JOBS) --timeout 600 -L core
+	  ctest --output-on-failure -j $(TEST_JOBS) --timeout 600 -L core
 
 # The fuzz targets, built with clang, each run for FUZZ_SECONDS from its checked-in corpus
-# (tests/fuzz/corpus/<target>; what it finds new goes to the build folder). The core library is built
-# with clang too, so that the code stays within what both compilers take.
+# (tests/fuzz/corpus/<target>; what it finds new goes to the build folder), JOBS of them at once
+# (scripts/run-fuzz.sh). The core library is built with clang too, so that the code stays within
+# what both compilers take.
 # The other builds compile in batches (BRIARTON_UNITY); this one compiles each file of the core
 # library on its own, so that a file that misses an include still fails here.
 FUZZ_TARGETS := $(notdir $(wildcard tests/fuzz/corpus/*))
@@ -51,11 +55,7 @@ fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Check -DBRIARTON_BUILD_FUZZ=ON \
 	  -DBRIARTON_BUILD_APP=OFF -DBRIARTON_BUILD_BENCH=OFF -DBRIARTON_UNITY=OFF
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target briarton_core $(FUZZ_TARGETS)
-	@set -e; for t in $(FUZZ_TARGETS); do \
-	  echo "== $$t, $(FUZZ_SECONDS) s"; mkdir -p $(FUZZ_BUILD)/found/$$t; \
-	  $(FUZZ_BUILD)/tests/fuzz/$$t -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 \
-	    -print_final_stats=1 $(FUZZ_BUILD)/found/$$t tests/fuzz/corpus/$$t; \
-	done
+	bash scripts/run-fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(JOBS) $(FUZZ_TARGETS)
 
 # Says at once, before building, when there is no display to open the window on. Builds only the
 # programs scripts/run-demo.sh starts: the app (its door controllers are simulated inside it) and
