@@ -4,8 +4,12 @@ namespace briarton {
 
 OperationQueue::OperationQueue(std::size_t width) : width_(width) {
     workers_.reserve(width);
+    idleWorkers_.reserve(width);
     for (std::size_t i = 0; i < width; ++i) {
-        workers_.emplace_back([this] { work(); });
+        auto worker = std::make_unique<Worker>();
+        Worker& self = *worker;
+        workers_.push_back(std::move(worker));
+        self.thread = std::thread([this, &self] { work(self); });
     }
 }
 
@@ -17,50 +21,65 @@ void OperationQueue::shutdown() {
         stopping_ = true;
         waiting_.clear();
     }
-    wake_.notify_all();
     for (auto& worker : workers_) {
-        if (worker.joinable()) {
-            worker.join();
+        worker->wake.notify_all();
+    }
+    for (auto& worker : workers_) {
+        if (worker->thread.joinable()) {
+            worker->thread.join();
         }
     }
 }
 
 void OperationQueue::addOperation(Operation operation) {
+    Worker* called = nullptr;
     {
         std::lock_guard lock(mutex_);
         if (stopping_) {
             return;
         }
         waiting_.push_back(std::move(operation));
+        if (!idleWorkers_.empty()) {
+            called = idleWorkers_.back();
+            idleWorkers_.pop_back();
+            called->called = true;
+        }
     }
-    wake_.notify_one();
+    // With no idle worker, a busy one takes the operation when it finishes its own.
+    if (called) {
+        called->wake.notify_one();
+    }
 }
 
 void OperationQueue::waitUntilAllOperationsAreFinished() {
     std::unique_lock lock(mutex_);
-    idle_.wait(lock, [this] { return waiting_.empty() && running_ == 0; });
+    allDone_.wait(lock, [this] { return waiting_.empty() && running_ == 0; });
 }
 
-void OperationQueue::work() {
+void OperationQueue::work(Worker& self) {
+    std::unique_lock lock(mutex_);
     for (;;) {
-        Operation operation;
-        {
-            std::unique_lock lock(mutex_);
-            wake_.wait(lock, [this] { return stopping_ || !waiting_.empty(); });
-            if (stopping_) {
-                return;
-            }
-            operation = std::move(waiting_.front());
-            waiting_.pop_front();
-            ++running_;
+        if (stopping_) {
+            return;
         }
+        if (waiting_.empty()) {
+            // Another worker may take what this one was called for; it then waits again.
+            self.called = false;
+            idleWorkers_.push_back(&self);
+            self.wake.wait(lock, [&] { return stopping_ || self.called; });
+            continue;
+        }
+        Operation operation = std::move(waiting_.front());
+        waiting_.pop_front();
+        ++running_;
+        lock.unlock();
         operation();
         operation = nullptr;  // release what the operation holds before it counts as finished
-        {
-            std::lock_guard lock(mutex_);
-            --running_;
+        lock.lock();
+        --running_;
+        if (waiting_.empty() && running_ == 0) {
+            allDone_.notify_all();
         }
-        idle_.notify_all();
     }
 }
 

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -12,6 +13,10 @@ namespace briarton {
 
 // A first-in first-out queue of work served by a fixed number of reused worker threads. The width
 // is set once, at creation; nothing can change it afterwards.
+//
+// New work goes to the worker that became idle last: operations that come one after another run on
+// one thread, whose per-thread state (its store connection and page cache, its HTTP handle) is
+// still warm, instead of waking each worker in turn.
 class OperationQueue {
 public:
     using Operation = std::function<void()>;
@@ -35,16 +40,22 @@ public:
     void waitUntilAllOperationsAreFinished();
 
 private:
-    void work();
+    struct Worker {
+        std::condition_variable wake;
+        bool called = false;  // taken off the idle list for new work
+        std::thread thread;
+    };
+
+    void work(Worker& self);
 
     std::mutex mutex_;
-    std::condition_variable wake_;
-    std::condition_variable idle_;
+    std::condition_variable allDone_;
     std::deque<Operation> waiting_;
+    std::vector<Worker*> idleWorkers_;  // the last one became idle last
     std::size_t running_ = 0;
     bool stopping_ = false;
     const std::size_t width_;
-    std::vector<std::thread> workers_;
+    std::vector<std::unique_ptr<Worker>> workers_;
 };
 
 }  // namespace briarton

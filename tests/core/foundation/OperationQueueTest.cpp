@@ -1,6 +1,8 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <set>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -60,6 +62,34 @@ TEST(CustomOperationQueue, RunsThreeAtOnceAndStartsTheRestInOrderAsOthersEnd) {
     gate.waitForStarted(5);
     EXPECT_EQ(gate.started().back(), 5);
     gate.release(3);
+    queue.waitUntilAllOperationsAreFinished();
+}
+
+TEST(CustomOperationQueue, OperationsThatComeOneAfterAnotherRunOnOneWorker) {
+    CustomOperationQueue queue;
+    // Every worker runs once first, so that all of them are waiting for work.
+    Gate gate;
+    for (int id = 1; id <= 3; ++id) {
+        queue.addOperation([&gate, id] { gate.enter(id); });
+    }
+    gate.waitForStarted(3);
+    gate.release(3);
+    queue.waitUntilAllOperationsAreFinished();
+
+    std::set<std::thread::id> threads;
+    for (int i = 0; i < 20; ++i) {
+        queue.addOperation([&threads] { threads.insert(std::this_thread::get_id()); });
+        queue.waitUntilAllOperationsAreFinished();
+    }
+    EXPECT_EQ(threads.size(), 1u) << "the worker that finished last takes the next operation";
+
+    // Work that comes at once still spreads over the width.
+    Gate together;
+    for (int id = 1; id <= 3; ++id) {
+        queue.addOperation([&together, id] { together.enter(id); });
+    }
+    together.waitForStarted(3);
+    together.release(3);
     queue.waitUntilAllOperationsAreFinished();
 }
 
