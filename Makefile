@@ -47,13 +47,13 @@ asan: deps
 # The fuzz targets, built with clang, each run for FUZZ_SECONDS from its checked-in corpus
 # (tests/fuzz/corpus/<target>; what it finds new goes to the build folder), JOBS of them at once
 # (scripts/run-fuzz.sh). The core library is built with clang too, so that the code stays within
-# what both compilers take.
-# The other builds compile in batches (BRIARTON_UNITY); this one compiles each file of the core
-# library on its own, so that a file that misses an include still fails here.
+# what both compilers take. Like every build it compiles in batches (BRIARTON_UNITY), which a
+# two-core CI needs: a file that misses an include may pass in its batch and fail alone, which
+# `cmake -DBRIARTON_UNITY=OFF` shows.
 FUZZ_TARGETS := $(notdir $(wildcard tests/fuzz/corpus/*))
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Check -DBRIARTON_BUILD_FUZZ=ON \
-	  -DBRIARTON_BUILD_APP=OFF -DBRIARTON_BUILD_BENCH=OFF -DBRIARTON_UNITY=OFF
+	  -DBRIARTON_BUILD_APP=OFF -DBRIARTON_BUILD_BENCH=OFF -DBRIARTON_UNITY=ON
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target briarton_core $(FUZZ_TARGETS)
 	bash scripts/run-fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(JOBS) $(FUZZ_TARGETS)
 
