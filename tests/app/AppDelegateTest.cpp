@@ -47,9 +47,6 @@
 namespace briarton::test {
 namespace {
 
-constexpr const char* kLoginPath = "/ws/register/checkLogin";
-constexpr const char* kDemoNumber = "13800000001";
-constexpr const char* kDemoPassword = "123456";
 constexpr const char* kDemoDoor = "0a1b2c3d";
 constexpr const char* kHomeConfigPaths[] = {"/ws/appconfig/findFirstPageModuleList",
                                             "/ws/appconfig/belowPositionModuleList", "/ws/appconfig/findAdvertList"};
@@ -154,7 +151,7 @@ protected:
             return count;
         };
         const std::size_t before = asked();
-        logInThroughTheScreen(QString::fromLatin1(kDemoNumber), QString::fromLatin1(kDemoPassword));
+        logInThroughTheScreen(QString::fromLatin1(kDemoOwner), QString::fromLatin1(kDemoPassword));
         ASSERT_TRUE(waitForMainScreen());
         // The home tab asks for its configuration as it loads; those requests have left with the
         // session's token before a test signs out or counts logins.
@@ -200,7 +197,7 @@ TEST_F(AppLaunch, AStoredAccountLogsInOnceBehindTheWaitingPageAndShowsTheFourTab
     relaunch();
     EXPECT_NE(qobject_cast<WaitingViewController*>(window()->rootViewController()), nullptr);
     ASSERT_TRUE(server.waitForRequests(kLoginPath, 1));
-    EXPECT_EQ(server.requestsTo(kLoginPath).front().field("mobileNo"), kDemoNumber);
+    EXPECT_EQ(server.requestsTo(kLoginPath).front().field("mobileNo"), kDemoOwner);
     EXPECT_EQ(server.requestsTo(kLoginPath).front().field("password"), kDemoPassword);
     QTest::qWait(50);
     EXPECT_NE(qobject_cast<WaitingViewController*>(window()->rootViewController()), nullptr)
@@ -279,13 +276,13 @@ TEST_F(AppLaunch, TheWaitingPageIsPaintedBeforeTheKeyringTheStoreAndTheLogin) {
 TEST_F(AppLaunch, ARefusedAutomaticLoginShowsTheLoginScreenAndTheServersMessage) {
     launch();
     logInAsTheDemoAccount();
-    server.withState([](CommunityState& state) { (*state.find("accounts", "mobileNo", kDemoNumber))["password"] = "changed"; });
+    server.withState([](CommunityState& state) { (*state.find("accounts", "mobileNo", kDemoOwner))["password"] = "changed"; });
 
     relaunch();
     ASSERT_TRUE(waitForLoginScreen());
     ASSERT_TRUE(pumpUntil([&] { return !alertMessage().isEmpty(); }));
     EXPECT_EQ(alertMessage(), QStringLiteral("手机号或密码错误"));
-    EXPECT_EQ(loginScreen()->nameField()->text(), QString::fromLatin1(kDemoNumber));
+    EXPECT_EQ(loginScreen()->nameField()->text(), QString::fromLatin1(kDemoOwner));
     EXPECT_EQ(server.countOf(kLoginPath), 2u) << "a failed login is not retried";
     saveScreenshot(window(), QStringLiteral("launch_login_refused"));
 }
@@ -308,7 +305,7 @@ TEST_F(AppLaunch, FailedLoginsFromTheLoginScreenShowWhatWentWrong) {
         if (c.reply.status != 0) {
             server.scriptReply(kLoginPath, c.reply);
         }
-        logInThroughTheScreen(QString::fromLatin1(kDemoNumber), QString::fromLatin1(c.password));
+        logInThroughTheScreen(QString::fromLatin1(kDemoOwner), QString::fromLatin1(c.password));
         ASSERT_TRUE(pumpUntil([&] { return alertMessage() == c.message; })) << alertMessage().toStdString();
         auto* label = window()->findChild<QLabel*>(QStringLiteral("alertMessage"));
         EXPECT_EQ(label->textFormat(), Qt::PlainText);
@@ -344,7 +341,7 @@ TEST_F(AppLaunch, SigningOutEndsTheSessionAndKeepsOnlyTheNumber) {
 
     defaultNotificationCenter().post(AccountAnnouncements::kLogoutUI);
     ASSERT_TRUE(waitForLoginScreen());
-    EXPECT_EQ(loginScreen()->nameField()->text(), QString::fromLatin1(kDemoNumber));
+    EXPECT_EQ(loginScreen()->nameField()->text(), QString::fromLatin1(kDemoOwner));
     EXPECT_TRUE(loginScreen()->pwdField()->text().isEmpty());
     EXPECT_EQ(visibleGuide(), nullptr) << "no guide after a logout";
     EXPECT_TRUE(app->frestLoginOut());
@@ -363,7 +360,7 @@ TEST_F(AppLaunch, SigningOutEndsTheSessionAndKeepsOnlyTheNumber) {
 
     relaunch();
     ASSERT_NE(loginScreen(), nullptr) << "without a kept password the next start shows the login screen";
-    EXPECT_EQ(loginScreen()->nameField()->text(), QString::fromLatin1(kDemoNumber));
+    EXPECT_EQ(loginScreen()->nameField()->text(), QString::fromLatin1(kDemoOwner));
     EXPECT_TRUE(loginScreen()->pwdField()->text().isEmpty());
     EXPECT_EQ(server.countOf(kLoginPath), 1u);
 }
@@ -375,7 +372,7 @@ TEST_F(AppLaunch, BindingReviewPushesOpenOnlyForOwners) {
         const char* number;
         const char* password;
         bool owner;
-    } accounts[] = {{kDemoNumber, kDemoPassword, true}, {"13800000002", "654321", false}};
+    } accounts[] = {{kDemoOwner, kDemoPassword, true}, {"13800000002", "654321", false}};
     launch();
     for (const auto& account : accounts) {
         SCOPED_TRACE(account.number);
@@ -601,7 +598,7 @@ TEST_F(AppLaunch, ASecondStartHandsItsPushToTheRunningAppWhichOpensTheReportOnRe
     launch();
     app->didRegisterForRemoteNotificationsWithDeviceToken(QByteArray::fromHex("0a1bff"));
     EXPECT_EQ(app->userDefaults().stringForKey(AppDelegate::kApnsTokenKey), "0a1bff");
-    logInThroughTheScreen(QString::fromLatin1(kDemoNumber), QString::fromLatin1(kDemoPassword));
+    logInThroughTheScreen(QString::fromLatin1(kDemoOwner), QString::fromLatin1(kDemoPassword));
     ASSERT_TRUE(waitForMainScreen());
     ASSERT_TRUE(server.waitForRequests("/ws/register/updatePushInfo", 1));
     EXPECT_EQ(server.requestsTo("/ws/register/updatePushInfo")[0].field("pushSignature"), "0a1bff");

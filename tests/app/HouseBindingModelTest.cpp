@@ -155,14 +155,14 @@ TEST(BindingInvitation, TheFirstHouseItemDecidesOnce) {
     EXPECT_EQ(model.invitation(invitationRecords("houseId:123")).send->dic, (Dict{{"houseId", "123"}, {"checkedType", "01"}}));
 }
 
-struct TextCase {
+struct BindingTextCase {
     const char* name;
     std::string text;
     Dict records;
     bool invitation;
 };
 
-class InvitationText : public ::testing::TestWithParam<TextCase> {};
+class InvitationText : public ::testing::TestWithParam<BindingTextCase> {};
 
 TEST_P(InvitationText, IsReadIntoOnePairPerItem) {
     const Dict records = invitationRecords(GetParam().text);
@@ -175,21 +175,21 @@ const Dict kInvitation = Dict::array({{{"invokeCode", "1004"}}, {{"houseId", "12
 INSTANTIATE_TEST_SUITE_P(
     Texts, InvitationText,
     ::testing::Values(
-        TextCase{"plain", "invokeCode:1004,houseId:123", kInvitation, true},
-        TextCase{"percentEncoded", "invokeCode%3A1004%2ChouseId%3A123", kInvitation, true},
-        TextCase{"itemWithoutColonDropped", "houseId:123,invokeCode:1004,junk",
+        BindingTextCase{"plain", "invokeCode:1004,houseId:123", kInvitation, true},
+        BindingTextCase{"percentEncoded", "invokeCode%3A1004%2ChouseId%3A123", kInvitation, true},
+        BindingTextCase{"itemWithoutColonDropped", "houseId:123,invokeCode:1004,junk",
                  Dict::array({{{"houseId", "123"}}, {{"invokeCode", "1004"}}}), true},
-        TextCase{"secondColonEndsValue", "a:b:c", Dict::array({{{"a", "b"}}}), false},
-        TextCase{"emptyValueKept", "invokeCode:1004,houseId:", Dict::array({{{"invokeCode", "1004"}}, {{"houseId", ""}}}),
+        BindingTextCase{"secondColonEndsValue", "a:b:c", Dict::array({{{"a", "b"}}}), false},
+        BindingTextCase{"emptyValueKept", "invokeCode:1004,houseId:", Dict::array({{{"invokeCode", "1004"}}, {{"houseId", ""}}}),
                  true},
-        TextCase{"visitorPass", "invokeCode:1001,id:9", Dict::array({{{"invokeCode", "1001"}}, {{"id", "9"}}}), false},
-        TextCase{"brokenEscape", "invokeCode%3A1004%2", Dict::array(), false},
-        TextCase{"badHexEscape", "%ZZinvokeCode:1004", Dict::array(), false},
-        TextCase{"notUtf8", "invokeCode:1004,name:%C3%28", Dict::array(), false},
-        TextCase{"chinese", "invokeCode:1004,owner:%E5%BC%A0%E4%BC%9F",
+        BindingTextCase{"visitorPass", "invokeCode:1001,id:9", Dict::array({{{"invokeCode", "1001"}}, {{"id", "9"}}}), false},
+        BindingTextCase{"brokenEscape", "invokeCode%3A1004%2", Dict::array(), false},
+        BindingTextCase{"badHexEscape", "%ZZinvokeCode:1004", Dict::array(), false},
+        BindingTextCase{"notUtf8", "invokeCode:1004,name:%C3%28", Dict::array(), false},
+        BindingTextCase{"chinese", "invokeCode:1004,owner:%E5%BC%A0%E4%BC%9F",
                  Dict::array({{{"invokeCode", "1004"}}, {{"owner", "张伟"}}}), true},
-        TextCase{"empty", "", Dict::array(), false},
-        TextCase{"veryLong", "invokeCode:1004,note:" + std::string(100000, 'x'),
+        BindingTextCase{"empty", "", Dict::array(), false},
+        BindingTextCase{"veryLong", "invokeCode:1004,note:" + std::string(100000, 'x'),
                  Dict::array({{{"invokeCode", "1004"}}, {{"note", std::string(100000, 'x')}}}), true}),
     [](const auto& info) { return std::string(info.param.name); });
 

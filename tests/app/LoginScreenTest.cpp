@@ -33,25 +33,15 @@
 #include "ViewController/Guide/IphoneGuideViewController.h"
 #include "ViewController/TabBar/CMTabBarController.h"
 #include "app/BusinessScreenTest.h"
+#include "app/AccountScreenTest.h"
 #include "app/ScreenTestSupport.h"
 #include "support/CommunityServer/LocalCommunity.h"
 
 namespace briarton::test {
 namespace {
 
-constexpr const char* kLoginPath = "/ws/register/checkLogin";
 constexpr const char* kFastVisitPath = "/ws/register/fastVisit";
 constexpr const char* kCommunityFindPath = "/ws/community/find";
-constexpr const char* kDemoNumber = "13800000001";
-constexpr const char* kDemoPassword = "123456";
-
-// Types the text into the field one character at a time, as a keyboard of any script does.
-void typeInto(QLineEdit* field, const QString& text) {
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(field, &press);
-    }
-}
 
 // A window whose root is a navigation controller over a login screen.
 class LoginScreen : public BusinessScreenTest {
@@ -160,15 +150,15 @@ TEST_F(LoginScreen, SendsAnyTextsAsTypedAndTakesItsOverlayAwayOnTheReply) {
 
 TEST_F(LoginScreen, LogsInAndIsFilledFromThatAccountNextTime) {
     showLoginScreen();
-    login->nameField()->setText(QString::fromLatin1(kDemoNumber));
+    login->nameField()->setText(QString::fromLatin1(kDemoOwner));
     login->pwdField()->setText(QString::fromLatin1(kDemoPassword));
     QTest::keyClick(login->pwdField(), Qt::Key_Return);
     ASSERT_TRUE(waitForLoginReply());
-    EXPECT_EQ(accounts.curLoginAccountUserID(), kDemoNumber);
+    EXPECT_EQ(accounts.curLoginAccountUserID(), kDemoOwner);
     EXPECT_FALSE(accounts.curLoginAccountToken().empty());
 
     showLoginScreen();
-    EXPECT_EQ(login->nameField()->text(), QString::fromLatin1(kDemoNumber));
+    EXPECT_EQ(login->nameField()->text(), QString::fromLatin1(kDemoOwner));
     EXPECT_EQ(login->pwdField()->text(), QString::fromLatin1(kDemoPassword));
 }
 
@@ -181,12 +171,12 @@ TEST_F(LoginScreen, LogsInAfterARegistrationSucceedsAndIgnoresOneThatFailed) {
     post({{"ResultCode", "1"}, {"registerResult", "0"}, {"registerMobile", "1"}, {"userPassword", "2"}});
     EXPECT_TRUE(login->nameField()->text().isEmpty());
 
-    post({{"ResultCode", "0"}, {"registerResult", "0"}, {"registerMobile", kDemoNumber}, {"userPassword", kDemoPassword}});
-    EXPECT_EQ(login->nameField()->text(), QString::fromLatin1(kDemoNumber));
+    post({{"ResultCode", "0"}, {"registerResult", "0"}, {"registerMobile", kDemoOwner}, {"userPassword", kDemoPassword}});
+    EXPECT_EQ(login->nameField()->text(), QString::fromLatin1(kDemoOwner));
     EXPECT_EQ(login->pwdField()->text(), QString::fromLatin1(kDemoPassword));
     ASSERT_TRUE(waitForLoginReply());
     EXPECT_EQ(server.countOf(kLoginPath), 1u);
-    EXPECT_EQ(accounts.curLoginAccountUserID(), kDemoNumber);
+    EXPECT_EQ(accounts.curLoginAccountUserID(), kDemoOwner);
 }
 
 TEST_F(LoginScreen, VisitorPicksACommunityFromASearchAndEntersAsAVisitor) {
@@ -357,7 +347,7 @@ protected:
 
 TEST_F(LoginThroughTheShell, AGoodLoginReachesTheFourTabs) {
     ASSERT_NE(login(), nullptr);
-    login()->nameField()->setText(QString::fromLatin1(kDemoNumber));
+    login()->nameField()->setText(QString::fromLatin1(kDemoOwner));
     login()->pwdField()->setText(QString::fromLatin1(kDemoPassword));
     QTest::mouseClick(login()->findChild<QPushButton*>(QStringLiteral("loginButton")), Qt::LeftButton);
     ASSERT_TRUE(waitForFourTabs());

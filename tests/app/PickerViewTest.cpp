@@ -21,9 +21,9 @@ namespace {
 namespace BottomSheet = uikit::BottomSheet;
 
 // A form that asks with both pickers and writes down what it was told.
-class Form : public BaseViewController, public DatePickerViewDelegate, public CommonPickerViewDelegate {
+class PickerForm : public BaseViewController, public DatePickerViewDelegate, public CommonPickerViewDelegate {
 public:
-    explicit Form(std::vector<std::string>* heard) : heard_(heard) {}
+    explicit PickerForm(std::vector<std::string>* heard) : heard_(heard) {}
     void didDatePickerViewCancelClicked(DatePickerView*) override { heard_->push_back("date cancel"); }
     void didDatePickerViewDoneClicked(DatePickerView* view) override {
         heard_->push_back("date " + view->selectDate().toString(QStringLiteral("yyyy-MM-dd HH:mm")).toStdString());
@@ -42,7 +42,7 @@ struct Silent : DatePickerViewDelegate, CommonPickerViewDelegate {};
 
 struct PickerFixture : ::testing::Test {
     PickerFixture() {
-        form = new Form(&heard);
+        form = new PickerForm(&heard);
         window.setRootViewController(form);
         window.makeKeyAndVisible();
         list = new CommonPickerView(form);
@@ -56,7 +56,7 @@ struct PickerFixture : ::testing::Test {
 
     std::vector<std::string> heard;
     uikit::Window window;
-    Form* form;
+    PickerForm* form;
     CommonPickerView* list;
     DatePickerView* dates;
 };
@@ -117,7 +117,7 @@ TEST_F(PickerFixture, ADelegateThatAnswersNothingOrIsGoneGetsNothing) {
     EXPECT_EQ(list->selectedValue(), 1) << "the panel does not change";
 
     // A panel kept apart from a screen that is deleted no longer calls it.
-    auto* other = new Form(&heard);
+    auto* other = new PickerForm(&heard);
     CommonPickerView kept;
     kept.setDelegate(other);
     delete other;
@@ -168,7 +168,7 @@ TEST_F(PickerFixture, ASheetGoesWithItsOwnerScreen) {
     };
     for (const Case& c : {Case{"hidden", false}, Case{"destroyed", true}}) {
         SCOPED_TRACE(c.name);
-        auto* owner = new Form(&heard);
+        auto* owner = new PickerForm(&heard);
         owner->setParent(form);
         owner->show();
         auto* panel = new CommonPickerView(owner);

@@ -43,17 +43,17 @@ TEST(ServiceConfigText, ReadsBackWhatTheCacheWrites) {
     EXPECT_EQ(titlesOf(programs[2]), (std::vector<std::string>{"快递,驿站"}));
 }
 
-struct TextCase {
+struct PropertyTextCase {
     const char* label;
     const char* text;
     std::vector<std::string> names;                // programeName of each program
     std::vector<std::vector<std::string>> titles;  // moduleTitle of each item of each program
 };
 
-class ServiceConfigTexts : public ::testing::TestWithParam<TextCase> {};
+class ServiceConfigTexts : public ::testing::TestWithParam<PropertyTextCase> {};
 
 TEST_P(ServiceConfigTexts, GiveTheirProgramsAndItems) {
-    const TextCase& c = GetParam();
+    const PropertyTextCase& c = GetParam();
     const Dict programs = parseServiceConfigText(c.text);
     ASSERT_EQ(programs.size(), c.names.size());
     for (std::size_t i = 0; i < c.names.size(); ++i) {
@@ -65,21 +65,21 @@ TEST_P(ServiceConfigTexts, GiveTheirProgramsAndItems) {
 INSTANTIATE_TEST_SUITE_P(
     Texts, ServiceConfigTexts,
     ::testing::Values(
-        TextCase{"Empty", "", {}, {}},
-        TextCase{"ProgramWithoutPictureInTwoPieces",
+        PropertyTextCase{"Empty", "", {}, {}},
+        PropertyTextCase{"ProgramWithoutPictureInTwoPieces",
                  "programeName=A/smallPicUrl=a.png/sortId=1|moduleTitle=T1|seqNo=1#sortId=2|moduleTitle=T2|seqNo=2,"
                  "programeName=B/sortId=3|moduleTitle=T3|seqNo=1",
                  {"A", "B"},
                  {{"T1", "T2"}, {"T3"}}},
-        TextCase{"SecondEqualsCutsTheValue", "programeName=A/smallPicUrl=/moduleTitle=T1=x", {"A"}, {{"T1"}}},
-        TextCase{"TrailingBarAndEmptyPieces", "programeName=A/smallPicUrl=/moduleTitle=T1||#|,", {"A"}, {{"T1"}}},
-        TextCase{"PiecesWithoutEquals", "programeName=A/junk/moduleTitle=T1|seqNo", {"A"}, {{"T1"}}},
-        TextCase{"OnlyAName", "programeName=A", {"A"}, {{}}}),
-    [](const ::testing::TestParamInfo<TextCase>& info) { return std::string(info.param.label); });
+        PropertyTextCase{"SecondEqualsCutsTheValue", "programeName=A/smallPicUrl=/moduleTitle=T1=x", {"A"}, {{"T1"}}},
+        PropertyTextCase{"TrailingBarAndEmptyPieces", "programeName=A/smallPicUrl=/moduleTitle=T1||#|,", {"A"}, {{"T1"}}},
+        PropertyTextCase{"PiecesWithoutEquals", "programeName=A/junk/moduleTitle=T1|seqNo", {"A"}, {{"T1"}}},
+        PropertyTextCase{"OnlyAName", "programeName=A", {"A"}, {{}}}),
+    [](const ::testing::TestParamInfo<PropertyTextCase>& info) { return std::string(info.param.label); });
 
 // --- yellow pages -----------------------------------------------------------------------------
 
-Dict page(const char* index, const char* total, std::initializer_list<const char*> ids, const char* code = "0") {
+Dict propertyPage(const char* index, const char* total, std::initializer_list<const char*> ids, const char* code = "0") {
     Dict list = Dict::array();
     for (const char* id : ids) {
         list.push_back({{"yellowPageId", id}});
@@ -104,17 +104,17 @@ std::vector<std::string> idsOf(const YellowPageList& list) {
 
 TEST(YellowPages, PagesAreAppendedInOrderAndNothingIsAskedPastTheLast) {
     YellowPageList list;
-    list.onListReply(page("1", "3", {"a", "b"}));
+    list.onListReply(propertyPage("1", "3", {"a", "b"}));
     ASSERT_EQ(list.startLoadingMore(), "2");
     EXPECT_EQ(list.startLoadingMore(), std::nullopt) << "one load at a time";
-    list.onMoreReply(page("2", "3", {"c"}));
+    list.onMoreReply(propertyPage("2", "3", {"c"}));
     ASSERT_EQ(list.startLoadingMore(), "3");
-    list.onMoreReply(page("3", "3", {"d"}));
+    list.onMoreReply(propertyPage("3", "3", {"d"}));
     EXPECT_EQ(list.startLoadingMore(), std::nullopt);
     EXPECT_EQ(idsOf(list), (std::vector<std::string>{"a", "b", "c", "d"}));
     // A refresh asks for the first page again, and its reply replaces the rows.
     EXPECT_EQ(YellowPageList::refreshPage(), "1");
-    list.onListReply(page("1", "3", {"a", "b"}));
+    list.onListReply(propertyPage("1", "3", {"a", "b"}));
     EXPECT_EQ(idsOf(list), (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(list.startLoadingMore(), "2");
 }
@@ -122,31 +122,31 @@ TEST(YellowPages, PagesAreAppendedInOrderAndNothingIsAskedPastTheLast) {
 TEST(YellowPages, RepliesWithoutMarksOrRowsKeepWhatIsShown) {
     YellowPageList list;
     EXPECT_EQ(list.startLoadingMore(), std::nullopt) << "no rows yet";
-    list.onListReply(page("1", "2", {}));
+    list.onListReply(propertyPage("1", "2", {}));
     EXPECT_TRUE(list.objectArray().empty());
-    list.onListReply(page("1", "2", {"a"}));
+    list.onListReply(propertyPage("1", "2", {"a"}));
     ASSERT_EQ(list.startLoadingMore(), "2");
-    list.onMoreReply(page(nullptr, nullptr, {}, "-1"));
+    list.onMoreReply(propertyPage(nullptr, nullptr, {}, "-1"));
     EXPECT_FALSE(list.isLoadingHistory());
     EXPECT_EQ(list.startLoadingMore(), "2") << "a failed page may be asked again";
-    list.onMoreReply(page(nullptr, nullptr, {"b"}));
+    list.onMoreReply(propertyPage(nullptr, nullptr, {"b"}));
     EXPECT_EQ(list.pageIndex(), "1") << "no marks: the known ones stay";
     EXPECT_EQ(idsOf(list), (std::vector<std::string>{"a", "b"}));
 }
 
 // --- bill query -------------------------------------------------------------------------------
 
-struct CheckCase {
+struct PropertyCheckCase {
     const char* label;
     bool house;
     const char* month;
     const char* alert;  // nullptr: the query is sent
 };
 
-class BillChecks : public ::testing::TestWithParam<CheckCase> {};
+class BillChecks : public ::testing::TestWithParam<PropertyCheckCase> {};
 
 TEST_P(BillChecks, StopAtTheFirstFailing) {
-    const CheckCase& c = GetParam();
+    const PropertyCheckCase& c = GetParam();
     BillQuery query(QString::fromLatin1(c.month));
     if (c.house) {
         query.selectHouse({{"houseId", "H1"}, {"houseDetail", "1栋"}});
@@ -161,11 +161,11 @@ TEST_P(BillChecks, StopAtTheFirstFailing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Checks, BillChecks,
-                         ::testing::Values(CheckCase{"NothingChosen", false, "", "请选择房产"},
-                                           CheckCase{"NoHouse", false, "2026-11", "请选择房产"},
-                                           CheckCase{"NoMonth", true, "", "请选择月份"},
-                                           CheckCase{"Both", true, "2026-11", nullptr}),
-                         [](const ::testing::TestParamInfo<CheckCase>& info) { return std::string(info.param.label); });
+                         ::testing::Values(PropertyCheckCase{"NothingChosen", false, "", "请选择房产"},
+                                           PropertyCheckCase{"NoHouse", false, "2026-11", "请选择房产"},
+                                           PropertyCheckCase{"NoMonth", true, "", "请选择月份"},
+                                           PropertyCheckCase{"Both", true, "2026-11", nullptr}),
+                         [](const ::testing::TestParamInfo<PropertyCheckCase>& info) { return std::string(info.param.label); });
 
 TEST(BillQueryHouses, AnotherScreensHouseListNeverChangesTheChosenHouse) {
     BillQuery query(QStringLiteral("2026-11"));
@@ -223,11 +223,11 @@ public:
             rows.push_back(MatterRow{nullptr, QStringLiteral("r%1").arg(i)});
         }
     }
-    std::vector<MatterRow> newestRows() const override { return page(0); }
+    std::vector<MatterRow> newestRows() const override { return propertyPage(0); }
     std::vector<MatterRow> rowsAfter(const MatterRow& last) const override {
         for (std::size_t i = 0; i < rows.size(); ++i) {
             if (rows[i].id == last.id) {
-                return page(i + 1);
+                return propertyPage(i + 1);
             }
         }
         return {};
@@ -236,7 +236,7 @@ public:
     void requestRefresh() override { requests.push_back("refresh"); }
     void requestNextPage() override { requests.push_back("more"); }
 
-    std::vector<MatterRow> page(std::size_t from) const {
+    std::vector<MatterRow> propertyPage(std::size_t from) const {
         std::vector<MatterRow> result;
         for (std::size_t i = from; i < rows.size() && result.size() < 20; ++i) {
             result.push_back(rows[i]);

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "Platform/Qt/QtMainLoop.h"
+#include "app/ScreenTestSupport.h"
 
 namespace briarton {
 namespace {
@@ -30,8 +31,6 @@ private:
     std::vector<std::string>& log_;
 };
 
-bool pumpUntil(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 5000); }
-
 TEST(QtMainLoop, RunsDeferredTasksInPostingOrderAcrossThreadsAndNeverInsideTheCaller) {
     QtMainLoop loop;
     std::vector<std::string> log;
@@ -46,7 +45,7 @@ TEST(QtMainLoop, RunsDeferredTasksInPostingOrderAcrossThreadsAndNeverInsideTheCa
     });
     worker.join();
     loop.post([&] { log.push_back("main-2"); });
-    ASSERT_TRUE(pumpUntil([&] { return log.size() == 4; }));
+    ASSERT_TRUE(test::pumpUntil([&] { return log.size() == 4; }));
     EXPECT_EQ(log, (std::vector<std::string>{"main-1", "worker", "main-2", "posted-by-task"}));
     EXPECT_TRUE(loop.isMainThread());
 }
@@ -71,7 +70,7 @@ TEST(QtMainLoop, KeepsEachThreadsOrderUnderConcurrentPosting) {
     for (auto& thread : threads) {
         thread.join();
     }
-    ASSERT_TRUE(pumpUntil([&] { return done == kThreads * kTasks; }));
+    ASSERT_TRUE(test::pumpUntil([&] { return done == kThreads * kTasks; }));
     for (int t = 0; t < kThreads; ++t) {
         ASSERT_EQ(seen[t].size(), size_t(kTasks));
         EXPECT_TRUE(std::is_sorted(seen[t].begin(), seen[t].end())) << "thread " << t;
@@ -88,7 +87,7 @@ TEST(QtMainLoop, RunsIdleTasksOnlyAfterDeferredTasksAndPendingEvents) {
         loop.post([&] { log.push_back("deferred-again"); });
     });
     QCoreApplication::postEvent(&probe, new QEvent(QEvent::User));
-    ASSERT_TRUE(pumpUntil([&] { return log.size() == 4; }));
+    ASSERT_TRUE(test::pumpUntil([&] { return log.size() == 4; }));
     EXPECT_EQ(log, (std::vector<std::string>{"deferred", "event", "deferred-again", "idle"}));
 }
 
@@ -100,7 +99,7 @@ TEST(QtMainLoop, IdleTaskPostedByAnIdleTaskWaitsForTheNextIdlePoint) {
         loop.postWhenIdle([&] { log.push_back("idle-2"); });
         loop.post([&] { log.push_back("deferred"); });
     });
-    ASSERT_TRUE(pumpUntil([&] { return log.size() == 3; }));
+    ASSERT_TRUE(test::pumpUntil([&] { return log.size() == 3; }));
     EXPECT_EQ(log, (std::vector<std::string>{"idle-1", "deferred", "idle-2"}));
 }
 
@@ -113,11 +112,11 @@ TEST(QtMainLoop, TrackingHoldsIdleTasksButNotDeferredOnes) {
     loop.post([&] { log.push_back("deferred"); });
     // A low-priority event posted after the idle check is delivered after it.
     QCoreApplication::postEvent(&probe, new QEvent(QEvent::User), Qt::LowEventPriority);
-    ASSERT_TRUE(pumpUntil([&] { return log.size() == 2; }));
+    ASSERT_TRUE(test::pumpUntil([&] { return log.size() == 2; }));
     EXPECT_EQ(log, (std::vector<std::string>{"deferred", "event"}));
 
     loop.setTracking(false);
-    ASSERT_TRUE(pumpUntil([&] { return log.size() == 3; }));
+    ASSERT_TRUE(test::pumpUntil([&] { return log.size() == 3; }));
     EXPECT_EQ(log.back(), "idle");
 }
 

@@ -18,7 +18,6 @@ namespace {
 constexpr const char* kPushPath = "/ws/completeInfo/isPushMessage";
 constexpr const char* kFeedbackPath = "/ws/systemfeedback/createSystemFeedbackInfo";
 constexpr const char* kChangePasswordPath = "/ws/register/changePassword";
-constexpr const char* kLoginPath = "/ws/register/checkLogin";
 
 class SettingsScreen : public SignedInScreenTest {
 protected:

@@ -42,7 +42,7 @@ struct Recorder : SquaredMenuScrollViewDelegate {
     std::vector<std::string> calls;
 };
 
-struct LayoutCase {
+struct MenuLayoutCase {
     const char* name;
     int items;
     int lineCount;
@@ -56,7 +56,7 @@ struct LayoutCase {
 
 TEST(SquaredMenuGrid, PlacesItemsInRowsAndColumns) {
     // Items are 60 x 84 (icon 60 high plus 24 for the title).
-    const LayoutCase cases[] = {
+    const MenuLayoutCase cases[] = {
         {"seven in rows of three that fit", 7, 3, 18, 0, {320, 400},
          {{0, {0, 18, 106, 84}}, {2, {212, 18, 106, 84}}, {3, {0, 120, 106, 84}}, {6, {0, 222, 106, 84}}}, 401},
         {"seven that overflow a short grid", 7, 3, 18, 0, {320, 200}, {{6, {0, 222, 106, 84}}}, 306},
@@ -66,7 +66,7 @@ TEST(SquaredMenuGrid, PlacesItemsInRowsAndColumns) {
         {"no item", 0, 3, 18, 0, {320, 300}, {}, 301},
         {"a line count of 0 shows nothing", 4, 0, 18, 0, {320, 300}, {}, 301},
     };
-    for (const LayoutCase& c : cases) {
+    for (const MenuLayoutCase& c : cases) {
         SCOPED_TRACE(c.name);
         SquaredMenuScrollView grid;
         grid.resize(c.grid);

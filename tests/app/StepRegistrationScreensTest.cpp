@@ -14,9 +14,9 @@ namespace briarton::test {
 namespace {
 
 constexpr const char* kOwnerPath = "/ws/register/checkOwner";
-constexpr const char* kCodePath = "/ws/register/sendCheckCode";
-constexpr const char* kRegisterPath = "/ws/register/registerUser";
-constexpr const char* kNewNumber = "13900000456";
+constexpr const char* kStepCodePath = "/ws/register/sendCheckCode";
+constexpr const char* kStepRegisterPath = "/ws/register/registerUser";
+constexpr const char* kStepNewNumber = "13900000456";
 
 class StepRegistration : public BusinessScreenTest {
 protected:
@@ -97,12 +97,12 @@ TEST_F(StepRegistration, ATenantRegistersANewNumberUnderTheOwnerChecksToken) {
     ASSERT_NE(third, nullptr);
     EXPECT_FALSE(third->telField()->isReadOnly());
     third->telField()->clear();
-    typeInto(third->telField(), QString::fromLatin1(kNewNumber));
+    typeInto(third->telField(), QString::fromLatin1(kStepNewNumber));
     QTest::mouseClick(third->form()->codeButton(), Qt::LeftButton);
-    ASSERT_TRUE(server.waitForRequests(kCodePath, 1));
+    ASSERT_TRUE(server.waitForRequests(kStepCodePath, 1));
     const std::string token = third->verifyInfo().value("token", "");
     EXPECT_FALSE(token.empty());
-    EXPECT_EQ(server.requestsTo(kCodePath).back().field("token"), token);
+    EXPECT_EQ(server.requestsTo(kStepCodePath).back().field("token"), token);
     typeInto(third->codeField(), QString::fromLatin1(ActionSupport::kFixedCheckCode));
     typeInto(third->nickNameField(), QStringLiteral("小李"));
     typeInto(third->passWdField(), QStringLiteral("pass123"));
@@ -112,7 +112,7 @@ TEST_F(StepRegistration, ATenantRegistersANewNumberUnderTheOwnerChecksToken) {
     third->onActionClicked();
     ASSERT_TRUE(pumpUntil([&] { return !probe.alertMessage().isEmpty(); }));
     EXPECT_EQ(probe.alertMessage(), QStringLiteral("恭喜,注册成功!"));
-    const auto registered = server.requestsTo(kRegisterPath);
+    const auto registered = server.requestsTo(kStepRegisterPath);
     ASSERT_EQ(registered.size(), 1u);
     EXPECT_EQ(registered.front().field("checkedType"), "3");
     EXPECT_EQ(registered.front().field("nickName"), "小李");
@@ -120,7 +120,7 @@ TEST_F(StepRegistration, ATenantRegistersANewNumberUnderTheOwnerChecksToken) {
     const Dict* account = nullptr;
     const Dict data = server.data();
     for (const Dict& a : data["accounts"]) {
-        if (a.value("mobileNo", "") == kNewNumber) {
+        if (a.value("mobileNo", "") == kStepNewNumber) {
             account = &a;
         }
     }

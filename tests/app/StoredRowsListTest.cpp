@@ -58,7 +58,7 @@ struct StoredListScreen : uikit::TableViewDataSource, uikit::TableViewDelegate {
     std::unique_ptr<StoredRowsList> list;
 };
 
-void reply(const char* name, const char* resultCode) {
+void postReply(const char* name, const char* resultCode) {
     defaultNotificationCenter().post(name, makeUserInfo(Dict{{"ResultCode", resultCode}}));
 }
 
@@ -83,7 +83,7 @@ TEST(StoredRowsList, AListReplyEndsThePullAndOnlyASuccessfulOneRereadsTheRows) {
         EXPECT_EQ(screen.asked, std::vector<std::string>{"refresh"}) << c.name;
         EXPECT_TRUE(screen.list->isRequestNewNews()) << c.name;
         screen.stored = 35;
-        reply(kListReply, c.resultCode);
+        postReply(kListReply, c.resultCode);
         EXPECT_FALSE(screen.table.isRefreshing()) << c.name;
         EXPECT_FALSE(screen.list->isRequestNewNews()) << c.name;
         EXPECT_EQ(screen.table.numberOfRowsInSection(0), c.shownAfter) << c.name;
@@ -98,7 +98,7 @@ TEST(StoredRowsList, TheEndOfTheListAsksForOneNextPageUntilItsReplyWhateverItSay
         screen.list->reachEnd();
         EXPECT_EQ(screen.asked, std::vector<std::string>{"next"}) << "one request at a time";
         screen.stored = 40;
-        reply(kMoreReply, resultCode);
+        postReply(kMoreReply, resultCode);
         EXPECT_FALSE(screen.table.isLoadingMore()) << resultCode;
         EXPECT_FALSE(screen.list->isLoadingHistory()) << resultCode;
         EXPECT_EQ(screen.shown, resultCode == std::string("0") ? 40 : 30);

@@ -27,7 +27,7 @@ namespace briarton::test {
 namespace {
 
 constexpr int kPropertyItems = 5;
-constexpr int kModuleRows = 5;
+constexpr int kTenementModuleRows = 5;
 
 class TenementTab : public BusinessScreenTest {
 protected:
@@ -41,7 +41,7 @@ protected:
         window.makeKeyAndVisible();
         pumpUntil([&] {
             return tab->springBoard() && tab->springBoard()->items().size() == kPropertyItems &&
-                   tab->findChildren<QWidget*>(QStringLiteral("moduleRow")).size() == kModuleRows;
+                   tab->findChildren<QWidget*>(QStringLiteral("moduleRow")).size() == kTenementModuleRows;
         });
         pumpPending();
     }
@@ -99,7 +99,7 @@ TEST_F(TenementTab, ShowsItsCarouselModulesAndPicturesAndOpensEachModule) {
     ASSERT_TRUE(pumpUntil([&] { return tab->scrollImageCtl() && tab->scrollImageCtl()->imageCount() == 1; }))
         << "the property tab's own ad";
     EXPECT_TRUE(pumpUntil([&] { return picturesArrived(tab, "menuIcon", "pic_qie01.png") == kPropertyItems; }));
-    EXPECT_TRUE(pumpUntil([&] { return picturesArrived(tab, "modulePicture", "pic.png") == kModuleRows; }));
+    EXPECT_TRUE(pumpUntil([&] { return picturesArrived(tab, "modulePicture", "pic.png") == kTenementModuleRows; }));
     EXPECT_EQ(tab->titleLabel()->text(), QStringLiteral("物业"));
     EXPECT_EQ(tab->findChild<QWidget*>(QStringLiteral("middleTitleButton")), nullptr) << "no community title";
     pumpPending();

@@ -14,7 +14,7 @@
 namespace briarton::test {
 namespace {
 
-constexpr const char* kListPath = "/ws/visitor/getSelfVisitorInviteList";
+constexpr const char* kHistoryListPath = "/ws/visitor/getSelfVisitorInviteList";
 
 class VisitorHistoryScreen : public BusinessScreenTest {
 protected:
@@ -43,7 +43,7 @@ protected:
 TEST_F(VisitorHistoryScreen, PagesThroughThePassesWithTheirStates) {
     open();
     ASSERT_TRUE(pumpUntil([&] { return history->objectArray().size() == 20; })) << "the first page";
-    EXPECT_EQ(server.requestsTo(kListPath).front().field("moreTime"), std::nullopt);
+    EXPECT_EQ(server.requestsTo(kHistoryListPath).front().field("moreTime"), std::nullopt);
     for (int row = 0; row < 20; ++row) {
         const auto& pass = history->objectArray().at(row);
         EXPECT_EQ(stateShown(row), pass.isEffect == "Y" ? QStringLiteral("关闭") : QStringLiteral("未关闭")) << row;
@@ -67,8 +67,8 @@ TEST_F(VisitorHistoryScreen, ComingBackAsksForNewerPassesOnly) {
     navigation->pushViewController(other, false);
     pumpPending();
     navigation->popViewController(false);
-    ASSERT_TRUE(pumpUntil([&] { return server.requestsTo(kListPath).size() == 2; }));
-    EXPECT_TRUE(server.requestsTo(kListPath).back().field("refreshTime").has_value()) << "a refresh, not a first page";
+    ASSERT_TRUE(pumpUntil([&] { return server.requestsTo(kHistoryListPath).size() == 2; }));
+    EXPECT_TRUE(server.requestsTo(kHistoryListPath).back().field("refreshTime").has_value()) << "a refresh, not a first page";
     pumpPending();
     EXPECT_EQ(history->objectArray().size(), 20u);
 }

@@ -30,7 +30,7 @@
 namespace briarton::test {
 namespace {
 
-constexpr const char* kInvitePath = "/ws/visitor/createVisitorInviteRecord";
+constexpr const char* kVisitorInvitePath = "/ws/visitor/createVisitorInviteRecord";
 
 // The texts zbar reads in the image, drawn on white and enlarged so that each module is whole pixels.
 std::vector<std::string> decodeQR(const QImage& image) {
@@ -117,12 +117,12 @@ protected:
     }
     // Taps "生成二维码" and waits for the answer.
     void issuePass() {
-        const std::size_t before = server.countOf(kInvitePath);
+        const std::size_t before = server.countOf(kVisitorInvitePath);
         if (auto* invite = find<QLineEdit>("inviteField"); invite && invite->text().isEmpty()) {
             invite->setText(QStringLiteral("李雷"));
         }
         click("produceButton");
-        ASSERT_TRUE(pumpUntil([&] { return server.countOf(kInvitePath) > before; }));
+        ASSERT_TRUE(pumpUntil([&] { return server.countOf(kVisitorInvitePath) > before; }));
         ASSERT_TRUE(pumpUntil([&] { return !uikit::ProgressOverlay::of(navigation); }));
         pumpPending();
     }
@@ -150,7 +150,7 @@ TEST_F(VisitorScreen, APassForTheChosenHouseCarriesAQRCodeOfItsText) {
     issuePass();
     EXPECT_EQ(alertMessage(), QString()) << "an issued pass shows no message";
 
-    const auto request = server.requestsTo(kInvitePath).back();
+    const auto request = server.requestsTo(kVisitorInvitePath).back();
     EXPECT_EQ(request.field("propertyId"), "H001");
     EXPECT_EQ(request.field("contactPhone"), kDemoOwner);
     EXPECT_EQ(request.field("contact"), "李雷");
@@ -186,7 +186,7 @@ TEST_F(VisitorScreenWithoutStoredAccount, AMissingInviterIsAskedForAndNothingIsS
     click("produceButton");
     EXPECT_EQ(alertMessage(), QStringLiteral("请填写邀请人"));
     dismissAlert();
-    EXPECT_EQ(server.countOf(kInvitePath), 0u);
+    EXPECT_EQ(server.countOf(kVisitorInvitePath), 0u);
 
     click("shareButton");
     EXPECT_EQ(alertMessage(), QStringLiteral("请先生成二维码"));

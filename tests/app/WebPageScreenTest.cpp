@@ -25,10 +25,10 @@ namespace briarton::test {
 namespace {
 
 // The browser starts its own processes: its first page may take a while on a loaded machine.
-constexpr int kPageWait = 60000;
-constexpr const char* kUploadPath = "/ws/appUpload/appUploadFile";
+constexpr int kWebPageWait = 60000;
+constexpr const char* kWebUploadPath = "/ws/appUpload/appUploadFile";
 
-bool waitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, kPageWait); }
+bool waitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, kWebPageWait); }
 
 // The browser paints a shown page a moment later; only the saved pictures need that.
 void saveShownPage(QWidget* window, const QString& name) {
@@ -115,8 +115,8 @@ TEST_F(WebPageScreen, APageAsksForAPhotoAndReceivesTheUploadedFileId) {
     const Dict photo = Dict::parse(result["text"].get<std::string>());
     EXPECT_EQ(photo["status"], "0");
     EXPECT_GT(photo["bytes"].get<int>(), 0) << "the photo itself, as Base64";
-    ASSERT_EQ(server.countOf(kUploadPath), 1u);
-    EXPECT_EQ(server.requestsTo(kUploadPath)[0].parts.size() >= 2, true);
+    ASSERT_EQ(server.countOf(kWebUploadPath), 1u);
+    EXPECT_EQ(server.requestsTo(kWebUploadPath)[0].parts.size() >= 2, true);
     EXPECT_TRUE(photo["fileId"].is_string() && !photo["fileId"].get<std::string>().empty());
     EXPECT_TRUE(page->isRefresh()) << "the page is given back";
     saveShownPage(&window, QStringLiteral("web-page-photo-result"));
@@ -142,7 +142,7 @@ TEST_F(WebPageScreen, APaymentIsAnsweredAtOnceWithTheFailureAndACancelledPhotoGi
     EXPECT_TRUE(page->isRefresh()) << "a cancelled choice leaves the page usable";
     EXPECT_EQ(page->fileType(), QStringLiteral("1001")) << "the text form of the page's value";
     EXPECT_EQ(photosPicked, 0);
-    EXPECT_EQ(server.countOf(kUploadPath), 0u);
+    EXPECT_EQ(server.countOf(kWebUploadPath), 0u);
 }
 
 TEST_F(WebPageScreen, APageOffTheAllowedServersReachesNothing) {

@@ -24,7 +24,7 @@ constexpr qsizetype kMemoryKilobytes = 64 * 1024;
 
 QPointer<ImageDownloader> sharedDownloader;
 
-std::string forLog(const QString& url) {
+std::string urlForLog(const QString& url) {
     std::string text = LogRedactor::redactQuery(url.toStdString());
     if (text.size() > 256) {
         text.resize(256);
@@ -129,7 +129,7 @@ void ImageDownloader::load(const QString& url, QObject* receiver, Completion don
     QObject* context = receiver ? receiver : this;
     if (!isLoadable(url)) {
         spdlog::warn("picture: refused the address \"{}\": only http and https addresses are loaded",
-                     forLog(url.left(64)));
+                     urlForLog(url.left(64)));
         QTimer::singleShot(0, context, [done = std::move(done)] { done(QImage(), false); });
         return;
     }
@@ -193,7 +193,7 @@ void ImageDownloader::run(const std::shared_ptr<Job>& job) {
         return;
     }
     if (response.status < 200 || response.status > 299) {
-        spdlog::warn("picture: {} failed: {}", forLog(job->url),
+        spdlog::warn("picture: {} failed: {}", urlForLog(job->url),
                      response.status == 0 ? response.error : response.statusLine);
         post(QImage(), false);
         return;
@@ -201,7 +201,7 @@ void ImageDownloader::run(const std::shared_ptr<Job>& job) {
     const QByteArray bytes = QByteArray::fromStdString(response.body);
     QImage image = decoded(bytes);
     if (image.isNull()) {
-        spdlog::warn("picture: {} sent {} bytes that are no picture", forLog(job->url), bytes.size());
+        spdlog::warn("picture: {} sent {} bytes that are no picture", urlForLog(job->url), bytes.size());
         post(QImage(), false);
         return;
     }

@@ -16,8 +16,8 @@ namespace briarton {
 
 namespace {
 
-constexpr int kRowHeight = 44;
-constexpr int kSearchBarHeight = 44;
+constexpr int kAreaRowHeight = 44;
+constexpr int kAreaSearchBarHeight = 44;
 
 std::optional<std::string> textOfKey(const Dict& dict, const char* key) {
     const QString text = screenText(dict, key);
@@ -34,10 +34,10 @@ void AreaSearchViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
     showCustomNavigationBackButton();
     tableView_ = addPlainTableView(this);
-    tableView_->setRowHeight(kRowHeight);
+    tableView_->setRowHeight(kAreaRowHeight);
 
     searchBar_ = new CMTSearchBar;
-    searchBar_->resize(width(), kSearchBarHeight);
+    searchBar_->resize(width(), kAreaSearchBarHeight);
     searchBar_->setBackgroundImage(uikit::imageNamed(QStringLiteral("common_bg_searchbg.png")));
     searchBar_->setSearchFileBackgroundImage(uikit::imageNamed(QStringLiteral("common_bg_search_long.png")));
     searchBar_->setPlaceholder(QStringLiteral("搜索"));
@@ -76,7 +76,7 @@ void AreaSearchViewController::resizeEvent(QResizeEvent* event) {
     BaseViewController::resizeEvent(event);
     if (tableView_) {
         tableView_->setGeometry(rect());
-        searchBar_->resize(width(), kSearchBarHeight);
+        searchBar_->resize(width(), kAreaSearchBarHeight);
         tableView_->reloadData();
     }
 }
@@ -103,10 +103,10 @@ int AreaSearchViewController::numberOfRowsInSection(uikit::TableView*, int) {
 QWidget* AreaSearchViewController::cellForRowAtIndexPath(uikit::TableView*, const uikit::IndexPath& indexPath) {
     const int w = tableView_->viewport()->width();
     auto* cell = new QWidget;
-    cell->resize(w, kRowHeight);
-    addLabel(cell, QRect(15, 0, w - 30, kRowHeight - 1), screenText(resultList_.at(indexPath.row), rowKey()))
+    cell->resize(w, kAreaRowHeight);
+    addLabel(cell, QRect(15, 0, w - 30, kAreaRowHeight - 1), screenText(resultList_.at(indexPath.row), rowKey()))
         ->setObjectName(QStringLiteral("rowText"));
-    addFill(cell, QRect(15, kRowHeight - 1, w - 15, 1), kSeparatorColor);
+    addFill(cell, QRect(15, kAreaRowHeight - 1, w - 15, 1), kSeparatorColor);
     letMouseThrough(cell);
     return cell;
 }

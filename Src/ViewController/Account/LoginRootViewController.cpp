@@ -27,7 +27,7 @@ namespace briarton {
 
 namespace {
 
-constexpr int kBoxWidth = 247;
+constexpr int kLoginBoxWidth = 247;
 constexpr int kShortScreenHeight = 568;
 constexpr int kKeyboardLift = 40;
 constexpr int kAutomaticLoginDelayMs = 100;
@@ -40,7 +40,7 @@ QLabel* imageView(const QString& image, QWidget* parent, const QRect& frame) {
     return view;
 }
 
-uikit::Label* rowLabel(const QString& text, QWidget* parent, int y) {
+uikit::Label* loginRowLabel(const QString& text, QWidget* parent, int y) {
     auto* label = new uikit::Label(text, parent);
     label->setGeometry(15, y, 70, 50);
     label->setFont(uikit::systemFontOfSize(15));
@@ -70,11 +70,11 @@ QPushButton* smallButton(const QString& name, const QString& title, int pixels, 
     return button;
 }
 
-void showAlert(const QString& message, const QString& button) {
+void showLoginAlert(const QString& message, const QString& button) {
     (new uikit::AlertView(QString(), message, nullptr, button))->show();
 }
 
-std::string textOf(const UserInfo& info, const char* key) {
+std::string loginText(const UserInfo& info, const char* key) {
     if (!info || !info->is_object()) {
         return {};
     }
@@ -97,14 +97,14 @@ void LoginRootViewController::viewDidLoad() {
     iconRing_ = imageView(QStringLiteral("Login_top_bg.png"), this, QRect((w - 110) / 2, h / 4 - 55, 110, 110));
     imageView(QStringLiteral("Login_top_pic.png"), iconRing_, QRect(10, 10, 90, 90));
 
-    loginBG_ = imageView(QStringLiteral("Login_k.png"), this, QRect((w - kBoxWidth) / 2, h / 4 + 75, kBoxWidth, 102));
+    loginBG_ = imageView(QStringLiteral("Login_k.png"), this, QRect((w - kLoginBoxWidth) / 2, h / 4 + 75, kLoginBoxWidth, 102));
     loginBG_->setObjectName(QStringLiteral("loginBG"));
-    rowLabel(QStringLiteral("手机号码:"), loginBG_, 0);
+    loginRowLabel(QStringLiteral("手机号码:"), loginBG_, 0);
     nameField_ = field(QStringLiteral("nameField"), loginBG_, QRect(85, 0, 132, 50));
     nameField_->setInputMethodHints(Qt::ImhDigitsOnly);
     imageView(QStringLiteral("Login_i01.png"), loginBG_, QRect(217, 14, 15, 22));
     imageView(QStringLiteral("line.png"), loginBG_, QRect(5, 50, 237, 1));
-    rowLabel(QStringLiteral("密       码:"), loginBG_, 51);
+    loginRowLabel(QStringLiteral("密       码:"), loginBG_, 51);
     pwdField_ = field(QStringLiteral("pwdField"), loginBG_, QRect(85, 51, 130, 50));
     // Masked, which also keeps the password out of the clipboard.
     pwdField_->setEchoMode(QLineEdit::Password);
@@ -113,7 +113,7 @@ void LoginRootViewController::viewDidLoad() {
     const int left = loginBG_->x();
     loginButton_ = new QPushButton(QStringLiteral("登录"), this);
     loginButton_->setObjectName(QStringLiteral("loginButton"));
-    loginButton_->setGeometry(left, loginBG_->y() + loginBG_->height() + 20, kBoxWidth, 40);
+    loginButton_->setGeometry(left, loginBG_->y() + loginBG_->height() + 20, kLoginBoxWidth, 40);
     loginButton_->setFont(uikit::systemFontOfSize(17));
     loginButton_->setStyleSheet(QStringLiteral(
         "QPushButton { color: white; border-image: url(:/images/Login_button.svg); }"
@@ -169,9 +169,9 @@ void LoginRootViewController::resizeEvent(QResizeEvent* event) {
 void LoginRootViewController::layoutViews(int w, int h) {
     iconView_->setGeometry(0, 0, w, h / 4);
     iconRing_->setGeometry((w - 110) / 2, h / 4 - 55, 110, 110);
-    loginBG_->setGeometry((w - kBoxWidth) / 2, h / 4 + 75, kBoxWidth, 102);
+    loginBG_->setGeometry((w - kLoginBoxWidth) / 2, h / 4 + 75, kLoginBoxWidth, 102);
     const int left = loginBG_->x();
-    loginButton_->setGeometry(left, loginBG_->y() + loginBG_->height() + 20, kBoxWidth, 40);
+    loginButton_->setGeometry(left, loginBG_->y() + loginBG_->height() + 20, kLoginBoxWidth, 40);
     const int row = loginButton_->y() + loginButton_->height() + 40;
     registerButton_->setGeometry(QRectF(left, row, 75.5, 28).toRect());
     visitorButton_->setGeometry(QRectF(left + 85.75, row, 75.5, 28).toRect());
@@ -202,11 +202,11 @@ void LoginRootViewController::resignFields() {
 
 void LoginRootViewController::onLoginButtonClicked() {
     if (nameField_->text().isEmpty()) {
-        showAlert(QStringLiteral("用户名不合法，请重新输入!"), QStringLiteral("确定"));
+        showLoginAlert(QStringLiteral("用户名不合法，请重新输入!"), QStringLiteral("确定"));
         return;
     }
     if (pwdField_->text().isEmpty()) {
-        showAlert(QStringLiteral("密码不合法，请重新输入!"), QStringLiteral("确认"));
+        showLoginAlert(QStringLiteral("密码不合法，请重新输入!"), QStringLiteral("确认"));
         return;
     }
     resignFields();
@@ -244,11 +244,11 @@ void LoginRootViewController::pushWithNavigationBar(uikit::ViewController* scree
 void LoginRootViewController::onLoginRespone(const Notification&) { uikit::ProgressOverlay::hideFrom(overlayHost()); }
 
 void LoginRootViewController::onRegisterInfoWithtelRespone_UI(const Notification& notification) {
-    if (textOf(notification.userInfo, "ResultCode") != "0" || textOf(notification.userInfo, "registerResult") != "0") {
+    if (loginText(notification.userInfo, "ResultCode") != "0" || loginText(notification.userInfo, "registerResult") != "0") {
         return;
     }
-    nameField_->setText(QString::fromStdString(textOf(notification.userInfo, "registerMobile")));
-    pwdField_->setText(QString::fromStdString(textOf(notification.userInfo, "userPassword")));
+    nameField_->setText(QString::fromStdString(loginText(notification.userInfo, "registerMobile")));
+    pwdField_->setText(QString::fromStdString(loginText(notification.userInfo, "userPassword")));
     // With the screen as the context, a screen gone before the delay drops the login.
     QTimer::singleShot(kAutomaticLoginDelayMs, this, &LoginRootViewController::onLoginButtonClicked);
 }

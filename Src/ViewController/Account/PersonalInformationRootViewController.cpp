@@ -24,6 +24,7 @@
 #include "ViewController/Base/ScreenText.h"
 #include "ViewController/Base/ScreenViews.h"
 #include "ViewController/Home/HomePictures.h"
+#include "Platform/Qt/PictureImage.h"
 
 namespace briarton {
 
@@ -62,20 +63,6 @@ constexpr int kBirthdayRow = 7;
 bool startsWithBand(int row) { return row == kPortraitRow || row == kEmailRow; }
 
 // The picture as the business layer takes it: 8-bit RGB rows, top to bottom.
-Picture pictureOf(const QImage& image) {
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
-    Picture picture;
-    picture.width = rgb.width();
-    picture.height = rgb.height();
-    const auto rowBytes = static_cast<std::size_t>(rgb.width()) * 3;
-    picture.rgb.reserve(rowBytes * static_cast<std::size_t>(rgb.height()));
-    for (int y = 0; y < rgb.height(); ++y) {
-        const uchar* line = rgb.constScanLine(y);
-        picture.rgb.insert(picture.rgb.end(), line, line + rowBytes);
-    }
-    return picture;
-}
-
 }  // namespace
 
 void PersonalInformationRootViewController::viewDidLoad() {

@@ -11,8 +11,8 @@ namespace briarton {
 
 namespace {
 
-constexpr int kHeaderHeight = 40;
-constexpr int kButtonHeight = 45;
+constexpr int kStepHeaderHeight = 40;
+constexpr int kStepButtonHeight = 45;
 const char* const kSteps[] = {"房屋信息", "身份信息", "账号信息"};
 
 }  // namespace
@@ -54,13 +54,13 @@ void RegisterStepViewController::resizeEvent(QResizeEvent* event) {
 }
 
 void RegisterStepViewController::layoutViews() {
-    header_->setGeometry(0, 0, width(), kHeaderHeight);
+    header_->setGeometry(0, 0, width(), kStepHeaderHeight);
     const int tabWidth = width() / 3;
     for (int i = 0; i < 3; ++i) {
-        header_->findChild<QLabel*>(QStringLiteral("step%1").arg(i))->setGeometry(i * tabWidth, 0, tabWidth, kHeaderHeight);
+        header_->findChild<QLabel*>(QStringLiteral("step%1").arg(i))->setGeometry(i * tabWidth, 0, tabWidth, kStepHeaderHeight);
     }
-    form_->setGeometry(0, kHeaderHeight, width(), form_->contentHeight());
-    actionButton_->setGeometry(20, height() - kButtonHeight - 15, width() - 40, kButtonHeight);
+    form_->setGeometry(0, kStepHeaderHeight, width(), form_->contentHeight());
+    actionButton_->setGeometry(20, height() - kStepButtonHeight - 15, width() - 40, kStepButtonHeight);
 }
 
 }  // namespace briarton

@@ -21,7 +21,7 @@ struct HouseRow {
     const char* requiredKey;  // what "下一步" needs of it
     const char* missing;
 };
-const HouseRow kRows[] = {
+const HouseRow kHouseRows[] = {
     {"小区", "communityName", "communityName", "请选择小区"},
     {"楼栋", "buildingName", "buildingName", "请选择楼栋"},
     {"房号", "roomName", "roomId", "请选择房号"},
@@ -34,7 +34,7 @@ RegiterForFirstViewController::RegiterForFirstViewController(QWidget* parent)
 
 void RegiterForFirstViewController::buildForm() {
     for (int i = 0; i < 3; ++i) {
-        auto* caption = new uikit::Label(QString::fromUtf8(kRows[i].caption));
+        auto* caption = new uikit::Label(QString::fromUtf8(kHouseRows[i].caption));
         auto* value = new uikit::Label;
         value->setObjectName(QStringLiteral("houseValue%1").arg(i));
         auto* arrow = new QLabel;
@@ -75,7 +75,7 @@ void RegiterForFirstViewController::setHouseInfo(Dict info) {
 void RegiterForFirstViewController::showHouse() {
     for (int i = 0; i < 3; ++i) {
         if (auto* value = form()->findChild<QLabel*>(QStringLiteral("houseValue%1").arg(i))) {
-            value->setText(QString::fromStdString(textForKey(houseInfo_, kRows[i].nameKey).value_or("")));
+            value->setText(QString::fromStdString(textForKey(houseInfo_, kHouseRows[i].nameKey).value_or("")));
         }
     }
 }
@@ -93,7 +93,7 @@ void RegiterForFirstViewController::didSelectRow(int) {
 void RegiterForFirstViewController::onActionClicked() {
     const auto roomId = textForKey(houseInfo_, "roomId");
     if (!roomId) {
-        for (const HouseRow& row : kRows) {
+        for (const HouseRow& row : kHouseRows) {
             if (!textForKey(houseInfo_, row.requiredKey)) {
                 showFormAlert(FormAlert{QString::fromUtf8(row.missing), QStringLiteral("确定"), QStringLiteral("提示")});
                 return;

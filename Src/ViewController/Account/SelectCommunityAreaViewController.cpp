@@ -17,8 +17,8 @@ namespace briarton {
 
 namespace {
 
-constexpr int kSearchBarHeight = 44;
-constexpr int kRowHeight = 44;
+constexpr int kCommunitySearchBarHeight = 44;
+constexpr int kCommunityRowHeight = 44;
 constexpr int kLastRowHeight = 54;
 
 // The system font at the given size, made smaller until the text fits the width.
@@ -59,7 +59,7 @@ void SelectCommunityAreaViewController::viewDidLoad() {
     tableView_->setSeparatorStyle(uikit::TableView::SeparatorStyle::None);
     tableView_->setGeometry(rect());
     searchBar_ = new CMTSearchBar;
-    searchBar_->resize(width(), kSearchBarHeight);
+    searchBar_->resize(width(), kCommunitySearchBarHeight);
     searchBar_->setBackgroundImage(uikit::imageNamed(QStringLiteral("common_bg_searchbg.png")));
     searchBar_->setSearchFileBackgroundImage(uikit::imageNamed(QStringLiteral("common_bg_search_long.png")));
     searchBar_->setPlaceholder(QStringLiteral("请输入您想查询的小区名称"));
@@ -156,7 +156,7 @@ QWidget* SelectCommunityAreaViewController::viewForHeaderInSection(uikit::TableV
 }
 
 int SelectCommunityAreaViewController::heightForRowAtIndexPath(uikit::TableView*, const uikit::IndexPath& indexPath) {
-    return indexPath.row == numberOfRowsInSection(indexPath.section) - 1 ? kLastRowHeight : kRowHeight;
+    return indexPath.row == numberOfRowsInSection(indexPath.section) - 1 ? kLastRowHeight : kCommunityRowHeight;
 }
 
 QWidget* SelectCommunityAreaViewController::cellForRowAtIndexPath(uikit::TableView*, const uikit::IndexPath& indexPath) {

@@ -25,7 +25,7 @@ namespace briarton {
 namespace {
 
 constexpr int kSignOutAlertTag = 101;
-constexpr int kFooterHeight = 80;
+constexpr int kSettingFooterHeight = 80;
 
 const char* const kRowTitles[] = {"推送通知", "密码修改", "意见反馈", "关于我们"};
 constexpr int kRowCount = 4;
@@ -45,7 +45,7 @@ void SettingRootViewController::viewDidLoad() {
 
     auto* footer = new QWidget;
     footer->setObjectName(QStringLiteral("tableFooter"));
-    footer->resize(width(), kFooterHeight);
+    footer->resize(width(), kSettingFooterHeight);
     auto* logout = new QPushButton(QStringLiteral("退出当前登陆"), footer);
     logout->setObjectName(QStringLiteral("logoutButton"));
     QFont font = uikit::systemFontOfSize(18);
@@ -73,7 +73,7 @@ void SettingRootViewController::resizeEvent(QResizeEvent* event) {
     }
     tableView_->setGeometry(rect());
     if (QWidget* footer = tableView_->tableFooterView()) {
-        footer->resize(width(), kFooterHeight);
+        footer->resize(width(), kSettingFooterHeight);
         if (auto* logout = footer->findChild<QPushButton*>(QStringLiteral("logoutButton"))) {
             logout->setGeometry((width() - 200) / 2, 30, 200, 40);
         }

@@ -17,8 +17,8 @@ namespace briarton {
 
 namespace {
 
-constexpr int kRowHeight = 39;
-constexpr int kHeaderHeight = 60;
+constexpr int kHouseRowHeight = 39;
+constexpr int kHouseHeaderHeight = 60;
 
 }  // namespace
 
@@ -114,32 +114,32 @@ int UserHouseListViewController::numberOfRowsInSection(uikit::TableView*, int se
 }
 
 int UserHouseListViewController::heightForRowAtIndexPath(uikit::TableView*, const uikit::IndexPath& indexPath) {
-    return bindingRowHeight(kRowHeight, indexPath.row == accountCount(indexPath.section) - 1);
+    return bindingRowHeight(kHouseRowHeight, indexPath.row == accountCount(indexPath.section) - 1);
 }
 
 QWidget* UserHouseListViewController::cellForRowAtIndexPath(uikit::TableView*, const uikit::IndexPath& indexPath) {
     const Dict& account = *accountAt(indexPath);
-    return makeBindingRow(tableView_->viewport()->width(), kRowHeight,
+    return makeBindingRow(tableView_->viewport()->width(), kHouseRowHeight,
                           indexPath.row == accountCount(indexPath.section) - 1, screenText(account, "userAccount"),
                           screenText(account, "checkType"), screenText(account, "certificateStatus"));
 }
 
-int UserHouseListViewController::heightForHeaderInSection(uikit::TableView*, int) { return kHeaderHeight + 1; }
+int UserHouseListViewController::heightForHeaderInSection(uikit::TableView*, int) { return kHouseHeaderHeight + 1; }
 
 QWidget* UserHouseListViewController::viewForHeaderInSection(uikit::TableView*, int section) {
     const Dict& house = objectArray_.at(section);
     const int w = tableView_->viewport()->width();
     auto* header = new QWidget;
     header->setObjectName(QStringLiteral("houseHeader"));
-    header->resize(w, kHeaderHeight + 1);
-    addFill(header, QRect(0, 0, w, kHeaderHeight), Qt::white);
+    header->resize(w, kHouseHeaderHeight + 1);
+    addFill(header, QRect(0, 0, w, kHouseHeaderHeight), Qt::white);
     addLabel(header, QRect(10, 10, w - 85, 15), QStringLiteral("  ") + screenText(house, "communityName"),
              {.shrinkToFit = true})
         ->setObjectName(QStringLiteral("communityName"));
     addLabel(header, QRect(10, 35, w - 85, 15), QStringLiteral("  ") + screenText(house, "houseName"),
              {.shrinkToFit = true})
         ->setObjectName(QStringLiteral("houseName"));
-    addFill(header, QRect(10, kHeaderHeight, w - 20, 1), kSeparatorColor);
+    addFill(header, QRect(10, kHouseHeaderHeight, w - 20, 1), kSeparatorColor);
     if (objectArray_.size() > 1) {
         auto* add = addImageButton(header, QRect(w - 80, 16, 70, 28), QStringLiteral("添加账号"),
                                    QStringLiteral("button_down.png"), 13, kDarkTextColor);

@@ -17,7 +17,7 @@ namespace briarton {
 
 namespace {
 
-constexpr int kRowHeight = 40;
+constexpr int kPermissionRowHeight = 40;
 const LabelStyle kNote{.fontSize = 10, .color = kSecondaryTextColor};
 
 }  // namespace
@@ -153,12 +153,12 @@ int UserPermissonRootViewController::numberOfRowsInSection(uikit::TableView*, in
 }
 
 int UserPermissonRootViewController::heightForRowAtIndexPath(uikit::TableView*, const uikit::IndexPath& indexPath) {
-    return bindingRowHeight(kRowHeight, indexPath.row == bindingCount(indexPath.section) - 1);
+    return bindingRowHeight(kPermissionRowHeight, indexPath.row == bindingCount(indexPath.section) - 1);
 }
 
 QWidget* UserPermissonRootViewController::cellForRowAtIndexPath(uikit::TableView*, const uikit::IndexPath& indexPath) {
     const Dict& binding = *bindingAt(indexPath);
-    return makeBindingRow(tableView_->viewport()->width(), kRowHeight,
+    return makeBindingRow(tableView_->viewport()->width(), kPermissionRowHeight,
                           indexPath.row == bindingCount(indexPath.section) - 1, screenText(binding, "houseDetail"),
                           screenText(binding, "checkType"), screenText(binding, "certificateStatus"));
 }

@@ -3,14 +3,14 @@
 namespace briarton {
 
 namespace {
-PushJumpSource& current() {
+PushJumpSource& currentPushJumpSource() {
     static PushJumpSource source;
     return source;
 }
 }  // namespace
 
-void setPushJumpSource(PushJumpSource source) { current() = std::move(source); }
+void setPushJumpSource(PushJumpSource source) { currentPushJumpSource() = std::move(source); }
 
-const PushJumpSource& pushJumpSource() { return current(); }
+const PushJumpSource& pushJumpSource() { return currentPushJumpSource(); }
 
 }  // namespace briarton

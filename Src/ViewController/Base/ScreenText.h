@@ -5,6 +5,7 @@
 
 #include "Foundation/Dict.h"
 #include "Foundation/DictionaryExtra.h"
+#include "Foundation/Notification.h"
 
 namespace briarton {
 
@@ -20,6 +21,12 @@ inline QString screenText(const Dict& dictionary, const char* key) {
 }
 inline QString screenText(const std::optional<std::string>& value) {
     return QString::fromStdString(value.value_or(""));
+}
+
+// A reply whose "ResultCode" is "0", and an announcement that carries one.
+inline bool replySucceeded(const Dict& reply) { return textForKey(reply, "ResultCode") == "0"; }
+inline bool replySucceeded(const Notification& notification) {
+    return notification.userInfo && replySucceeded(*notification.userInfo);
 }
 
 // The palette of the screens.

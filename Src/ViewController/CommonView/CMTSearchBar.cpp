@@ -9,7 +9,7 @@ namespace briarton {
 
 namespace {
 
-constexpr int kMargin = 8;
+constexpr int kSearchBarMargin = 8;
 constexpr int kFieldHeight = 28;
 constexpr int kCancelWidth = 52;
 
@@ -85,8 +85,8 @@ void CMTSearchBar::resizeEvent(QResizeEvent*) { layoutParts(); }
 
 void CMTSearchBar::layoutParts() {
     const int cancel = showsCancelButton_ ? kCancelWidth : 0;
-    field_->setGeometry(kMargin, (height() - kFieldHeight) / 2, width() - 2 * kMargin - cancel, kFieldHeight);
-    cancelButton_->setGeometry(width() - kMargin - kCancelWidth + 4, (height() - kFieldHeight) / 2, kCancelWidth - 4,
+    field_->setGeometry(kSearchBarMargin, (height() - kFieldHeight) / 2, width() - 2 * kSearchBarMargin - cancel, kFieldHeight);
+    cancelButton_->setGeometry(width() - kSearchBarMargin - kCancelWidth + 4, (height() - kFieldHeight) / 2, kCancelWidth - 4,
                                kFieldHeight);
     update();
 }

@@ -20,7 +20,7 @@ struct MenuRow {
     const char* icon;
 };
 
-constexpr MenuRow kRows[] = {
+constexpr MenuRow kMenuRows[] = {
     {"全部", "all_icon.png"},
     {"待处理", "Pending_icon.png"},
     {"已完结", "end_icon.png"},
@@ -59,12 +59,12 @@ void LeftMenuViewController::resizeEvent(QResizeEvent*) {
     }
 }
 
-int LeftMenuViewController::numberOfRowsInSection(uikit::TableView*, int) { return int(std::size(kRows)); }
+int LeftMenuViewController::numberOfRowsInSection(uikit::TableView*, int) { return int(std::size(kMenuRows)); }
 
 int LeftMenuViewController::heightForRowAtIndexPath(uikit::TableView*, const uikit::IndexPath&) { return kRowHeight; }
 
 QWidget* LeftMenuViewController::cellForRowAtIndexPath(uikit::TableView*, const uikit::IndexPath& indexPath) {
-    const MenuRow& row = kRows[indexPath.row];
+    const MenuRow& row = kMenuRows[indexPath.row];
     auto* cell = new QWidget;
     auto* icon = new QLabel(cell);
     icon->setObjectName(QStringLiteral("icon"));

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "Foundation/DictionaryExtra.h"
+#include "ViewController/Base/ScreenText.h"
 
 namespace briarton {
 
@@ -22,7 +23,6 @@ const Dict* rowsOf(const Dict& reply, const char* key) {
     return list != reply.end() && list->is_array() ? &*list : nullptr;
 }
 
-bool succeeded(const Dict& reply) { return textForKey(reply, "ResultCode") == "0"; }
 
 }  // namespace
 
@@ -36,7 +36,7 @@ void PageNumberList::takeMarks(const Dict& reply) {
 }
 
 bool PageNumberList::onFirstPage(const Dict& reply, bool* emptyReply) {
-    if (!reply.is_object() || !succeeded(reply)) {
+    if (!reply.is_object() || !replySucceeded(reply)) {
         return false;
     }
     const Dict* rows = rowsOf(reply, rowsKey_);
@@ -67,7 +67,7 @@ std::optional<std::string> PageNumberList::startLoadingMore() {
 
 void PageNumberList::onNextPage(const Dict& reply) {
     isLoadingHistory_ = false;
-    const Dict* rows = reply.is_object() && succeeded(reply) ? rowsOf(reply, rowsKey_) : nullptr;
+    const Dict* rows = reply.is_object() && replySucceeded(reply) ? rowsOf(reply, rowsKey_) : nullptr;
     if (!rows) {
         return;
     }

@@ -15,7 +15,7 @@ namespace briarton {
 
 namespace {
 
-constexpr int kPanSlop = 10;
+constexpr int kSideMenuPanSlop = 10;
 
 std::map<std::string, QPointer<uikit::ViewController>>& handles() {
     static std::map<std::string, QPointer<uikit::ViewController>> registered;
@@ -300,7 +300,7 @@ bool SideNavigationController::eventFilter(QObject* watched, QEvent* event) {
     }
     const int t = point.x() - pressPoint_.x();
     if (type == QEvent::MouseMove) {
-        if (!panning_ && std::abs(t) > kPanSlop && std::abs(t) > std::abs(point.y() - pressPoint_.y())) {
+        if (!panning_ && std::abs(t) > kSideMenuPanSlop && std::abs(t) > std::abs(point.y() - pressPoint_.y())) {
             panning_ = true;
         }
         if (panning_ && point.x() != lastX_) {

@@ -3,14 +3,11 @@
 #include "Foundation/DictionaryExtra.h"
 #include "Platform/Qt/DefaultNotificationCenter.h"
 #include "Platform/Qt/UIKit/TableView.h"
+#include "ViewController/Base/ScreenText.h"
 
 namespace briarton {
 
 namespace {
-
-bool succeeded(const Notification& notification) {
-    return notification.userInfo && textForKey(*notification.userInfo, "ResultCode") == "0";
-}
 
 void ask(const std::function<void()>& request) {
     if (request) {
@@ -60,13 +57,13 @@ void StoredRowsList::onListReply(const Notification& notification) {
         isRequestNewNews_ = false;
         tableView_->endRefreshing();
     }
-    if (succeeded(notification)) {
+    if (replySucceeded(notification)) {
         reload();
     }
 }
 
 void StoredRowsList::onMoreReply(const Notification& notification) {
-    if (succeeded(notification)) {
+    if (replySucceeded(notification)) {
         reload();
     }
     isLoadingHistory_ = false;

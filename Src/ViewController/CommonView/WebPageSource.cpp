@@ -9,16 +9,16 @@ namespace briarton {
 
 namespace {
 
-WebPageSource& current() {
+WebPageSource& currentWebPageSource() {
     static WebPageSource source;
     return source;
 }
 
 }  // namespace
 
-void setWebPageSource(WebPageSource source) { current() = std::move(source); }
+void setWebPageSource(WebPageSource source) { currentWebPageSource() = std::move(source); }
 
-const WebPageSource& webPageSource() { return current(); }
+const WebPageSource& webPageSource() { return currentWebPageSource(); }
 
 void postPaymentResult(int errorCode) {
     defaultNotificationCenter().post(PAG_RESULT_CALLBACK,

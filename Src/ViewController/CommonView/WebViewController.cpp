@@ -26,6 +26,8 @@
 #include "ViewController/CommonView/WebBridge/WebAddress.h"
 #include "ViewController/CommonView/WebPageSource.h"
 #include "ViewController/CommonView/WebPageView.h"
+#include "Platform/Qt/PictureImage.h"
+#include "ViewController/Account/AccountScreenSupport.h"
 
 namespace briarton {
 
@@ -40,19 +42,6 @@ QByteArray jpeg(const QImage& image, int quality) {
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "JPG", quality);
     return bytes;
-}
-
-Picture pictureOf(const QImage& image) {
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
-    Picture picture;
-    picture.width = rgb.width();
-    picture.height = rgb.height();
-    picture.rgb.reserve(static_cast<std::size_t>(rgb.width()) * rgb.height() * 3);
-    for (int y = 0; y < rgb.height(); ++y) {
-        const auto* line = rgb.constScanLine(y);
-        picture.rgb.insert(picture.rgb.end(), line, line + static_cast<std::size_t>(rgb.width()) * 3);
-    }
-    return picture;
 }
 
 void pickPhotoFromFile(QWidget* over, std::function<void(const QImage&)> done) {
@@ -72,10 +61,6 @@ void pickPhotoFromFile(QWidget* over, std::function<void(const QImage&)> done) {
         }
     });
     dialog->open();
-}
-
-SystemAccountManager* accounts() {
-    return BusinessManager::hasSharedManager() ? &BusinessManager::sharedManager().systemAccountManager() : nullptr;
 }
 
 }  // namespace
@@ -128,7 +113,7 @@ void WebViewController::viewWillAppear(bool animated) {
 }
 
 void WebViewController::showShop() {
-    SystemAccountManager* manager = accounts();
+    SystemAccountManager* manager = accountManager();
     if (manager && manager->curShoppingAccountToken().empty()) {
         if (!shoppingTokenObservation_) {
             shoppingTokenObservation_ = defaultNotificationCenter().addObserver(
@@ -142,7 +127,7 @@ void WebViewController::showShop() {
 }
 
 QString WebViewController::shoppingAddress() const {
-    SystemAccountManager* manager = accounts();
+    SystemAccountManager* manager = accountManager();
     const WebPageSource& source = webPageSource();
     if (!manager || !source.mayReceiveToken || !source.mayReceiveToken(webURL_.toStdString())) {
         return webURL_;
@@ -161,7 +146,7 @@ void WebViewController::refreshData() {
 }
 
 void WebViewController::onRequestShoppingTokenRespone_UI(const Notification&) {
-    SystemAccountManager* manager = accounts();
+    SystemAccountManager* manager = accountManager();
     if (!manager || manager->curShoppingAccountToken().empty() || !isVisible()) {
         return;
     }

@@ -23,6 +23,8 @@
 #include "ViewController/Home/ModuleScreens.h"
 #include "ViewController/Home/SESpringBoard.h"
 #include "ViewController/Home/ScrollImageViewController.h"
+#include "ViewController/Base/ScreenText.h"
+#include "ViewController/Account/AccountScreenSupport.h"
 
 namespace briarton {
 
@@ -32,18 +34,6 @@ constexpr const char* kPageConfigUI = ConfigAnnouncements::kPageConfig.ui();
 constexpr const char* kExpandConfigUI = ConfigAnnouncements::kExpandConfig.ui();
 constexpr const char* kAdConfigUI = ConfigAnnouncements::kAdConfig.ui();
 constexpr const char* kStartAdRunningTime = "3";
-
-bool succeeded(const Notification& notification) {
-    return notification.userInfo && textForKey(*notification.userInfo, "ResultCode") == "0";
-}
-
-SystemConfigManager* configManager() {
-    return BusinessManager::hasSharedManager() ? &BusinessManager::sharedManager().systemConfigManager() : nullptr;
-}
-
-SystemAccountManager* accountManager() {
-    return BusinessManager::hasSharedManager() ? &BusinessManager::sharedManager().systemAccountManager() : nullptr;
-}
 
 QLabel* rowLabel(QWidget* row, const char* name, int tag, QRect frame, int points, QColor colour,
                  Qt::Alignment alignment) {
@@ -215,7 +205,7 @@ void HomeRootViewController::tableViewDidTriggerRefresh(uikit::TableView*) { ref
 
 void HomeRootViewController::onPageConfig(const Notification& notification) {
     endPull();
-    if (!succeeded(notification) || textForKey(*notification.userInfo, "isNew") != "1") {
+    if (!replySucceeded(notification) || textForKey(*notification.userInfo, "isNew") != "1") {
         return;
     }
     SystemConfigManager* configs = configManager();
@@ -228,7 +218,7 @@ void HomeRootViewController::onPageConfig(const Notification& notification) {
 
 void HomeRootViewController::onExpandConfig(const Notification& notification) {
     endPull();
-    if (!succeeded(notification)) {
+    if (!replySucceeded(notification)) {
         return;
     }
     SystemConfigManager* configs = configManager();
@@ -243,7 +233,7 @@ void HomeRootViewController::onAdConfig(const Notification& notification) {
     endPull();
     SystemConfigManager* configs = configManager();
     const auto ads = configs ? configs->systemConfigWithKey(adRowKey()) : nullptr;
-    if (!succeeded(notification) || !ads) {
+    if (!replySucceeded(notification) || !ads) {
         return;
     }
     makeCarousel();

@@ -44,7 +44,7 @@ DispatchAction prompt(DispatchTarget target, const char* message, int tag) {
     return action;
 }
 
-DispatchAction webPage(DispatchVariant variant, const Dict& item, const DispatchContext& context) {
+DispatchAction webPageAction(DispatchVariant variant, const Dict& item, const DispatchContext& context) {
     DispatchAction action;
     action.target = DispatchTarget::WebPage;
     action.webURL = textForKey(item, "link").value_or("");
@@ -155,7 +155,7 @@ DispatchAction dispatchModuleLink(DispatchVariant variant, const Dict& item, con
     const auto statistic = statisticFor(variant, item);
     DispatchAction action;
     if (textForKey(item, "linkType") != "01") {
-        action = webPage(variant, item, context);
+        action = webPageAction(variant, item, context);
     } else {
         const std::string link = textForKey(item, "link").value_or("");
         const auto gate = gated(variant, link) ? permissionJudge(context.userType) : std::nullopt;

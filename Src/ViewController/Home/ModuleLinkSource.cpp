@@ -3,14 +3,14 @@
 namespace briarton {
 
 namespace {
-ModuleLinkSource& current() {
+ModuleLinkSource& currentModuleLinkSource() {
     static ModuleLinkSource source;
     return source;
 }
 }  // namespace
 
-void setModuleLinkSource(ModuleLinkSource source) { current() = std::move(source); }
+void setModuleLinkSource(ModuleLinkSource source) { currentModuleLinkSource() = std::move(source); }
 
-const ModuleLinkSource& moduleLinkSource() { return current(); }
+const ModuleLinkSource& moduleLinkSource() { return currentModuleLinkSource(); }
 
 }  // namespace briarton

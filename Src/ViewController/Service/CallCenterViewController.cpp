@@ -16,7 +16,7 @@ namespace briarton {
 
 namespace {
 
-constexpr int kRowHeight = 144;
+constexpr int kCallCenterRowHeight = 144;
 constexpr const char* kCallCenterResponseUI = AccountAnnouncements::kCallCenterList.ui();
 
 void requestCallCenterList() {
@@ -34,7 +34,7 @@ void CallCenterViewController::viewDidLoad() {
     tableView_ = new uikit::TableView(this);
     tableView_->setBackgroundColor(Qt::transparent);
     tableView_->setSeparatorStyle(uikit::TableView::SeparatorStyle::None);
-    tableView_->setRowHeight(kRowHeight);
+    tableView_->setRowHeight(kCallCenterRowHeight);
     tableView_->setRefreshEnabled(true);
     tableView_->setGeometry(rect());
     tableView_->setDataSource(this);
@@ -82,11 +82,11 @@ int CallCenterViewController::numberOfRowsInSection(uikit::TableView*, int) {
 }
 
 QWidget* CallCenterViewController::cellForRowAtIndexPath(uikit::TableView*, const uikit::IndexPath& indexPath) {
-    const int w = rowWidthIn(tableView_, static_cast<int>(objectArray_.size()) * kRowHeight);
+    const int w = rowWidthIn(tableView_, static_cast<int>(objectArray_.size()) * kCallCenterRowHeight);
     const auto i = static_cast<std::size_t>(indexPath.row);
     const Dict& entry = objectArray_[i];
     auto* cell = new QWidget;
-    cell->resize(w, kRowHeight);
+    cell->resize(w, kCallCenterRowHeight);
     addLabel(cell, QRect(10, 10, w - 20, 18), screenText(entry, "phoneName"), {.fontSize = 18, .color = kHeadingTextColor})
         ->setObjectName(QStringLiteral("phoneName"));
     addFill(cell, QRect(10, 38, w - 20, 1), kSeparatorColor);

@@ -17,7 +17,7 @@
 namespace briarton {
 
 namespace {
-constexpr int kButtonHeight = 30;
+constexpr int kServiceButtonHeight = 30;
 }  // namespace
 
 void ServiceViewController::viewDidLoad() {
@@ -81,19 +81,19 @@ void ServiceViewController::initHeaderView(int width) {
         for (std::size_t i = 0; i < items.size(); ++i) {
             if (x >= w - w / 8) {
                 x = 0;
-                y += kButtonHeight;
+                y += kServiceButtonHeight;
             }
             const Dict item = items[i];
             auto* button = new TapArea(header, [this, item] { yellowButton(item); });
             button->setObjectName(QStringLiteral("yellowButton"));
-            button->setGeometry(x, y, w / 4, kButtonHeight);
+            button->setGeometry(x, y, w / 4, kServiceButtonHeight);
             button->setCursor(Qt::PointingHandCursor);
-            addLabel(button, QRect(10, 0, w / 4 - 10, kButtonHeight), screenText(item, "moduleTitle"), {.shrinkToFit = true})
+            addLabel(button, QRect(10, 0, w / 4 - 10, kServiceButtonHeight), screenText(item, "moduleTitle"), {.shrinkToFit = true})
                 ->setAttribute(Qt::WA_TransparentForMouseEvents);
             button->show();
             x += w / 4;
         }
-        const int bandTop = items.empty() ? top + 40 : y + kButtonHeight + 10;
+        const int bandTop = items.empty() ? top + 40 : y + kServiceButtonHeight + 10;
         addFill(header, QRect(0, bandTop, w, 15), kFormBandColor);
         height = bandTop + 15;
     }

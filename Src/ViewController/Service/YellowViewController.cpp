@@ -9,14 +9,11 @@
 #include "ViewController/Base/ScreenText.h"
 #include "ViewController/Base/ScreenViews.h"
 #include "ViewController/Service/PhoneCall.h"
+#include "ViewController/Account/AccountScreenSupport.h"
 
 namespace briarton {
 
 namespace {
-
-SystemConfigManager* configs() {
-    return BusinessManager::hasSharedManager() ? &BusinessManager::sharedManager().systemConfigManager() : nullptr;
-}
 
 }  // namespace
 
@@ -35,7 +32,7 @@ void YellowViewController::viewDidLoad() {
     tableView_->setDelegate(this);
     tableView_->show();
 
-    if (SystemConfigManager* manager = configs()) {
+    if (SystemConfigManager* manager = configManager()) {
         manager->requestYellowPageList(sortId(), "1");
     }
     NotificationCenter& center = defaultNotificationCenter();
@@ -56,7 +53,7 @@ void YellowViewController::resizeEvent(QResizeEvent* event) {
 
 void YellowViewController::tableViewDidTriggerRefresh(uikit::TableView*) {
     isRequestNewNews_ = true;
-    if (SystemConfigManager* manager = configs()) {
+    if (SystemConfigManager* manager = configManager()) {
         manager->requestYellowPageList(sortId(), YellowPageList::refreshPage());
     }
 }
@@ -67,7 +64,7 @@ void YellowViewController::tableViewDidTriggerLoadMore(uikit::TableView*) {
         tableView_->endLoadingMore();
         return;
     }
-    if (SystemConfigManager* manager = configs()) {
+    if (SystemConfigManager* manager = configManager()) {
         manager->requestYellowPageMore(sortId(), *page);
     }
 }
@@ -103,7 +100,7 @@ void YellowViewController::telButton(int row) {
     }
     const Dict& business = rows[static_cast<std::size_t>(row)];
     callPhoneNumber(this, screenText(business, "contactPhone"));
-    if (SystemConfigManager* manager = configs()) {
+    if (SystemConfigManager* manager = configManager()) {
         manager->requestPhoneDialOut(screenText(business, "yellowPageId").toStdString());
     }
 }

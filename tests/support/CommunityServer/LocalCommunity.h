@@ -27,6 +27,8 @@ inline ServiceSettings settingsFor(const CommunityServer& server) {
 // The demo owner, the password the demo seed gives that account and the owner's community.
 inline constexpr const char* kDemoOwner = "13800000001";
 inline constexpr const char* kDemoPassword = "123456";
+// Where the app logs in.
+inline constexpr const char* kLoginPath = "/ws/register/checkLogin";
 inline constexpr const char* kDemoCommunity = "C001";
 
 // A token that the server has just issued for the account; the account's older token stops

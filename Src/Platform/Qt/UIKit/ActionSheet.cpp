@@ -11,8 +11,8 @@ namespace briarton::uikit {
 
 namespace {
 
-constexpr int kMargin = 8;
-constexpr int kButtonHeight = 44;
+constexpr int kSheetMargin = 8;
+constexpr int kSheetButtonHeight = 44;
 
 QWidget* makeGroup(QWidget* parent, int width) {
     auto* group = new QWidget(parent);
@@ -59,7 +59,7 @@ void ActionSheet::showInView(QWidget* view) {
     QWidget* host = window ? static_cast<QWidget*>(window) : view;
     auto* overlay = new OverlayBackdrop(host, QColor(0, 0, 0, 102));
     overlay->setObjectName(QStringLiteral("actionSheet"));
-    overlay->pinBottom(buildSheet(overlay), kMargin);
+    overlay->pinBottom(buildSheet(overlay), kSheetMargin);
     connect(overlay, &OverlayBackdrop::tappedOutside, this, [this] {
         if (cancelButtonIndex_ >= 0) {
             buttonClicked(cancelButtonIndex_);
@@ -69,11 +69,11 @@ void ActionSheet::showInView(QWidget* view) {
 }
 
 QWidget* ActionSheet::buildSheet(QWidget* overlay) {
-    const int width = overlay->width() - 2 * kMargin;
+    const int width = overlay->width() - 2 * kSheetMargin;
     auto* sheet = new QWidget(overlay);
     auto* column = new QVBoxLayout(sheet);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(kMargin);
+    column->setSpacing(kSheetMargin);
     auto* group = makeGroup(sheet, width);
     if (!title_.isEmpty()) {
         auto* label = new Label(title_, group);
@@ -87,7 +87,7 @@ QWidget* ActionSheet::buildSheet(QWidget* overlay) {
     auto addButton = [&](QWidget* into, int index) {
         auto* button = new QPushButton(buttonTitles_.at(index), into);
         button->setObjectName(QStringLiteral("actionSheetButton%1").arg(index));
-        button->setFixedHeight(kButtonHeight);
+        button->setFixedHeight(kSheetButtonHeight);
         button->setFocusPolicy(Qt::NoFocus);
         const QString colour = index == destructiveButtonIndex_ ? QStringLiteral("rgb(255,59,48)")
                                                                 : QStringLiteral("rgb(0,122,255)");

@@ -12,12 +12,12 @@ namespace briarton::uikit {
 
 namespace {
 
-constexpr int kBoxWidth = 270;
-constexpr int kButtonHeight = 44;
+constexpr int kAlertWidth = 270;
+constexpr int kAlertButtonHeight = 44;
 
-QPushButton* makeButton(const QString& title, bool bold, QWidget* parent) {
+QPushButton* makeAlertButton(const QString& title, bool bold, QWidget* parent) {
     auto* button = new QPushButton(title, parent);
-    button->setFixedHeight(kButtonHeight);
+    button->setFixedHeight(kAlertButtonHeight);
     button->setFocusPolicy(Qt::NoFocus);
     button->setFlat(true);
     button->setStyleSheet(QStringLiteral("QPushButton { color: rgb(0,122,255); background: transparent;"
@@ -79,7 +79,7 @@ QWidget* AlertView::buildBox(QWidget* overlay) {
     box->setObjectName(QStringLiteral("alertBox"));
     box->setAttribute(Qt::WA_StyledBackground);
     box->setStyleSheet(QStringLiteral("#alertBox { background: rgb(247,247,247); border-radius: 10px; }"));
-    box->setFixedWidth(kBoxWidth);
+    box->setFixedWidth(kAlertWidth);
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -118,7 +118,7 @@ QWidget* AlertView::buildBox(QWidget* overlay) {
     QBoxLayout* buttons = sideBySide ? static_cast<QBoxLayout*>(new QHBoxLayout) : new QVBoxLayout;
     buttons->setSpacing(0);
     for (int index : order) {
-        auto* button = makeButton(buttonTitles_.at(index), index == cancelButtonIndex_, box);
+        auto* button = makeAlertButton(buttonTitles_.at(index), index == cancelButtonIndex_, box);
         button->setObjectName(QStringLiteral("alertButton%1").arg(index));
         connect(button, &QPushButton::clicked, this, [this, index] { buttonClicked(index); });
         buttons->addWidget(button);

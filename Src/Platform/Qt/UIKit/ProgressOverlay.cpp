@@ -13,7 +13,7 @@ namespace briarton::uikit {
 
 namespace {
 constexpr int kBoxSide = 90;
-constexpr int kSpokes = 12;
+constexpr int kOverlaySpokes = 12;
 const char* const kObjectName = "progressOverlay";
 }  // namespace
 
@@ -65,7 +65,7 @@ ProgressOverlay::ProgressOverlay(QWidget* host)
     }
     timer_->setInterval(80);
     connect(timer_, &QTimer::timeout, this, [this] {
-        step_ = (step_ + 1) % kSpokes;
+        step_ = (step_ + 1) % kOverlaySpokes;
         update(boxRect());
     });
     timer_->start();
@@ -102,13 +102,13 @@ void ProgressOverlay::paintEvent(QPaintEvent*) {
         label_->setGeometry(box.left() + 4, box.bottom() - 30, box.width() - 8, 22);
     }
     const QPointF centre(box.center().x() + 0.5, box.top() + kBoxSide / 2.0);
-    for (int i = 0; i < kSpokes; ++i) {
-        const int age = (step_ - i + kSpokes) % kSpokes;
+    for (int i = 0; i < kOverlaySpokes; ++i) {
+        const int age = (step_ - i + kOverlaySpokes) % kOverlaySpokes;
         QColor colour(Qt::white);
         colour.setAlphaF(1.0 - 0.07 * age);
         QPen pen(colour, 3, Qt::SolidLine, Qt::RoundCap);
         painter.setPen(pen);
-        const double angle = 2 * M_PI * i / kSpokes;
+        const double angle = 2 * M_PI * i / kOverlaySpokes;
         const QPointF direction(std::sin(angle), -std::cos(angle));
         painter.drawLine(centre + direction * 9, centre + direction * 17);
     }

@@ -11,7 +11,7 @@ namespace briarton::uikit {
 
 namespace {
 
-constexpr int kTapSlop = 6;
+constexpr int kZoomTapSlop = 6;
 constexpr qreal kZoomStep = 1.25;
 
 }  // namespace
@@ -110,7 +110,7 @@ void ZoomingScrollView::mouseMoveEvent(QMouseEvent* event) {
         return;
     }
     const QPoint moved = event->position().toPoint() - pressPosition_;
-    dragged_ = dragged_ || moved.manhattanLength() > kTapSlop;
+    dragged_ = dragged_ || moved.manhattanLength() > kZoomTapSlop;
     offset_ = pressOffset_ - moved;
     place();
 }

@@ -8,7 +8,7 @@ namespace briarton {
 
 namespace {
 
-std::string text(const Dict& fields, const char* key) {
+std::string fieldText(const Dict& fields, const char* key) {
     const auto found = fields.find(key);
     if (found == fields.end() || found->is_null()) {
         return {};
@@ -23,16 +23,16 @@ PaymentRequest PaymentRequest::fromPage(const Dict& fields) {
     if (!fields.is_object()) {
         return request;
     }
-    request.appId = text(fields, "appid");
-    request.partnerId = text(fields, "partnerid");
-    request.prepayId = text(fields, "prepayid");
-    request.nonceStr = text(fields, "noncestr");
-    const std::string stamp = text(fields, "timestamp");
+    request.appId = fieldText(fields, "appid");
+    request.partnerId = fieldText(fields, "partnerid");
+    request.prepayId = fieldText(fields, "prepayid");
+    request.nonceStr = fieldText(fields, "noncestr");
+    const std::string stamp = fieldText(fields, "timestamp");
     long long value = 0;
     std::from_chars(stamp.data(), stamp.data() + stamp.size(), value);
     request.timeStamp = static_cast<std::uint32_t>(value);
-    request.package = text(fields, "package");
-    request.sign = text(fields, "sign");
+    request.package = fieldText(fields, "package");
+    request.sign = fieldText(fields, "sign");
     return request;
 }
 

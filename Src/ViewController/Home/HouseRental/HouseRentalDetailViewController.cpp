@@ -106,7 +106,7 @@ void HouseRentalDetailViewController::onRequestIssueMyHouseRentalDetailResponse_
     if (const auto id = textForKey(reply, "rentInfoId"); id && id != textForKey(rentInfoDic_, "rentInfoId")) {
         return;
     }
-    if (!succeeded(reply)) {
+    if (!replySucceeded(reply)) {
         showAlert(this, screenText(reply, "ResultDesc"));
         return;
     }
@@ -127,7 +127,7 @@ void HouseRentalDetailViewController::onRequestGetRentCommissionSettingResponse_
         return;
     }
     const Dict reply = replyOf(notification);
-    if (!succeeded(reply)) {
+    if (!replySucceeded(reply)) {
         return;
     }
     yongJin_ = textForKey(reply, "content");
@@ -139,7 +139,7 @@ void HouseRentalDetailViewController::onRequestUndoMyHouseRentalResponse_UI(cons
         return;
     }
     const Dict reply = replyOf(notification);
-    if (!succeeded(reply) || textForKey(reply, "updateResult") != "0") {
+    if (!replySucceeded(reply) || textForKey(reply, "updateResult") != "0") {
         // A refused revoke or withdraw says why rather than nothing.
         showAlert(this, screenText(reply, "ResultDesc"));
         return;

@@ -10,7 +10,7 @@ namespace briarton {
 
 namespace {
 
-bool present(const HouseRentalForm::Text& text) { return text && !text->empty(); }
+bool isPresent(const HouseRentalForm::Text& text) { return text && !text->empty(); }
 
 // {code, value} when the detail has both.
 HouseRentalForm::Record pair(const Dict& detail, const char* codeKey, const char* valueKey) {
@@ -22,7 +22,7 @@ HouseRentalForm::Record pair(const Dict& detail, const char* codeKey, const char
     return Dict{{"code", *code}, {"value", *value}};
 }
 
-std::vector<std::string> split(const std::string& text, char separator) {
+std::vector<std::string> splitText(const std::string& text, char separator) {
     std::vector<std::string> parts;
     std::size_t start = 0;
     while (start <= text.size()) {
@@ -72,11 +72,11 @@ void HouseRentalForm::fillFromDetail(const Dict& editDic) {
 
 bool HouseRentalForm::selectType(const Dict& record) {
     const auto type = textForKey(record, "type");
-    const std::pair<const char*, Record*> slots[] = {{kDepositType, &depositDic},
+    const std::pair<const char*, Record*> typeSlots[] = {{kDepositType, &depositDic},
                                                      {kTowardsType, &towardsDic},
                                                      {kHouseType, &houseTypeDic},
                                                      {kFitmentType, &fitmentDic}};
-    for (const auto& [dictionary, slot] : slots) {
+    for (const auto& [dictionary, slot] : typeSlots) {
         if (type == dictionary) {
             *slot = record;
             return true;
@@ -93,7 +93,7 @@ bool HouseRentalForm::tickedAtFirst(const Dict& entry) const {
     if (!name || electricIdNames_.empty()) {
         return false;
     }
-    for (const std::string& listed : split(electricIdNames_, ',')) {
+    for (const std::string& listed : splitText(electricIdNames_, ',')) {
         if (listed == *name) {
             return true;
         }
@@ -150,11 +150,11 @@ std::string HouseRentalForm::electricIds() const {
 
 std::optional<std::string> HouseRentalForm::firstFailure() const {
     const std::pair<bool, const char*> checks[] = {
-        {houseDic.has_value(), "请选择房产"},     {present(rentStr), "请输入租金"},
-        {depositDic.has_value(), "请选择押金方式"}, {present(roomStr), "请输入室"},
-        {present(hallStr), "请输入厅"},           {present(defendStr), "请输入卫"},
-        {present(numOfFloorStr), "请输入层"},     {present(totalOfFloorStr), "请输入总层数"},
-        {present(contactStr), "请输入联系人"},     {present(telStr), "请输入联系电话"}};
+        {houseDic.has_value(), "请选择房产"},     {isPresent(rentStr), "请输入租金"},
+        {depositDic.has_value(), "请选择押金方式"}, {isPresent(roomStr), "请输入室"},
+        {isPresent(hallStr), "请输入厅"},           {isPresent(defendStr), "请输入卫"},
+        {isPresent(numOfFloorStr), "请输入层"},     {isPresent(totalOfFloorStr), "请输入总层数"},
+        {isPresent(contactStr), "请输入联系人"},     {isPresent(telStr), "请输入联系电话"}};
     for (const auto& [passes, message] : checks) {
         if (!passes) {
             return message;

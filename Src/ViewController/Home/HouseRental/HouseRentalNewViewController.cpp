@@ -41,8 +41,8 @@ using RentType = HouseRentalForm::RentType;
 namespace {
 
 const QColor kTitleGrey(83, 83, 83);
-const QColor kValueGrey(153, 153, 153);
-const QColor kBand(240, 240, 240);
+const QColor kFormValueGrey(153, 153, 153);
+const QColor kFormBand(240, 240, 240);
 const QColor kRule(237, 232, 226);
 constexpr int kSexQuestion = 0;
 const char* const kHousePrompt = "请选择房下账号登记的房产";
@@ -190,7 +190,7 @@ void HouseRentalNewViewController::viewDidLoad() {
     pickerView_->setDelegate(this);
     pickerView_->hide();
 
-    if (SystemConfigManager* manager = configs()) {
+    if (SystemConfigManager* manager = configManager()) {
         manager->requestDictionaryWithType(std::string(HouseRentalForm::kFacilitiesType));
     }
     if (HouseRentalManager* manager = rentals()) {
@@ -229,7 +229,7 @@ QWidget* HouseRentalNewViewController::makeHeader() {
     header->setFixedHeight(44);
     header->setAutoFillBackground(true);
     QPalette palette = header->palette();
-    palette.setColor(QPalette::Window, kBand);
+    palette.setColor(QPalette::Window, kFormBand);
     header->setPalette(palette);
     rentTypeSwitch_ = new uikit::SegmentedControl({QStringLiteral("整租"), QStringLiteral("合租")}, 75, header);
     rentTypeSwitch_->setObjectName(QStringLiteral("rentTypeSwitch"));
@@ -335,7 +335,7 @@ QWidget* HouseRentalNewViewController::cellForRowAtIndexPath(uikit::TableView*, 
 
     int top = 0;
     if (isBandRow(row, form_.rentType)) {
-        addFill(cell, QRect(0, 0, w, 10), kBand);
+        addFill(cell, QRect(0, 0, w, 10), kFormBand);
         top = 10;
     } else {
         addFill(cell, QRect(0, 0, w, 1), kRule);
@@ -344,7 +344,7 @@ QWidget* HouseRentalNewViewController::cellForRowAtIndexPath(uikit::TableView*, 
     const int contentHeight = row == Row::Facilities ? std::max(44, facilitiesHeight() + 10) : (tall ? 80 : 44);
     addLabel(cell, QRect(15, top, 70, tall ? 80 : 44), QString::fromUtf8(titleOf(row)), {.color = kTitleGrey});
     addFill(cell, QRect(85, top + 2, 1, contentHeight - 4), kRule);
-    const LabelStyle valueStyle{.color = kValueGrey, .shrinkToFit = true};
+    const LabelStyle valueStyle{.color = kFormValueGrey, .shrinkToFit = true};
     const LabelStyle unitStyle{.color = kTitleGrey, .alignment = Qt::AlignRight | Qt::AlignVCenter};
 
     const auto field = [&](QRect frame, HouseRentalForm::Text* state, const char* name, bool number,
@@ -387,7 +387,7 @@ QWidget* HouseRentalNewViewController::cellForRowAtIndexPath(uikit::TableView*, 
     const auto picked = [&](const char* name, const QString& text, const QString& prompt) {
         addLabel(cell, QRect(90, top, w - 120, 44), text.isEmpty() ? prompt : text, valueStyle)
             ->setObjectName(QString::fromLatin1(name));
-        addLabel(cell, QRect(w - 25, top, 15, 44), QStringLiteral("›"), {.fontSize = 20, .color = kValueGrey});
+        addLabel(cell, QRect(w - 25, top, 15, 44), QStringLiteral("›"), {.fontSize = 20, .color = kFormValueGrey});
     };
 
     switch (row) {
@@ -647,7 +647,7 @@ void HouseRentalNewViewController::onRequestIssueHouseRentalResponse_UI(const No
     }
     waiting_.hide();
     const Dict reply = replyOf(notification);
-    if (succeeded(reply) && textForKey(reply, "createResult") == "0") {
+    if (replySucceeded(reply) && textForKey(reply, "createResult") == "0") {
         showAlert(window(), QStringLiteral("提交成功"));
         hidePickerView();
         navigationController()->popViewController(true);
@@ -661,7 +661,7 @@ void HouseRentalNewViewController::onRequestGetRentCommissionSettingResponse_UI(
         return;
     }
     const Dict reply = replyOf(notification);
-    if (!succeeded(reply)) {
+    if (!replySucceeded(reply)) {
         return;
     }
     commission_ = screenText(reply, "content");
@@ -672,7 +672,7 @@ void HouseRentalNewViewController::onRequestGetRentCommissionSettingResponse_UI(
 
 void HouseRentalNewViewController::onRequestDictionaryResponse_UI(const Notification& notification) {
     const Dict reply = replyOf(notification);
-    if (!succeeded(reply) || textForKey(reply, "isNew") != "1") {
+    if (!replySucceeded(reply) || textForKey(reply, "isNew") != "1") {
         return;
     }
     const auto type = textForKey(reply, "dataType");
@@ -693,7 +693,7 @@ void HouseRentalNewViewController::onNavigationRightButtonClicked(QObject*) {
         submitData();
         return;
     }
-    SystemAccountManager* account = accounts();
+    SystemAccountManager* account = accountManager();
     const QString address = QStringLiteral("%1%2?token=%3")
                                 .arg(QString::fromStdString(moduleLinkSource().serverBase), QString::fromLatin1(kTipsPath),
                                      QString::fromStdString(account ? account->curLoginAccountToken() : std::string()));

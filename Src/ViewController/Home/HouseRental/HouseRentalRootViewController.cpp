@@ -26,11 +26,11 @@ namespace {
 constexpr int kGateJumpIndex = 2;
 
 SystemConfigManager::Record adRow() {
-    SystemConfigManager* manager = configs();
+    SystemConfigManager* manager = configManager();
     if (!manager) {
         return nullptr;
     }
-    SystemAccountManager* account = accounts();
+    SystemAccountManager* account = accountManager();
     return manager->systemConfigWithKey(SystemConfigManager::adConfigKey(
         HouseRentalRootViewController::kAdvertRegion, account ? account->curLoginCommunityID() : std::nullopt));
 }
@@ -87,7 +87,7 @@ void HouseRentalRootViewController::viewDidLoad() {
     if (ConfiguredTabRows::hasMatchList(row)) {
         scrollImageCtl_->showImagesWithAdvertisingEntityArray(ConfiguredTabRows::matchListOf(row));
     }
-    if (SystemConfigManager* manager = configs()) {
+    if (SystemConfigManager* manager = configManager()) {
         manager->requestAdConfig(ConfiguredTabRows::settingLevelOf(row), std::string(kAdvertRegion));
     }
     scrollImageCtl_->shouldPlay();
@@ -125,7 +125,7 @@ void HouseRentalRootViewController::resizeEvent(QResizeEvent* event) {
 }
 
 void HouseRentalRootViewController::onrequestAdConfigResponse_UI(const Notification& notification) {
-    if (!succeeded(replyOf(notification))) {
+    if (!replySucceeded(replyOf(notification))) {
         return;
     }
     const SystemConfigManager::Record row = adRow();

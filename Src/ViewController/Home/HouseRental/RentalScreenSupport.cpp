@@ -18,20 +18,6 @@ HouseRentalManager* rentals() {
     return BusinessManager::hasSharedManager() ? &BusinessManager::sharedManager().houseRentalManager() : nullptr;
 }
 
-SystemConfigManager* configs() {
-    return BusinessManager::hasSharedManager() ? &BusinessManager::sharedManager().systemConfigManager() : nullptr;
-}
-
-SystemAccountManager* accounts() {
-    return BusinessManager::hasSharedManager() ? &BusinessManager::sharedManager().systemAccountManager() : nullptr;
-}
-
-Dict replyOf(const Notification& notification) {
-    return notification.userInfo && notification.userInfo->is_object() ? *notification.userInfo : Dict::object();
-}
-
-bool succeeded(const Dict& reply) { return textForKey(reply, "ResultCode") == "0"; }
-
 void showAlert(QWidget* screen, const QString& message) {
     auto* alert = new uikit::AlertView(QString(), message, nullptr, QStringLiteral("确定"));
     alert->showIn(screen);

@@ -9,6 +9,8 @@
 
 #include "Foundation/Dict.h"
 #include "Foundation/Notification.h"
+#include "ViewController/Account/AccountScreenSupport.h"
+#include "ViewController/Base/ScreenText.h"
 
 namespace briarton {
 
@@ -23,18 +25,13 @@ class TableViewDelegate;
 class ViewController;
 }
 
-// What the rental screens share: their managers (none outside a running business layer), the
-// reply of an announcement, the alert with one "确定" and the waiting overlay over the navigation
-// controller.
+// What the rental screens share: their manager (none outside a running business layer), the alert
+// with one "确定" and the waiting overlay over the navigation controller. The other managers, the
+// reply of an announcement and its success test are those of every screen (AccountScreenSupport.h,
+// ScreenText.h).
 namespace RentalScreenSupport {
 
 HouseRentalManager* rentals();
-SystemConfigManager* configs();
-SystemAccountManager* accounts();
-
-// The announcement's user info, or an empty object.
-Dict replyOf(const Notification& notification);
-bool succeeded(const Dict& reply);
 
 void showAlert(QWidget* screen, const QString& message);
 

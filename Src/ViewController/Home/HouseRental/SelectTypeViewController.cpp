@@ -19,14 +19,14 @@ SelectTypeViewController::SelectTypeViewController(QWidget* parent) : SelectType
 void SelectTypeViewController::viewDidLoad() {
     SelectTypeListViewController::viewDidLoad();
     readStoredEntries();
-    if (SystemConfigManager* manager = configs()) {
+    if (SystemConfigManager* manager = configManager()) {
         manager->requestDictionaryWithType(dicType_);
     }
     dictionaryObservation_ =
         defaultNotificationCenter().addObserver(ConfigAnnouncements::kDictionary.ui(), [this](const Notification& n) {
             const Dict reply = replyOf(n);
             // Only a newer copy of its own dictionary.
-            if (succeeded(reply) && textForKey(reply, "isNew") == "1" && textForKey(reply, "dataType") == dicType_) {
+            if (replySucceeded(reply) && textForKey(reply, "isNew") == "1" && textForKey(reply, "dataType") == dicType_) {
                 readStoredEntries();
             }
         });

@@ -24,6 +24,8 @@
 #include "ViewController/Home/News/NewsListViewController.h"
 #include "ViewController/Home/News/NewsWebViewController.h"
 #include "ViewController/Home/ScrollImageViewController.h"
+#include "ViewController/Base/ScreenText.h"
+#include "ViewController/Account/AccountScreenSupport.h"
 
 namespace briarton {
 
@@ -34,14 +36,6 @@ const QColor kTextColour(53, 50, 53);
 
 CommunityNewsManager* news() {
     return BusinessManager::hasSharedManager() ? &BusinessManager::sharedManager().communityNewsManager() : nullptr;
-}
-
-SystemConfigManager* configs() {
-    return BusinessManager::hasSharedManager() ? &BusinessManager::sharedManager().systemConfigManager() : nullptr;
-}
-
-bool succeeded(const Notification& notification) {
-    return notification.userInfo && textForKey(*notification.userInfo, "ResultCode") == "0";
 }
 
 int pageNumber(const Dict& reply, const char* key, int otherwise) {
@@ -110,13 +104,13 @@ void CommunityNewsListViewController::viewDidLoad() {
     selectedCode_ = kAllCode;
 
     showStoredAds();
-    if (SystemConfigManager* manager = configs()) {
+    if (SystemConfigManager* manager = configManager()) {
         manager->requestAdConfig(ConfiguredTabRows::settingLevelOf(manager->systemConfigWithKey(adRowKey())),
                                  std::string(kAdRegion));
     }
     carousel_->shouldPlay();
     dicArray_ = categoriesWith(storedDictionaryEntries(std::string(kCategoryDictionary)));
-    if (SystemConfigManager* manager = configs()) {
+    if (SystemConfigManager* manager = configManager()) {
         manager->requestDictionaryWithType(std::string(kCategoryDictionary));
     }
 
@@ -155,7 +149,7 @@ std::string CommunityNewsListViewController::adRowKey() const {
 }
 
 void CommunityNewsListViewController::showStoredAds() {
-    SystemConfigManager* manager = configs();
+    SystemConfigManager* manager = configManager();
     const auto ads = manager ? manager->systemConfigWithKey(adRowKey()) : nullptr;
     if (ConfiguredTabRows::hasMatchList(ads)) {
         carousel_->showImagesWithAdvertisingEntityArray(ConfiguredTabRows::matchListOf(ads));
@@ -265,7 +259,7 @@ void CommunityNewsListViewController::tableViewDidTriggerLoadMore(uikit::TableVi
 
 void CommunityNewsListViewController::onListResponse_UI(const Notification& notification) {
     endPull();
-    if (!succeeded(notification) || !isForSelectedCategory(*notification.userInfo)) {
+    if (!replySucceeded(notification) || !isForSelectedCategory(*notification.userInfo)) {
         return;
     }
     const Dict& reply = *notification.userInfo;
@@ -281,7 +275,7 @@ void CommunityNewsListViewController::onListResponse_UI(const Notification& noti
 }
 
 void CommunityNewsListViewController::onMoreListResponse_UI(const Notification& notification) {
-    if (succeeded(notification) && isForSelectedCategory(*notification.userInfo)) {
+    if (replySucceeded(notification) && isForSelectedCategory(*notification.userInfo)) {
         const Dict& reply = *notification.userInfo;
         pageIndex_ = pageNumber(reply, "pageIndex", pageIndex_);
         totalPage_ = pageNumber(reply, "totalPage", totalPage_);
@@ -302,13 +296,13 @@ void CommunityNewsListViewController::onMoreListResponse_UI(const Notification& 
 
 void CommunityNewsListViewController::onAdConfigResponse_UI(const Notification& notification) {
     endPull();
-    if (succeeded(notification)) {
+    if (replySucceeded(notification)) {
         showStoredAds();
     }
 }
 
 void CommunityNewsListViewController::onDictionaryResponse_UI(const Notification& notification) {
-    if (!succeeded(notification) || textForKey(*notification.userInfo, "isNew") != "1") {
+    if (!replySucceeded(notification) || textForKey(*notification.userInfo, "isNew") != "1") {
         return;
     }
     if (const auto entries = storedDictionaryEntries(std::string(kCategoryDictionary))) {

@@ -34,7 +34,7 @@ int summaryHeight(const QString& text, int width) {
     return metrics.boundingRect(QRect(0, 0, width - 30, 1000), Qt::TextWrapAnywhere, text).height();
 }
 
-QLabel* label(QWidget* parent, QRect frame, int points, const QColor& colour, Qt::Alignment alignment) {
+QLabel* noticeLabel(QWidget* parent, QRect frame, int points, const QColor& colour, Qt::Alignment alignment) {
     auto* text = new uikit::Label(parent);
     text->setGeometry(frame);
     text->setFont(uikit::systemFontOfSize(points));
@@ -120,13 +120,13 @@ QWidget* NewsListViewController::cellForRowAtIndexPath(uikit::TableView*, const 
     card->setStyleSheet(QStringLiteral("#noticeCard { background: white; border: 1px solid rgb(231, 226, 219); "
                                        "border-radius: 3px; }"));
     const bool important = notice->importantLevelCode() == std::optional<std::string>("01");
-    QLabel* title = label(card, {10, 0, width - 130, 44}, 20, important ? QColor(219, 0, 0) : QColor(255, 149, 57),
+    QLabel* title = noticeLabel(card, {10, 0, width - 130, 44}, 20, important ? QColor(219, 0, 0) : QColor(255, 149, 57),
                           Qt::AlignLeft | Qt::AlignVCenter);
     title->setObjectName(QStringLiteral("noticeTitle"));
     title->setText(QString::fromStdString(notice->title().value_or("")));
     const DateFormatter format(DateFormatter::Zone::Local, "yyyy-MM-dd HH:mm:ss");
     const auto sent = notice->sendTime();
-    QLabel* time = label(card, {width - 120, 0, 100, 44}, 12, QColor(153, 153, 153), Qt::AlignRight | Qt::AlignVCenter);
+    QLabel* time = noticeLabel(card, {width - 120, 0, 100, 44}, 12, QColor(153, 153, 153), Qt::AlignRight | Qt::AlignVCenter);
     time->setText(sent ? QString::fromStdString(format.stringFromDate(*sent)) : QString());
     if (time->fontMetrics().horizontalAdvance(time->text()) > time->width()) {
         QFont smaller = time->font();
@@ -138,7 +138,7 @@ QWidget* NewsListViewController::cellForRowAtIndexPath(uikit::TableView*, const 
     line->setStyleSheet(QStringLiteral("background: rgb(227, 227, 227); border: 0;"));
     const int shownHeight = std::min(measured, QFontMetrics(uikit::systemFontOfSize(kSummaryPoints)).lineSpacing() *
                                                    kMostSummaryLines);
-    QLabel* text = label(card, {10, 50, width - 30, shownHeight}, kSummaryPoints, QColor(83, 83, 83),
+    QLabel* text = noticeLabel(card, {10, 50, width - 30, shownHeight}, kSummaryPoints, QColor(83, 83, 83),
                          Qt::AlignLeft | Qt::AlignTop);
     text->setObjectName(QStringLiteral("noticeSummary"));
     text->setWordWrap(true);

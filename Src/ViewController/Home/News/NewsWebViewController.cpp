@@ -27,7 +27,7 @@ namespace {
 constexpr int kRegisterAlertTag = 102;
 constexpr int kIconSize = 22;
 
-CommunityNewsManager* news() {
+CommunityNewsManager* newsManager() {
     return BusinessManager::hasSharedManager() ? &BusinessManager::sharedManager().communityNewsManager() : nullptr;
 }
 
@@ -110,7 +110,7 @@ bool NewsWebViewController::isVisitor() const {
 }
 
 void NewsWebViewController::onMenuClicked(int tag) {
-    CommunityNewsManager* manager = news();
+    CommunityNewsManager* manager = newsManager();
     switch (tag) {
     case 0:
         if (navigationController()) {

@@ -35,7 +35,7 @@ constexpr int kLevelRowHeight = 55;
 constexpr int kTextRowHeight = 100;
 constexpr int kTextViewTop = 14;
 constexpr int kTextViewHeight = 100;
-constexpr int kFooterHeight = 90;
+constexpr int kAppraiseFooterHeight = 90;
 
 const QString kPrompt = QStringLiteral("评价描述");
 
@@ -43,7 +43,7 @@ QString qtextOf(const Dict& dictionary, const char* key) {
     return QString::fromStdString(textForKey(dictionary, key).value_or(""));
 }
 
-void showAlert(const QString& message) {
+void showAppraiseAlert(const QString& message) {
     (new uikit::AlertView(QString(), message, nullptr, QStringLiteral("确定")))->show();
 }
 
@@ -86,7 +86,7 @@ void AppraiseViewController::viewDidLoad() {
 
     auto* footer = new QWidget;
     footer->setObjectName(QStringLiteral("tableFooter"));
-    footer->resize(width(), kFooterHeight);
+    footer->resize(width(), kAppraiseFooterHeight);
     auto* button = new QPushButton(QStringLiteral("确定"), footer);
     button->setObjectName(QStringLiteral("submitAppraiseButton"));
     button->setFont(uikit::systemFontOfSize(20));
@@ -230,7 +230,7 @@ QWidget* AppraiseViewController::overlayHost() {
 void AppraiseViewController::submitAppraiseBtn() {
     endEditing();
     if (checkId_.isEmpty()) {
-        showAlert(QStringLiteral("请选择满意度"));
+        showAppraiseAlert(QStringLiteral("请选择满意度"));
         return;
     }
     awaitingAppraisal_ = true;
@@ -255,11 +255,11 @@ void AppraiseViewController::onRequestAppraiseResponse_UI(const Notification& no
     }
     const Dict reply = notification.userInfo ? *notification.userInfo : Dict::object();
     if (textForKey(reply, "ResultCode") != "0" || textForKey(reply, "createResult") != "0") {
-        showAlert(qtextOf(reply, "ResultDesc"));
+        showAppraiseAlert(qtextOf(reply, "ResultDesc"));
         return;
     }
     storeNewReportStatus(reply);
-    showAlert(QStringLiteral("谢谢你的评价"));
+    showAppraiseAlert(QStringLiteral("谢谢你的评价"));
     // Back to the second screen: the list when the detail was opened from it, else the detail.
     if (uikit::NavigationController* navigation = navigationController()) {
         const auto stack = navigation->viewControllers();

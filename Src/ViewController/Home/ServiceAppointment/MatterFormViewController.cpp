@@ -24,9 +24,9 @@ namespace {
 
 const QColor kBandColor(244, 239, 231);
 const QColor kLineColor(237, 232, 226);
-constexpr int kFooterHeight = 90;
+constexpr int kFormFooterHeight = 90;
 
-void showAlert(const QString& message) {
+void showFormAlert(const QString& message) {
     (new uikit::AlertView(QString(), message, nullptr, QStringLiteral("确定")))->show();
 }
 
@@ -262,7 +262,7 @@ void MatterFormViewController::reloadData() {
         }
         auto* footer = new QWidget(content);
         footer->setObjectName(QStringLiteral("footer"));
-        footer->setGeometry(0, y, w, kFooterHeight);
+        footer->setGeometry(0, y, w, kFormFooterHeight);
         submitButton_ = new QPushButton(QStringLiteral("确认提交"), footer);
         submitButton_->setObjectName(QStringLiteral("submitButton"));
         submitButton_->setGeometry((w - 204) / 2, 20, 204, 32);
@@ -273,12 +273,12 @@ void MatterFormViewController::reloadData() {
                                          .arg(pressedButtonImage()));
         connect(submitButton_, &QPushButton::clicked, this, &MatterFormViewController::submit);
         footer->show();
-        content->resize(w, y + kFooterHeight);
+        content->resize(w, y + kFormFooterHeight);
         return content;
     };
     const int height = [&] {
         const int w = rowWidthIn(tableView_, 0);
-        int total = kFooterHeight;
+        int total = kFormFooterHeight;
         for (const FormRow& formRow : rows(w)) {
             total += heightOf(formRow, w);
         }
@@ -328,7 +328,7 @@ QWidget* MatterFormViewController::overlayHost() {
 void MatterFormViewController::submit() {
     endEditing();
     if (const auto alert = validate()) {
-        showAlert(*alert);
+        showFormAlert(*alert);
         return;
     }
     if (overlayHost_) {
@@ -356,7 +356,7 @@ void MatterFormViewController::onSubmitReply(const Notification& notification) {
             navigation->popViewController(true);
         }
     }
-    showAlert(outcome.alert);
+    showFormAlert(outcome.alert);
 }
 
 }  // namespace briarton

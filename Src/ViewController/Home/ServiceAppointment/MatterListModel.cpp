@@ -1,11 +1,11 @@
 #include "ViewController/Home/ServiceAppointment/MatterListModel.h"
 
 #include "Foundation/DictionaryExtra.h"
+#include "ViewController/Base/ScreenText.h"
 
 namespace briarton {
 
 namespace {
-bool succeeded(const Dict& reply) { return textForKey(reply, "ResultCode") == "0"; }
 }  // namespace
 
 bool MatterListModel::load() {
@@ -31,7 +31,7 @@ void MatterListModel::pullToRefresh() {
 
 bool MatterListModel::onListReply(const Dict& reply) {
     const bool endedPull = std::exchange(isRequestNewNews_, false);
-    if (succeeded(reply)) {
+    if (replySucceeded(reply)) {
         load();
     }
     return endedPull;
@@ -58,7 +58,7 @@ void MatterListModel::reachEnd() {
 }
 
 void MatterListModel::onMoreReply(const Dict& reply) {
-    if (succeeded(reply) && !rows_.empty()) {
+    if (replySucceeded(reply) && !rows_.empty()) {
         appendOlder();
     }
     isLoadingHistory_ = false;

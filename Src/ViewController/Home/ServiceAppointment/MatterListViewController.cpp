@@ -14,7 +14,7 @@ namespace briarton {
 
 namespace {
 
-constexpr int kRowHeight = 55;
+constexpr int kMatterRowHeight = 55;
 
 QString localTime(const std::optional<Date>& date) {
     return QString::fromStdString(SystemUtils::stringNoUTCDateByFormatString("yyyy-MM-dd HH:mm:ss", date));
@@ -39,7 +39,7 @@ void MatterListViewController::viewDidLoad() {
 
     tableView_ = new uikit::TableView(this);
     tableView_->setBackgroundColor(background());
-    tableView_->setRowHeight(kRowHeight);
+    tableView_->setRowHeight(kMatterRowHeight);
     tableView_->setRefreshEnabled(true);
     tableView_->setLoadMoreEnabled(true);
     tableView_->setGeometry(rect());
@@ -110,12 +110,12 @@ int MatterListViewController::numberOfRowsInSection(uikit::TableView*, int) {
 }
 
 QWidget* MatterListViewController::cellForRowAtIndexPath(uikit::TableView*, const uikit::IndexPath& indexPath) {
-    const int w = rowWidthIn(tableView_, static_cast<int>(model_->rows().size()) * kRowHeight);
+    const int w = rowWidthIn(tableView_, static_cast<int>(model_->rows().size()) * kMatterRowHeight);
     const MatterRow& row = model_->rows()[static_cast<std::size_t>(indexPath.row)];
     auto* cell = new QWidget;
-    cell->resize(w, kRowHeight);
+    cell->resize(w, kMatterRowHeight);
     addLabel(cell, QRect(10, 10, titleWidth(w), 15), row.title)->setObjectName(QStringLiteral("title"));
-    addLabel(cell, QRect(w - 110, 0, 100, kRowHeight), row.statusName,
+    addLabel(cell, QRect(w - 110, 0, 100, kMatterRowHeight), row.statusName,
              {.fontSize = 12, .color = statusColor(row.status), .alignment = Qt::AlignRight | Qt::AlignVCenter,
               .shrinkToFit = true})
         ->setObjectName(QStringLiteral("statusName"));

@@ -18,7 +18,7 @@ namespace briarton {
 
 namespace {
 
-constexpr const char* kHouseListResponseUI = AccountAnnouncements::kRegisterHouseList.ui();
+constexpr const char* kReportHouseListUI = AccountAnnouncements::kRegisterHouseList.ui();
 
 void addArrow(QWidget* row, int width) {
     addImage(row, QRectF(width - 18 - 8, 14.5, 8, 15), QStringLiteral("arrow_icon.png"))
@@ -45,7 +45,7 @@ void NewReportViewController::viewDidLoad() {
     datePickerView_->setDelegate(this);
 
     houseListObservation_ = defaultNotificationCenter().addObserver(
-        kHouseListResponseUI, [this](const Notification& n) { requestRegisterHouseListResponse_UI(n); });
+        kReportHouseListUI, [this](const Notification& n) { requestRegisterHouseListResponse_UI(n); });
     if (BusinessManager::hasSharedManager()) {
         BusinessManager::sharedManager().systemAccountManager().requestRegisterHouseList();
     }

@@ -9,8 +9,8 @@
 namespace briarton {
 
 namespace {
-const LabelStyle kGreyTitle{.color = kSecondaryTextColor, .alignment = Qt::AlignRight | Qt::AlignVCenter};
-const LabelStyle kGrey12{.fontSize = 12, .color = kSecondaryTextColor};
+const LabelStyle kReportGreyTitle{.color = kSecondaryTextColor, .alignment = Qt::AlignRight | Qt::AlignVCenter};
+const LabelStyle kReportGrey12{.fontSize = 12, .color = kSecondaryTextColor};
 }  // namespace
 
 ReportDetailViewController::ReportDetailViewController()
@@ -59,8 +59,8 @@ int ReportDetailViewController::buildHeader(QWidget* header, int w) {
     const ReportEntity* report = currentEntity_.get();
     const auto text = [report](auto getter) { return report ? screenText((report->*getter)()) : QString(); };
 
-    addLabel(header, QRect(10, 15, 100, 12), QStringLiteral("报修单号:"), kGrey12);
-    addLabel(header, QRect(70, 15, 170, 12), text(&ReportEntity::orderID), kGrey12)->setObjectName(QStringLiteral("orderID"));
+    addLabel(header, QRect(10, 15, 100, 12), QStringLiteral("报修单号:"), kReportGrey12);
+    addLabel(header, QRect(70, 15, 170, 12), text(&ReportEntity::orderID), kReportGrey12)->setObjectName(QStringLiteral("orderID"));
     addLabel(header, QRect(w - 170, 15, 160, 12), report ? localTime(report->createDatatime()) : QString(),
              {.fontSize = 12, .color = kSecondaryTextColor, .alignment = Qt::AlignRight | Qt::AlignVCenter})
         ->setObjectName(QStringLiteral("createDatatime"));
@@ -73,10 +73,10 @@ int ReportDetailViewController::buildHeader(QWidget* header, int w) {
     QWidget* block = addFill(header, QRect(0, 99, w, 0), Qt::white);
     block->setObjectName(QStringLiteral("detailBlock"));
     block->resize(w, 10000);
-    addLabel(block, QRect(10, 0, 70, 44), QStringLiteral("上门时间 :  "), kGreyTitle);
+    addLabel(block, QRect(10, 0, 70, 44), QStringLiteral("上门时间 :  "), kReportGreyTitle);
     addLabel(block, QRect(85, 0, w - 95, 44), text(&ReportEntity::visitTime), {.shrinkToFit = true})->setObjectName(QStringLiteral("visitTime"));
     addFill(block, QRect(0, 44, w, 1), kSeparatorColor);
-    addLabel(block, QRect(10, 45, 70, 44), QStringLiteral("类型 :  "), kGreyTitle);
+    addLabel(block, QRect(10, 45, 70, 44), QStringLiteral("类型 :  "), kReportGreyTitle);
     addLabel(block, QRect(85, 45, w - 95, 44), text(&ReportEntity::matterTypeDesc))
         ->setObjectName(QStringLiteral("matterTypeDesc"));
     addFill(block, QRect(0, 89, w, 1), kSeparatorColor);
@@ -108,7 +108,7 @@ int ReportDetailViewController::buildHeader(QWidget* header, int w) {
                 {"联系电话 :  ", text(&ReportEntity::dutyTel), "dutyTel"},
                 {"上门地址 :  ", text(&ReportEntity::applyAddr), "applyAddr"}};
     for (int i = 0; i < 3; ++i) {
-        addLabel(reporter, QRect(10, 44 * i, 70, 44), QString::fromUtf8(rows[i].title), kGreyTitle);
+        addLabel(reporter, QRect(10, 44 * i, 70, 44), QString::fromUtf8(rows[i].title), kReportGreyTitle);
         addLabel(reporter, QRect(85, 44 * i, w - 95, 44), rows[i].value)->setObjectName(QString::fromLatin1(rows[i].name));
         if (i > 0) {
             addFill(reporter, QRect(0, 44 * i, w, 1), kSeparatorColor);

@@ -13,7 +13,7 @@ namespace briarton {
 
 namespace {
 
-QLabel* rowLabel(QWidget* parent, const QString& name, const QString& text, QRect frame, const QColor& colour) {
+QLabel* historyRowLabel(QWidget* parent, const QString& name, const QString& text, QRect frame, const QColor& colour) {
     auto* label = new uikit::Label(text, parent);
     label->setObjectName(name);
     label->setGeometry(frame);
@@ -103,9 +103,9 @@ QWidget* VisitorHistoryListViewController::cellForRowAtIndexPath(uikit::TableVie
     };
     int y = 20;
     for (const auto& line : lines) {
-        rowLabel(cell, QString::fromLatin1(line.name) + QStringLiteral("Caption"), QString::fromUtf8(line.caption),
+        historyRowLabel(cell, QString::fromLatin1(line.name) + QStringLiteral("Caption"), QString::fromUtf8(line.caption),
                  QRect(10, y, 80, 20), QColor(153, 153, 153));
-        rowLabel(cell, QString::fromLatin1(line.name), QString::fromStdString(line.value),
+        historyRowLabel(cell, QString::fromLatin1(line.name), QString::fromStdString(line.value),
                  QRect(95, y, width - 95, 20), QColor(83, 83, 83));
         y += 33;
     }

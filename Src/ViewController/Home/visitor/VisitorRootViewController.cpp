@@ -34,19 +34,19 @@ namespace briarton {
 
 namespace {
 
-constexpr int kRowHeight = 35;
-constexpr int kRowStep = 36;
+constexpr int kVisitorRowHeight = 35;
+constexpr int kVisitorRowStep = 36;
 constexpr int kCaptionWidth = 80;
 constexpr int kValueX = 100;
 const QColor kCaptionGrey(83, 83, 83);
-const QColor kValueGrey(153, 153, 153);
+const QColor kVisitorValueGrey(153, 153, 153);
 const QColor kLineGrey(227, 227, 227);
 const QColor kNoteRed(218, 38, 41);
 const QString kDay = QStringLiteral("yyyy-MM-dd");
 
 QString qtext(const std::string& text) { return QString::fromStdString(text); }
 
-void showAlert(const QString& message) {
+void showVisitorAlert(const QString& message) {
     (new uikit::AlertView(QString(), message, nullptr, QStringLiteral("确定")))->show();
 }
 
@@ -73,9 +73,9 @@ void makeLine(QWidget* parent, int y, int width) {
 }
 
 // A form row that answers a tap.
-class TapArea : public QWidget {
+class FormRowTapArea : public QWidget {
 public:
-    TapArea(QWidget* parent, QRect frame, std::function<void()> tapped) : QWidget(parent), tapped_(std::move(tapped)) {
+    FormRowTapArea(QWidget* parent, QRect frame, std::function<void()> tapped) : QWidget(parent), tapped_(std::move(tapped)) {
         setGeometry(frame);
         setCursor(Qt::PointingHandCursor);
         show();
@@ -110,7 +110,7 @@ private:
     std::function<void()> began_;
 };
 
-QPushButton* makeButton(QWidget* parent, const QString& name, const QString& title, QRect frame, int points,
+QPushButton* makeVisitorButton(QWidget* parent, const QString& name, const QString& title, QRect frame, int points,
                         const QColor& titleColour) {
     auto* button = new QPushButton(title, parent);
     button->setObjectName(name);
@@ -224,7 +224,7 @@ void VisitorRootViewController::initHeaderView() {
     palette.setColor(QPalette::Window, Qt::white);
     header->setPalette(palette);
     // A tap outside the fields ends the editing.
-    new TapArea(header, QRect(0, 0, width, kHeaderHeight), [this] { hideKeyboard(); });
+    new FormRowTapArea(header, QRect(0, 0, width, kHeaderHeight), [this] { hideKeyboard(); });
     buildForm(header, width);
     buildPassArea(header, width);
     tableView_->setWidget(header);  // deletes the previous header
@@ -253,22 +253,22 @@ void VisitorRootViewController::buildForm(QWidget* header, int width) {
     int y = 0;
     for (const Row& row : rows) {
         makeLabel(header, QString::fromLatin1(row.name) + QStringLiteral("Caption"), QString::fromUtf8(row.caption),
-                  QRect(0, y, kCaptionWidth, kRowHeight), 13, kCaptionGrey, Qt::AlignRight | Qt::AlignVCenter);
+                  QRect(0, y, kCaptionWidth, kVisitorRowHeight), 13, kCaptionGrey, Qt::AlignRight | Qt::AlignVCenter);
         if (row.tap) {
-            new TapArea(header, QRect(0, y, width, kRowHeight), row.tap);
+            new FormRowTapArea(header, QRect(0, y, width, kVisitorRowHeight), row.tap);
         }
         if (!row.value.isNull() || row.tap) {
-            makeLabel(header, QString::fromLatin1(row.name), row.value, QRect(kValueX, y, valueWidth, kRowHeight), 13,
-                      kValueGrey);
+            makeLabel(header, QString::fromLatin1(row.name), row.value, QRect(kValueX, y, valueWidth, kVisitorRowHeight), 13,
+                      kVisitorValueGrey);
         }
-        makeLine(header, y + kRowHeight, width);
-        y += kRowStep;
+        makeLine(header, y + kVisitorRowHeight, width);
+        y += kVisitorRowStep;
     }
     auto* arrow = new QLabel(header);
     arrow->setObjectName(QStringLiteral("houseArrow"));
     arrow->setPixmap(uikit::imageNamed(QStringLiteral("arrow_icon.png")));
     arrow->setScaledContents(true);
-    arrow->setGeometry(width - 18, kRowStep + (kRowHeight - 15) / 2, 8, 15);
+    arrow->setGeometry(width - 18, kVisitorRowStep + (kVisitorRowHeight - 15) / 2, 8, 15);
     arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
     arrow->show();
 
@@ -276,7 +276,7 @@ void VisitorRootViewController::buildForm(QWidget* header, int width) {
         // Beginning to edit a field hides the date picker.
         auto* field = new FormField(text, header, [this] { hideDatePickerView(); });
         field->setObjectName(QString::fromLatin1(name));
-        field->setGeometry(kValueX, row * kRowStep, valueWidth, kRowHeight);
+        field->setGeometry(kValueX, row * kVisitorRowStep, valueWidth, kVisitorRowHeight);
         field->setPlaceholderText(QStringLiteral("必填"));
         field->setClearButtonEnabled(true);
         field->setFrame(false);
@@ -296,7 +296,7 @@ void VisitorRootViewController::buildForm(QWidget* header, int width) {
         form_->setNumberStr(text.toStdString());
     });
 
-    auto* produce = makeButton(header, QStringLiteral("produceButton"), QStringLiteral("生成二维码"),
+    auto* produce = makeVisitorButton(header, QStringLiteral("produceButton"), QStringLiteral("生成二维码"),
                                QRect((width - 150) / 2, 273, 150, 33), 15, Qt::white);
     connect(produce, &QPushButton::clicked, this, &VisitorRootViewController::produceBtn);
     auto* band = new QWidget(header);
@@ -320,7 +320,7 @@ void VisitorRootViewController::buildPassArea(QWidget* header, int width) {
     makeLabel(pass, QStringLiteral("passTitle"), QStringLiteral("通行二维码"), at(10, 336, 80, 35), 13, kCaptionGrey);
     makeLabel(pass, QStringLiteral("passValidity"),
               filledText(QStringLiteral("有效日期 : %1").arg(qtext(form.endTimeLab()))), at(100, 336, width - 110, 35),
-              12, kValueGrey, Qt::AlignRight | Qt::AlignVCenter);
+              12, kVisitorValueGrey, Qt::AlignRight | Qt::AlignVCenter);
     makeLine(pass, 371 - kPassTop, width);
 
     auto* qrView = new QLabel(pass);
@@ -340,7 +340,7 @@ void VisitorRootViewController::buildPassArea(QWidget* header, int width) {
         makeLabel(pass, QString::fromLatin1(names[i]), filledText(lines[i]), at(120, 387 + 17 * i, width - 130, 12), 12,
                   kCaptionGrey);
     }
-    auto* share = makeButton(pass, QStringLiteral("shareButton"), QStringLiteral("分享"), at(240, 438, 60, 33), 12,
+    auto* share = makeVisitorButton(pass, QStringLiteral("shareButton"), QStringLiteral("分享"), at(240, 438, 60, 33), 12,
                              kCaptionGrey);
     connect(share, &QPushButton::clicked, this, &VisitorRootViewController::shareBtn);
     makeLabel(pass, QStringLiteral("passUses"), filledText(QStringLiteral("可通行次数:%1次").arg(qtext(form.numberStr()))),
@@ -391,7 +391,7 @@ void VisitorRootViewController::didDatePickerViewCancelClicked(DatePickerView*) 
 void VisitorRootViewController::didDatePickerViewDoneClicked(DatePickerView* view) {
     const std::string candidate = view->selectDate().date().toString(kDay).toStdString();
     if (const auto refusal = form_->pickDay(isStart_, candidate)) {
-        showAlert(qtext(*refusal));
+        showVisitorAlert(qtext(*refusal));
         return;
     }
     if (auto* label = header_ ? header_->findChild<QLabel*>(isStart_ ? QStringLiteral("startTimeLab")
@@ -450,7 +450,7 @@ void VisitorRootViewController::selectHouse(const Dict& house) {
 
 bool VisitorRootViewController::checkLegal() {
     if (const auto refusal = form_->checkLegal()) {
-        showAlert(qtext(*refusal));
+        showVisitorAlert(qtext(*refusal));
         return false;
     }
     return true;
@@ -488,7 +488,7 @@ void VisitorRootViewController::onRequestVistorInvitationResponse_UI(const Notif
     hideWaitView();
     const Dict result = notification.userInfo ? *notification.userInfo : Dict::object();
     if (const auto shown = form_->invitationReply(result)) {
-        showAlert(qtext(*shown));
+        showVisitorAlert(qtext(*shown));
         return;
     }
     initHeaderView();
@@ -512,7 +512,7 @@ QImage VisitorRootViewController::getImage() const {
 
 void VisitorRootViewController::shareBtn() {
     if (!form_ || !form_->passText()) {
-        showAlert(QString::fromUtf8(VisitorPassForm::kShareFirst));
+        showVisitorAlert(QString::fromUtf8(VisitorPassForm::kShareFirst));
         return;
     }
     ImageShareSheet::show(this, getImage(), QStringLiteral("栖梧"),

@@ -23,7 +23,7 @@ namespace briarton {
 
 namespace {
 
-constexpr const char* kHouseListResponseUI = AccountAnnouncements::kRegisterHouseList.ui();
+constexpr const char* kBillHouseListUI = AccountAnnouncements::kRegisterHouseList.ui();
 constexpr const char* kBillResponseUI = BillAnnouncements::kBillList.ui();
 constexpr int kItemsTop = 345;
 constexpr int kItemStep = 23;
@@ -33,7 +33,7 @@ const LabelStyle kDark13{.fontSize = 13, .color = kDarkTextColor};
 
 QString monthText(const QDate& date) { return date.toString(QStringLiteral("yyyy-MM")); }
 
-void showAlert(const QString& message) {
+void showBillAlert(const QString& message) {
     (new uikit::AlertView(QString(), message, nullptr, QStringLiteral("确定")))->show();
 }
 
@@ -66,7 +66,7 @@ void BillRootViewController::viewDidLoad() {
 
     NotificationCenter& center = defaultNotificationCenter();
     houseListObservation_ = center.addObserver(
-        kHouseListResponseUI, [this](const Notification& n) { requestRegisterHouseListResponse_UI(n); });
+        kBillHouseListUI, [this](const Notification& n) { requestRegisterHouseListResponse_UI(n); });
     billObservation_ = center.addObserver(kBillResponseUI, [this](const Notification& n) { onRequestBillListResponse_UI(n); });
     if (BusinessManager::hasSharedManager()) {
         BusinessManager::sharedManager().systemAccountManager().requestRegisterHouseList();
@@ -128,7 +128,7 @@ QWidget* BillRootViewController::overlayHost() {
 
 void BillRootViewController::queryBtn() {
     if (const auto alert = query_.validate()) {
-        showAlert(*alert);
+        showBillAlert(*alert);
         return;
     }
     overlayHost_ = overlayHost();
@@ -148,7 +148,7 @@ void BillRootViewController::onRequestBillListResponse_UI(const Notification& no
     awaitingBill_ = false;
     const Dict reply = notification.userInfo ? *notification.userInfo : Dict::object();
     if (const auto alert = query_.onBill(reply)) {
-        showAlert(*alert);
+        showBillAlert(*alert);
         return;
     }
     rebuildHeader();

@@ -12,7 +12,7 @@ namespace briarton {
 
 namespace {
 
-QPushButton* barButton(const QString& title, const char* name, QWidget* parent) {
+QPushButton* monthBarButton(const QString& title, const char* name, QWidget* parent) {
     auto* button = new QPushButton(title, parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setFlat(true);
@@ -47,8 +47,8 @@ MonthPickerSheet::MonthPickerSheet(QWidget* owner) : QWidget(owner), owner_(owne
     toolbar->setFixedHeight(kToolbarHeight);
     auto* bar = new QHBoxLayout(toolbar);
     bar->setContentsMargins(0, 0, 0, 0);
-    auto* cancel = barButton(QStringLiteral("取消"), "btnCancel", toolbar);
-    auto* ok = barButton(QStringLiteral("确认"), "btnOK", toolbar);
+    auto* cancel = monthBarButton(QStringLiteral("取消"), "btnCancel", toolbar);
+    auto* ok = monthBarButton(QStringLiteral("确认"), "btnOK", toolbar);
     bar->addWidget(cancel);
     bar->addStretch();
     bar->addWidget(ok);
