@@ -41,7 +41,9 @@ std::string ChangeWriter::secretKey(const EntityDescription& entity, std::size_t
     return std::string(entity.name()) + "." + std::string(entity.attribute(attribute).name) + ":" + identifier;
 }
 
-bool ChangeWriter::begin(std::string* error) { return db_.executeKept("BEGIN IMMEDIATE", error); }
+bool ChangeWriter::begin(std::string* error) { return db_.executeKept("BEGIN", error); }
+
+bool ChangeWriter::beginWriting(std::string* error) { return db_.executeKept("BEGIN IMMEDIATE", error); }
 
 void ChangeWriter::abandon() {
     std::string ignored;
@@ -70,16 +72,37 @@ bool ChangeWriter::write(const Objects& inserted, const Objects& updated, const 
             }
         }
     } restore{mustSurvivePowerLoss ? &db_ : nullptr};
-    if (!db_.inTransaction() && !begin(error)) {
+    if (db_.inTransaction()) {
+        // The transaction opened early takes the write lock with its first write. That fails at
+        // once, without the busy time-out, when another program writes or has written since it
+        // read; the write then goes in a transaction of its own.
+        if (writeAndCommit(inserted, updated, deleted, outcome, error)) {
+            return true;
+        }
+        const bool anotherWriter = (db_.lastErrorCode() & 0xff) == SQLITE_BUSY;
+        std::string ignored;
+        (void)db_.executeKept("ROLLBACK", &ignored);
+        if (!anotherWriter) {
+            return false;
+        }
+        SPDLOG_DEBUG("another program wrote to the store during the save's reads; the save takes the lock anew");
+        *outcome = {};
+    }
+    if (!beginWriting(error)) {
         return false;
     }
-    if (!writeInserts(inserted, outcome, error) || !writeUpdates(updated, outcome, error) ||
-        !writeDeletes(deleted, error) || !db_.executeKept("COMMIT", error)) {
+    if (!writeAndCommit(inserted, updated, deleted, outcome, error)) {
         std::string ignored;
         (void)db_.executeKept("ROLLBACK", &ignored);
         return false;
     }
     return true;
+}
+
+bool ChangeWriter::writeAndCommit(const Objects& inserted, const Objects& updated, const Objects& deleted,
+                                  Outcome* outcome, std::string* error) {
+    return writeInserts(inserted, outcome, error) && writeUpdates(updated, outcome, error) &&
+           writeDeletes(deleted, error) && db_.executeKept("COMMIT", error);
 }
 
 bool ChangeWriter::writeInserts(const Objects& inserted, Outcome* outcome, std::string* error) {

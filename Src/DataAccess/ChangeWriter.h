@@ -52,8 +52,12 @@ public:
     // already open on the connection (begin()) is the one written in and committed.
     [[nodiscard]] bool write(const Objects& inserted, const Objects& updated, const Objects& deleted, Outcome* outcome,
                              std::string* error);
-    // Opens the transaction of the next write, taking the file's write lock now: what is read until
-    // then is what that write changes. False (with *error) when the lock cannot be had.
+    // Opens the transaction of the next write, in which what is read until then is read. It takes
+    // the file's write lock only when the write comes, so that a save that finds nothing to change
+    // neither waits for another program's write nor touches the log. Saves in this process wait for
+    // each other before they begin; should another program have written meanwhile, the write takes
+    // the lock in a transaction of its own, as a save begun without this one does, rather than fail.
+    // False (with *error) when the transaction cannot be opened.
     [[nodiscard]] bool begin(std::string* error);
     // Ends a transaction that begin() opened and no write has ended; it wrote nothing.
     void abandon();
@@ -69,6 +73,11 @@ public:
     static std::string secretKey(const EntityDescription& entity, std::size_t attribute, const std::string& identifier);
 
 private:
+    // BEGIN IMMEDIATE: the write lock, waiting for another writer up to the busy time-out.
+    [[nodiscard]] bool beginWriting(std::string* error);
+    // The changes and the COMMIT, in the transaction open on the connection.
+    [[nodiscard]] bool writeAndCommit(const Objects& inserted, const Objects& updated, const Objects& deleted,
+                                      Outcome* outcome, std::string* error);
     [[nodiscard]] bool writeInserts(const Objects& inserted, Outcome* outcome, std::string* error);
     [[nodiscard]] bool writeUpdates(const Objects& updated, Outcome* outcome, std::string* error);
     [[nodiscard]] bool writeDeletes(const Objects& deleted, std::string* error);

@@ -234,7 +234,7 @@ bool SystemAccountManager::storeLogin(const Dict& reply) {
     account->setUserType(textForKey(reply, "checkType"));
     const OptionalText lastLoginTime = textForKey(reply, "lastLoginTime");
     account->setLoginTime(lastLoginTime ? StringExtra::dateValue(*lastLoginTime) : std::nullopt);
-    account->setLoginOrder(accounts_.nextLoginOrder());
+    account->setLoginOrder(accounts_.loginOrderFor(account));
     // Neither reply carries the address parts; join those present, and never write "(null)".
     const std::string address =
         textForKey(reply, "buildingName").value_or("") + textForKey(reply, "roomName").value_or("");

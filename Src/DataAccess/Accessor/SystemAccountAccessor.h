@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -39,10 +40,20 @@ public:
         }
         return last;
     }
-    // The loginOrder for the account that logs in now.
-    std::int64_t nextLoginOrder() const {
-        const Record last = lastLoginSystemAccount();
-        return (last && last->loginOrder() ? *last->loginOrder() : 0) + 1;
+    // The loginOrder for an account that logs in now: above every other account's. One that is so
+    // already keeps its own, so that a login of the account that logged in last changes no order.
+    std::int64_t loginOrderFor(const Record& account) const {
+        std::optional<std::int64_t> highestOther;
+        for (const Record& other : fetch(request(), "loginOrderFor")) {
+            if (other != account && other->loginOrder() > highestOther) {
+                highestOther = other->loginOrder();
+            }
+        }
+        const std::optional<std::int64_t> own = account ? account->loginOrder() : std::nullopt;
+        if (own && (!highestOther || *own > *highestOther)) {
+            return *own;
+        }
+        return highestOther.value_or(0) + 1;
     }
     Records systemAccounts() const { return fetch(request(), "systemAccounts"); }
 };

@@ -280,6 +280,52 @@ INSTANTIATE_TEST_SUITE_P(
                      {"A 东门 C002", "B 西门 C002"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A login whose reply says again what is stored writes nothing, so it takes no write lock: it
+// succeeds while another program holds the lock, and leaves no write in the file (the test's own
+// triggers record every write to the account and door tables).
+TEST_F(Login, ARepeatedReplyWritesNothingAndWaitsForNoOtherWriter) {
+    const ScriptedReply reply{200, R"({"error":"0","data":{"loginResult":"0","token":"T",
+        "registerUserInfo":{"nickname":"老张","lastLoginTime":"2026-01-02 08:00:00"},
+        "currCommunityInfo":{"communityId":"C001","checkType":"01"},
+        "accessControlInfo":{"accessTermEnd":"2030-12-31","accessList":[{"deviceId":"A","accessName":"东门"}]}}})"};
+    server.scriptReply(kLogin, reply);
+    manager.requestLoginWithTel("13800000001", "123456");
+    ASSERT_TRUE(waitFor(loginScreen, 1));
+    execOnStore(store, R"(CREATE TABLE writes(what TEXT);
+        CREATE TRIGGER accountWritten AFTER UPDATE ON SystemAccount BEGIN INSERT INTO writes VALUES ('account'); END;
+        CREATE TRIGGER doorInserted AFTER INSERT ON OpenDoorEntity BEGIN INSERT INTO writes VALUES ('door'); END;
+        CREATE TRIGGER doorUpdated AFTER UPDATE ON OpenDoorEntity BEGIN INSERT INTO writes VALUES ('door'); END;
+        CREATE TRIGGER doorDeleted AFTER DELETE ON OpenDoorEntity BEGIN INSERT INTO writes VALUES ('door'); END;)");
+
+    sqlite3* otherProgram = nullptr;
+    ASSERT_EQ(sqlite3_open(store.storeFile().c_str(), &otherProgram), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(otherProgram, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    server.scriptReply(kLogin, reply);
+    manager.requestLoginWithTel("13800000001", "123456");
+    const bool announced = waitFor(loginScreen, 2);
+    sqlite3_exec(otherProgram, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(otherProgram);
+    ASSERT_TRUE(announced);
+    EXPECT_EQ(text(loginScreen.received[1], "ResultCode"), "0");
+    EXPECT_EQ(text(loginScreen.received[1], "loginResult"), "0");
+
+    std::vector<std::string> writes;
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(store.storeFile().c_str(), &db), SQLITE_OK);
+    sqlite3_exec(
+        db, "SELECT what FROM writes",
+        [](void* out, int, char** values, char**) {
+            static_cast<std::vector<std::string>*>(out)->push_back(values[0]);
+            return 0;
+        },
+        &writes, nullptr);
+    sqlite3_close(db);
+    EXPECT_EQ(writes, std::vector<std::string>{});
+    EXPECT_EQ(manager.lastLoginSystemAccount()->accountName(), "13800000001");
+    EXPECT_EQ(manager.curLoginAccountUserID(), "13800000001");
+    ASSERT_EQ(allDoors().size(), 1u);
+}
+
 TEST_F(Login, AVisitorGetsTheServersAccountIdNoPasswordAndNoDoors) {
     manager.requestLoginWithTel("13800000001", "123456");
     ASSERT_TRUE(waitFor(loginScreen, 1));

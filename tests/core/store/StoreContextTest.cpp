@@ -176,11 +176,14 @@ TEST_F(StoreContextTest, ATransactionOpenedBeforeTheReadsEndsWithItsSaveOrWithou
         const char* name;
         bool changes;
         bool refused;
-        long long rowsAfter;  // "kept" and what the case added
+        bool anotherProgramWritesAfterTheReads;  // the save then writes all the same
+        long long rowsAfter;                     // "kept" and what the case added
     } cases[] = {
-        {"saved", true, false, 2},
-        {"nothing to save", false, false, 1},
-        {"the save refused", true, true, 1},
+        {"saved", true, false, false, 2},
+        {"nothing to save", false, false, false, 1},
+        {"the save refused", true, true, false, 1},
+        {"another program wrote meanwhile", true, false, true, 2},
+        {"another program wrote and nothing to save", false, false, true, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -192,6 +195,9 @@ TEST_F(StoreContextTest, ATransactionOpenedBeforeTheReadsEndsWithItsSaveOrWithou
         worker.run([&] {
             const BaseAccessor::SaveTransaction transaction;
             ASSERT_NE(reports.reportEntityWithID("kept"), nullptr);
+            if (c.anotherProgramWritesAfterTheReads) {
+                execRaw("UPDATE ReportEntity SET title = 'elsewhere' WHERE reportID = 'kept'");
+            }
             if (c.changes) {
                 addReport("added", at(2), /*save=*/false);
                 EXPECT_EQ(reports.save(), !c.refused);
