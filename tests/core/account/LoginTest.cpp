@@ -14,6 +14,7 @@ namespace {
 
 using test::AccountTest;
 using test::execOnStore;
+using test::textsOnStore;
 using test::Announcements;
 using test::ScriptedReply;
 
@@ -197,17 +198,7 @@ protected:
     }
 
     std::vector<std::string> doorWrites() const {
-        std::vector<std::string> writes;
-        sqlite3* db = nullptr;
-        EXPECT_EQ(sqlite3_open(store.storeFile().c_str(), &db), SQLITE_OK);
-        sqlite3_exec(
-            db, "SELECT what FROM doorWrites",
-            [](void* out, int, char** values, char**) {
-                static_cast<std::vector<std::string>*>(out)->push_back(values[0] ? values[0] : "<null>");
-                return 0;
-            },
-            &writes, nullptr);
-        sqlite3_close(db);
+        std::vector<std::string> writes = textsOnStore(store, "SELECT what FROM doorWrites");
         std::sort(writes.begin(), writes.end());
         return writes;
     }
@@ -309,18 +300,7 @@ TEST_F(Login, ARepeatedReplyWritesNothingAndWaitsForNoOtherWriter) {
     EXPECT_EQ(text(loginScreen.received[1], "ResultCode"), "0");
     EXPECT_EQ(text(loginScreen.received[1], "loginResult"), "0");
 
-    std::vector<std::string> writes;
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(store.storeFile().c_str(), &db), SQLITE_OK);
-    sqlite3_exec(
-        db, "SELECT what FROM writes",
-        [](void* out, int, char** values, char**) {
-            static_cast<std::vector<std::string>*>(out)->push_back(values[0]);
-            return 0;
-        },
-        &writes, nullptr);
-    sqlite3_close(db);
-    EXPECT_EQ(writes, std::vector<std::string>{});
+    EXPECT_EQ(textsOnStore(store, "SELECT what FROM writes"), std::vector<std::string>{});
     EXPECT_EQ(manager.lastLoginSystemAccount()->accountName(), "13800000001");
     EXPECT_EQ(manager.curLoginAccountUserID(), "13800000001");
     ASSERT_EQ(allDoors().size(), 1u);

@@ -67,14 +67,18 @@ TEST(CustomOperationQueue, RunsThreeAtOnceAndStartsTheRestInOrderAsOthersEnd) {
 
 TEST(CustomOperationQueue, OperationsThatComeOneAfterAnotherRunOnOneWorker) {
     CustomOperationQueue queue;
+    // Three operations that can only finish together: every worker of the width runs one.
+    const auto occupyEveryWorker = [&queue] {
+        Gate gate;
+        for (int id = 1; id <= 3; ++id) {
+            queue.addOperation([&gate, id] { gate.enter(id); });
+        }
+        gate.waitForStarted(3);
+        gate.release(3);
+        queue.waitUntilAllOperationsAreFinished();
+    };
     // Every worker runs once first, so that all of them are waiting for work.
-    Gate gate;
-    for (int id = 1; id <= 3; ++id) {
-        queue.addOperation([&gate, id] { gate.enter(id); });
-    }
-    gate.waitForStarted(3);
-    gate.release(3);
-    queue.waitUntilAllOperationsAreFinished();
+    occupyEveryWorker();
 
     std::set<std::thread::id> threads;
     for (int i = 0; i < 20; ++i) {
@@ -84,13 +88,7 @@ TEST(CustomOperationQueue, OperationsThatComeOneAfterAnotherRunOnOneWorker) {
     EXPECT_EQ(threads.size(), 1u) << "the worker that finished last takes the next operation";
 
     // Work that comes at once still spreads over the width.
-    Gate together;
-    for (int id = 1; id <= 3; ++id) {
-        queue.addOperation([&together, id] { together.enter(id); });
-    }
-    together.waitForStarted(3);
-    together.release(3);
-    queue.waitUntilAllOperationsAreFinished();
+    occupyEveryWorker();
 }
 
 TEST(OperationQueue, WorkAddedAfterShutdownNeverRuns) {
