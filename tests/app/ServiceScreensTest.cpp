@@ -83,7 +83,9 @@ TEST_F(ServiceScreens, TheModulesOpenTheYellowPagesWhichPageAndCall) {
     YellowViewController* yellow = nullptr;
     ASSERT_TRUE(pumpUntil([&] {
         yellow = qobject_cast<YellowViewController*>(navigation->topViewController());
-        return yellow && yellow->list().objectArray().size() == 10;
+        // The page slides in: the picture is taken once it has arrived.
+        return yellow && yellow->list().objectArray().size() == 10 &&
+               yellow->appearanceState() == uikit::ViewController::AppearanceState::Appeared;
     }));
     pumpPending();
     EXPECT_EQ(yellow->titleLabel()->text(), QStringLiteral("家政"));
