@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "Business/BusinessManager/SystemAccountManager.h"
+#include "Communication/CurlHttpTransport.h"
+#include "Platform/Qt/ImageDownloader.h"
 #include "Platform/Qt/TokenOrigins.h"
 #include "Platform/Qt/UIKit/Label.h"
 #include "Platform/Qt/UIKit/TableView.h"
@@ -25,6 +27,7 @@ class ActivityList : public BusinessScreenTest {
 protected:
     ActivityList() {
         signIn(server, runtime.context().session, kDemoOwner, kDemoCommunity);
+        ImageDownloader::setShared(&downloader);
         const TokenOrigins origins({server.baseUrl()});
         setModuleLinkSource({"", [origins](const std::string& url) { return origins.mayReceiveToken(url); }, {}, {}, {}});
         screen = new ActivityListViewController;
@@ -34,8 +37,16 @@ protected:
         window.makeKeyAndVisible();
         navigation->pushViewController(screen, false);
     }
-    ~ActivityList() override { setModuleLinkSource({}); }
+    ~ActivityList() override {
+        setModuleLinkSource({});
+        window.setRootViewController(nullptr);
+        pumpPending();
+        ImageDownloader::setShared(nullptr);
+    }
 
+    CurlHttpTransport transport;
+    TemporaryDirectory caches;
+    ImageDownloader downloader{caches.path(), transport};
     uikit::NavigationController* navigation;
     ActivityListViewController* screen;
 };
@@ -44,7 +55,10 @@ TEST_F(ActivityList, AsksForTheFirstPageThenRefreshesAndARowOpensItsPageWithTheT
     ASSERT_TRUE(pumpUntil([&] { return screen->objectArray().size() == 3; }));
     ASSERT_EQ(server.countOf(kActivityPath), 1u);
     EXPECT_FALSE(server.requestsTo(kActivityPath).front().field("refreshTime")) << "nothing stored: the first page";
-    pumpPending();
+    // The rows on screen show their photos once the downloader brings them.
+    ASSERT_TRUE(server.waitForRequests("/pictures/playground.png", 1));
+    ASSERT_TRUE(server.waitForRequests("/pictures/pool.png", 1));
+    QTest::qWait(500);
     saveScreenshot(&window, "activity-list");
 
     // Back on the list with rows: a refresh from the newest mark.
