@@ -9,15 +9,7 @@
 
 namespace briarton {
 
-namespace {
-
-struct Token {
-    char letter = 0;   // 0 for literal text
-    int width = 0;
-    std::string literal;
-};
-
-std::vector<Token> tokenize(const std::string& format) {
+std::vector<DateFormatter::Token> DateFormatter::tokenize(const std::string& format) {
     std::vector<Token> tokens;
     for (std::size_t i = 0; i < format.size();) {
         char c = format[i];
@@ -43,6 +35,18 @@ std::vector<Token> tokenize(const std::string& format) {
     }
     return tokens;
 }
+
+DateFormatter::DateFormatter(Zone zone, std::string format)
+    : zone_(zone), format_(std::move(format)), tokens_(tokenize(format_)) {}
+
+void DateFormatter::setDateFormat(const std::string& format) {
+    if (format != format_) {
+        format_ = format;
+        tokens_ = tokenize(format_);
+    }
+}
+
+namespace {
 
 std::string padded(int value, int width) { return fmt::format("{:0{}}", value, width); }
 
@@ -98,7 +102,7 @@ std::string DateFormatter::stringFromDate(Date date) const {
         localtime_r(&t, &tm);
     }
     std::string out;
-    for (const auto& token : tokenize(format_)) {
+    for (const auto& token : tokens_) {
         const int w = token.width;
         switch (token.letter) {
             case 0: out += token.literal; break;
@@ -126,7 +130,7 @@ std::optional<Date> DateFormatter::dateFromString(const std::string& text) const
     bool pm = false;
     bool twelveHour = false;
     std::size_t pos = 0;
-    for (const auto& token : tokenize(format_)) {
+    for (const auto& token : tokens_) {
         int value = 0;
         const int w = token.width;
         const int minDigits = w >= 2 ? w : 1;

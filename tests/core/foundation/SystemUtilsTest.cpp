@@ -1,5 +1,6 @@
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <ctime>
 #include <thread>
 #include <vector>
@@ -58,6 +59,43 @@ TEST_F(LocalTimeZone, TextThatDoesNotMatchGivesNoDate) {
         EXPECT_FALSE(StringExtra::dateValue(text)) << text;
     }
     EXPECT_TRUE(StringExtra::dateValueForDate("2015-06-01"));
+}
+
+// The reply date texts at the edges of what they may hold, in Berlin (UTC+1 in winter, +2 in summer).
+TEST_F(LocalTimeZone, DateTextEdgesGiveTheInstantOrNothing) {
+    const struct {
+        const char* text;
+        std::optional<Date> dateTime;  // read as "yyyy-MM-dd HH:mm:ss"
+    } cases[] = {
+        {"2016-02-29 00:00:00", utc(2016, 2, 28, 23, 0, 0)},
+        {"2015-02-29 12:00:00", std::nullopt},  // not a leap year
+        {"2015-12-31 23:59:59", utc(2015, 12, 31, 22, 59, 59)},
+        {"1970-01-01 00:59:58", utc(1969, 12, 31, 23, 59, 58)},
+        {"2015-06-15 10:00:60", utc(2015, 6, 15, 8, 1, 0)},  // a leap second counts as the next one
+        {"2015-06-30 23:59:60", std::nullopt},                // ... which here is another day
+        {"2015-06-00 08:30:00", std::nullopt},
+        {"2015-00-01 08:30:00", std::nullopt},
+        {"2015-06-01 24:00:00", std::nullopt},
+        {"2015-06-01 08:60:00", std::nullopt},
+        {"2015-06-01 08:30:61", std::nullopt},
+        {"2015-6-01 08:30:00", std::nullopt},
+        {"2015-06-01 08:30:0", std::nullopt},
+        {"02015-06-01 08:30:00", std::nullopt},
+        {" 2015-06-01 08:30:00", std::nullopt},
+        {"+015-06-01 08:30:00", std::nullopt},
+        {"2015-06-01 08:30:00.5", std::nullopt},
+        {"2015-06-01\t08:30:00", std::nullopt},
+        {"2015-06-01", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(StringExtra::dateValue(c.text), c.dateTime) << c.text;
+        EXPECT_EQ(SystemUtils::dateFromString(c.text, kDateTimeFormat), c.dateTime) << c.text;
+    }
+    EXPECT_EQ(StringExtra::dateValueForDate("2015-06-01"), utc(2015, 5, 31, 22, 0, 0));
+    EXPECT_EQ(StringExtra::dateValueForDate("2015-01-01"), utc(2014, 12, 31, 23, 0, 0));
+    for (const char* text : {"2015-06-31", "2015-06-01 ", "2015-06-01 00:00:00", "15-06-1"}) {
+        EXPECT_FALSE(StringExtra::dateValueForDate(text)) << text;
+    }
 }
 
 TEST_F(LocalTimeZone, CompareOneDayGoesByLocalCalendarDay) {
