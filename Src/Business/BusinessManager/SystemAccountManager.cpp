@@ -216,7 +216,9 @@ bool SystemAccountManager::storeLogin(const Dict& reply) {
     const OptionalText mobileNo = textForKey(reply, "mobileNo");
     const OptionalText communityId = textForKey(reply, "communityId");
 
-    auto account = accounts_.systemAccountWithUserID(mobileNo);
+    // One read of the accounts gives both the account's row and the order of its login.
+    const SystemAccountAccessor::Records accounts = accounts_.systemAccounts();
+    auto account = SystemAccountAccessor::systemAccountWithUserID(accounts, mobileNo);
     if (!account) {
         account = accounts_.newSystemAccount();
         if (!accounts_.insertSystemAccount(account)) {
@@ -234,7 +236,7 @@ bool SystemAccountManager::storeLogin(const Dict& reply) {
     account->setUserType(textForKey(reply, "checkType"));
     const OptionalText lastLoginTime = textForKey(reply, "lastLoginTime");
     account->setLoginTime(lastLoginTime ? StringExtra::dateValue(*lastLoginTime) : std::nullopt);
-    account->setLoginOrder(accounts_.loginOrderFor(account));
+    account->setLoginOrder(SystemAccountAccessor::loginOrderFor(account, accounts));
     // Neither reply carries the address parts; join those present, and never write "(null)".
     const std::string address =
         textForKey(reply, "buildingName").value_or("") + textForKey(reply, "roomName").value_or("");

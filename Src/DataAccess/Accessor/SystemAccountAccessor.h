@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -42,9 +43,10 @@ public:
     }
     // The loginOrder for an account that logs in now: above every other account's. One that is so
     // already keeps its own, so that a login of the account that logged in last changes no order.
-    std::int64_t loginOrderFor(const Record& account) const {
+    // The accounts are every stored one (systemAccounts()), the account itself among them or not.
+    static std::int64_t loginOrderFor(const Record& account, const Records& accounts) {
         std::optional<std::int64_t> highestOther;
-        for (const Record& other : fetch(request(), "loginOrderFor")) {
+        for (const Record& other : accounts) {
             if (other != account && other->loginOrder() > highestOther) {
                 highestOther = other->loginOrder();
             }
@@ -54,6 +56,13 @@ public:
             return *own;
         }
         return highestOther.value_or(0) + 1;
+    }
+    // What systemAccountWithUserID finds, among every stored account (systemAccounts(), in their
+    // order): for a save that reads the accounts once for the account and its login order.
+    static Record systemAccountWithUserID(const Records& accounts, const std::optional<std::string>& accountName) {
+        const auto named = std::find_if(accounts.begin(), accounts.end(),
+                                        [&](const Record& account) { return account->accountName() == accountName; });
+        return named == accounts.end() ? nullptr : *named;
     }
     Records systemAccounts() const { return fetch(request(), "systemAccounts"); }
 };
