@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "Foundation/Dict.h"
 
@@ -32,6 +33,11 @@ enum class ItemNulls { Skip, Keep };
 // holding only the item keys (nulls copied or skipped as asked). An empty list when there is none.
 Dict listOf(const Dict& from, const std::string& key, std::initializer_list<const char*> itemKeys,
             ItemNulls nulls = ItemNulls::Skip);
+
+// copyPresent and listOf (nulls skipped) for the reply's own data, which is dropped once copied:
+// the values are moved out of it rather than copied, and a member keeps its node under its new name.
+void takePresent(Dict& from, Dict& to, std::string_view key, std::string_view as = {});
+Dict takeListOf(Dict& from, std::string_view key, std::initializer_list<std::string_view> itemKeys);
 
 }  // namespace ReplyCopy
 

@@ -111,7 +111,7 @@ std::optional<Dict> ServiceClient::post(const ActionSpec& action, const RequestD
                                         const ReplyCopier& copy) {
     return exchange(
         action, [&] { return formRequest(action, form); },
-        [&](const Dict& data, const std::string&, Dict& result) { copy(data, result); });
+        [&](Dict& data, const std::string&, Dict& result) { copy(data, result); });
 }
 
 std::optional<Dict> ServiceClient::post(const ActionSpec& action, const RequestDictionary& form,
@@ -133,7 +133,7 @@ std::optional<Dict> ServiceClient::exchange(const ActionSpec& action, const std:
         response = send(request);
     }
     return readReply(
-        action, response, [&](const Dict& data, Dict& result) { copy(data, response.body, result); },
+        action, response, [&](Dict& data, Dict& result) { copy(data, response.body, result); },
         notJsonDescription, tokenOf(request));
 }
 
@@ -150,7 +150,7 @@ std::optional<Dict> ServiceClient::readReply(const ActionSpec& action, const Htt
     } else if (response.body.empty()) {
         return std::nullopt;
     } else {
-        const Dict envelope = ReplyParser::parse(response.body);
+        Dict envelope = ReplyParser::parse(response.body);
         if (envelope.is_discarded() || !envelope.is_object()) {
             result = failure("-1", notJsonDescription);
         } else {
@@ -161,9 +161,13 @@ std::optional<Dict> ServiceClient::readReply(const ActionSpec& action, const Htt
                 (error != envelope.end() && error->is_string() && !dataIsNull) ? error->get<std::string>() : "-1";
             if (code == "0") {
                 result = failure(code, std::nullopt);
-                static const Dict kNoData = Dict::object();
-                // Data that is not an object carries no fields; the copier still adds its empty lists.
-                copy(data != envelope.end() && data->is_object() ? *data : kNoData, *result);
+                if (data != envelope.end() && data->is_object()) {
+                    copy(*data, *result);
+                } else {
+                    // Data that is not an object carries no fields; the copier still adds its empty lists.
+                    Dict noData = Dict::object();
+                    copy(noData, *result);
+                }
             } else if (code == kLoginExpired && action.relogin) {
                 // Only the session's own token having expired calls for a login; a token that a newer
                 // login replaced was already sent again, and another login would replace that one too.

@@ -32,10 +32,11 @@ struct ActionSpec {
 };
 
 // Fills the result of a successful reply from the envelope's data (an empty object when the reply
-// has none).
-using ReplyCopier = std::function<void(const Dict& data, Dict& result)>;
+// has none). The data is the parsed reply's own and is dropped once copied, so a copier may move
+// values out of it instead of copying them.
+using ReplyCopier = std::function<void(Dict& data, Dict& result)>;
 // The same for the few requests whose result also holds the reply text as it was received.
-using ReplyTextCopier = std::function<void(const Dict& data, const std::string& replyText, Dict& result)>;
+using ReplyTextCopier = std::function<void(Dict& data, const std::string& replyText, Dict& result)>;
 
 // The transport that every request of the community server shares: the URL of an action, the form,
 // the token header, the time-out, the log lines, the reading of the reply envelope into a result

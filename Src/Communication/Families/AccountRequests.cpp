@@ -8,28 +8,29 @@ using namespace ReplyCopy;
 
 namespace {
 
-// The login fields shared by the login and the visitor's entry, in the order of the reply table.
-void copyLoginFields(const Dict& data, Dict& result, bool withDoors) {
-    copyPresent(data, result, "loginResult");
-    copyPresent(data, result, "loginDescript", kResultDesc);
-    copyPresent(data, result, "token");
+// The login fields shared by the login and the visitor's entry, in the order of the reply table,
+// moved out of the reply's data.
+void takeLoginFields(Dict& data, Dict& result, bool withDoors) {
+    takePresent(data, result, "loginResult");
+    takePresent(data, result, "loginDescript", kResultDesc);
+    takePresent(data, result, "token");
     if (const auto user = data.find("registerUserInfo"); user != data.end()) {
         for (const char* key : {"username", "nickname", "sex", "birthday", "personalMark", "favorite",
                                 "lastLoginTime", "canPush"}) {
-            copyPresent(*user, result, key);
+            takePresent(*user, result, key);
         }
     }
     if (const auto community = data.find("currCommunityInfo"); community != data.end()) {
         for (const char* key : {"communityName", "communityId", "checkType", "checkTypeDesc"}) {
-            copyPresent(*community, result, key);
+            takePresent(*community, result, key);
         }
     }
     if (!withDoors) {
         return;
     }
     if (const auto access = data.find("accessControlInfo"); access != data.end() && access->is_object()) {
-        copyPresent(*access, result, "accessTermEnd");
-        result["accessArray"] = listOf(*access, "accessList", {"accessName", "deviceId"});
+        takePresent(*access, result, "accessTermEnd");
+        result["accessArray"] = takeListOf(*access, "accessList", {"accessName", "deviceId"});
     }
 }
 
@@ -115,19 +116,19 @@ std::optional<Dict> AccountRequests::requestRegisterInfoWithDic(const RequestDic
 
 std::optional<Dict> AccountRequests::requestLoginWithDic(const RequestDictionary& dic) {
     static const ActionSpec action{"requestLoginWithDic:", "/ws/register/checkLogin", false, false};
-    return client_.post(action, dic, [](const Dict& data, Dict& result) {
-        copyLoginFields(data, result, true);
+    return client_.post(action, dic, [](Dict& data, Dict& result) {
+        takeLoginFields(data, result, true);
         refuseLoginWithoutToken(result);
     });
 }
 
 std::optional<Dict> AccountRequests::requestFastVisitWithCommunityIdWithDic(const RequestDictionary& dic) {
     static const ActionSpec action{"requestFastVisitWithCommunityIdWithDic:", "/ws/register/fastVisit", false, false};
-    return client_.post(action, dic, [](const Dict& data, Dict& result) {
+    return client_.post(action, dic, [](Dict& data, Dict& result) {
         if (const auto user = data.find("registerUserInfo"); user != data.end()) {
-            copyPresent(*user, result, "userAccount", "mobileNo");
+            takePresent(*user, result, "userAccount", "mobileNo");
         }
-        copyLoginFields(data, result, false);
+        takeLoginFields(data, result, false);
         refuseLoginWithoutToken(result);
     });
 }
