@@ -17,13 +17,24 @@ BackgroundSecretStore::~BackgroundSecretStore() {
 }
 
 std::optional<std::string> BackgroundSecretStore::readSecret(const std::string& key) {
+    std::uint64_t serial = 0;
     {
         std::lock_guard lock(mutex_);
         if (const auto it = pending_.find(key); it != pending_.end()) {
             return it->second.secret;
         }
+        if (const auto it = known_.find(key); it != known_.end()) {
+            return it->second;
+        }
+        serial = nextSerial_;
     }
-    return inner_->readSecret(key);
+    std::optional<std::string> secret = inner_->readSecret(key);
+    std::lock_guard lock(mutex_);
+    // A change handed over meanwhile may have made what was read out of date.
+    if (secret && nextSerial_ == serial) {
+        known_[key] = *secret;
+    }
+    return secret;
 }
 
 bool BackgroundSecretStore::writeSecret(const std::string& key, const std::string& secret) {
@@ -62,8 +73,10 @@ void BackgroundSecretStore::run() {
         queue_.pop_front();
         busy_ = true;
         lock.unlock();
+        bool written = false;
         if (change.secret) {
-            if (!inner_->writeSecret(change.key, *change.secret)) {
+            written = inner_->writeSecret(change.key, *change.secret);
+            if (!written) {
                 spdlog::warn("the password kept for automatic login ({}) could not be written; the next start asks "
                              "for it",
                              change.key);
@@ -76,6 +89,11 @@ void BackgroundSecretStore::run() {
         }
         lock.lock();
         busy_ = false;
+        if (written) {
+            known_[change.key] = *change.secret;
+        } else {
+            known_.erase(change.key);
+        }
         if (const auto it = pending_.find(change.key); it != pending_.end() && it->second.serial == change.serial) {
             pending_.erase(it);
         }

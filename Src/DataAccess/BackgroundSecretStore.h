@@ -20,6 +20,12 @@ namespace briarton {
 // as written. A write that fails or gets no answer is logged, and what was kept under its key
 // before is removed where possible, so that the next start asks for the password instead of
 // using an older one.
+//
+// A secret read from the other store, or written to it, is remembered for the life of the
+// process: every login compares the account's password with the kept one, and a secret service
+// answers a read over D-Bus, in milliseconds. Only this process keeps secrets under its keys, so
+// what it remembers is what the other store holds. A read that finds nothing is not remembered;
+// it may have been a secret service that did not answer.
 class BackgroundSecretStore final : public SecretStore {
 public:
     explicit BackgroundSecretStore(std::unique_ptr<SecretStore> inner);
@@ -51,6 +57,8 @@ private:
     std::deque<Change> queue_;
     // The newest change of each key not yet done, with its serial.
     std::map<std::string, Change> pending_;
+    // What the other store holds under each key, as far as this process read or wrote it.
+    std::map<std::string, std::string> known_;
     std::uint64_t nextSerial_ = 0;
     bool busy_ = false;
     bool stopping_ = false;

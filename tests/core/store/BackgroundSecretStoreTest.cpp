@@ -1,4 +1,6 @@
+#include <atomic>
 #include <chrono>
+#include <functional>
 #include <condition_variable>
 #include <mutex>
 #include <sstream>
@@ -20,7 +22,14 @@ using namespace std::chrono_literals;
 // not answer; then it keeps them or refuses them.
 class StallingKeyring final : public SecretStore {
 public:
-    std::optional<std::string> readSecret(const std::string& key) override { return kept.readSecret(key); }
+    std::optional<std::string> readSecret(const std::string& key) override {
+        ++reads;
+        auto secret = kept.readSecret(key);
+        if (afterRead) {
+            afterRead();
+        }
+        return secret;
+    }
     bool writeSecret(const std::string& key, const std::string& secret) override {
         std::unique_lock lock(mutex);
         released.wait(lock, [this] { return open; });
@@ -41,6 +50,8 @@ public:
     std::condition_variable released;
     bool open = false;
     bool refusing = false;
+    std::atomic<int> reads = 0;
+    std::function<void()> afterRead;  // runs inside a read, once its answer is known
 };
 
 class BackgroundSecrets : public StoreFixture {
@@ -107,6 +118,49 @@ TEST_F(BackgroundSecrets, ARefusedWriteIsLoggedAndLeavesNoOlderPasswordForTheNex
     EXPECT_EQ(log.str().find("pass-word-1"), std::string::npos);
     EXPECT_EQ(keyring->kept.readSecret("SystemAccount.password:13800000001"), std::nullopt);
     EXPECT_EQ(keptPassword(), std::nullopt) << "what the next start would read";
+}
+
+TEST_F(BackgroundSecrets, ThePasswordIsReadFromTheKeyringOnceAndNotAtAllAfterItsWrite) {
+    constexpr const char* kKey = "SystemAccount.password:13800000001";
+    ASSERT_TRUE(keyring->kept.writeSecret(kKey, "kept-before"));
+    keyring->release(false);
+    EXPECT_EQ(background->readSecret(kKey), "kept-before");
+    EXPECT_EQ(background->readSecret(kKey), "kept-before");
+    EXPECT_EQ(keyring->reads, 1);
+
+    EXPECT_EQ(background->readSecret("SystemAccount.password:13900000002"), std::nullopt);
+    EXPECT_EQ(background->readSecret("SystemAccount.password:13900000002"), std::nullopt);
+    EXPECT_EQ(keyring->reads, 3) << "finding nothing may be a keyring that did not answer: asked again";
+
+    saveAccount("pass-word-1");
+    background->waitUntilWritten();
+    const int before = keyring->reads;
+    EXPECT_EQ(keptPassword(), "pass-word-1");
+    EXPECT_EQ(keptPassword(), "pass-word-1");
+    EXPECT_EQ(keyring->reads, before) << "the written password is known";
+}
+
+TEST_F(BackgroundSecrets, AReadOvertakenByAWriteIsNotRememberedOverIt) {
+    constexpr const char* kKey = "SystemAccount.password:13800000001";
+    ASSERT_TRUE(keyring->kept.writeSecret(kKey, "older"));
+    keyring->release(false);
+    keyring->afterRead = [&] {
+        keyring->afterRead = nullptr;
+        ASSERT_TRUE(background->writeSecret(kKey, "newer"));
+        background->waitUntilWritten();
+    };
+    EXPECT_EQ(background->readSecret(kKey), "older") << "read before the write";
+    EXPECT_EQ(background->readSecret(kKey), "newer");
+}
+
+TEST_F(BackgroundSecrets, AfterARefusedWriteTheKeyringIsAskedAgain) {
+    constexpr const char* kKey = "SystemAccount.password:13800000001";
+    ASSERT_TRUE(keyring->kept.writeSecret(kKey, "older"));
+    EXPECT_EQ(background->readSecret(kKey), "older");
+    ASSERT_TRUE(background->writeSecret(kKey, "pass-word-1"));
+    keyring->release(true);
+    background->waitUntilWritten();
+    EXPECT_EQ(background->readSecret(kKey), std::nullopt) << "not the remembered older one";
 }
 
 }  // namespace
