@@ -1,6 +1,19 @@
 #include "Foundation/OperationQueue.h"
 
+#include <cerrno>
+
 namespace briarton {
+
+OperationQueue::Worker::Worker() { sem_init(&wakes, 0, 0); }
+
+OperationQueue::Worker::~Worker() { sem_destroy(&wakes); }
+
+void OperationQueue::Worker::sleep() {
+    while (sem_wait(&wakes) != 0 && errno == EINTR) {
+    }
+}
+
+void OperationQueue::Worker::wake() { sem_post(&wakes); }
 
 OperationQueue::OperationQueue(std::size_t width) : width_(width) {
     workers_.reserve(width);
@@ -22,7 +35,7 @@ void OperationQueue::shutdown() {
         waiting_.clear();
     }
     for (auto& worker : workers_) {
-        worker->wake.notify_all();
+        worker->wake();
     }
     for (auto& worker : workers_) {
         if (worker->thread.joinable()) {
@@ -42,12 +55,11 @@ void OperationQueue::addOperation(Operation operation) {
         if (!idleWorkers_.empty()) {
             called = idleWorkers_.back();
             idleWorkers_.pop_back();
-            called->called = true;
         }
     }
     // With no idle worker, a busy one takes the operation when it finishes its own.
     if (called) {
-        called->wake.notify_one();
+        called->wake();
     }
 }
 
@@ -63,10 +75,12 @@ void OperationQueue::work(Worker& self) {
             return;
         }
         if (waiting_.empty()) {
-            // Another worker may take what this one was called for; it then waits again.
-            self.called = false;
+            // Off the idle list again once woken; should another worker have taken what this one
+            // was called for, it goes back to sleep.
             idleWorkers_.push_back(&self);
-            self.wake.wait(lock, [&] { return stopping_ || self.called; });
+            lock.unlock();
+            self.sleep();
+            lock.lock();
             continue;
         }
         Operation operation = std::move(waiting_.front());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <semaphore.h>
+
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -17,6 +19,12 @@ namespace briarton {
 // New work goes to the worker that became idle last: operations that come one after another run on
 // one thread, whose per-thread state (its store connection and page cache, its HTTP handle) is
 // still warm, instead of waking each worker in turn.
+//
+// An idle worker sleeps on a semaphore of its own, outside the queue's lock. Whoever takes it off
+// the idle list posts that semaphore once, after releasing the lock, so a wake given before the
+// worker starts to sleep is kept and none is lost. A woken worker takes the lock like any other
+// thread: a condition variable's waiter relocks the mutex marked as contended, which costs every
+// operation a futex call on its next unlock.
 class OperationQueue {
 public:
     using Operation = std::function<void()>;
@@ -41,8 +49,14 @@ public:
 
 private:
     struct Worker {
-        std::condition_variable wake;
-        bool called = false;  // taken off the idle list for new work
+        Worker();
+        ~Worker();
+        Worker(const Worker&) = delete;
+        Worker& operator=(const Worker&) = delete;
+        void sleep();
+        void wake();
+
+        sem_t wakes;  // posted once each time the worker is taken off the idle list, and at shutdown
         std::thread thread;
     };
 
@@ -51,7 +65,7 @@ private:
     std::mutex mutex_;
     std::condition_variable allDone_;
     std::deque<Operation> waiting_;
-    std::vector<Worker*> idleWorkers_;  // the last one became idle last
+    std::vector<Worker*> idleWorkers_;  // asleep or about to sleep; the last one became idle last
     std::size_t running_ = 0;
     bool stopping_ = false;
     const std::size_t width_;

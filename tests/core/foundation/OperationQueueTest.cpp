@@ -1,4 +1,5 @@
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <set>
@@ -89,6 +90,48 @@ TEST(CustomOperationQueue, OperationsThatComeOneAfterAnotherRunOnOneWorker) {
 
     // Work that comes at once still spreads over the width.
     occupyEveryWorker();
+}
+
+// Producers that each wait for their last operation before adding the next: every worker keeps
+// going to sleep just as new work arrives, where a lost wake-up would leave an operation waiting
+// behind sleeping workers. Each wait has a deadline, so a lost wake-up fails instead of hanging.
+TEST(CustomOperationQueue, ManyProducersOfShortOperationsNeverLeaveOneWaiting) {
+    constexpr int kProducers = 4;
+    constexpr int kOperationsEach = 2000;
+    struct Producer {
+        std::mutex mutex;
+        std::condition_variable finished;
+        int done = 0;
+    };
+    // Outlives the queue, so that operations left behind by a failed wait still find their producer.
+    std::vector<Producer> state(kProducers);
+    std::atomic<int> lost{0};
+    CustomOperationQueue queue;
+    std::vector<std::thread> producers;
+    for (auto& producer : state) {
+        producers.emplace_back([&queue, &lost, &producer] {
+            for (int i = 1; i <= kOperationsEach; ++i) {
+                queue.addOperation([&producer] {
+                    std::lock_guard lock(producer.mutex);
+                    ++producer.done;
+                    producer.finished.notify_one();
+                });
+                std::unique_lock lock(producer.mutex);
+                if (!producer.finished.wait_for(lock, std::chrono::seconds(10), [&] { return producer.done == i; })) {
+                    ++lost;
+                    return;
+                }
+            }
+        });
+    }
+    for (auto& producer : producers) {
+        producer.join();
+    }
+    ASSERT_EQ(lost.load(), 0) << "an operation stayed waiting while workers slept";
+    queue.waitUntilAllOperationsAreFinished();
+    for (auto& producer : state) {
+        EXPECT_EQ(producer.done, kOperationsEach);
+    }
 }
 
 TEST(OperationQueue, WorkAddedAfterShutdownNeverRuns) {
