@@ -23,9 +23,9 @@ public:
 
     CustomOperationQueue& operationQueue() { return context_.operationQueue; }
 
-    // Hands the announcement to the main thread without waiting; there it is queued on the shared
-    // notification queue and posted when the main loop is idle. Also when called on the main
-    // thread, observers never run inside this call.
+    // Hands the announcement to the main thread without waiting: it is queued on the shared
+    // notification queue at once and posted on the main thread when its loop is idle. Also when
+    // called on the main thread, observers never run inside this call.
     void postNotificationOnMainThreadName(const std::string& name, UserInfo userInfo);
 
     // Announces a result to the screens: posts it on the main thread, as above, under the

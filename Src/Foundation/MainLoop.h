@@ -17,7 +17,8 @@ public:
     virtual void post(Task task) = 0;
 
     // Runs the task on the main thread once it is idle: no deferred task or event is pending and
-    // the user is not dragging a list. Main thread only.
+    // the user is not dragging a list. Callable from any thread; tasks run in the order in which
+    // they were posted, and never inside the caller.
     virtual void postWhenIdle(Task task) = 0;
 
     virtual bool isMainThread() const = 0;

@@ -15,9 +15,11 @@ void ManualMainLoop::post(Task task) {
 }
 
 void ManualMainLoop::postWhenIdle(Task task) {
-    assert(isMainThread());
-    std::lock_guard lock(mutex_);
-    idle_.push_back(std::move(task));
+    {
+        std::lock_guard lock(mutex_);
+        idle_.push_back(std::move(task));
+    }
+    posted_.notify_all();
 }
 
 bool ManualMainLoop::isMainThread() const { return std::this_thread::get_id() == mainThread_; }
@@ -79,7 +81,8 @@ bool ManualMainLoop::runUntil(const std::function<bool()>& condition, std::chron
             return true;
         }
         std::unique_lock lock(mutex_);
-        if (!posted_.wait_until(lock, deadline, [this] { return !deferred_.empty(); })) {
+        if (!posted_.wait_until(lock, deadline,
+                                [this] { return !deferred_.empty() || (!idle_.empty() && !tracking_); })) {
             lock.unlock();
             runUntilIdle();
             return condition();

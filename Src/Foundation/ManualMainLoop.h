@@ -25,8 +25,8 @@ public:
     // Returns the number of tasks it ran.
     int runUntilIdle();
 
-    // Pumps, waiting for work posted from other threads, until the condition holds or the time is
-    // up. Returns the condition's last value.
+    // Pumps, waiting for work posted from other threads (deferred or idle), until the condition
+    // holds or the time is up. Returns the condition's last value.
     bool runUntil(const std::function<bool()>& condition,
                   std::chrono::milliseconds timeout = std::chrono::seconds(10));
 

@@ -1,7 +1,6 @@
 #include "Foundation/NotificationQueue.h"
 
 #include <algorithm>
-#include <cassert>
 
 namespace briarton {
 
@@ -24,7 +23,6 @@ NotificationQueue::~NotificationQueue() {
 }
 
 void NotificationQueue::enqueueWhenIdle(Notification notification) {
-    assert(loop_.isMainThread());
     bool schedule = false;
     {
         std::lock_guard lock(state_->mutex);

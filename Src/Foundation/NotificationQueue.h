@@ -21,7 +21,8 @@ public:
     NotificationQueue(const NotificationQueue&) = delete;
     NotificationQueue& operator=(const NotificationQueue&) = delete;
 
-    // Main thread only.
+    // Callable from any thread; the notification is posted on the main thread, never inside this
+    // call. Notifications keep the order of the calls that enqueued them.
     void enqueueWhenIdle(Notification notification);
 
 private:

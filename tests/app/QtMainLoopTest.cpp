@@ -103,6 +103,31 @@ TEST(QtMainLoop, IdleTaskPostedByAnIdleTaskWaitsForTheNextIdlePoint) {
     EXPECT_EQ(log, (std::vector<std::string>{"idle-1", "deferred", "idle-2"}));
 }
 
+TEST(QtMainLoop, IdleTaskPostedFromAWorkerRunsOnTheMainThreadAfterDeferredTasksAndTracking) {
+    QtMainLoop loop;
+    std::vector<std::string> log;
+    bool offMain = false;
+    loop.setTracking(true);
+    std::thread worker([&] {
+        loop.post([&] { log.push_back("deferred-1"); });
+        loop.postWhenIdle([&] {
+            offMain = offMain || !loop.isMainThread();
+            log.push_back("idle");
+        });
+        loop.post([&] { log.push_back("deferred-2"); });
+    });
+    worker.join();
+    EXPECT_TRUE(log.empty());
+    ASSERT_TRUE(test::pumpUntil([&] { return log.size() == 2; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(log, (std::vector<std::string>{"deferred-1", "deferred-2"})) << "idle work waits while the user drags";
+
+    loop.setTracking(false);
+    ASSERT_TRUE(test::pumpUntil([&] { return log.size() == 3; }));
+    EXPECT_EQ(log.back(), "idle");
+    EXPECT_FALSE(offMain);
+}
+
 TEST(QtMainLoop, TrackingHoldsIdleTasksButNotDeferredOnes) {
     QtMainLoop loop;
     std::vector<std::string> log;

@@ -34,18 +34,29 @@ void QtMainLoop::post(Task task) {
 }
 
 void QtMainLoop::postWhenIdle(Task task) {
-    assert(isMainThread());
-    idle_.push_back(std::move(task));
-    scheduleIdleCheck();
+    bool schedule = false;
+    {
+        std::lock_guard lock(mutex_);
+        idle_.push_back(std::move(task));
+        schedule = claimIdleCheck();
+    }
+    if (schedule) {
+        postIdleCheck();
+    }
 }
 
 bool QtMainLoop::isMainThread() const { return std::this_thread::get_id() == mainThread_; }
 
 void QtMainLoop::setTracking(bool tracking) {
     assert(isMainThread());
-    tracking_ = tracking;
-    if (!tracking_ && !idle_.empty()) {
-        scheduleIdleCheck();
+    bool schedule = false;
+    {
+        std::lock_guard lock(mutex_);
+        tracking_ = tracking;
+        schedule = !tracking_ && !idle_.empty() && claimIdleCheck();
+    }
+    if (schedule) {
+        postIdleCheck();
     }
 }
 
@@ -55,7 +66,6 @@ bool QtMainLoop::event(QEvent* event) {
         return true;
     }
     if (event->type() == kIdleEvent) {
-        idleScheduled_ = false;
         runIdle();
         return true;
     }
@@ -75,30 +85,37 @@ void QtMainLoop::runDeferred() {
     }
 }
 
-void QtMainLoop::scheduleIdleCheck() {
+bool QtMainLoop::claimIdleCheck() {
     if (idleScheduled_ || tracking_) {
-        return;
+        return false;
     }
     idleScheduled_ = true;
+    return true;
+}
+
+void QtMainLoop::postIdleCheck() {
     QCoreApplication::postEvent(this, new QEvent(kIdleEvent), Qt::LowEventPriority);
 }
 
 void QtMainLoop::runIdle() {
-    if (tracking_) {
-        return;  // setTracking(false) schedules the next check
-    }
-    bool deferredWaiting = false;
-    {
-        std::lock_guard lock(mutex_);
-        deferredWaiting = !deferred_.empty();
-    }
-    if (deferredWaiting) {
-        scheduleIdleCheck();
-        return;
-    }
     // Idle tasks added by these wait for the next idle point.
     std::deque<Task> batch;
-    batch.swap(idle_);
+    bool checkAgain = false;
+    {
+        std::lock_guard lock(mutex_);
+        idleScheduled_ = false;
+        if (tracking_) {
+            return;  // setTracking(false) schedules the next check
+        }
+        if (!deferred_.empty()) {
+            checkAgain = claimIdleCheck();
+        } else {
+            batch.swap(idle_);
+        }
+    }
+    if (checkAgain) {
+        postIdleCheck();
+    }
     for (auto& task : batch) {
         task();
     }

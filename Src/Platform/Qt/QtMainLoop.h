@@ -14,6 +14,8 @@ namespace briarton {
 // so they keep their order whatever thread posts them. Idle tasks ride on a low-priority posted
 // event, which Qt delivers only after every normal posted event; while deferred tasks are still
 // waiting it posts itself again, and while the user drags a list it waits for setTracking(false).
+// A worker posts an idle task straight to that event: one wake of the main thread, not a deferred
+// task that must first run to post it.
 //
 // Create it on the main thread after the QApplication, and destroy it only once no other thread
 // can post any more (the operation queue has stopped).
@@ -34,14 +36,14 @@ protected:
 private:
     void runDeferred();
     void runIdle();
-    void scheduleIdleCheck();
+    // With mutex_ held; returns whether the caller must post the idle event.
+    bool claimIdleCheck();
+    void postIdleCheck();
 
     const std::thread::id mainThread_;
     mutable std::mutex mutex_;
     std::deque<Task> deferred_;
     bool deferredScheduled_ = false;
-
-    // Main thread only.
     std::deque<Task> idle_;
     bool idleScheduled_ = false;
     bool tracking_ = false;

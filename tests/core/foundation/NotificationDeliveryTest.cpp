@@ -76,6 +76,37 @@ TEST(NotificationQueue, EnqueuedDuringDeliveryWaitsForTheNextIdlePoint) {
     EXPECT_EQ(seen, (std::vector<std::string>{"A:1", "B:later"}));
 }
 
+TEST(NotificationQueue, EnqueuedFromAWorkerIsPostedOnTheMainThreadInOrderAfterItsDeferredCalls) {
+    ManualMainLoop loop;
+    NotificationCenter center;
+    NotificationQueue queue(loop, center);
+    std::vector<std::string> seen;
+    bool offMain = false;
+    auto a = center.addObserver("A", [&](const Notification& n) {
+        offMain = offMain || !loop.isMainThread();
+        seen.push_back(describe(n));
+    });
+    std::vector<std::string> expected{"deferred"};
+    std::thread worker([&] {
+        loop.post([&] { seen.push_back("deferred"); });
+        for (int i = 0; i < 50; ++i) {
+            queue.enqueueWhenIdle({"A", withInfo(std::to_string(i))});
+        }
+        queue.enqueueWhenIdle({"A", nullptr});
+        queue.enqueueWhenIdle({"A", nullptr});
+    });
+    for (int i = 0; i < 50; ++i) {
+        expected.push_back("A:" + std::to_string(i));
+    }
+    expected.push_back("A:-");
+    worker.join();
+    EXPECT_TRUE(seen.empty()) << "nothing is posted before the main loop runs";
+    ASSERT_TRUE(loop.runUntil([&] { return seen.size() >= expected.size(); }));
+    loop.runUntilIdle();
+    EXPECT_EQ(seen, expected);
+    EXPECT_FALSE(offMain);
+}
+
 TEST(NotificationQueue, WaitsWhileTrackingAndDeliversAfterwards) {
     ManualMainLoop loop;
     NotificationCenter center;
