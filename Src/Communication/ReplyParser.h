@@ -19,7 +19,8 @@ inline constexpr int kMaxDepth = 64;
 inline constexpr std::size_t kLoggedLength = 4096;
 
 // The JSON value of the text, or a discarded value when the text is not JSON, is not valid UTF-8
-// or nests objects and lists deeper than kMaxDepth.
+// or nests objects and lists deeper than kMaxDepth. It reads what the JSON library reads from the
+// text, value for value and type for type, in one pass that stops at the first level too deep.
 Dict parse(std::string_view text);
 
 // Whether the JSON text nests no deeper than the limit (strings are skipped, so brackets inside

@@ -1,7 +1,8 @@
 // Arbitrary reply texts through what every request does with a reply before its family reads it:
 // the bounded parse, the log's masking of the text and of the dictionary, the cut for the log, and
 // the copy of a list's items. Nothing may crash or recurse past the stack, whatever the nesting or
-// the types, and a parsed reply is never deeper than the parse allows.
+// the types, a parsed reply is never deeper than the parse allows, and the parse reads what the JSON
+// library reads from the same text within the same depth, value for value and type for type.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -9,6 +10,7 @@
 #include "Communication/LogRedactor.h"
 #include "Communication/ReplyCopy.h"
 #include "Communication/ReplyParser.h"
+#include "../support/SameTypes.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace briarton;
@@ -16,6 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)ReplyParser::forLog(text);
     (void)LogRedactor::redactText(text);
     const Dict reply = ReplyParser::parse(text);
+    const Dict library = ReplyParser::withinDepth(text) ? Dict::parse(text, nullptr, false) : Dict(Dict::value_t::discarded);
+    if (reply.is_discarded() != library.is_discarded() || !test::sameTypes(reply, library) ||
+        (!reply.is_discarded() && reply.dump() != library.dump())) {
+        __builtin_trap();
+    }
     if (reply.is_discarded()) {
         return 0;
     }

@@ -3,34 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "AccountFixture.h"
+#include "support/SameTypes.h"
 
 namespace briarton {
 namespace {
 
 using test::AccountTest;
 using test::ScriptedReply;
-
-// Equal values of equal types all the way down: a 1 that became 1.0, or a text that became a
-// number, is another reply for a screen even where == calls them equal.
-bool sameTypes(const Dict& a, const Dict& b) {
-    if (a.type() != b.type() || a.size() != b.size()) {
-        return false;
-    }
-    if (a.is_object()) {
-        for (auto it = a.begin(); it != a.end(); ++it) {
-            if (!b.contains(it.key()) || !sameTypes(it.value(), b.at(it.key()))) {
-                return false;
-            }
-        }
-    } else if (a.is_array()) {
-        for (std::size_t i = 0; i < a.size(); ++i) {
-            if (!sameTypes(a[i], b[i])) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
 
 // A login reply of an unusual shape, and the whole dictionary the login screen must receive for
 // it (the request's fields included).
@@ -51,7 +30,7 @@ TEST_P(LoginReplyShape, ReachesTheScreenAsTheRulesSay) {
     const UserInfo& received = loginScreen.received[0];
     ASSERT_TRUE(received);
     EXPECT_EQ(*received, expected) << received->dump();
-    EXPECT_TRUE(sameTypes(*received, expected)) << received->dump();
+    EXPECT_TRUE(test::sameTypes(*received, expected)) << received->dump();
 }
 
 std::string envelope(const std::string& data) { return R"({"error":"0","errorMessage":"","data":)" + data + "}"; }
