@@ -1,8 +1,9 @@
 // Arbitrary reply texts through what every request does with a reply before its family reads it:
 // the bounded parse, the log's masking of the text and of the dictionary, the cut for the log, and
 // the copy of a list's items. Nothing may crash or recurse past the stack, whatever the nesting or
-// the types, a parsed reply is never deeper than the parse allows, and the parse reads what the JSON
-// library reads from the same text within the same depth, value for value and type for type.
+// the types, a parsed reply is never deeper than the parse allows, the parse reads what the JSON
+// library reads from the same text within the same depth, value for value and type for type, and
+// taking values out of a reply gives what copying them gives.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -40,6 +41,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (!list.is_array()) {
                 __builtin_trap();
             }
+            Dict own = reply["data"];
+            const Dict taken = ReplyCopy::takeListOf(own, "list", {"id", "title", "token"});
+            if (taken != list || !test::sameTypes(taken, list)) {
+                __builtin_trap();
+            }
+        }
+        // Taking members out of the reply's own data gives what copying them gives.
+        Dict own = reply;
+        Dict copied;
+        Dict taken;
+        for (const char* key : {"data", "error"}) {
+            ReplyCopy::copyPresent(reply, copied, key);
+            ReplyCopy::takePresent(own, taken, key);
+        }
+        ReplyCopy::copyPresent(reply, copied, "errorMessage", ReplyCopy::kResultDesc);
+        ReplyCopy::takePresent(own, taken, "errorMessage", ReplyCopy::kResultDesc);
+        if (taken != copied || !test::sameTypes(taken, copied)) {
+            __builtin_trap();
         }
     }
     (void)result.dump(-1, ' ', false, Dict::error_handler_t::replace);
