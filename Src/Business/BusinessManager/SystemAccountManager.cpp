@@ -342,21 +342,31 @@ void SystemAccountManager::keepPassword(const OptionalText& accountName, const O
 
 bool SystemAccountManager::reloadLogin() {
     const auto account = lastLoginSystemAccount();
-    requestLoginWithTel(account ? account->accountName() : std::nullopt,
-                        account ? account->password() : std::nullopt);
+    const OptionalText password = account ? account->password() : std::nullopt;
+    // Without a kept password (signed out, or never kept) a login could only be refused, and its
+    // refusal would reach the screens as a wrong password the user never typed.
+    if (!password) {
+        return false;
+    }
+    requestLoginWithTel(account->accountName(), password);
     return true;
 }
 
 void SystemAccountManager::signOut() {
     const OptionalText user = curLoginAccountUserID();
-    session_.update([](SessionValues& v) { v.token.clear(); });
-    std::lock_guard lock(loginMutex_);
-    if (auto account = accounts_.systemAccountWithUserID(user)) {
-        account->setPassword(std::nullopt);
-        if (!accounts_.save()) {
-            SPDLOG_ERROR("{} signOut: the kept password of {} could not be removed", kAccountFile, user.value_or(""));
+    {
+        // The password goes before the token: a request that goes out without the token and comes
+        // back expired then finds nothing to log in again with.
+        std::lock_guard lock(loginMutex_);
+        if (auto account = accounts_.systemAccountWithUserID(user)) {
+            account->setPassword(std::nullopt);
+            if (!accounts_.save()) {
+                SPDLOG_ERROR("{} signOut: the kept password of {} could not be removed", kAccountFile,
+                             user.value_or(""));
+            }
         }
     }
+    session_.update([](SessionValues& v) { v.token.clear(); });
 }
 
 // ---- account records

@@ -129,6 +129,10 @@ TEST_F(Relogin, SignOutEndsTheSessionAndForgetsThePasswordButKeepsTheRecords) {
     EXPECT_EQ(stored->password(), std::nullopt);
     EXPECT_EQ(allDoors().size(), 2u);
     EXPECT_EQ(text(phones()), "10004") << "the server no longer sees a login";
+    runtime.context().operationQueue.waitUntilAllOperationsAreFinished();
+    loop.runUntilIdle();
+    EXPECT_EQ(server.countOf(kReloginPath), 1u) << "nothing to log in again with";
+    EXPECT_EQ(loginScreen.received.size(), 1u) << "no refused login reaches the screens";
 }
 
 TEST_F(Relogin, TheLogHoldsNoTokenPasswordOrCheckCode) {
