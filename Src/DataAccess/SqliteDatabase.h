@@ -30,6 +30,8 @@ public:
     // without a copy: the value must stay alive and unchanged until the statement is reset.
     [[nodiscard]] bool bind(int index, const Value& value);
     [[nodiscard]] bool bind(int index, std::int64_t value);
+    // A temporary would be gone before the statement reads it.
+    bool bind(int index, Value&& value) = delete;
 
     // SQLITE_ROW, SQLITE_DONE or an error code.
     int step();

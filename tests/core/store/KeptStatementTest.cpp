@@ -19,7 +19,8 @@ std::string readWith(SqliteDatabase& db, const std::string& value) {
         return "not prepared: " + error;
     }
     StatementScope scope(*statement);
-    if (!statement->bind(1, Value(value))) {
+    const Value bound(value);  // bound without a copy: it must outlive the step
+    if (!statement->bind(1, bound)) {
         return "not bound";
     }
     const int rc = statement->step();
