@@ -341,32 +341,37 @@ void SystemAccountManager::keepPassword(const OptionalText& accountName, const O
 // ---- re-login and sign-out
 
 bool SystemAccountManager::reloadLogin() {
-    const auto account = lastLoginSystemAccount();
-    const OptionalText password = account ? account->password() : std::nullopt;
+    OptionalText accountName;
+    OptionalText password;
+    {
+        // Not while a sign-out is under way: once it is done, the password is gone.
+        std::lock_guard lock(loginMutex_);
+        if (const auto account = lastLoginSystemAccount()) {
+            accountName = account->accountName();
+            password = account->password();
+        }
+    }
     // Without a kept password (signed out, or never kept) a login could only be refused, and its
     // refusal would reach the screens as a wrong password the user never typed.
     if (!password) {
         return false;
     }
-    requestLoginWithTel(account->accountName(), password);
+    requestLoginWithTel(accountName, password);
     return true;
 }
 
 void SystemAccountManager::signOut() {
     const OptionalText user = curLoginAccountUserID();
-    {
-        // The password goes before the token: a request that goes out without the token and comes
-        // back expired then finds nothing to log in again with.
-        std::lock_guard lock(loginMutex_);
-        if (auto account = accounts_.systemAccountWithUserID(user)) {
-            account->setPassword(std::nullopt);
-            if (!accounts_.save()) {
-                SPDLOG_ERROR("{} signOut: the kept password of {} could not be removed", kAccountFile,
-                             user.value_or(""));
-            }
+    // Under the login lock, which a re-login's read of the password waits for: a request that
+    // comes back expired meanwhile finds nothing to log in again with.
+    std::lock_guard lock(loginMutex_);
+    session_.update([](SessionValues& v) { v.token.clear(); });
+    if (auto account = accounts_.systemAccountWithUserID(user)) {
+        account->setPassword(std::nullopt);
+        if (!accounts_.save()) {
+            SPDLOG_ERROR("{} signOut: the kept password of {} could not be removed", kAccountFile, user.value_or(""));
         }
     }
-    session_.update([](SessionValues& v) { v.token.clear(); });
 }
 
 // ---- account records
