@@ -220,7 +220,10 @@ TEST_F(AppLaunch, AStoredAccountLogsInOnceBehindTheWaitingPageAndShowsTheFourTab
     ASSERT_NE(shop, nullptr);
     EXPECT_EQ(shop->webURL(), QStringLiteral("http://127.0.0.1:7777/?"));
     EXPECT_EQ(visibleGuide(), nullptr);
-    saveScreenshot(window(), QStringLiteral("launch_main_tabs"));
+    // The tabs themselves, once their pictures have arrived: right after a login the start-up
+    // advertisement covers the window.
+    QTest::qWait(1000);
+    saveScreenshot(app->tabCtl(), QStringLiteral("launch_main_tabs"));
 }
 
 // Hands out the test's keyring to the delegate that opens it.

@@ -196,6 +196,7 @@ TEST_F(HomeTab, TheOwnerSeesTheConfiguredHomeOpensADoorAndWebPagesGetTheTokenOnl
     waitForTheAdvertisementToGo();
     HomeRootViewController* screen = home();
     EXPECT_NE(screen->springBoard()->pageControl(), nullptr) << "thirteen items take two pages";
+    QTest::qWait(1000);  // the banner, icons and news pictures arrive from the server
     saveScreenshot(app->window(), "home-owner");
 
     // The door item: a simulated door opens behind the overlay, also when the launcher is rebuilt
@@ -443,6 +444,7 @@ TEST_F(HomeTab, TheStartUpAdvertisementCoversTheWindowAfterALoginOnlyWhenTheComm
     EXPECT_TRUE(advertisement->isVisible());
     EXPECT_EQ(advertisement->geometry(), app->window()->rect()) << "the tab bar is covered too";
     EXPECT_EQ(app->window()->childAt(QPoint(40, 540)), advertisement->adImageView()) << "a tap there reaches no tab";
+    QTest::qWait(700);  // the community's picture replaces the placeholder while the advertisement runs
     saveScreenshot(app->window(), "home-start-advertisement");
     waitForTheAdvertisementToGo();
 
