@@ -8,7 +8,6 @@
 #include "Platform/Qt/UIKit/Label.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
 #include "ViewController/CommonView/ListRowTap.h"
-#include "ViewController/CommonView/StoredRowsList.h"
 #include "ViewController/CommonView/WebViewController.h"
 #include "ViewController/Home/HomePictures.h"
 #include "ViewController/Home/ModuleLinkDispatch.h"
@@ -29,42 +28,24 @@ QLabel* label(QWidget* row, QRect frame, int points, const QString& style, Qt::A
 
 }  // namespace
 
-ActivityListViewController::ActivityListViewController(QWidget* parent) : BaseViewController(parent) {
+ActivityListViewController::ActivityListViewController(QWidget* parent) : StoredRowsListViewController(parent) {
     setObjectName("ActivityListViewController");
 }
 
 ActivityListViewController::~ActivityListViewController() = default;
 
 void ActivityListViewController::viewDidLoad() {
-    BaseViewController::viewDidLoad();
+    StoredRowsListViewController::viewDidLoad();
     showCustomNavigationBackButton();
-    tableView_ = new uikit::TableView(this);
-    tableView_->setObjectName("tableView");
-    tableView_->setSeparatorStyle(uikit::TableView::SeparatorStyle::None);
-    tableView_->setBackgroundColor(Qt::white);
-    tableView_->setRowHeight(kRowHeight);
-    tableView_->setRefreshEnabled(true);
-    tableView_->setLoadMoreEnabled(true);
-    tableView_->setDataSource(this);
-    tableView_->setDelegate(this);
-    list_ = std::make_unique<StoredRowsList>(
-        tableView_,
-        StoredRowsList::Requests::of(&BusinessManager::activityEntityManager,
-                                     &ActivityEntityManager::requestActivityList,
-                                     &ActivityEntityManager::requestRefreshActivityList,
-                                     &ActivityEntityManager::requestMoreActivityList),
-        StoredRowsList::Rows{[this] { readRows(); }, [this] { return objectArray_.size(); }},
-        ActivityAnnouncements::kList.ui(), ActivityAnnouncements::kMoreList.ui());
+    uikit::TableView* table = addListTable();
+    table->setBackgroundColor(Qt::white);
+    table->setRowHeight(kRowHeight);
+    startList(StoredRowsList::Requests::of(&BusinessManager::activityEntityManager,
+                                           &ActivityEntityManager::requestActivityList,
+                                           &ActivityEntityManager::requestRefreshActivityList,
+                                           &ActivityEntityManager::requestMoreActivityList),
+              ActivityAnnouncements::kList.ui(), ActivityAnnouncements::kMoreList.ui());
 }
-
-void ActivityListViewController::viewWillAppear(bool animated) {
-    BaseViewController::viewWillAppear(animated);
-    list_->willAppear();
-}
-
-void ActivityListViewController::tableViewDidTriggerRefresh(uikit::TableView*) { list_->pullToRefresh(); }
-
-void ActivityListViewController::tableViewDidTriggerLoadMore(uikit::TableView*) { list_->reachEnd(); }
 
 void ActivityListViewController::readRows() {
     objectArray_ = BusinessManager::hasSharedManager()
@@ -94,12 +75,6 @@ QWidget* ActivityListViewController::cellForRowAtIndexPath(uikit::TableView*, co
     label(row, {10, 170, width - 20, 12}, 12, "color: rgb(153, 153, 153); background: transparent;", Qt::AlignLeft)
         ->setText(created ? QString::fromStdString(format.stringFromDate(*created)) : QString());
     return row;
-}
-
-void ActivityListViewController::resizeEvent(QResizeEvent*) {
-    if (tableView_) {
-        tableView_->setGeometry(rect());
-    }
 }
 
 void ActivityListViewController::didSelectRowAtIndexPath(uikit::TableView* tableView,

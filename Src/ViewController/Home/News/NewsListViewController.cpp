@@ -9,7 +9,6 @@
 #include "Platform/Qt/UIKit/Label.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
 #include "ViewController/CommonView/ListRowTap.h"
-#include "ViewController/CommonView/StoredRowsList.h"
 #include "ViewController/CommonView/WebBridge/WebAddress.h"
 #include "ViewController/CommonView/WebPageSource.h"
 #include "ViewController/CommonView/WebViewController.h"
@@ -45,7 +44,7 @@ QLabel* noticeLabel(QWidget* parent, QRect frame, int points, const QColor& colo
 
 }  // namespace
 
-NewsListViewController::NewsListViewController(QWidget* parent) : BaseViewController(parent) {
+NewsListViewController::NewsListViewController(QWidget* parent) : StoredRowsListViewController(parent) {
     setObjectName(QStringLiteral("NewsListViewController"));
 }
 
@@ -64,34 +63,14 @@ QString NewsListViewController::noticeAddress(const std::string& url, const std:
 }
 
 void NewsListViewController::viewDidLoad() {
-    BaseViewController::viewDidLoad();
+    StoredRowsListViewController::viewDidLoad();
     showCustomNavigationBackButton();
-    tableView_ = new uikit::TableView(this);
-    tableView_->setObjectName(QStringLiteral("tableView"));
-    tableView_->setSeparatorStyle(uikit::TableView::SeparatorStyle::None);
-    tableView_->setBackgroundColor(QColor(240, 240, 240));
-    tableView_->setRefreshEnabled(true);
-    tableView_->setLoadMoreEnabled(true);
-    tableView_->setDataSource(this);
-    tableView_->setDelegate(this);
-    list_ = std::make_unique<StoredRowsList>(tableView_,
-                                             StoredRowsList::Requests::of(&BusinessManager::newsEntityManager,
-                                                                          &NewsEntityManager::requestNewsList,
-                                                                          &NewsEntityManager::requestRefreshNewsList,
-                                                                          &NewsEntityManager::requestMoreNewsList),
-                                             StoredRowsList::Rows{[this] { readRows(); },
-                                                                  [this] { return objectArray_.size(); }},
-                                             NewsAnnouncements::kList.ui(), NewsAnnouncements::kMoreList.ui());
+    addListTable()->setBackgroundColor(QColor(240, 240, 240));
+    startList(StoredRowsList::Requests::of(&BusinessManager::newsEntityManager, &NewsEntityManager::requestNewsList,
+                                           &NewsEntityManager::requestRefreshNewsList,
+                                           &NewsEntityManager::requestMoreNewsList),
+              NewsAnnouncements::kList.ui(), NewsAnnouncements::kMoreList.ui());
 }
-
-void NewsListViewController::viewWillAppear(bool animated) {
-    BaseViewController::viewWillAppear(animated);
-    list_->willAppear();
-}
-
-void NewsListViewController::tableViewDidTriggerRefresh(uikit::TableView*) { list_->pullToRefresh(); }
-
-void NewsListViewController::tableViewDidTriggerLoadMore(uikit::TableView*) { list_->reachEnd(); }
 
 void NewsListViewController::readRows() {
     NewsEntityManager* manager = notices();
@@ -144,12 +123,6 @@ QWidget* NewsListViewController::cellForRowAtIndexPath(uikit::TableView*, const 
     text->setWordWrap(true);
     text->setText(summary);
     return row;
-}
-
-void NewsListViewController::resizeEvent(QResizeEvent*) {
-    if (tableView_) {
-        tableView_->setGeometry(rect());
-    }
 }
 
 void NewsListViewController::didSelectRowAtIndexPath(uikit::TableView* tableView, const uikit::IndexPath& indexPath) {

@@ -6,7 +6,6 @@
 #include "Business/BusinessManager/VistorEntityManager.h"
 #include "Business/Announcements/VistorAnnouncements.h"
 #include "Platform/Qt/UIKit/Label.h"
-#include "ViewController/CommonView/StoredRowsList.h"
 #include "ViewController/Home/visitor/Logic/VisitorPassState.h"
 
 namespace briarton {
@@ -27,51 +26,24 @@ QLabel* historyRowLabel(QWidget* parent, const QString& name, const QString& tex
 
 }  // namespace
 
-VisitorHistoryListViewController::VisitorHistoryListViewController(QWidget* parent) : BaseViewController(parent) {}
+VisitorHistoryListViewController::VisitorHistoryListViewController(QWidget* parent)
+    : StoredRowsListViewController(parent) {}
 
 VisitorHistoryListViewController::~VisitorHistoryListViewController() = default;
 
 void VisitorHistoryListViewController::viewDidLoad() {
-    BaseViewController::viewDidLoad();
-    tableView_ = new uikit::TableView(this);
-    tableView_->setObjectName(QStringLiteral("tableView"));
-    tableView_->setSeparatorStyle(uikit::TableView::SeparatorStyle::None);
-    tableView_->setBackgroundColor(Qt::white);
-    tableView_->setRowHeight(kRowHeight);
-    tableView_->setRefreshEnabled(true);
-    tableView_->setLoadMoreEnabled(true);
-    tableView_->setDataSource(this);
-    tableView_->setDelegate(this);
-    tableView_->setGeometry(rect());
-    tableView_->show();
-
+    StoredRowsListViewController::viewDidLoad();
+    uikit::TableView* table = addListTable();
+    table->setBackgroundColor(Qt::white);
+    table->setRowHeight(kRowHeight);
     showCustomNavigationBackButton();
-    list_ = std::make_unique<StoredRowsList>(
-        tableView_,
-        StoredRowsList::Requests::of(&BusinessManager::vistorEntityManager, &VistorEntityManager::requestVistorList,
-                                     &VistorEntityManager::requestRefreshVistorList,
-                                     &VistorEntityManager::requestMoreVistorList),
-        StoredRowsList::Rows{[this] { readStoredPasses(); }, [this] { return objectArray_.size(); }},
-        VistorAnnouncements::kList.ui(), VistorAnnouncements::kMoreList.ui());
+    startList(StoredRowsList::Requests::of(&BusinessManager::vistorEntityManager, &VistorEntityManager::requestVistorList,
+                                           &VistorEntityManager::requestRefreshVistorList,
+                                           &VistorEntityManager::requestMoreVistorList),
+              VistorAnnouncements::kList.ui(), VistorAnnouncements::kMoreList.ui());
 }
 
-bool VisitorHistoryListViewController::isRequestNewNews() const { return list_ && list_->isRequestNewNews(); }
-
-bool VisitorHistoryListViewController::isLoadingHistory() const { return list_ && list_->isLoadingHistory(); }
-
-void VisitorHistoryListViewController::viewWillAppear(bool animated) {
-    BaseViewController::viewWillAppear(animated);
-    list_->willAppear();
-}
-
-void VisitorHistoryListViewController::resizeEvent(QResizeEvent* event) {
-    BaseViewController::resizeEvent(event);
-    if (tableView_) {
-        tableView_->setGeometry(rect());
-    }
-}
-
-void VisitorHistoryListViewController::readStoredPasses() {
+void VisitorHistoryListViewController::readRows() {
     objectArray_.clear();
     if (!BusinessManager::hasSharedManager()) {
         return;
@@ -89,7 +61,7 @@ int VisitorHistoryListViewController::numberOfRowsInSection(uikit::TableView*, i
 QWidget* VisitorHistoryListViewController::cellForRowAtIndexPath(uikit::TableView*, const uikit::IndexPath& indexPath) {
     const Row& pass = objectArray_.at(static_cast<std::size_t>(indexPath.row));
     auto* cell = new QWidget;
-    const int width = tableView_->viewport()->width();
+    const int width = tableView()->viewport()->width();
     const struct {
         const char* caption;
         const char* name;
@@ -114,9 +86,5 @@ QWidget* VisitorHistoryListViewController::cellForRowAtIndexPath(uikit::TableVie
     band->setStyleSheet(QStringLiteral("background: rgb(227, 227, 227);"));
     return cell;
 }
-
-void VisitorHistoryListViewController::tableViewDidTriggerRefresh(uikit::TableView*) { list_->pullToRefresh(); }
-
-void VisitorHistoryListViewController::tableViewDidTriggerLoadMore(uikit::TableView*) { list_->reachEnd(); }
 
 }  // namespace briarton

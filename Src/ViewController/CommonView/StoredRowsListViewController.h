@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+
+#include "Platform/Qt/UIKit/TableView.h"
+#include "ViewController/Base/BaseViewController.h"
+#include "ViewController/CommonView/StoredRowsList.h"
+
+namespace briarton {
+
+// A screen whose one table lists the rows its manager stores: the table fills the screen, pulls to
+// refresh and loads more at its end, and its StoredRowsList asks for rows as the screen appears, is
+// pulled and is scrolled past its end. The screen keeps its rows, builds its cells and says how to
+// read the stored rows again.
+class StoredRowsListViewController : public BaseViewController,
+                                     public uikit::TableViewDataSource,
+                                     public uikit::TableViewDelegate {
+    Q_OBJECT
+public:
+    ~StoredRowsListViewController() override;
+
+    uikit::TableView* tableView() const { return tableView_; }
+    bool isRequestNewNews() const { return list_ && list_->isRequestNewNews(); }
+    bool isLoadingHistory() const { return list_ && list_->isLoadingHistory(); }
+
+    void tableViewDidTriggerRefresh(uikit::TableView* tableView) override;
+    void tableViewDidTriggerLoadMore(uikit::TableView* tableView) override;
+
+protected:
+    explicit StoredRowsListViewController(QWidget* parent);
+
+    // The table, without separators, this screen its data source and delegate; the screen sets
+    // the rest of its look before startList().
+    uikit::TableView* addListTable();
+    // Shows the stored rows at once and follows the manager's list and next-page replies (their
+    // _UI names) from now on.
+    void startList(StoredRowsList::Requests requests, const char* listReply, const char* moreReply);
+    // Reads the stored rows again; the table is redrawn right after.
+    virtual void readRows() = 0;
+
+    void viewWillAppear(bool animated) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    uikit::TableView* tableView_ = nullptr;
+    std::unique_ptr<StoredRowsList> list_;
+};
+
+}  // namespace briarton
