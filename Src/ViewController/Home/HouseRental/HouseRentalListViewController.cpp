@@ -49,12 +49,12 @@ void placeTriangle(QPushButton* button, int x) {
 
 }  // namespace
 
-HouseRentalListViewController::HouseRentalListViewController(QWidget* parent) : BaseViewController(parent) {
+HouseRentalListViewController::HouseRentalListViewController(QWidget* parent) : RentalPagedListViewController(parent) {
     setObjectName(QStringLiteral("HouseRentalListViewController"));
 }
 
 void HouseRentalListViewController::viewDidLoad() {
-    BaseViewController::viewDidLoad();
+    RentalPagedListViewController::viewDidLoad();
     showCustomNavigationBackButton();
     setAutoFillBackground(true);
     QPalette palette = this->palette();
@@ -76,12 +76,12 @@ void HouseRentalListViewController::viewDidLoad() {
     auto* line = addFill(this, QRect(), QColor(237, 232, 226));
     line->setObjectName(QStringLiteral("filterLine"));
 
-    tableView_ = makePagedTable(this, kRowHeight);
+    addPagedTable(kRowHeight);
     layOut();
-    tableView_->show();
+    tableView()->show();
 
-    paging_ = std::make_unique<RentalPagedList>(
-        this, tableView_, PageNumberList::EmptyFirstPage::Replaces,
+    startPaging(
+        PageNumberList::EmptyFirstPage::Replaces,
         RentalPagedList::Requests{[this] {
                                       if (HouseRentalManager* manager = rentals()) {
                                           manager->requestHouseRentalList("1", filterKey(areaDic_, "code"),
@@ -115,7 +115,7 @@ void HouseRentalListViewController::layOut() {
         line->setGeometry(0, kFilterBarHeight, w, 1);
         line->raise();
     }
-    tableView_->setGeometry(0, kFilterBarHeight + 1, w, height() - kFilterBarHeight - 1);
+    tableView()->setGeometry(0, kFilterBarHeight + 1, w, height() - kFilterBarHeight - 1);
     const QRect below(0, kFilterBarHeight, w, height() - kFilterBarHeight);
     if (priceList_) {
         priceList_->setGeometry(below);
@@ -126,26 +126,17 @@ void HouseRentalListViewController::layOut() {
 }
 
 void HouseRentalListViewController::resizeEvent(QResizeEvent* event) {
-    BaseViewController::resizeEvent(event);
-    if (tableView_) {
+    RentalPagedListViewController::resizeEvent(event);
+    if (tableView()) {
         layOut();
-        tableView_->reloadData();
+        tableView()->reloadData();
     }
-}
-
-void HouseRentalListViewController::viewWillAppear(bool animated) {
-    BaseViewController::viewWillAppear(animated);
-    paging_->refresh();
 }
 
 std::optional<std::string> HouseRentalListViewController::filterKey(const std::optional<Dict>& choice,
                                                                     const char* key) const {
     return choice ? textForKey(*choice, key) : std::nullopt;
 }
-
-void HouseRentalListViewController::tableViewDidTriggerRefresh(uikit::TableView*) { paging_->pullToRefresh(); }
-
-void HouseRentalListViewController::tableViewDidTriggerLoadMore(uikit::TableView*) { paging_->reachEnd(); }
 
 void HouseRentalListViewController::areaAction() {
     auto* picker = new MultiTablesViewController;
@@ -184,7 +175,7 @@ void HouseRentalListViewController::selectType(const Dict& picked) {
     areaDic_ = picked;
     areaButton_->setText(screenText(picked, "value"));
     layOut();
-    paging_->refresh();
+    refreshList();
 }
 
 void HouseRentalListViewController::takeChoice(std::optional<Dict>& filter, QPushButton* button,
@@ -196,7 +187,7 @@ void HouseRentalListViewController::takeChoice(std::optional<Dict>& filter, QPus
     }
     open = false;
     layOut();
-    paging_->refresh();
+    refreshList();
 }
 
 void HouseRentalListViewController::selectHallToListView(const Dict& choice) {
@@ -215,12 +206,8 @@ void HouseRentalListViewController::telButton(int row) {
     callPhoneNumber(this, screenText(rows[static_cast<std::size_t>(row)], "concatPhone"));
 }
 
-int HouseRentalListViewController::numberOfRowsInSection(uikit::TableView*, int) {
-    return static_cast<int>(list().objectArray().size());
-}
-
 QWidget* HouseRentalListViewController::cellForRowAtIndexPath(uikit::TableView*, const uikit::IndexPath& indexPath) {
-    const int w = rowWidthIn(tableView_, numberOfRowsInSection(tableView_, 0) * kRowHeight);
+    const int w = rowWidthIn(tableView(), numberOfRowsInSection(tableView(), 0) * kRowHeight);
     const auto i = static_cast<std::size_t>(indexPath.row);
     const Dict& listing = list().objectArray()[i];
     auto* cell = new QWidget;

@@ -1,16 +1,13 @@
 #pragma once
 
-#include <memory>
 #include <optional>
 
 #include <QPointer>
 
 #include "Foundation/Dict.h"
-#include "Platform/Qt/UIKit/TableView.h"
-#include "ViewController/Base/BaseViewController.h"
 #include "ViewController/CommonView/MultiTablesViewController.h"
 #include "ViewController/Home/HouseRental/RentalDropDownList.h"
-#include "ViewController/Home/HouseRental/RentalPagedList.h"
+#include "ViewController/Home/HouseRental/RentalPagedListViewController.h"
 
 class QPushButton;
 
@@ -18,9 +15,7 @@ namespace briarton {
 
 // The community's published rental listings, a page at a time, filtered by area, rent price and
 // number of rooms; each row calls its contact or opens the listing's detail.
-class HouseRentalListViewController : public BaseViewController,
-                                      public uikit::TableViewDataSource,
-                                      public uikit::TableViewDelegate,
+class HouseRentalListViewController : public RentalPagedListViewController,
                                       public SelectTypewDelegate,
                                       public SelectHallViewDelegate,
                                       public SelectRentalViewDelegate {
@@ -32,8 +27,6 @@ public:
 
     explicit HouseRentalListViewController(QWidget* parent = nullptr);
 
-    const PageNumberList& list() const { return paging_->list(); }
-    uikit::TableView* tableView() const { return tableView_; }
     const std::optional<Dict>& areaDic() const { return areaDic_; }
     const std::optional<Dict>& priceDic() const { return priceDic_; }
     const std::optional<Dict>& roomDic() const { return roomDic_; }
@@ -52,15 +45,11 @@ public:
     void selectHallToListView(const Dict& choice) override;
     void selectRentalToListView(const Dict& choice) override;
 
-    int numberOfRowsInSection(uikit::TableView*, int) override;
     QWidget* cellForRowAtIndexPath(uikit::TableView*, const uikit::IndexPath& indexPath) override;
     void didSelectRowAtIndexPath(uikit::TableView* tableView, const uikit::IndexPath& indexPath) override;
-    void tableViewDidTriggerRefresh(uikit::TableView*) override;
-    void tableViewDidTriggerLoadMore(uikit::TableView*) override;
 
 protected:
     void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -81,8 +70,6 @@ private:
     QPushButton* areaButton_ = nullptr;
     QPushButton* priceButton_ = nullptr;
     QPushButton* roomButton_ = nullptr;
-    uikit::TableView* tableView_ = nullptr;
-    std::unique_ptr<RentalPagedList> paging_;
     QPointer<SelectHallViewController> priceList_;
     QPointer<SelectRentalViewController> roomList_;
 };

@@ -18,22 +18,22 @@ namespace briarton {
 
 using namespace RentalScreenSupport;
 
-MyHouseListViewController::MyHouseListViewController(QWidget* parent) : BaseViewController(parent) {
+MyHouseListViewController::MyHouseListViewController(QWidget* parent) : RentalPagedListViewController(parent) {
     setObjectName(QStringLiteral("MyHouseListViewController"));
 }
 
 MyHouseListViewController::~MyHouseListViewController() { hideGuideView(); }
 
 void MyHouseListViewController::viewDidLoad() {
-    BaseViewController::viewDidLoad();
+    RentalPagedListViewController::viewDidLoad();
     showCustomNavigationBackButton();
     showCustomNavigationRightButtonWithTitle(QString(), QStringLiteral("icon_zengjia.png"),
                                              QStringLiteral("icon_zengjia_down.png"));
-    tableView_ = makePagedTable(this, kRowHeight);
-    tableView_->setGeometry(rect());
-    tableView_->show();
-    paging_ = std::make_unique<RentalPagedList>(
-        this, tableView_, PageNumberList::EmptyFirstPage::KeepsRows,
+    uikit::TableView* table = addPagedTable(kRowHeight);
+    table->setGeometry(rect());
+    table->show();
+    RentalPagedList& paging = startPaging(
+        PageNumberList::EmptyFirstPage::KeepsRows,
         RentalPagedList::Requests{[] {
                                       if (HouseRentalManager* manager = rentals()) {
                                           manager->requestIssueMyHouseRentalList(std::string("1"));
@@ -45,7 +45,7 @@ void MyHouseListViewController::viewDidLoad() {
                                       }
                                   }},
         HouseRentalAnnouncements::kOwnList.ui(), HouseRentalAnnouncements::kOwnMoreList.ui());
-    paging_->setOnFirstPage([this](bool empty) {
+    paging.setOnFirstPage([this](bool empty) {
         if (empty) {
             showGuideView();
         }
@@ -53,21 +53,12 @@ void MyHouseListViewController::viewDidLoad() {
 }
 
 void MyHouseListViewController::resizeEvent(QResizeEvent* event) {
-    BaseViewController::resizeEvent(event);
-    if (tableView_) {
-        tableView_->setGeometry(rect());
-        tableView_->reloadData();
+    RentalPagedListViewController::resizeEvent(event);
+    if (tableView()) {
+        tableView()->setGeometry(rect());
+        tableView()->reloadData();
     }
 }
-
-void MyHouseListViewController::viewWillAppear(bool animated) {
-    BaseViewController::viewWillAppear(animated);
-    paging_->refresh();
-}
-
-void MyHouseListViewController::tableViewDidTriggerRefresh(uikit::TableView*) { paging_->pullToRefresh(); }
-
-void MyHouseListViewController::tableViewDidTriggerLoadMore(uikit::TableView*) { paging_->reachEnd(); }
 
 void MyHouseListViewController::showGuideView() {
     if (guideBg_) {
@@ -92,7 +83,7 @@ bool MyHouseListViewController::eventFilter(QObject* watched, QEvent* event) {
         hideGuideView();
         return true;
     }
-    return BaseViewController::eventFilter(watched, event);
+    return RentalPagedListViewController::eventFilter(watched, event);
 }
 
 void MyHouseListViewController::hideGuideView() {
@@ -108,7 +99,7 @@ void MyHouseListViewController::onNavigationLeftButtonClicked(QObject* sender) {
         hideGuideView();
         return;
     }
-    BaseViewController::onNavigationLeftButtonClicked(sender);
+    RentalPagedListViewController::onNavigationLeftButtonClicked(sender);
 }
 
 void MyHouseListViewController::onNavigationRightButtonClicked(QObject*) {
@@ -122,12 +113,8 @@ void MyHouseListViewController::onNavigationRightButtonClicked(QObject*) {
     navigationController()->pushViewController(form, true);
 }
 
-int MyHouseListViewController::numberOfRowsInSection(uikit::TableView*, int) {
-    return static_cast<int>(list().objectArray().size());
-}
-
 QWidget* MyHouseListViewController::cellForRowAtIndexPath(uikit::TableView*, const uikit::IndexPath& indexPath) {
-    const int w = rowWidthIn(tableView_, numberOfRowsInSection(tableView_, 0) * kRowHeight);
+    const int w = rowWidthIn(tableView(), numberOfRowsInSection(tableView(), 0) * kRowHeight);
     const Dict& listing = list().objectArray()[static_cast<std::size_t>(indexPath.row)];
     auto* cell = new QWidget;
     cell->resize(w, kRowHeight);

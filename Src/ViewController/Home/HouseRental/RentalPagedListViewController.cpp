@@ -1,0 +1,36 @@
+#include "ViewController/Home/HouseRental/RentalPagedListViewController.h"
+
+namespace briarton {
+
+RentalPagedListViewController::RentalPagedListViewController(QWidget* parent) : BaseViewController(parent) {}
+
+RentalPagedListViewController::~RentalPagedListViewController() = default;
+
+uikit::TableView* RentalPagedListViewController::addPagedTable(int rowHeight) {
+    tableView_ = RentalScreenSupport::makePagedTable(this, rowHeight);
+    return tableView_;
+}
+
+RentalPagedList& RentalPagedListViewController::startPaging(PageNumberList::EmptyFirstPage empty,
+                                                            RentalPagedList::Requests requests,
+                                                            const char* listReply, const char* moreReply) {
+    paging_ = std::make_unique<RentalPagedList>(this, tableView_, empty, std::move(requests), listReply, moreReply);
+    return *paging_;
+}
+
+void RentalPagedListViewController::refreshList() { paging_->refresh(); }
+
+void RentalPagedListViewController::viewWillAppear(bool animated) {
+    BaseViewController::viewWillAppear(animated);
+    paging_->refresh();
+}
+
+int RentalPagedListViewController::numberOfRowsInSection(uikit::TableView*, int) {
+    return static_cast<int>(list().objectArray().size());
+}
+
+void RentalPagedListViewController::tableViewDidTriggerRefresh(uikit::TableView*) { paging_->pullToRefresh(); }
+
+void RentalPagedListViewController::tableViewDidTriggerLoadMore(uikit::TableView*) { paging_->reachEnd(); }
+
+}  // namespace briarton

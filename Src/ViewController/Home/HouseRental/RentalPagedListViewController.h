@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+
+#include "Platform/Qt/UIKit/TableView.h"
+#include "ViewController/Base/BaseViewController.h"
+#include "ViewController/Home/HouseRental/RentalPagedList.h"
+
+namespace briarton {
+
+// A rental screen whose table shows a page-numbered list of listings (RentalPagedList): the first
+// page is asked for each time the screen appears and on a pull, the next one at the end of the
+// table, and the table has a row for each listing of the list. The screen places the table, builds
+// the rows and says what each page request sends.
+class RentalPagedListViewController : public BaseViewController,
+                                      public uikit::TableViewDataSource,
+                                      public uikit::TableViewDelegate {
+    Q_OBJECT
+public:
+    ~RentalPagedListViewController() override;
+
+    const PageNumberList& list() const { return paging_->list(); }
+    uikit::TableView* tableView() const { return tableView_; }
+
+    int numberOfRowsInSection(uikit::TableView* tableView, int section) override;
+    void tableViewDidTriggerRefresh(uikit::TableView* tableView) override;
+    void tableViewDidTriggerLoadMore(uikit::TableView* tableView) override;
+
+protected:
+    explicit RentalPagedListViewController(QWidget* parent);
+
+    // The white table with rows that high, this screen its data source and delegate.
+    uikit::TableView* addPagedTable(int rowHeight);
+    // Follows the list's first-page and next-page replies (their _UI names) from now on.
+    RentalPagedList& startPaging(PageNumberList::EmptyFirstPage empty, RentalPagedList::Requests requests,
+                                 const char* listReply, const char* moreReply);
+    // Asks for the first page again, as a new filter does.
+    void refreshList();
+
+    void viewWillAppear(bool animated) override;
+
+private:
+    uikit::TableView* tableView_ = nullptr;
+    std::unique_ptr<RentalPagedList> paging_;
+};
+
+}  // namespace briarton
