@@ -13,7 +13,6 @@ namespace briarton {
 
 namespace {
 const LabelStyle kGreyTitle{.color = kSecondaryTextColor, .alignment = Qt::AlignRight | Qt::AlignVCenter};
-const LabelStyle kGrey12{.fontSize = 12, .color = kSecondaryTextColor};
 constexpr const char* kStaffComplaint = "03";
 }  // namespace
 
@@ -28,15 +27,12 @@ void ComplainDetailViewController::pushEntity(std::shared_ptr<ComplainEntity> co
 void ComplainDetailViewController::viewDidLoad() {
     MatterDetailViewController::viewDidLoad();
     setTitle(QStringLiteral("投诉详情"));
-    if (!serviceID_.isEmpty() && !complainType_.isEmpty() && !currentEntity_) {
+    if (!serviceID().isEmpty() && !complainType_.isEmpty() && !currentEntity_) {
         requestDetail();
     }
 }
 
-QString ComplainDetailViewController::recordId() const {
-    if (!serviceID_.isEmpty()) {
-        return serviceID_;
-    }
+QString ComplainDetailViewController::storedRecordId() const {
     return currentEntity_ ? screenText(currentEntity_->complainID()) : QString();
 }
 
@@ -74,16 +70,8 @@ int ComplainDetailViewController::buildHeader(QWidget* header, int w) {
     const auto text = [complaint](auto getter) { return complaint ? screenText((complaint->*getter)()) : QString(); };
     const bool aboutStaff = shownComplainType() == QLatin1String(kStaffComplaint);
 
-    addLabel(header, QRect(10, 15, 100, 12), QStringLiteral("投诉单号:"), kGrey12);
-    addLabel(header, QRect(70, 15, 170, 12), text(&ComplainEntity::orderID), kGrey12)
-        ->setObjectName(QStringLiteral("orderID"));
-    addLabel(header, QRect(w - 170, 15, 160, 12), complaint ? localTime(complaint->createDatatime()) : QString(),
-             {.fontSize = 12, .color = kSecondaryTextColor, .alignment = Qt::AlignRight | Qt::AlignVCenter})
-        ->setObjectName(QStringLiteral("createDatatime"));
-    addFill(header, QRect(0, 42, w, 1), kSeparatorColor);
-    addTipRow(header, w, text(&ComplainEntity::tips));
-    addFill(header, QRect(0, 87, w, 1), kSeparatorColor);
-    addFill(header, QRect(0, 88, w, 10), kGapBandColor);
+    addOrderHead(header, w, QStringLiteral("投诉单号:"), complaint ? complaint->createDatatime() : std::nullopt,
+                 text(&ComplainEntity::tips));
     addLabel(header, QRect(10, 98, 70, 44), QStringLiteral("类型 :  "), kGreyTitle);
     addLabel(header, QRect(85, 98, w - 95, 44),
              aboutStaff ? QStringLiteral("工作人员") : text(&ComplainEntity::matterTypeDesc))

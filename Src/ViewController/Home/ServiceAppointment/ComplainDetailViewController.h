@@ -17,8 +17,6 @@ public:
     void pushEntity(std::shared_ptr<ComplainEntity> complaint);
     const std::shared_ptr<ComplainEntity>& currentEntity() const { return currentEntity_; }
 
-    QString serviceID() const { return serviceID_; }
-    void setServiceID(const QString& value) { serviceID_ = value; }
     QString complainType() const { return complainType_; }
     void setComplainType(const QString& value) { complainType_ = value; }
 
@@ -31,13 +29,12 @@ protected:
     bool requestDetail() override;
     void refetchRecord() override;
     int buildHeader(QWidget* header, int width) override;
-    QString recordId() const override;
+    QString storedRecordId() const override;
     QString orderId() const override;
     QString statusPathTitle() const override { return QStringLiteral("投诉跟踪"); }
 
 private:
     std::shared_ptr<ComplainEntity> currentEntity_;
-    QString serviceID_;
     QString complainType_;
 };
 

@@ -130,7 +130,17 @@ QString MatterDetailViewController::localTime(const std::optional<Date>& date) {
     return QString::fromStdString(SystemUtils::stringNoUTCDateByFormatString("yyyy-MM-dd HH:mm:ss", date));
 }
 
-QWidget* MatterDetailViewController::addTipRow(QWidget* header, int width, const QString& tips) {
+QString MatterDetailViewController::recordId() const { return serviceID_.isEmpty() ? storedRecordId() : serviceID_; }
+
+void MatterDetailViewController::addOrderHead(QWidget* header, int width, const QString& orderCaption,
+                                              const std::optional<Date>& created, const QString& tips) {
+    const LabelStyle grey12{.fontSize = 12, .color = kSecondaryTextColor};
+    addLabel(header, QRect(10, 15, 100, 12), orderCaption, grey12);
+    addLabel(header, QRect(70, 15, 170, 12), orderId(), grey12)->setObjectName(QStringLiteral("orderID"));
+    addLabel(header, QRect(width - 170, 15, 160, 12), localTime(created),
+             {.fontSize = 12, .color = kSecondaryTextColor, .alignment = Qt::AlignRight | Qt::AlignVCenter})
+        ->setObjectName(QStringLiteral("createDatatime"));
+    addFill(header, QRect(0, 42, width, 1), kSeparatorColor);
     auto* row = new TapArea(header, [this] { statusPathTap(); });
     row->setObjectName(QStringLiteral("tipRow"));
     row->setGeometry(0, 43, width, 44);
@@ -141,7 +151,8 @@ QWidget* MatterDetailViewController::addTipRow(QWidget* header, int width, const
     addImage(row, QRectF(width - 18, 14.5, 8, 15), QStringLiteral("arrow_icon.png"));
     letMouseThrough(row);
     row->show();
-    return row;
+    addFill(header, QRect(0, 87, width, 1), kSeparatorColor);
+    addFill(header, QRect(0, 88, width, 10), kGapBandColor);
 }
 
 void MatterDetailViewController::addPhotoRow(QWidget* block, int y, const QString& imageServerPath,

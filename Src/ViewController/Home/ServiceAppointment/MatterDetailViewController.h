@@ -39,6 +39,11 @@ std::vector<int> photoColumns(std::size_t count, int screenWidth);
 class MatterDetailViewController : public BaseViewController {
     Q_OBJECT
 public:
+    // The record's id as a push gives it, when the screen has no stored record yet; it comes before
+    // the stored record's own id.
+    QString serviceID() const { return serviceID_; }
+    void setServiceID(const QString& value) { serviceID_ = value; }
+
     QScrollArea* tableView() const { return tableView_; }
     QWidget* header() const;
     // The status path and the appraisal, as the tip row and "请评价" open them.
@@ -65,7 +70,9 @@ protected:
     virtual void refetchRecord() = 0;
     // Builds the page into the header, as wide as the screen; returns its height.
     virtual int buildHeader(QWidget* header, int width) = 0;
-    virtual QString recordId() const = 0;
+    // The id a push gave, else the stored record's.
+    QString recordId() const;
+    virtual QString storedRecordId() const = 0;
     virtual QString orderId() const = 0;
     virtual QString statusPathTitle() const = 0;
 
@@ -73,13 +80,17 @@ protected:
     static QString localTime(const std::optional<Date>& date);
     void addPhotoRow(QWidget* block, int y, const QString& imageServerPath, const char* placeholder);
     void addAppraiseButton(QWidget* header, int y, int width);
-    QWidget* addTipRow(QWidget* header, int width, const QString& tips);
+    // The head of both pages, down to y 98: the order number after its caption, the time the
+    // record was made, and the row of its tips, which opens the status path, with a grey band below.
+    void addOrderHead(QWidget* header, int width, const QString& orderCaption, const std::optional<Date>& created,
+                      const QString& tips);
 
 private:
     void onDetailReply(const Notification& notification);
     void rebuild();
 
     const char* replyName_;
+    QString serviceID_;
     QScrollArea* tableView_ = nullptr;
     bool built_ = false;
     bool appearedOnce_ = false;

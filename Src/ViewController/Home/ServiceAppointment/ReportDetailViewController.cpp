@@ -10,7 +10,6 @@ namespace briarton {
 
 namespace {
 const LabelStyle kReportGreyTitle{.color = kSecondaryTextColor, .alignment = Qt::AlignRight | Qt::AlignVCenter};
-const LabelStyle kReportGrey12{.fontSize = 12, .color = kSecondaryTextColor};
 }  // namespace
 
 ReportDetailViewController::ReportDetailViewController()
@@ -24,15 +23,12 @@ void ReportDetailViewController::pushEntity(std::shared_ptr<ReportEntity> report
 void ReportDetailViewController::viewDidLoad() {
     MatterDetailViewController::viewDidLoad();
     setTitle(QStringLiteral("报修详情"));
-    if (!serviceID_.isEmpty() && !currentEntity_) {
+    if (!serviceID().isEmpty() && !currentEntity_) {
         requestDetail();
     }
 }
 
-QString ReportDetailViewController::recordId() const {
-    if (!serviceID_.isEmpty()) {
-        return serviceID_;
-    }
+QString ReportDetailViewController::storedRecordId() const {
     return currentEntity_ ? screenText(currentEntity_->reportID()) : QString();
 }
 
@@ -59,15 +55,8 @@ int ReportDetailViewController::buildHeader(QWidget* header, int w) {
     const ReportEntity* report = currentEntity_.get();
     const auto text = [report](auto getter) { return report ? screenText((report->*getter)()) : QString(); };
 
-    addLabel(header, QRect(10, 15, 100, 12), QStringLiteral("报修单号:"), kReportGrey12);
-    addLabel(header, QRect(70, 15, 170, 12), text(&ReportEntity::orderID), kReportGrey12)->setObjectName(QStringLiteral("orderID"));
-    addLabel(header, QRect(w - 170, 15, 160, 12), report ? localTime(report->createDatatime()) : QString(),
-             {.fontSize = 12, .color = kSecondaryTextColor, .alignment = Qt::AlignRight | Qt::AlignVCenter})
-        ->setObjectName(QStringLiteral("createDatatime"));
-    addFill(header, QRect(0, 42, w, 1), kSeparatorColor);
-    addTipRow(header, w, text(&ReportEntity::tips));
-    addFill(header, QRect(0, 87, w, 1), kSeparatorColor);
-    addFill(header, QRect(0, 88, w, 10), kGapBandColor);
+    addOrderHead(header, w, QStringLiteral("报修单号:"), report ? report->createDatatime() : std::nullopt,
+                 text(&ReportEntity::tips));
     addFill(header, QRect(0, 98, w, 1), kSeparatorColor);
 
     QWidget* block = addFill(header, QRect(0, 99, w, 0), Qt::white);

@@ -18,21 +18,17 @@ public:
     void pushEntity(std::shared_ptr<ReportEntity> report);
     const std::shared_ptr<ReportEntity>& currentEntity() const { return currentEntity_; }
 
-    QString serviceID() const { return serviceID_; }
-    void setServiceID(const QString& value) { serviceID_ = value; }
-
 protected:
     void viewDidLoad() override;
     bool requestDetail() override;
     void refetchRecord() override;
     int buildHeader(QWidget* header, int width) override;
-    QString recordId() const override;
+    QString storedRecordId() const override;
     QString orderId() const override;
     QString statusPathTitle() const override { return QStringLiteral("报修跟踪"); }
 
 private:
     std::shared_ptr<ReportEntity> currentEntity_;
-    QString serviceID_;
 };
 
 }  // namespace briarton
