@@ -28,4 +28,19 @@ QWidget* makeBindingRow(int width, int height, bool lastOfSection, const QString
     return row;
 }
 
+int bindingCountIn(const Dict& groups, int section, const char* rowsKey) {
+    if (!groups.is_array() || section < 0 || section >= int(groups.size())) {
+        return 0;
+    }
+    const Dict& rows = groups.at(section).value(rowsKey, Dict::array());
+    return rows.is_array() ? int(rows.size()) : 0;
+}
+
+const Dict* bindingIn(const Dict& groups, int section, int row, const char* rowsKey) {
+    if (row < 0 || row >= bindingCountIn(groups, section, rowsKey)) {
+        return nullptr;
+    }
+    return &groups.at(section).at(rowsKey).at(row);
+}
+
 }  // namespace briarton

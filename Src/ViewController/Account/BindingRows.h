@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "Foundation/Dict.h"
+
 class QWidget;
 
 namespace briarton {
@@ -15,5 +17,11 @@ QWidget* makeBindingRow(int width, int height, bool lastOfSection, const QString
 
 // The height of such a row.
 inline int bindingRowHeight(int height, bool lastOfSection) { return lastOfSection ? height + 10 : height; }
+
+// Both lists come as groups (houses, communities), each with its rows in the array under
+// `rowsKey`: the number of rows of a group, none for a section out of range or a group without
+// that array, and a row, none out of range.
+int bindingCountIn(const Dict& groups, int section, const char* rowsKey);
+const Dict* bindingIn(const Dict& groups, int section, int row, const char* rowsKey);
 
 }  // namespace briarton

@@ -93,18 +93,11 @@ void UserHouseListViewController::addAccount(const QString& houseId) {
 }
 
 int UserHouseListViewController::accountCount(int section) const {
-    if (section < 0 || section >= int(objectArray_.size())) {
-        return 0;
-    }
-    const Dict& accounts = objectArray_.at(section).value("objectArray2", Dict::array());
-    return accounts.is_array() ? int(accounts.size()) : 0;
+    return bindingCountIn(objectArray_, section, "objectArray2");
 }
 
 const Dict* UserHouseListViewController::accountAt(const uikit::IndexPath& indexPath) const {
-    if (indexPath.row < 0 || indexPath.row >= accountCount(indexPath.section)) {
-        return nullptr;
-    }
-    return &objectArray_.at(indexPath.section).at("objectArray2").at(indexPath.row);
+    return bindingIn(objectArray_, indexPath.section, indexPath.row, "objectArray2");
 }
 
 int UserHouseListViewController::numberOfSectionsInTableView(uikit::TableView*) { return int(objectArray_.size()); }

@@ -132,18 +132,11 @@ void UserPermissonRootViewController::onCallCenterListResponse_UI(const Notifica
 }
 
 int UserPermissonRootViewController::bindingCount(int section) const {
-    if (section < 0 || section >= int(objectArray_.size())) {
-        return 0;
-    }
-    const Dict& bindings = objectArray_.at(section).value("matchList", Dict::array());
-    return bindings.is_array() ? int(bindings.size()) : 0;
+    return bindingCountIn(objectArray_, section, "matchList");
 }
 
 const Dict* UserPermissonRootViewController::bindingAt(const uikit::IndexPath& indexPath) const {
-    if (indexPath.row < 0 || indexPath.row >= bindingCount(indexPath.section)) {
-        return nullptr;
-    }
-    return &objectArray_.at(indexPath.section).at("matchList").at(indexPath.row);
+    return bindingIn(objectArray_, indexPath.section, indexPath.row, "matchList");
 }
 
 int UserPermissonRootViewController::numberOfSectionsInTableView(uikit::TableView*) { return int(objectArray_.size()); }
