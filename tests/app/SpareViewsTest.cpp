@@ -4,11 +4,15 @@
 #include <vector>
 
 #include <QDesktopServices>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -143,8 +147,22 @@ TEST_F(HintFixture, ShowsTheScannedTextAsItStandsAndGoesBackToTheRoot) {
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->toPlainText(), scanned);
     EXPECT_EQ(text->width(), 280);
-    // Wrapped at any character, so the long address takes several lines and nothing runs wider.
-    EXPECT_GT(text->height(), 3 * text->fontMetrics().height());
+    // Wrapped at any character, not only after the address's slashes: every line but the last is
+    // full, so its next character would not fit, and no line runs wider than the box. The box is as
+    // high as the laid-out text, so no line is cut off. Measured on the text's own layout, so that
+    // it holds whatever font the machine picks.
+    const QFontMetricsF metrics(text->font());
+    ASSERT_GT(metrics.horizontalAdvance(scanned), text->width());
+    const QTextDocument* document = text->document();
+    const QTextLayout* layout = document->firstBlock().layout();
+    ASSERT_GE(layout->lineCount(), 2);
+    for (int i = 0; i + 1 < layout->lineCount(); ++i) {
+        const QTextLine line = layout->lineAt(i);
+        const QChar next = scanned.at(line.textStart() + line.textLength());
+        EXPECT_GT(line.naturalTextWidth() + metrics.horizontalAdvance(next), text->width()) << "line " << i;
+    }
+    EXPECT_LE(document->idealWidth(), text->width());
+    EXPECT_EQ(text->height(), int(std::ceil(document->size().height())));
     EXPECT_EQ(hint->findChild<QLabel*>(QStringLiteral("lbHeading"))->text(), QStringLiteral("已扫描到一些内容"));
     saveScreenshot(&window, QStringLiteral("qrcode-hint"));
 
