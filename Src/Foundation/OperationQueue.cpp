@@ -1,6 +1,8 @@
 #include "Foundation/OperationQueue.h"
 
 #include <cerrno>
+#include <chrono>
+#include <thread>
 
 namespace briarton {
 
@@ -8,7 +10,46 @@ OperationQueue::Worker::Worker() { sem_init(&wakes, 0, 0); }
 
 OperationQueue::Worker::~Worker() { sem_destroy(&wakes); }
 
-void OperationQueue::Worker::sleep() {
+namespace {
+
+// How long a worker that has just finished an operation keeps looking for the next one before it
+// sleeps. Work comes in bursts: the main thread handles one reply and asks for the next, or a
+// screen asks for a few things at once, and the next operation typically arrives within a hundred
+// microseconds. A worker that has already gone to sleep then costs it a wake-up, and waking a
+// thread whose CPU has gone idle takes tens of microseconds on a virtual machine or a CPU in a deep
+// idle state, paid again by the HTTP exchange that the operation starts on that cold CPU. Looking a
+// little longer than that wake costs little next to the operation it just ran. With one CPU,
+// looking would only delay the thread that is to post the work, so the worker sleeps at once.
+constexpr std::chrono::microseconds kLookForWork{150};
+
+std::chrono::microseconds lookForWork() {
+    static const bool severalCpus = std::thread::hardware_concurrency() > 1;
+    return severalCpus ? kLookForWork : std::chrono::microseconds::zero();
+}
+
+void relaxCpu() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#endif
+}
+
+}  // namespace
+
+void OperationQueue::Worker::sleep(std::chrono::microseconds lookFor) {
+    if (lookFor > std::chrono::microseconds::zero()) {
+        // A post finds no sleeper while the worker looks, so the waker makes no system call either.
+        const auto until = std::chrono::steady_clock::now() + lookFor;
+        do {
+            for (int i = 0; i < 64; ++i) {
+                if (sem_trywait(&wakes) == 0) {
+                    return;
+                }
+                relaxCpu();
+            }
+        } while (std::chrono::steady_clock::now() < until);
+    }
     while (sem_wait(&wakes) != 0 && errno == EINTR) {
     }
 }
@@ -70,6 +111,7 @@ void OperationQueue::waitUntilAllOperationsAreFinished() {
 
 void OperationQueue::work(Worker& self) {
     std::unique_lock lock(mutex_);
+    bool finishedOne = false;
     for (;;) {
         if (stopping_) {
             return;
@@ -79,7 +121,8 @@ void OperationQueue::work(Worker& self) {
             // was called for, it goes back to sleep.
             idleWorkers_.push_back(&self);
             lock.unlock();
-            self.sleep();
+            self.sleep(finishedOne ? lookForWork() : std::chrono::microseconds::zero());
+            finishedOne = false;
             lock.lock();
             continue;
         }
@@ -91,6 +134,7 @@ void OperationQueue::work(Worker& self) {
         operation = nullptr;  // release what the operation holds before it counts as finished
         lock.lock();
         --running_;
+        finishedOne = true;
         if (waiting_.empty() && running_ == 0) {
             allDone_.notify_all();
         }

@@ -2,6 +2,7 @@
 
 #include <semaphore.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -24,7 +25,9 @@ namespace briarton {
 // the idle list posts that semaphore once, after releasing the lock, so a wake given before the
 // worker starts to sleep is kept and none is lost. A woken worker takes the lock like any other
 // thread: a condition variable's waiter relocks the mutex marked as contended, which costs every
-// operation a futex call on its next unlock.
+// operation a futex call on its next unlock. A worker that has just finished an operation looks
+// for its wake for a short while before it sleeps, so that the next operation of a burst finds it
+// awake.
 class OperationQueue {
 public:
     using Operation = std::function<void()>;
@@ -53,7 +56,8 @@ private:
         ~Worker();
         Worker(const Worker&) = delete;
         Worker& operator=(const Worker&) = delete;
-        void sleep();
+        // Looks for a wake for up to lookFor first, then sleeps until one comes.
+        void sleep(std::chrono::microseconds lookFor);
         void wake();
 
         sem_t wakes;  // posted once each time the worker is taken off the idle list, and at shutdown
