@@ -23,7 +23,6 @@ protected:
     void readRows() override;
 
 private:
-
     int numberOfRowsInSection(uikit::TableView* tableView, int section) override;
     QWidget* cellForRowAtIndexPath(uikit::TableView* tableView, const uikit::IndexPath& indexPath) override;
     void didSelectRowAtIndexPath(uikit::TableView* tableView, const uikit::IndexPath& indexPath) override;

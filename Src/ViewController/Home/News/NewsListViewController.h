@@ -27,7 +27,6 @@ protected:
     void readRows() override;
 
 private:
-
     int numberOfRowsInSection(uikit::TableView* tableView, int section) override;
     QWidget* cellForRowAtIndexPath(uikit::TableView* tableView, const uikit::IndexPath& indexPath) override;
     int heightForRowAtIndexPath(uikit::TableView* tableView, const uikit::IndexPath& indexPath) override;
