@@ -57,16 +57,6 @@ protected:
         ImageDownloader::setShared(nullptr);
     }
 
-    template <class Screen>
-    Screen* waitForTop() {
-        Screen* found = nullptr;
-        pumpUntil([&] {
-            found = qobject_cast<Screen*>(navigation->topViewController());
-            return found != nullptr && found->isVisible() && found->x() == 0;
-        });
-        pumpPending();
-        return found;
-    }
     QAbstractButton* visibleButton(const QString& name, const QString& text = {}) const {
         for (auto* button : window.findChildren<QAbstractButton*>(name)) {
             if (button->isVisible() && (text.isEmpty() || button->text() == text)) {
@@ -109,7 +99,7 @@ protected:
         action.target = DispatchTarget::RentalHome;
         action.title = "房屋租赁";
         navigation->pushViewController(makeModuleScreen(action), false);
-        return waitForTop<HouseRentalRootViewController>();
+        return waitForTopScreen<HouseRentalRootViewController>(navigation);
     }
     std::string lastListField(const char* name) {
         const auto field = server.requestsTo(kListPath).back().field(name);
@@ -143,7 +133,7 @@ TEST_F(HouseRentalScreens, TheListingPagesThroughEveryListingWithEachFilter) {
     saveScreenshot(&window, QStringLiteral("rental-home"));
 
     QTest::mouseClick(visibleButton(QStringLiteral("zuFangButton")), Qt::LeftButton);
-    auto* list = waitForTop<HouseRentalListViewController>();
+    auto* list = waitForTopScreen<HouseRentalListViewController>(navigation);
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(pumpUntil([&] { return list->list().objectArray().size() == 8; }));
     EXPECT_EQ(lastListField("rentFeeType"), "<absent>") << "a filter never chosen is left out";
@@ -188,7 +178,7 @@ TEST_F(HouseRentalScreens, TheListingPagesThroughEveryListingWithEachFilter) {
 
     // Area: the district's dictionary picker, then a street.
     QTest::mouseClick(visibleButton(QStringLiteral("areaButton")), Qt::LeftButton);
-    auto* picker = waitForTop<MultiTablesViewController>();
+    auto* picker = waitForTopScreen<MultiTablesViewController>(navigation);
     ASSERT_NE(picker, nullptr);
     EXPECT_EQ(picker->dicType(), "10011");
     EXPECT_EQ(picker->titleLabel()->text(), QStringLiteral("请选择区域"));
@@ -209,7 +199,7 @@ TEST_F(HouseRentalScreens, ADetailShowsItsPicturesAndCallsItsContact) {
     ASSERT_TRUE(pumpUntil([&] { return list->list().objectArray().size() == 8; }));
     pumpPending();
     list->tableView()->tapRowAtIndexPath({0, 0});
-    auto* detail = waitForTop<HouseRentalDetailViewController>();
+    auto* detail = waitForTopScreen<HouseRentalDetailViewController>(navigation);
     ASSERT_NE(detail, nullptr);
     EXPECT_EQ(detail->titleLabel()->text(), QStringLiteral("翠湖花园"));
     ASSERT_TRUE(pumpUntil([&] { return detail->dataDic() && detail->yongJin(); }));
@@ -232,7 +222,7 @@ TEST_F(HouseRentalScreens, PublishingWithTwoPhotosArrivesInOrderAndShowsUnderMyL
     HouseRentalRootViewController* home = openRentalHome();
     ASSERT_NE(home, nullptr);
     QTest::mouseClick(visibleButton(QStringLiteral("faBuButton")), Qt::LeftButton);
-    auto* mine = waitForTop<MyHouseListViewController>();
+    auto* mine = waitForTopScreen<MyHouseListViewController>(navigation);
     ASSERT_NE(mine, nullptr);
     EXPECT_EQ(mine->titleLabel()->text(), QStringLiteral("我的发布"));
     ASSERT_TRUE(pumpUntil([&] { return mine->list().objectArray().size() == 3; }));
@@ -242,7 +232,7 @@ TEST_F(HouseRentalScreens, PublishingWithTwoPhotosArrivesInOrderAndShowsUnderMyL
     saveScreenshot(&window, QStringLiteral("rental-my-listings"));
 
     QTest::mouseClick(visibleButton(QStringLiteral("rightButton")), Qt::LeftButton);
-    auto* form = waitForTop<HouseRentalNewViewController>();
+    auto* form = waitForTopScreen<HouseRentalNewViewController>(navigation);
     ASSERT_NE(form, nullptr);
     ASSERT_TRUE(pumpUntil([&] { return form->form().facilities().size() == 8; }));
     pumpPending();
@@ -254,22 +244,22 @@ TEST_F(HouseRentalScreens, PublishingWithTwoPhotosArrivesInOrderAndShowsUnderMyL
     dismissAlerts();
 
     form->openPicker(Row::House);
-    auto* houses = waitForTop<AccountListRootViewController>();
+    auto* houses = waitForTopScreen<AccountListRootViewController>(navigation);
     ASSERT_NE(houses, nullptr);
     ASSERT_TRUE(pumpUntil([&] { return houses->objectArray() && !houses->objectArray()->empty(); }));
     pumpPending();
     houses->tableView()->tapRowAtIndexPath({0, 0});
-    ASSERT_EQ(waitForTop<HouseRentalNewViewController>(), form);
+    ASSERT_EQ(waitForTopScreen<HouseRentalNewViewController>(navigation), form);
     ASSERT_TRUE(form->form().houseDic.has_value());
 
     form->openPicker(Row::Deposit);
-    auto* deposits = waitForTop<MultiTablesViewController>();
+    auto* deposits = waitForTopScreen<MultiTablesViewController>(navigation);
     ASSERT_NE(deposits, nullptr);
     EXPECT_EQ(deposits->dicType(), "10005");
     ASSERT_TRUE(pumpUntil([&] { return deposits->objectArray().size() == 4; }));
     pumpPending();
     deposits->multiTablesView()->currentTableView()->tapRowAtIndexPath({0, 1});
-    ASSERT_EQ(waitForTop<HouseRentalNewViewController>(), form);
+    ASSERT_EQ(waitForTopScreen<HouseRentalNewViewController>(navigation), form);
     ASSERT_TRUE(form->form().depositDic.has_value());
 
     QWidget* rows = form->tableView()->widget();
@@ -331,7 +321,7 @@ TEST_F(HouseRentalScreens, PublishingWithTwoPhotosArrivesInOrderAndShowsUnderMyL
     EXPECT_EQ(uploaded(0).size(), QSize(40, 30));
     EXPECT_EQ(uploaded(1).size(), QSize(30, 40));
 
-    ASSERT_EQ(waitForTop<MyHouseListViewController>(), mine);
+    ASSERT_EQ(waitForTopScreen<MyHouseListViewController>(navigation), mine);
     EXPECT_EQ(shownAlert(), QStringLiteral("提交成功"));
     dismissAlerts();
     ASSERT_TRUE(pumpUntil([&] { return mine->list().objectArray().size() == 4; }));
@@ -356,13 +346,13 @@ TEST_F(HouseRentalScreens, EditingKeepsThePhotosInOrderAndTheOwnerRevokesAndWith
     ASSERT_TRUE(pumpUntil([&] { return mine->list().objectArray().size() == 3; }));
     pumpPending();
     mine->tableView()->tapRowAtIndexPath({0, 1});
-    auto* detail = waitForTop<HouseRentalDetailViewController>();
+    auto* detail = waitForTopScreen<HouseRentalDetailViewController>(navigation);
     ASSERT_NE(detail, nullptr);
     ASSERT_TRUE(pumpUntil([&] { return detail->dataDic() && visibleButton(QStringLiteral("rightButton")); }));
     EXPECT_EQ(visibleButton(QStringLiteral("rightButton"))->text(), QStringLiteral("编辑"));
 
     QTest::mouseClick(visibleButton(QStringLiteral("rightButton")), Qt::LeftButton);
-    auto* form = waitForTop<HouseRentalNewViewController>();
+    auto* form = waitForTopScreen<HouseRentalNewViewController>(navigation);
     ASSERT_NE(form, nullptr);
     EXPECT_TRUE(form->isEdit());
     EXPECT_EQ(visibleButton(QStringLiteral("submitButton")), nullptr) << "an edit has no footer";
@@ -393,20 +383,20 @@ TEST_F(HouseRentalScreens, EditingKeepsThePhotosInOrderAndTheOwnerRevokesAndWith
     EXPECT_EQ(server.data()["uploads"].size(), 3u);
 
     // Back on the detail, which asks again: the edited listing waits for review and can be withdrawn.
-    ASSERT_EQ(waitForTop<HouseRentalDetailViewController>(), detail);
+    ASSERT_EQ(waitForTopScreen<HouseRentalDetailViewController>(navigation), detail);
     dismissAlerts();
     ASSERT_TRUE(pumpUntil([&] { return visibleButton(QStringLiteral("cheHuiButton")) != nullptr; }));
     EXPECT_EQ(visibleButton(QStringLiteral("rightButton"), QStringLiteral("编辑")), nullptr);
     QTest::mouseClick(visibleButton(QStringLiteral("cheHuiButton")), Qt::LeftButton);
     ASSERT_TRUE(server.waitForRequests(kProcessPath, 1));
     EXPECT_EQ(server.requestsTo(kProcessPath).back().field("operateCode"), "1005");
-    ASSERT_EQ(waitForTop<MyHouseListViewController>(), mine);
+    ASSERT_EQ(waitForTopScreen<MyHouseListViewController>(navigation), mine);
 
     // A refused revoke says why and stays.
     ASSERT_TRUE(pumpUntil([&] { return mine->list().objectArray().size() == 3; }));
     pumpPending();
     mine->tableView()->tapRowAtIndexPath({0, 2});
-    detail = waitForTop<HouseRentalDetailViewController>();
+    detail = waitForTopScreen<HouseRentalDetailViewController>(navigation);
     ASSERT_TRUE(pumpUntil([&] { return visibleButton(QStringLiteral("cheXiaoButton")) != nullptr; }));
     server.scriptReply(kProcessPath, ScriptedReply{200, Envelope::success({{"updateResult", "1"},
                                                                           {"updateDescript", "房源已成交，不能撤销"}}).body});

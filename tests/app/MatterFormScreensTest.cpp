@@ -93,16 +93,6 @@ protected:
 
     QString photoPath(const char* name) const { return QString::fromStdString((directory / name).string()); }
 
-    template <class Screen>
-    Screen* waitForTop() {
-        Screen* found = nullptr;
-        pumpUntil([&] {
-            found = qobject_cast<Screen*>(navigation->topViewController());
-            return found != nullptr && found->isVisible() && found->x() == 0;
-        });
-        pumpPending();
-        return found;
-    }
     template <class Widget = QWidget>
     Widget* find(QWidget* in, const char* name) const {
         return in->findChild<Widget*>(QString::fromLatin1(name));
@@ -128,7 +118,7 @@ protected:
         pumpUntil([&] { return !list->model().rows().empty(); });
         pumpPending();
         QTest::mouseClick(list->navigationItem()->rightView(), Qt::LeftButton);
-        auto* form = waitForTop<NewReportViewController>();
+        auto* form = waitForTopScreen<NewReportViewController>(navigation);
         pumpUntil([&] { return form && form->form().houseDic().has_value(); });
         pumpPending();
         return form;
@@ -142,17 +132,17 @@ protected:
             QTest::mouseClick(navigation, Qt::LeftButton, {}, QPoint(160, 300));
         }
         QTest::mouseClick(complaints->navigationItem()->rightView(), Qt::LeftButton);
-        return waitForTop<NewComplainViewController>();
+        return waitForTopScreen<NewComplainViewController>(navigation);
     }
     // A type of the complaint dictionary, by its row.
     void chooseComplaintType(NewComplainViewController* form, int row) {
         QTest::mouseClick(find(form->tableView()->widget(), "typeRow"), Qt::LeftButton);
-        auto* picker = waitForTop<MultiTablesViewController>();
+        auto* picker = waitForTopScreen<MultiTablesViewController>(navigation);
         ASSERT_NE(picker, nullptr);
         ASSERT_TRUE(pumpUntil([&] { return picker->objectArray().size() == 4; }));
         pumpPending();
         QTest::mouseClick(picker->multiTablesView()->tableViewAtIndex(0)->rowWidget({0, row}), Qt::LeftButton);
-        ASSERT_EQ(waitForTop<NewComplainViewController>(), form);
+        ASSERT_EQ(waitForTopScreen<NewComplainViewController>(navigation), form);
     }
     QStringList rowNames(MatterFormViewController* form) const {
         QStringList names;
@@ -202,7 +192,7 @@ protected:
     }
     void chooseRepairType(NewReportViewController* form) {
         QTest::mouseClick(find(form->tableView()->widget(), "typeRow"), Qt::LeftButton);
-        auto* picker = waitForTop<MultiTablesViewController>();
+        auto* picker = waitForTopScreen<MultiTablesViewController>(navigation);
         ASSERT_NE(picker, nullptr);
         ASSERT_TRUE(pumpUntil([&] { return picker->objectArray().size() == 2; }));
         uikit::ViewAnimation::setAnimationsEnabled(false);
@@ -210,7 +200,7 @@ protected:
         pumpPending();
         QTest::mouseClick(picker->multiTablesView()->tableViewAtIndex(1)->rowWidget({0, 0}), Qt::LeftButton);
         uikit::ViewAnimation::setAnimationsEnabled(true);
-        ASSERT_EQ(waitForTop<NewReportViewController>(), form);
+        ASSERT_EQ(waitForTopScreen<NewReportViewController>(navigation), form);
     }
     void submit(MatterFormViewController* form) {
         QTest::mouseClick(form->submitButton(), Qt::LeftButton);
@@ -269,7 +259,7 @@ TEST_F(MatterFormScreens, AReportWithThreePhotosArrivesWithItsPhotosInOrderAndTo
 
     submit(form);
     EXPECT_EQ(alertMessage(), QStringLiteral("提交成功"));
-    ASSERT_EQ(waitForTop<ReportListViewController>(), list) << "back to the list";
+    ASSERT_EQ(waitForTopScreen<ReportListViewController>(navigation), list) << "back to the list";
     saveScreenshot(&window, QStringLiteral("report-form-filed"));
     dismissAlert();
 
@@ -424,7 +414,7 @@ TEST_F(MatterFormScreens, AComplaintAboutAStaffMemberArrivesWithTheEmployeeAndIt
     EXPECT_EQ(find<QLabel>(form, "workerLab")->text(), QStringLiteral("请选择人"));
 
     QTest::mouseClick(find(form->tableView()->widget(), "workerRow"), Qt::LeftButton);
-    auto* staff = waitForTop<SelecteEmployeeViewController>();
+    auto* staff = waitForTopScreen<SelecteEmployeeViewController>(navigation);
     ASSERT_NE(staff, nullptr);
     EXPECT_EQ(staff->titleLabel()->text(), QStringLiteral("我要投诉"));
     QPushButton* chosen = nullptr;
@@ -439,7 +429,7 @@ TEST_F(MatterFormScreens, AComplaintAboutAStaffMemberArrivesWithTheEmployeeAndIt
     QTest::qWait(300);  // the staff pictures
     saveScreenshot(&window, QStringLiteral("complaint-staff-picker"));
     QTest::mouseClick(chosen, Qt::LeftButton);
-    ASSERT_EQ(waitForTop<NewComplainViewController>(), form);
+    ASSERT_EQ(waitForTopScreen<NewComplainViewController>(navigation), form);
     EXPECT_EQ(find<QLabel>(form, "workerLab")->text(), QStringLiteral("陈静"));
 
     pickPhoto(form, "green.jpg");
@@ -468,7 +458,7 @@ TEST_F(MatterFormScreens, AComplaintAboutAPlaceArrivesWithThePlaceChosenInTheCas
     chooseComplaintType(form, 0);
     EXPECT_EQ(find<QLabel>(form, "workerLab")->text(), QStringLiteral("请选择地址"));
     QTest::mouseClick(find(form->tableView()->widget(), "workerRow"), Qt::LeftButton);
-    auto* places = waitForTop<PublicAddressListSelectViewController>();
+    auto* places = waitForTopScreen<PublicAddressListSelectViewController>(navigation);
     ASSERT_NE(places, nullptr);
     EXPECT_EQ(places->titleLabel()->text(), QStringLiteral("请选择地址"));
     ASSERT_TRUE(pumpUntil([&] { return places->tree().count(0) == 3; }));
@@ -486,7 +476,7 @@ TEST_F(MatterFormScreens, AComplaintAboutAPlaceArrivesWithThePlaceChosenInTheCas
     saveScreenshot(&window, QStringLiteral("complaint-address-units"));
     tap(2, 0);  // 1单元
     uikit::ViewAnimation::setAnimationsEnabled(true);
-    ASSERT_EQ(waitForTop<NewComplainViewController>(), form);
+    ASSERT_EQ(waitForTopScreen<NewComplainViewController>(navigation), form);
     EXPECT_EQ(find<QLabel>(form, "workerLab")->text(), QStringLiteral("1单元"));
 
     typeDescription(form, QStringLiteral("单元门禁坏了"));

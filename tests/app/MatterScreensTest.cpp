@@ -82,17 +82,6 @@ protected:
         auto* label = in ? in->findChild<QLabel*>(QString::fromLatin1(name)) : nullptr;
         return label ? label->text() : QStringLiteral("<none>");
     }
-    template <class Screen>
-    Screen* waitForTop() {
-        Screen* found = nullptr;
-        pumpUntil([&] {
-            found = qobject_cast<Screen*>(navigation->topViewController());
-            // Once the slide has ended.
-            return found != nullptr && found->isVisible() && found->x() == 0;
-        });
-        pumpPending();
-        return found;
-    }
     void scrollToEnd(MatterListViewController& list) {
         QTest::keyClick(list.tableView(), Qt::Key_End);
         QTest::keyClick(list.tableView(), Qt::Key_End);
@@ -206,7 +195,7 @@ TEST_F(MatterScreens, AReportsDetailShowsItsPicturesAndPathAndItsAppraisalUpdate
     EXPECT_EQ(labelText(cell(*list, row), "statusName"), QStringLiteral("待评价"));
 
     QTest::mouseClick(cell(*list, row), Qt::LeftButton);
-    auto* detail = waitForTop<ReportDetailViewController>();
+    auto* detail = waitForTopScreen<ReportDetailViewController>(navigation);
     ASSERT_NE(detail, nullptr);
     ASSERT_TRUE(pumpUntil([&] { return detail->header() && detail->header()->findChild<QAbstractButton*>(); }));
     pumpPending();
@@ -238,7 +227,7 @@ TEST_F(MatterScreens, AReportsDetailShowsItsPicturesAndPathAndItsAppraisalUpdate
 
     // The tip row leads to the status path.
     detail->statusPathTap();
-    auto* path = waitForTop<StatusPathViewController>();
+    auto* path = waitForTopScreen<StatusPathViewController>(navigation);
     ASSERT_NE(path, nullptr);
     ASSERT_TRUE(pumpUntil([&] { return path->objectArray().size() == 4; }));
     pumpPending();
@@ -253,7 +242,7 @@ TEST_F(MatterScreens, AReportsDetailShowsItsPicturesAndPathAndItsAppraisalUpdate
     auto* button = detail->header()->findChild<QAbstractButton*>(QStringLiteral("appraiseButton"));
     ASSERT_NE(button, nullptr);
     QTest::mouseClick(button, Qt::LeftButton);
-    auto* appraise = waitForTop<AppraiseViewController>();
+    auto* appraise = waitForTopScreen<AppraiseViewController>(navigation);
     ASSERT_NE(appraise, nullptr);
     ASSERT_TRUE(pumpUntil([&] { return appraise->levelBox(0) != nullptr; }));
     QTest::mouseClick(appraise->levelBox(0), Qt::LeftButton);
@@ -262,7 +251,7 @@ TEST_F(MatterScreens, AReportsDetailShowsItsPicturesAndPathAndItsAppraisalUpdate
     ASSERT_TRUE(pumpUntil([&] { return labelText(cell(*list, rowOf(*list, "M903")), "statusName") == QStringLiteral("已评价"); }));
 
     QTest::mouseClick(cell(*list, rowOf(*list, "M903")), Qt::LeftButton);
-    detail = waitForTop<ReportDetailViewController>();
+    detail = waitForTopScreen<ReportDetailViewController>(navigation);
     ASSERT_NE(detail, nullptr);
     ASSERT_TRUE(pumpUntil([&] { return detail->header() && detail->header()->findChild<QLabel*>(QStringLiteral("orderID")); }));
     EXPECT_EQ(detail->header()->findChild<QAbstractButton*>(QStringLiteral("appraiseButton")), nullptr);
@@ -286,7 +275,7 @@ TEST_F(MatterScreens, AComplaintsAppraisalShowsItsNewStatusInListAndDetail) {
     saveScreenshot(&window, QStringLiteral("complaint-list"));
 
     QTest::mouseClick(cell(*list, rowOf(*list, "C902")), Qt::LeftButton);
-    auto* detail = waitForTop<ComplainDetailViewController>();
+    auto* detail = waitForTopScreen<ComplainDetailViewController>(navigation);
     ASSERT_NE(detail, nullptr);
     ASSERT_TRUE(pumpUntil([&] {
         return detail->header() && detail->header()->findChild<QAbstractButton*>(QStringLiteral("appraiseButton"));
@@ -297,7 +286,7 @@ TEST_F(MatterScreens, AComplaintsAppraisalShowsItsNewStatusInListAndDetail) {
     saveScreenshot(&window, QStringLiteral("complaint-detail"));
 
     detail->appraiseAction();
-    auto* appraise = waitForTop<AppraiseViewController>();
+    auto* appraise = waitForTopScreen<AppraiseViewController>(navigation);
     ASSERT_NE(appraise, nullptr);
     ASSERT_TRUE(pumpUntil([&] { return appraise->levelBox(1) != nullptr; }));
     QTest::mouseClick(appraise->levelBox(1), Qt::LeftButton);
@@ -316,7 +305,7 @@ TEST_F(MatterScreens, AStaffComplaintShowsTheStaffCard) {
     ASSERT_TRUE(pumpUntil([&] { return rowOf(*list, "C918") >= 0; }));
     pumpPending();
     QTest::mouseClick(cell(*list, rowOf(*list, "C918")), Qt::LeftButton);
-    auto* detail = waitForTop<ComplainDetailViewController>();
+    auto* detail = waitForTopScreen<ComplainDetailViewController>(navigation);
     ASSERT_NE(detail, nullptr);
     ASSERT_TRUE(pumpUntil([&] { return detail->header() && detail->header()->findChild<QLabel*>(QStringLiteral("employyNo")); }));
     EXPECT_EQ(labelText(detail->header(), "matterTypeDesc"), QStringLiteral("工作人员"));
@@ -334,7 +323,7 @@ TEST_F(MatterScreens, ADetailOpenedByAPushShowsItsNewStatusAfterTheAppraisal) {
         return detail->header() && detail->header()->findChild<QAbstractButton*>(QStringLiteral("appraiseButton"));
     }));
     detail->appraiseAction();
-    auto* appraise = waitForTop<AppraiseViewController>();
+    auto* appraise = waitForTopScreen<AppraiseViewController>(navigation);
     ASSERT_NE(appraise, nullptr);
     ASSERT_TRUE(pumpUntil([&] { return appraise->levelBox(0) != nullptr; }));
     QTest::mouseClick(appraise->levelBox(0), Qt::LeftButton);

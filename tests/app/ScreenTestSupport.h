@@ -33,6 +33,19 @@ void dragAcross(QWidget* widget, QPoint from, QPoint to);
 // Saves what the widget shows as <name>.png in the build's screenshot folder.
 void saveScreenshot(QWidget* widget, const QString& name);
 
+// The screen of that class on top of the navigation once it has slid into place, after what it
+// posted meanwhile has run; null when it never got there.
+template <class Screen>
+Screen* waitForTopScreen(uikit::NavigationController* navigation) {
+    Screen* found = nullptr;
+    pumpUntil([&] {
+        found = qobject_cast<Screen*>(navigation->topViewController());
+        return found != nullptr && found->isVisible() && found->x() == 0;
+    });
+    pumpPending();
+    return found;
+}
+
 // A base screen that writes every lifecycle call into a shared log as "<name>.<call>".
 class RecordingScreen : public BaseViewController {
     Q_OBJECT
