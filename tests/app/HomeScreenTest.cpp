@@ -29,6 +29,8 @@
 #include "ViewController/Account/LoginRootViewController.h"
 #include "ViewController/Account/RegiterViewController.h"
 #include "ViewController/Base/CMTNavigationController.h"
+#include "ViewController/CommonView/ShoppingWebViewController.h"
+#include "ViewController/CommonView/WebPageView.h"
 #include "ViewController/CommonView/WebViewController.h"
 #include "ViewController/Guide/IphoneGuideViewController.h"
 #include "ViewController/Guide/WaitingViewController.h"
@@ -366,6 +368,29 @@ TEST_F(HomeTab, TheOwnerIssuesAVisitorPassFromTheLauncher) {
     }));
     EXPECT_EQ(shownAlert(), QString());
     saveScreenshot(app->window(), "home-visitor-pass");
+}
+
+// The first browser of the process starts the web engine, which holds the main thread for the better
+// part of a second: the tabs built right after a login leave it to the shop tab's first showing, so
+// that neither the start-up advertisement nor the home tab (their configuration replies and their
+// pictures, all delivered on the main thread) wait behind a page nobody has asked for.
+TEST_F(HomeTab, NoBrowserIsMadeBeforeTheShopTabIsFirstShown) {
+    launch();
+    logInAsTheOwner();
+    const auto browsers = [&] { return app->window()->findChildren<QWidget*>(QStringLiteral("m_WebView")).size(); };
+    EXPECT_EQ(browsers(), 0) << "the tabs are built";
+    ASSERT_TRUE(waitForFilledHome());
+    waitForTheAdvertisementToGo();
+    EXPECT_EQ(browsers(), 0) << "the home tab is filled and the advertisement has gone";
+
+    auto* navigation = qobject_cast<uikit::NavigationController*>(app->tabCtl()->viewControllers().at(2));
+    ASSERT_NE(navigation, nullptr);
+    auto* shop = qobject_cast<ShoppingWebViewController*>(navigation->viewControllers().value(0));
+    ASSERT_NE(shop, nullptr);
+    app->business().systemAccountManager().setCurShoppingAccountToken("shop-13800000001");
+    QTest::mouseClick(app->tabCtl()->tabBar()->buttons().at(2), Qt::LeftButton);
+    ASSERT_TRUE(pumpUntil([&] { return shop->pageView()->webView() != nullptr; })) << "the shop tab shows its page";
+    EXPECT_EQ(browsers(), 1);
 }
 
 // The property tab's launcher opens a door as the home tab's does, behind the same overlay.

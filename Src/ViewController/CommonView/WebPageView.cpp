@@ -30,7 +30,6 @@ WebPageView::WebPageView(QWidget* parent) : QWidget(parent) {
     notFoundImageView_->hide();
     loadWebWaiting_ = new uikit::ActivityIndicatorView(this);
     loadWebWaiting_->setObjectName(QStringLiteral("loadWebWaiting"));
-    makeWebView();
 }
 
 void WebPageView::setBridge(Bridge bridge) {
@@ -72,10 +71,10 @@ void WebPageView::renew() {
     if (webView_) {
         webView_->hide();
         webView_->deleteLater();
+        webView_ = nullptr;
     }
     loadAccepted_ = false;
     ++pageNumber_;
-    makeWebView();
 }
 
 void WebPageView::load(const QUrl& url) {
@@ -84,6 +83,9 @@ void WebPageView::load(const QUrl& url) {
                      WebAddress::forLog(url.toString().toStdString()));
         showNotFound();
         return;
+    }
+    if (!webView_) {
+        makeWebView();
     }
     if (!webView_) {
         showNotFound();

@@ -24,8 +24,11 @@ class ActivityIndicatorView;
 // http and https addresses, numbers every page it accepts (so that a late answer can tell whether
 // the page it was meant for is still shown), and, when the bridge is on, hands the screen the
 // commands a page sends, as "xdcj" navigations or as calls of clickTakePhoto and wxPay, but only
-// from a page whose address the screen accepts. The browser itself comes from the web module, loaded
-// with the first page view; without the module every page shows the not-found picture.
+// from a page whose address the screen accepts. The browser itself comes from the web module and is
+// made by the first load, not before: the first browser of the process starts the web engine, which
+// holds the main thread for the better part of a second, and a page view that nobody has looked at yet
+// (the shop tab, built with the other tabs right after a login) must not hold up the screen in view.
+// Without the module every page shows the not-found picture.
 class WebPageView : public QWidget {
     Q_OBJECT
 public:
@@ -44,7 +47,7 @@ public:
 
     // Loads the address; an address that is not http or https shows the not-found picture.
     void load(const QUrl& url);
-    // A fresh browser view in place of the current one, its history gone.
+    // Drops the browser view with its history; the next load makes a fresh one.
     void renew();
     void runScript(const QString& script);
     void evaluate(const QString& script, const std::function<void(const QString&)>& done);
@@ -52,6 +55,7 @@ public:
     void goBack();
 
     std::uint64_t pageNumber() const { return pageNumber_; }
+    // None before the first load and after a renewal.
     WebBrowserView* webView() const { return webView_; }
     QLabel* notFoundImageView() const { return notFoundImageView_; }
     uikit::ActivityIndicatorView* loadWebWaiting() const { return loadWebWaiting_; }
