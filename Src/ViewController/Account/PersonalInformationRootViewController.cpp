@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include <QFileDialog>
 #include <QLabel>
@@ -277,17 +278,8 @@ void PersonalInformationRootViewController::didFinishPickingImage(const QImage& 
 }
 
 void PersonalInformationRootViewController::onUploadPortraitRespone_UI(const Notification& notification) {
-    if (!awaitingUpload_) {
-        return;
-    }
-    awaitingUpload_ = false;
-    overlay_.hide();
     // An upload the server refused still answers ResultCode "0": only uploadResult "0" stored it.
-    if (AccountForms::isDone(notification.userInfo, "uploadResult")) {
-        requestPersonalInformation();
-        return;
-    }
-    showReplyAlert(AccountForms::replyText(notification.userInfo, "ResultDesc"));
+    takeChangeReply(awaitingUpload_, notification, "uploadResult");
 }
 
 // ---- sex and birthday
@@ -365,12 +357,16 @@ void PersonalInformationRootViewController::onPersonalInformationRespone_UI(cons
 
 void PersonalInformationRootViewController::onModifyPersonalInformationRespone_UI(const Notification& notification) {
     // The edit screen answers its own changes; this screen only those of its pickers.
-    if (!awaitingChange_) {
+    takeChangeReply(awaitingChange_, notification, "updateResult");
+}
+
+void PersonalInformationRootViewController::takeChangeReply(bool& awaiting, const Notification& notification,
+                                                            const char* resultKey) {
+    if (!std::exchange(awaiting, false)) {
         return;
     }
-    awaitingChange_ = false;
     overlay_.hide();
-    if (AccountForms::isDone(notification.userInfo, "updateResult")) {
+    if (AccountForms::isDone(notification.userInfo, resultKey)) {
         requestPersonalInformation();
         return;
     }

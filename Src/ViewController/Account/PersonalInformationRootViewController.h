@@ -77,6 +77,9 @@ private:
     void onPersonalInformationRespone_UI(const Notification& notification);
     void onUploadPortraitRespone_UI(const Notification& notification);
     void onModifyPersonalInformationRespone_UI(const Notification& notification);
+    // The reply to a change this screen sent, while it waits for one: done (`resultKey` "0"), the
+    // profile is asked for again; refused, the server's text shows.
+    void takeChangeReply(bool& awaiting, const Notification& notification, const char* resultKey);
 
     SystemAccountAccessor::Record account_;
     std::vector<Picture> workArray_;
