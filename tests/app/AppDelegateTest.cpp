@@ -135,12 +135,7 @@ protected:
     void logInThroughTheScreen(const QString& number, const QString& password) {
         LoginRootViewController* login = loginScreen();
         ASSERT_NE(login, nullptr);
-        if (IphoneGuideViewController* guide = visibleGuide()) {
-            guide->startServiceBtn(nullptr);
-        }
-        login->nameField()->setText(number);
-        login->pwdField()->setText(password);
-        QTest::mouseClick(login->findChild<QPushButton*>(QStringLiteral("loginButton")), Qt::LeftButton);
+        logInThroughTheLoginScreen(window(), *login, number, password);
     }
     void logInAsTheDemoAccount() {
         const auto asked = [this] {

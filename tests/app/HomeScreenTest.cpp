@@ -32,7 +32,6 @@
 #include "ViewController/CommonView/ShoppingWebViewController.h"
 #include "ViewController/CommonView/WebPageView.h"
 #include "ViewController/CommonView/WebViewController.h"
-#include "ViewController/Guide/IphoneGuideViewController.h"
 #include "ViewController/Guide/WaitingViewController.h"
 #include "ViewController/Home/AdvertisingViewController.h"
 #include "ViewController/Home/DoorOpeningOverlay.h"
@@ -93,12 +92,8 @@ protected:
         ASSERT_NE(navigation, nullptr);
         auto* login = qobject_cast<LoginRootViewController*>(navigation->topViewController());
         ASSERT_NE(login, nullptr);
-        if (auto* guide = app->window()->findChild<IphoneGuideViewController*>(); guide && guide->isVisible()) {
-            guide->startServiceBtn(nullptr);
-        }
-        login->nameField()->setText(QString::fromLatin1(kOwner));
-        login->pwdField()->setText(QString::fromLatin1(kOwnerPassword));
-        QTest::mouseClick(login->findChild<QPushButton*>(QStringLiteral("loginButton")), Qt::LeftButton);
+        logInThroughTheLoginScreen(app->window(), *login, QString::fromLatin1(kOwner),
+                                   QString::fromLatin1(kOwnerPassword));
         ASSERT_TRUE(waitForHome());
     }
 

@@ -25,7 +25,6 @@
 #include "ViewController/Account/MyRootViewController.h"
 #include "ViewController/Account/UserHouseListViewController.h"
 #include "ViewController/Base/CMTNavigationController.h"
-#include "ViewController/Guide/IphoneGuideViewController.h"
 #include "ViewController/Guide/WaitingViewController.h"
 #include "ViewController/Home/AdvertisingViewController.h"
 #include "ViewController/Home/HomeRootViewController.h"
@@ -130,12 +129,7 @@ protected:
         ASSERT_NE(navigation, nullptr);
         auto* login = qobject_cast<LoginRootViewController*>(navigation->topViewController());
         ASSERT_NE(login, nullptr);
-        if (auto* guide = app->window()->findChild<IphoneGuideViewController*>(); guide && guide->isVisible()) {
-            guide->startServiceBtn(nullptr);
-        }
-        login->nameField()->setText(QString::fromLatin1(account));
-        login->pwdField()->setText(QString::fromLatin1(password));
-        QTest::mouseClick(login->findChild<QPushButton*>(QStringLiteral("loginButton")), Qt::LeftButton);
+        logInThroughTheLoginScreen(app->window(), *login, QString::fromLatin1(account), QString::fromLatin1(password));
         ASSERT_TRUE(pumpUntil([&] { return app->tabCtl() && app->window()->rootViewController() == app->tabCtl(); }));
         ASSERT_TRUE(pumpUntil([&] { return !app->window()->findChild<AdvertisingViewController*>(); }));
     }

@@ -6,10 +6,14 @@
 #include <QDir>
 #include <QMouseEvent>
 #include <QEvent>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QWidget>
 
 #include "Platform/Qt/UIKit/NavigationController.h"
+#include "ViewController/Account/LoginRootViewController.h"
+#include "ViewController/Guide/IphoneGuideViewController.h"
 
 namespace briarton::test {
 
@@ -25,6 +29,16 @@ void pumpPending() {
 void sendMouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
     QMouseEvent event(type, QPointF(at), widget->mapToGlobal(QPointF(at)), Qt::LeftButton, buttons, Qt::NoModifier);
     QCoreApplication::sendEvent(widget, &event);
+}
+
+void logInThroughTheLoginScreen(QWidget* window, LoginRootViewController& login, const QString& number,
+                                const QString& password) {
+    if (auto* guide = window->findChild<IphoneGuideViewController*>(); guide && guide->isVisible()) {
+        guide->startServiceBtn(nullptr);
+    }
+    login.nameField()->setText(number);
+    login.pwdField()->setText(password);
+    QTest::mouseClick(login.findChild<QPushButton*>(QStringLiteral("loginButton")), Qt::LeftButton);
 }
 
 void dragAcross(QWidget* widget, QPoint from, QPoint to) {

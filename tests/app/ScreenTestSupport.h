@@ -18,6 +18,10 @@
 
 class QWidget;
 
+namespace briarton {
+class LoginRootViewController;
+}
+
 namespace briarton::test {
 
 // Runs the event loop until the condition holds; false if it never did.
@@ -32,6 +36,11 @@ void dragAcross(QWidget* widget, QPoint from, QPoint to);
 
 // Saves what the widget shows as <name>.png in the build's screenshot folder.
 void saveScreenshot(QWidget* widget, const QString& name);
+
+// Types the number and password into the login screen and taps "登录", as the user does, after
+// starting past the first-start guide when it shows in the window.
+void logInThroughTheLoginScreen(QWidget* window, LoginRootViewController& login, const QString& number,
+                                const QString& password);
 
 // The screen of that class on top of the navigation once it has slid into place, after what it
 // posted meanwhile has run; null when it never got there.
