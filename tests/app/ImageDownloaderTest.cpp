@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <QApplication>
 #include <QFile>
@@ -102,11 +103,18 @@ TEST_F(ImageDownloaderTest, TwoScreensAskingForOneAddressAtOnceCauseOneDownload)
     QLabel second;
     downloader->setImage(&first, url("pool.png"), placeholder());
     downloader->setImage(&second, url("pool.png"), placeholder());
+    // Answered in the order asked: whoever asks later finds the earlier ones served.
+    QObject third;
+    std::vector<QSize> shownWhenTheThirdIsAnswered;
+    downloader->load(url("pool.png"), &third, [&](const QImage&, bool) {
+        shownWhenTheThirdIsAnswered = {first.pixmap().size(), second.pixmap().size()};
+    });
     ASSERT_TRUE(server.waitForRequests("/pictures/pool.png", 1));
     EXPECT_EQ(first.pixmap().size(), QSize(7, 7));
     server.releaseReplies("/pictures/pool.png");
 
-    EXPECT_TRUE(pumpUntil([&] { return first.pixmap().size() == QSize(400, 640) && second.pixmap().size() == QSize(400, 640); }));
+    EXPECT_TRUE(pumpUntil([&] { return !shownWhenTheThirdIsAnswered.empty(); }));
+    EXPECT_EQ(shownWhenTheThirdIsAnswered, (std::vector<QSize>{QSize(400, 640), QSize(400, 640)}));
     EXPECT_EQ(requestsOf("pool.png"), 1u);
 }
 

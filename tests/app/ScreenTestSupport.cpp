@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QWidget>
 
+#include "Platform/Qt/ImageDownloader.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
 #include "ViewController/Account/LoginRootViewController.h"
 #include "ViewController/Guide/IphoneGuideViewController.h"
@@ -47,6 +48,19 @@ void dragAcross(QWidget* widget, QPoint from, QPoint to) {
         sendMouse(widget, QEvent::MouseMove, from + (to - from) * step / 4, Qt::LeftButton);
     }
     sendMouse(widget, QEvent::MouseButtonRelease, to, Qt::NoButton);
+}
+
+bool waitForPictures(const std::vector<std::string>& urls) {
+    ImageDownloader* downloader = ImageDownloader::shared();
+    if (!downloader) {
+        return false;
+    }
+    QObject receiver;
+    std::size_t answered = 0;
+    for (const std::string& url : urls) {
+        downloader->load(QString::fromStdString(url), &receiver, [&answered](const QImage&, bool) { ++answered; });
+    }
+    return pumpUntil([&] { return answered == urls.size(); });
 }
 
 void saveScreenshot(QWidget* widget, const QString& name) {

@@ -34,6 +34,11 @@ void sendMouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButtons b
 // A finger drag across the widget, in a few steps.
 void dragAcross(QWidget* widget, QPoint from, QPoint to);
 
+// Runs the event loop until the app's picture downloader has answered a request of each address.
+// It answers the callers of an address in the order they asked, so every label that asked before
+// shows its picture then (or its placeholder, when the download failed).
+bool waitForPictures(const std::vector<std::string>& urls);
+
 // Saves what the widget shows as <name>.png in the build's screenshot folder.
 void saveScreenshot(QWidget* widget, const QString& name);
 
