@@ -66,10 +66,6 @@ protected:
     Screen* top() const {
         return qobject_cast<Screen*>(navigation->topViewController());
     }
-    template <typename Screen>
-    bool waitForTop() {
-        return pumpUntil([&] { return top<Screen>() != nullptr; });
-    }
     QAbstractButton* button(QWidget* in, const char* name) const {
         return in->findChild<QAbstractButton*>(QString::fromLatin1(name));
     }
@@ -104,20 +100,20 @@ protected:
         navigation->pushViewController(list, false);
         pumpPending();
         QTest::mouseClick(button(list, "addAuthenticationButton"), Qt::LeftButton);
-        EXPECT_TRUE(waitForTop<UserAuthenticationViewController>());
+        EXPECT_TRUE(waitForTopScreen<UserAuthenticationViewController>(navigation));
         auto* form = top<UserAuthenticationViewController>();
         EXPECT_TRUE(pumpUntil([&] { return form->model().wayCount() == 3; }));
         EXPECT_EQ(form->jumpToindex(), 2);
         auto* roomButton = form->findChild<QWidget*>(QStringLiteral("roomButton"));
         sendMouse(roomButton, QEvent::MouseButtonPress, QPoint(5, 5), Qt::LeftButton);
         sendMouse(roomButton, QEvent::MouseButtonRelease, QPoint(5, 5), Qt::NoButton);
-        EXPECT_TRUE(waitForTop<SelectBuildingAreaViewController>());
+        EXPECT_TRUE(waitForTopScreen<SelectBuildingAreaViewController>(navigation));
         auto* buildings = top<SelectBuildingAreaViewController>();
         EXPECT_TRUE(pumpUntil([&] { return buildings->resultList().size() == 3; }));
         pumpPending();
         saveScreenshot(&window, QStringLiteral("building-search"));
         tapRowWithText(buildings, building);
-        EXPECT_TRUE(waitForTop<SelectRoomAreaViewController>());
+        EXPECT_TRUE(waitForTopScreen<SelectRoomAreaViewController>(navigation));
         auto* rooms = top<SelectRoomAreaViewController>();
         EXPECT_TRUE(pumpUntil([&] { return !rooms->resultList().empty(); }));
         pumpPending();
@@ -223,7 +219,7 @@ TEST_F(HouseBindingScreens, AnInvitationReadFromCameraFramesBindsOnceAndClosesTh
     name->insert(QStringLiteral("周杰"));
     QTest::keyClick(name, Qt::Key_Return);
     QTest::mouseClick(button(form, "submitButton"), Qt::LeftButton);
-    ASSERT_TRUE(waitForTop<QRcodeViewController>());
+    ASSERT_TRUE(waitForTopScreen<QRcodeViewController>(navigation));
     auto* scanner = top<QRcodeViewController>();
     ASSERT_TRUE(pumpUntil([&] { return scanner->isScanning(); }));
     // No camera on this machine: the screen says so, and frames still arrive where the camera hands them.
@@ -330,7 +326,7 @@ TEST_F(HouseBindingScreens, TheOwnerApprovesAWaitingRequestFromTheListAndRefuses
     pumpPending();
     EXPECT_EQ(top<UserHouseListViewController>(), list);
     list->tableView()->tapRowAtIndexPath({0, 1});
-    ASSERT_TRUE(waitForTop<AccountDetailViewController>());
+    ASSERT_TRUE(waitForTopScreen<AccountDetailViewController>(navigation));
     auto* review = top<AccountDetailViewController>();
     ASSERT_TRUE(pumpUntil([&] {
         return review->findChild<QAbstractButton*>(QStringLiteral("passButton")) &&
@@ -370,7 +366,7 @@ TEST_F(HouseBindingScreens, TheOwnerAddsAnAccountAfterTheFormsChecks) {
     ASSERT_TRUE(pumpUntil([&] { return list->objectArray().size() == 1; }));
     QTest::mouseClick(list->tableView()->tableFooterView()->findChild<QAbstractButton*>(QStringLiteral("addAccountButton")),
                       Qt::LeftButton);
-    ASSERT_TRUE(waitForTop<NewRelevanceHouseViewController>());
+    ASSERT_TRUE(waitForTopScreen<NewRelevanceHouseViewController>(navigation));
     auto* add = top<NewRelevanceHouseViewController>();
     EXPECT_EQ(add->houseId(), QStringLiteral("H001"));
     QTest::keyClicks(add->phoneField(), QStringLiteral("1390000000"));
