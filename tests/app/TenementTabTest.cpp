@@ -67,12 +67,7 @@ protected:
     template <class Screen>
     Screen* tapAndWait(const QString& title) {
         tapLauncherItem(title);
-        Screen* opened = nullptr;
-        pumpUntil([&] {
-            opened = qobject_cast<Screen*>(navigation->topViewController());
-            return opened && opened->x() == 0;
-        });
-        return opened;
+        return waitForTopScreen<Screen>(navigation);
     }
     void back() {
         navigation->popViewController(false);
