@@ -206,16 +206,19 @@ TEST_F(ImageDownloaderTest, DeliveryNeverReachesADeletedLabelAndALabelShowsTheAd
     EXPECT_EQ(requestsOf("garden.png"), 1u);
 }
 
-TEST_F(ImageDownloaderTest, ScalesThePictureToTheLabelWhenAsked) {
+// Also again when the label is laid out after its picture came, as a page of a carousel not yet
+// shown is; the placeholder of a later address is left as it is.
+TEST_F(ImageDownloaderTest, ScalesThePictureToTheLabelWhenAskedAndAgainWhenTheLabelIsLaidOut) {
     using Mode = ImageDownloader::ContentMode;
     const struct {
         const char* name;
         Mode mode;
         QSize shown;
+        QSize shownLaidOut;
     } cases[] = {
-        {"as it is", Mode::Original, {640, 400}},
-        {"whole inside the label", Mode::ScaleAspectFit, {100, 62}},
-        {"filling the label", Mode::ScaleAspectFill, {100, 100}},
+        {"as it is", Mode::Original, {640, 400}, {640, 400}},
+        {"whole inside the label", Mode::ScaleAspectFit, {100, 62}, {80, 50}},
+        {"filling the label", Mode::ScaleAspectFill, {100, 100}, {200, 50}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -223,6 +226,15 @@ TEST_F(ImageDownloaderTest, ScalesThePictureToTheLabelWhenAsked) {
         label.resize(100, 100);
         downloader->setImage(&label, url("garden.png"), placeholder(), c.mode);
         EXPECT_TRUE(pumpUntil([&] { return label.pixmap().size() == c.shown; }));
+
+        label.resize(200, 50);
+        label.show();
+        EXPECT_TRUE(pumpUntil([&] { return label.pixmap().size() == c.shownLaidOut; }));
+
+        downloader->setImage(&label, QStringLiteral("file:///etc/hostname"), placeholder(), c.mode);
+        label.resize(300, 300);
+        pumpPending();
+        EXPECT_EQ(label.pixmap().size(), QSize(7, 7));
     }
 }
 

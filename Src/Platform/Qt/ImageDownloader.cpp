@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include <QCryptographicHash>
+#include <QEvent>
 #include <QFile>
 #include <QLabel>
 #include <QSaveFile>
@@ -20,6 +21,9 @@ namespace briarton {
 namespace {
 
 constexpr const char* kLabelUrlProperty = "imageDownloaderUrl";
+// The picture a label shows scaled, and how, kept to scale it again when the label's size changes.
+constexpr const char* kLabelPictureProperty = "imageDownloaderPicture";
+constexpr const char* kLabelModeProperty = "imageDownloaderMode";
 constexpr qsizetype kMemoryKilobytes = 64 * 1024;
 
 QPointer<ImageDownloader> sharedDownloader;
@@ -112,17 +116,40 @@ QImage ImageDownloader::fromMemory(const QString& url) {
 
 void ImageDownloader::setImage(QLabel* label, const QString& url, const QPixmap& placeholder, ContentMode mode) {
     label->setProperty(kLabelUrlProperty, url);
+    label->setProperty(kLabelPictureProperty, QVariant());
     if (const QImage image = fromMemory(url); !image.isNull()) {
-        label->setPixmap(fitted(image, label, mode));
+        show(label, image, mode);
         return;
     }
     label->setPixmap(placeholder);
-    load(url, label, [label, url, mode](const QImage& image, bool) {
+    load(url, label, [this, label, url, mode](const QImage& image, bool) {
         // Only the address the label asked for last; a reused row may have asked for another since.
         if (!image.isNull() && label->property(kLabelUrlProperty).toString() == url) {
-            label->setPixmap(fitted(image, label, mode));
+            show(label, image, mode);
         }
     });
+}
+
+void ImageDownloader::show(QLabel* label, const QImage& image, ContentMode mode) {
+    label->setPixmap(fitted(image, label, mode));
+    if (mode != ContentMode::Original) {
+        // A label not laid out yet (a page of a hidden carousel) has a size that will not last.
+        label->setProperty(kLabelPictureProperty, image);
+        label->setProperty(kLabelModeProperty, static_cast<int>(mode));
+        label->installEventFilter(this);
+    }
+}
+
+bool ImageDownloader::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize) {
+        auto* label = qobject_cast<QLabel*>(watched);
+        const QVariant picture = label ? label->property(kLabelPictureProperty) : QVariant();
+        if (picture.isValid()) {
+            label->setPixmap(fitted(picture.value<QImage>(), label,
+                                    static_cast<ContentMode>(label->property(kLabelModeProperty).toInt())));
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void ImageDownloader::load(const QString& url, QObject* receiver, Completion done, Progress progress) {

@@ -33,8 +33,10 @@ class HttpTransport;
 //                                         ImageDownloader::ContentMode::ScaleAspectFill);
 //
 // The label shows the placeholder at once (or the picture itself when it is already in memory)
-// and the picture when it arrives, as it is or scaled to the label's size as it is then (whole,
-// or filling the label and cut to it; centre the label's alignment for these). A label asked again for another address (a reused row) shows
+// and the picture when it arrives, as it is or scaled to the label's size (whole, or filling the
+// label and cut to it; centre the label's alignment for these), and scaled again whenever the
+// label's size changes, since a label may be laid out only after its picture came (a page of a
+// carousel not yet shown). A label asked again for another address (a reused row) shows
 // only the picture it asked for last, and a label deleted meanwhile is never touched. For anything
 // other than a label, load() calls back with the picture, with a receiver whose death cancels the
 // delivery (and, when nobody else waits for that address, the download itself):
@@ -91,6 +93,9 @@ public:
     static QString cacheFileName(const QString& url);
     static bool isLoadable(const QString& url);
 
+    // Scales a label's picture again to the label's new size.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     struct Waiter {
         QObject* key;  // compared only: the receiver, also while it is being destroyed
@@ -100,6 +105,7 @@ private:
     };
     struct Job;
 
+    void show(QLabel* label, const QImage& image, ContentMode mode);
     void start(const QString& url);
     void run(const std::shared_ptr<Job>& job);
     void reportProgress(const QString& url, std::int64_t received, std::int64_t expected);
