@@ -206,8 +206,9 @@ bool AppDelegate::didFinishLaunchingWithOptions() {
                        [this] { return isLoggedIn(); },
                        [this] { return currentUserIsOwner(); }});
 
-    setWebPageSource({[this](const std::string& url) { return bridgeOrigins_.mayReceiveToken(url); },
-                      [this](const std::string& url) { return mayReceiveToken(url); }, &payment_, {}});
+    setWebPageSource({.mayUseBridge = [this](const std::string& url) { return bridgeOrigins_.mayReceiveToken(url); },
+                      .mayReceiveToken = [this](const std::string& url) { return mayReceiveToken(url); },
+                      .payment = &payment_});
 
     setModuleLinkSource({settings_.service.webBase,
                          [this](const std::string& url) { return mayReceiveToken(url); },

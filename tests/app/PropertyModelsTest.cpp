@@ -220,7 +220,7 @@ class FakeSource : public MatterSource {
 public:
     explicit FakeSource(int stored) {
         for (int i = 0; i < stored; ++i) {
-            rows.push_back(MatterRow{nullptr, QStringLiteral("r%1").arg(i)});
+            rows.push_back(MatterRow{.id = QStringLiteral("r%1").arg(i)});
         }
     }
     std::vector<MatterRow> newestRows() const override { return propertyPage(0); }
@@ -278,7 +278,7 @@ TEST(MatterList, OlderRowsComeFromTheStoreBeforeTheServer) {
     list.reachEnd();
     EXPECT_EQ(source.requests, (std::vector<std::string>{"more"})) << "one page asked for until its reply";
     EXPECT_TRUE(list.isLoadingHistory());
-    source.rows.push_back(MatterRow{nullptr, QStringLiteral("r45")});
+    source.rows.push_back(MatterRow{.id = QStringLiteral("r45")});
     list.onMoreReply(kSuccess);
     EXPECT_FALSE(list.isLoadingHistory());
     EXPECT_EQ(list.rows().back().id, QStringLiteral("r45"));

@@ -86,8 +86,8 @@ TEST(CMTGestureRecognizer, AHeldPressOrARightClickIsALongPressAndAShortOrMovedOn
         {"held", [](QWidget* w) { QTest::mousePress(w, Qt::LeftButton, {}, {20, 20}); QTest::qWait(650); QTest::mouseRelease(w, Qt::LeftButton, {}, {20, 20}); }, true},
         {"short", [](QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, {20, 20}); QTest::qWait(650); }, false},
         {"moved away", [](QWidget* w) { QTest::mousePress(w, Qt::LeftButton, {}, {20, 20}); QTest::mouseMove(w, {60, 20}); QTest::qWait(650); QTest::mouseRelease(w, Qt::LeftButton, {}, {60, 20}); }, false},
-        {"right click", [](QWidget* w) { QContextMenuEvent event(QContextMenuEvent::Mouse, {20, 20}); QCoreApplication::sendEvent(w, &event); }, true},
-        {"menu key", [](QWidget* w) { QContextMenuEvent event(QContextMenuEvent::Keyboard, {20, 20}); QCoreApplication::sendEvent(w, &event); }, true},
+        {"right click", [](QWidget* w) { QContextMenuEvent event(QContextMenuEvent::Mouse, {20, 20}, w->mapToGlobal(QPoint(20, 20))); QCoreApplication::sendEvent(w, &event); }, true},
+        {"menu key", [](QWidget* w) { QContextMenuEvent event(QContextMenuEvent::Keyboard, {20, 20}, w->mapToGlobal(QPoint(20, 20))); QCoreApplication::sendEvent(w, &event); }, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -18,7 +18,7 @@ protected:
     void SetUp() override { ASSERT_TRUE(logInThroughService()); }
 
     // Bytes that a text-minded encoder would spoil: NUL, CR LF and a would-be boundary.
-    const std::string image = std::string("\xFF\xD8\xFF\xE0\0\r\n--x\r\n", 13) + std::string(3000, '\x7F') + "\xFF\xD9";
+    const std::string image = std::string("\xFF\xD8\xFF\xE0\0\r\n--x\r\n", 13).append(3000, '\x7F').append("\xFF\xD9");
 };
 
 TEST_F(ImageUpload, ReachesTheServerAsTheMultipartFormAndItsFileIdComesBack) {

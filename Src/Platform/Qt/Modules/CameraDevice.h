@@ -12,15 +12,15 @@ class QWidget;
 
 namespace briarton {
 
-// What the camera tells its screen.
+// What the camera tells its screen. A screen sets the handlers it needs; the others stay empty.
 struct CameraHandlers {
     // Each frame, once frames were asked for.
-    std::function<void(const QImage& frame)> frame;
+    std::function<void(const QImage& frame)> frame{};
     // The camera cannot run: the system's text.
-    std::function<void(const QString& text)> failed;
-    std::function<void(bool ready)> readyForCapture;
-    std::function<void(const QImage& photo)> captured;
-    std::function<void(const QString& text)> captureFailed;
+    std::function<void(const QString& text)> failed{};
+    std::function<void(bool ready)> readyForCapture{};
+    std::function<void(const QImage& photo)> captured{};
+    std::function<void(const QString& text)> captureFailed{};
 };
 
 // The default camera, from the camera module (libbriarton_camera), the one part of the app that

@@ -15,12 +15,12 @@ class ManagedObject;
 
 // One row of the repair-report or complaint list: the stored record and what the row shows.
 struct MatterRow {
-    std::shared_ptr<ManagedObject> record;
-    QString id;
-    QString title;
-    QString status;
-    QString statusName;
-    std::optional<Date> createDatatime;
+    std::shared_ptr<ManagedObject> record{};
+    QString id{};
+    QString title{};
+    QString status{};
+    QString statusName{};
+    std::optional<Date> createDatatime{};
 };
 
 // Where a list's rows and requests come from: its manager's stored rows of the current account and

@@ -105,10 +105,10 @@ private:
         std::string id;
         bool writeWithoutResponse = false;
         bool ready = false;
-        std::optional<DoorCommand> awaiting;  // the command whose reply is expected
-        std::uint32_t awaitingDevice = 0;     // its device number (any, for reading the device info)
-        std::uint32_t awaitingPassword = 0;   // its password
-        std::optional<std::uint32_t> newPassword;  // a password change may answer with the new one
+        std::optional<DoorCommand> awaiting{};  // the command whose reply is expected
+        std::uint32_t awaitingDevice = 0;       // its device number (any, for reading the device info)
+        std::uint32_t awaitingPassword = 0;     // its password
+        std::optional<std::uint32_t> newPassword{};  // a password change may answer with the new one
     };
 
     bool answersTheCommand(const DoorPayload& reply) const;
