@@ -86,6 +86,14 @@ protected:
         QTest::keyClick(list.tableView(), Qt::Key_End);
         QTest::keyClick(list.tableView(), Qt::Key_End);
     }
+    // On the appraisal screen that opens: the level at that index ticked, then submitted.
+    void appraiseWithLevel(int level) {
+        auto* appraise = waitForTopScreen<AppraiseViewController>(navigation);
+        ASSERT_NE(appraise, nullptr);
+        ASSERT_TRUE(pumpUntil([&] { return appraise->levelBox(level) != nullptr; }));
+        QTest::mouseClick(appraise->levelBox(level), Qt::LeftButton);
+        appraise->submitAppraiseBtn();
+    }
     // A tap takes the guide away, while it shows: rows that have arrived took it away already.
     void tapGuideAway(const MatterListViewController& list) {
         if (list.guideBg()) {
@@ -242,11 +250,7 @@ TEST_F(MatterScreens, AReportsDetailShowsItsPicturesAndPathAndItsAppraisalUpdate
     auto* button = detail->header()->findChild<QAbstractButton*>(QStringLiteral("appraiseButton"));
     ASSERT_NE(button, nullptr);
     QTest::mouseClick(button, Qt::LeftButton);
-    auto* appraise = waitForTopScreen<AppraiseViewController>(navigation);
-    ASSERT_NE(appraise, nullptr);
-    ASSERT_TRUE(pumpUntil([&] { return appraise->levelBox(0) != nullptr; }));
-    QTest::mouseClick(appraise->levelBox(0), Qt::LeftButton);
-    appraise->submitAppraiseBtn();
+    ASSERT_NO_FATAL_FAILURE(appraiseWithLevel(0));
     ASSERT_TRUE(pumpUntil([&] { return navigation->topViewController() == list; }));
     ASSERT_TRUE(pumpUntil([&] { return labelText(cell(*list, rowOf(*list, "M903")), "statusName") == QStringLiteral("已评价"); }));
 
@@ -286,11 +290,7 @@ TEST_F(MatterScreens, AComplaintsAppraisalShowsItsNewStatusInListAndDetail) {
     saveScreenshot(&window, QStringLiteral("complaint-detail"));
 
     detail->appraiseAction();
-    auto* appraise = waitForTopScreen<AppraiseViewController>(navigation);
-    ASSERT_NE(appraise, nullptr);
-    ASSERT_TRUE(pumpUntil([&] { return appraise->levelBox(1) != nullptr; }));
-    QTest::mouseClick(appraise->levelBox(1), Qt::LeftButton);
-    appraise->submitAppraiseBtn();
+    ASSERT_NO_FATAL_FAILURE(appraiseWithLevel(1));
     ASSERT_TRUE(pumpUntil([&] { return navigation->topViewController() == list; }));
     ASSERT_TRUE(pumpUntil(
         [&] { return labelText(cell(*list, rowOf(*list, "C902")), "statusName") == QStringLiteral("已评价"); }));
@@ -323,11 +323,7 @@ TEST_F(MatterScreens, ADetailOpenedByAPushShowsItsNewStatusAfterTheAppraisal) {
         return detail->header() && detail->header()->findChild<QAbstractButton*>(QStringLiteral("appraiseButton"));
     }));
     detail->appraiseAction();
-    auto* appraise = waitForTopScreen<AppraiseViewController>(navigation);
-    ASSERT_NE(appraise, nullptr);
-    ASSERT_TRUE(pumpUntil([&] { return appraise->levelBox(0) != nullptr; }));
-    QTest::mouseClick(appraise->levelBox(0), Qt::LeftButton);
-    appraise->submitAppraiseBtn();
+    ASSERT_NO_FATAL_FAILURE(appraiseWithLevel(0));
     ASSERT_TRUE(pumpUntil([&] { return navigation->topViewController() == detail; }));
     ASSERT_TRUE(pumpUntil([&] {
         return detail->currentEntity() && detail->currentEntity()->status() == "04" &&
