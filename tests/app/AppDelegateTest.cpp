@@ -2,7 +2,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include <fstream>
 
@@ -218,11 +217,7 @@ TEST_F(AppLaunch, AStoredAccountLogsInOnceBehindTheWaitingPageAndShowsTheFourTab
     EXPECT_EQ(visibleGuide(), nullptr);
     // The tabs themselves, once their pictures have arrived: right after a login the start-up
     // advertisement covers the window.
-    std::vector<std::string> pictures;
-    for (const char* name : {"garden.png", "gate.png", "library.png", "lobby.png", "playground.png", "pool.png"}) {
-        pictures.push_back(server.pictureUrl(name));
-    }
-    ASSERT_TRUE(waitForPictures(pictures));
+    ASSERT_TRUE(waitForPictures(server, {"garden.png", "gate.png", "library.png", "lobby.png", "playground.png", "pool.png"}));
     saveScreenshot(app->tabCtl(), QStringLiteral("launch_main_tabs"));
 }
 

@@ -1,6 +1,5 @@
 #include <memory>
 #include <string>
-#include <vector>
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -176,14 +175,6 @@ protected:
         auto* alert = app->window()->findChild<uikit::AlertView*>();
         return alert && alert->isVisible() ? alert->message() : QString();
     }
-    // The addresses of every picture the demo's home tab shows.
-    std::vector<std::string> demoPictures() const {
-        std::vector<std::string> urls;
-        for (const char* name : {"garden.png", "gate.png", "library.png", "lobby.png", "playground.png", "pool.png"}) {
-            urls.push_back(server.pictureUrl(name));
-        }
-        return urls;
-    }
     std::string serverOrigin() const {
         const std::string base = server.baseUrl();
         return base.substr(0, base.find("/backend"));
@@ -202,7 +193,8 @@ TEST_F(HomeTab, TheOwnerSeesTheConfiguredHomeOpensADoorAndWebPagesGetTheTokenOnl
     waitForTheAdvertisementToGo();
     HomeRootViewController* screen = home();
     EXPECT_NE(screen->springBoard()->pageControl(), nullptr) << "thirteen items take two pages";
-    ASSERT_TRUE(waitForPictures(demoPictures()));  // the banner, icons and module rows
+    // The banner, the icons and the module rows.
+    ASSERT_TRUE(waitForPictures(server, {"garden.png", "gate.png", "library.png", "lobby.png", "playground.png", "pool.png"}));
     saveScreenshot(app->window(), "home-owner");
 
     // The door item: a simulated door opens behind the overlay, also when the launcher is rebuilt
@@ -473,7 +465,7 @@ TEST_F(HomeTab, TheStartUpAdvertisementCoversTheWindowAfterALoginOnlyWhenTheComm
     EXPECT_TRUE(advertisement->isVisible());
     EXPECT_EQ(advertisement->geometry(), app->window()->rect()) << "the tab bar is covered too";
     EXPECT_EQ(app->window()->childAt(QPoint(40, 540)), advertisement->adImageView()) << "a tap there reaches no tab";
-    ASSERT_TRUE(waitForPictures({server.pictureUrl("pool.png")}));  // the community's start-up picture
+    ASSERT_TRUE(waitForPictures(server, {"pool.png"}));  // the community's start-up picture
     saveScreenshot(app->window(), "home-start-advertisement");
     waitForTheAdvertisementToGo();
 

@@ -426,7 +426,7 @@ TEST_F(MatterFormScreens, AComplaintAboutAStaffMemberArrivesWithTheEmployeeAndIt
         }
         return chosen != nullptr;
     }));
-    QTest::qWait(300);  // the staff pictures
+    ASSERT_TRUE(waitForPictures(server, {"garden.png", "pool.png", "lobby.png", "library.png"}));  // the staff
     saveScreenshot(&window, QStringLiteral("complaint-staff-picker"));
     QTest::mouseClick(chosen, Qt::LeftButton);
     ASSERT_EQ(waitForTopScreen<NewComplainViewController>(navigation), form);

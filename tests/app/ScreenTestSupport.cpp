@@ -13,6 +13,7 @@
 
 #include "Platform/Qt/ImageDownloader.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
+#include "support/CommunityServer/CommunityServer.h"
 #include "ViewController/Account/LoginRootViewController.h"
 #include "ViewController/Guide/IphoneGuideViewController.h"
 
@@ -50,17 +51,18 @@ void dragAcross(QWidget* widget, QPoint from, QPoint to) {
     sendMouse(widget, QEvent::MouseButtonRelease, to, Qt::NoButton);
 }
 
-bool waitForPictures(const std::vector<std::string>& urls) {
+bool waitForPictures(const CommunityServer& server, std::initializer_list<const char*> names) {
     ImageDownloader* downloader = ImageDownloader::shared();
     if (!downloader) {
         return false;
     }
     QObject receiver;
     std::size_t answered = 0;
-    for (const std::string& url : urls) {
-        downloader->load(QString::fromStdString(url), &receiver, [&answered](const QImage&, bool) { ++answered; });
+    for (const char* name : names) {
+        downloader->load(QString::fromStdString(server.pictureUrl(name)), &receiver,
+                         [&answered](const QImage&, bool) { ++answered; });
     }
-    return pumpUntil([&] { return answered == urls.size(); });
+    return pumpUntil([&] { return answered == names.size(); });
 }
 
 void saveScreenshot(QWidget* widget, const QString& name) {

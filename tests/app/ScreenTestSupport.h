@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,8 @@ class LoginRootViewController;
 
 namespace briarton::test {
 
+class CommunityServer;
+
 // Runs the event loop until the condition holds; false if it never did.
 bool pumpUntil(const std::function<bool()>& condition);
 // Runs the event loop until everything posted so far, deferred deletions included, is done.
@@ -34,10 +37,10 @@ void sendMouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButtons b
 // A finger drag across the widget, in a few steps.
 void dragAcross(QWidget* widget, QPoint from, QPoint to);
 
-// Runs the event loop until the app's picture downloader has answered a request of each address.
-// It answers the callers of an address in the order they asked, so every label that asked before
-// shows its picture then (or its placeholder, when the download failed).
-bool waitForPictures(const std::vector<std::string>& urls);
+// Runs the event loop until the app's picture downloader has answered a request of each of the
+// server's pictures. It answers the callers of an address in the order they asked, so every label
+// that asked before shows its picture then (or its placeholder, when the download failed).
+bool waitForPictures(const CommunityServer& server, std::initializer_list<const char*> names);
 
 // Saves what the widget shows as <name>.png in the build's screenshot folder.
 void saveScreenshot(QWidget* widget, const QString& name);
