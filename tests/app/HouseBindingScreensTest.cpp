@@ -373,6 +373,9 @@ TEST_F(HouseBindingScreens, TheOwnerAddsAnAccountAfterTheFormsChecks) {
     add->onNavigationRightButtonClicked(nullptr);
     EXPECT_EQ(shownAlert(), QStringLiteral("请输入正确的手机号"));
     dismissAlerts();
+    // Closing the alert may hand the focus on to the field, which then selects its text: the
+    // user goes to the end of the number before typing on.
+    QTest::keyClick(add->phoneField(), Qt::Key_End);
     QTest::keyClicks(add->phoneField(), QStringLiteral("x"));
     add->onNavigationRightButtonClicked(nullptr);
     EXPECT_EQ(shownAlert(), QStringLiteral("请选择用户类型"));

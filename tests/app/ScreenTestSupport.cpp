@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDir>
 #include <QMouseEvent>
@@ -9,6 +10,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
+#include <QVariant>
 #include <QWidget>
 
 #include "Platform/Qt/ImageDownloader.h"
@@ -65,7 +68,34 @@ bool waitForPictures(const CommunityServer& server, std::initializer_list<const 
     return pumpUntil([&] { return answered == names.size(); });
 }
 
+namespace {
+
+// Qt fades a line edit's clear button in when text arrives and out when it goes (a short opacity
+// animation that no widget owns); a picture taken before the fade has ended would catch the button
+// at a shade that differs from run to run.
+bool clearButtonsSettled(const QWidget* widget) {
+    for (const QLineEdit* edit : widget->findChildren<QLineEdit*>()) {
+        if (!edit->isClearButtonEnabled()) {
+            continue;
+        }
+        const qreal shown = edit->text().isEmpty() ? 0.0 : 1.0;
+        for (const QToolButton* button : edit->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly)) {
+            const QAction* action = button->defaultAction();
+            const QVariant opacity = button->property("opacity");
+            if (action && action->objectName() == QLatin1String("_q_qlineeditclearaction") && opacity.isValid() &&
+                opacity.toReal() != shown) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 void saveScreenshot(QWidget* widget, const QString& name) {
+    EXPECT_TRUE(pumpUntil([widget] { return clearButtonsSettled(widget); }))
+        << "a clear button was still fading when " << name.toStdString() << " was taken";
     const QString folder = QStringLiteral(BRIARTON_SCREENSHOT_DIR);
     QDir().mkpath(folder);
     widget->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));

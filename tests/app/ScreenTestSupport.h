@@ -42,7 +42,8 @@ void dragAcross(QWidget* widget, QPoint from, QPoint to);
 // that asked before shows its picture then (or its placeholder, when the download failed).
 bool waitForPictures(const CommunityServer& server, std::initializer_list<const char*> names);
 
-// Saves what the widget shows as <name>.png in the build's screenshot folder.
+// Saves what the widget shows as <name>.png in the build's screenshot folder, once the fades of
+// its fields' clear buttons have ended.
 void saveScreenshot(QWidget* widget, const QString& name);
 
 // Types the number and password into the login screen and taps "登录", as the user does, after
