@@ -17,7 +17,6 @@
 #include "Platform/Qt/UIKit/Label.h"
 
 #include "Business/Announcements/ReportAnnouncements.h"
-#include "Business/BusinessManager/SystemAccountManager.h"
 #include "Platform/Qt/DefaultNotificationCenter.h"
 #include "ViewController/Base/CMTNavigationController.h"
 #include "ViewController/CommonView/PhotoPagerViewController.h"
@@ -28,7 +27,7 @@
 #include "ViewController/Home/ServiceAppointment/ReportDetailViewController.h"
 #include "ViewController/Home/ServiceAppointment/ReportListViewController.h"
 #include "ViewController/Home/ServiceAppointment/StatusPathViewController.h"
-#include "app/BusinessScreenTest.h"
+#include "app/AccountScreenTest.h"
 
 namespace briarton::test {
 namespace {
@@ -36,16 +35,11 @@ namespace {
 constexpr const char* kReportList = "/ws/matter/getCustomerSelfMatterList";
 constexpr const char* kComplainList = "/ws/complain/getCustomerSelfComplainList";
 
-class MatterScreens : public BusinessScreenTest {
+// The demo owner logged in, so that the account is stored as the app stores it: the reporter of
+// the owner's complaints.
+class MatterScreens : public SignedInScreenTest {
 protected:
-    MatterScreens() {
-        signIn(server, runtime.context().session, kDemoOwner, kDemoCommunity);
-        root = new BaseViewController;
-        navigation = new CMTNavigationController(root);
-        window.setRootViewController(navigation);
-        window.makeKeyAndVisible();
-        ImageDownloader::setShared(&downloader);
-    }
+    MatterScreens() { ImageDownloader::setShared(&downloader); }
     ~MatterScreens() override {
         window.setRootViewController(nullptr);
         pumpPending();
@@ -119,8 +113,6 @@ protected:
 
     CurlHttpTransport transport;
     ImageDownloader downloader{directory.path() / "caches", transport};
-    BaseViewController* root = nullptr;
-    CMTNavigationController* navigation = nullptr;
 };
 
 TEST_F(MatterScreens, TheReportListPagesThroughEveryReportWithoutLosingOrRepeatingOne) {
@@ -262,14 +254,6 @@ TEST_F(MatterScreens, AReportsDetailShowsItsPicturesAndPathAndItsAppraisalUpdate
 }
 
 TEST_F(MatterScreens, AComplaintsAppraisalShowsItsNewStatusInListAndDetail) {
-    // The account as its login stored it: the reporter of its complaints.
-    SystemAccountManager& accounts = business.systemAccountManager();
-    const auto account = accounts.newSystemAccount();
-    account->setAccountName(std::string(kDemoOwner));
-    account->setUsername(std::string("张伟"));
-    ASSERT_TRUE(accounts.insertSystemAccount(account));
-    ASSERT_TRUE(accounts.save());
-    accounts.setCurLoginAccountUserID(std::string(kDemoOwner));
     auto* list = new ComplainListViewController;
     navigation->pushViewController(list, false);
     pumpPending();
@@ -312,6 +296,7 @@ TEST_F(MatterScreens, AStaffComplaintShowsTheStaffCard) {
     EXPECT_EQ(labelText(detail->header(), "complianEmployName"), QStringLiteral("王芳"));
     EXPECT_EQ(labelText(detail->header(), "employyNo"), QStringLiteral("001"));
     EXPECT_TRUE(pumpUntil([&] { return picturesShown(detail->header(), "staffPicture", "pic_ren.png").size() == 1; }));
+    EXPECT_EQ(labelText(detail->header(), "reporterName"), QStringLiteral("张伟"));
     saveScreenshot(&window, QStringLiteral("complaint-detail-staff"));
 }
 
