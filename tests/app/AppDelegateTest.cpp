@@ -33,6 +33,7 @@
 #include "ViewController/CommonView/WebViewController.h"
 #include "ViewController/Guide/IphoneGuideViewController.h"
 #include "ViewController/Guide/WaitingViewController.h"
+#include "ViewController/Home/HomeRootViewController.h"
 #include "ViewController/Home/ServiceAppointment/ReportDetailViewController.h"
 #include "ViewController/Home/device/BeaconRegionMonitor.h"
 #include "ViewController/Home/openDoor/AutoOpenDoorController.h"
@@ -336,6 +337,13 @@ TEST_F(AppLaunch, SigningOutEndsTheSessionAndKeepsOnlyTheNumber) {
     launch();
     logInAsTheDemoAccount();
     ASSERT_FALSE(BusinessManager::sharedManager().systemAccountManager().curLoginAccountToken().empty());
+    // A user signs out once the start-up advertisement has gone: it covers the window until then.
+    auto* home = qobject_cast<HomeRootViewController*>(tab(0)->viewControllers().front());
+    ASSERT_NE(home, nullptr);
+    if (QPointer<AdvertisingViewController> advertising = home->advertisingView()) {
+        advertising->removeTheView();
+        ASSERT_TRUE(pumpUntil([&] { return advertising.isNull(); }));
+    }
 
     defaultNotificationCenter().post(AccountAnnouncements::kLogoutUI);
     ASSERT_TRUE(waitForLoginScreen());
