@@ -1,5 +1,7 @@
 #include "Foundation/OperationQueue.h"
 
+#include <sched.h>
+
 #include <cerrno>
 #include <chrono>
 #include <thread>
@@ -23,7 +25,15 @@ namespace {
 constexpr std::chrono::microseconds kLookForWork{150};
 
 std::chrono::microseconds lookForWork() {
-    static const bool severalCpus = std::thread::hardware_concurrency() > 1;
+    static const bool severalCpus = [] {
+        // The CPUs this process may run on, which can be fewer than the machine has.
+        cpu_set_t allowed;
+        CPU_ZERO(&allowed);
+        if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+            return CPU_COUNT(&allowed) > 1;
+        }
+        return std::thread::hardware_concurrency() > 1;
+    }();
     return severalCpus ? kLookForWork : std::chrono::microseconds::zero();
 }
 
