@@ -16,6 +16,7 @@
 #include "ViewController/Account/AccountDetailViewController.h"
 #include "ViewController/Account/AccountScreenSupport.h"
 #include "ViewController/Account/AreaSearchViewController.h"
+#include "ViewController/Account/BindingRows.h"
 #include "ViewController/Account/NewRelevanceHouseViewController.h"
 #include "ViewController/Account/QRFrameDecoder.h"
 #include "ViewController/Account/QRcodeViewController.h"
@@ -388,6 +389,24 @@ TEST_F(HouseBindingScreens, TheOwnerAddsAnAccountAfterTheFormsChecks) {
     ASSERT_TRUE(server.waitForRequests("/ws/completeInfo/addUserAccount", 1));
     EXPECT_EQ(fieldsOf("/ws/completeInfo/addUserAccount"),
               (std::map<std::string, std::string>{{"newMobilNo", "1390000000x"}, {"houseId", "H001"}, {"checkedType", "03"}}));
+}
+
+// The server's group lists are read as they come: a group that is no object, or has no row array,
+// has no rows, and asking for one out of range gives none instead of ending the app.
+TEST(BindingRows, GroupsOfAnyShapeGiveTheirRowsOrNone) {
+    const Dict groups = Dict::parse(R"([{"rows": [{"id": "a"}, {"id": "b"}]}, null, "text", {"rows": null}, {}])");
+    const struct {
+        int section;
+        int count;
+    } cases[] = {{0, 2}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {-1, 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(bindingCountIn(groups, c.section, "rows"), c.count) << "section " << c.section;
+        EXPECT_EQ(bindingIn(groups, c.section, 0, "rows") != nullptr, c.count > 0) << "section " << c.section;
+    }
+    ASSERT_NE(bindingIn(groups, 0, 1, "rows"), nullptr);
+    EXPECT_EQ(bindingIn(groups, 0, 1, "rows")->value("id", ""), "b");
+    EXPECT_EQ(bindingIn(groups, 0, 2, "rows"), nullptr);
+    EXPECT_EQ(bindingCountIn(Dict(), 0, "rows"), 0) << "no list at all";
 }
 
 }  // namespace

@@ -96,5 +96,20 @@ TEST_F(NewsPage, CollectsPraisesOnceAndSharesTheAddressWithoutTheToken) {
     EXPECT_EQ(window.findChild<uikit::AlertView*>()->title(), QStringLiteral("分享成功"));
 }
 
+TEST_F(NewsPage, SharesAnArticleWhosePageCannotLoad) {
+    auto record = std::make_shared<Dict>(Dict{{"communityNewsId", "CN2"}, {"isFavourite", "N"}, {"isPraise", "N"}, {"praise", "0"}});
+    auto* page = new NewsWebViewController;
+    page->setHidesBottomBarWhenPushed(true);
+    page->setNetWorkDic(record);
+    page->setWebURL(QStringLiteral("ftp://example.invalid/article"));
+    navigation->pushViewController(page, false);
+    pumpPending();
+    EXPECT_TRUE(page->pageView()->notFoundImageView()->isVisible());
+    EXPECT_EQ(page->pageView()->webView(), nullptr);
+    // The page answers its scripts as an empty page would, and the share still goes out.
+    tap(page, "shareButton");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !shared.empty(); }, kPageWait)) << "the share button did nothing";
+}
+
 }  // namespace
 }  // namespace briarton::test

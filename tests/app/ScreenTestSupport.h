@@ -56,10 +56,12 @@ void logInThroughTheLoginScreen(QWidget* window, LoginRootViewController& login,
 template <class Screen>
 Screen* waitForTopScreen(uikit::NavigationController* navigation) {
     Screen* found = nullptr;
-    pumpUntil([&] {
-        found = qobject_cast<Screen*>(navigation->topViewController());
-        return found != nullptr && found->isVisible() && found->x() == 0;
-    });
+    if (!pumpUntil([&] {
+            found = qobject_cast<Screen*>(navigation->topViewController());
+            return found != nullptr && found->isVisible() && found->x() == 0;
+        })) {
+        return nullptr;
+    }
     pumpPending();
     return found;
 }

@@ -32,7 +32,11 @@ int bindingCountIn(const Dict& groups, int section, const char* rowsKey) {
     if (!groups.is_array() || section < 0 || section >= int(groups.size())) {
         return 0;
     }
-    const Dict& rows = groups.at(section).value(rowsKey, Dict::array());
+    const Dict& group = groups.at(section);
+    if (!group.is_object()) {
+        return 0;
+    }
+    const Dict& rows = group.value(rowsKey, Dict::array());
     return rows.is_array() ? int(rows.size()) : 0;
 }
 

@@ -188,6 +188,8 @@ void WebPageView::runScript(const QString& script) {
 
 void WebPageView::evaluate(const QString& script, const std::function<void(const QString&)>& done) {
     if (!webView_) {
+        // No page yet (none loaded, or its address was refused): as an empty page answers.
+        QMetaObject::invokeMethod(this, [done] { done(QString()); }, Qt::QueuedConnection);
         return;
     }
     QPointer<WebPageView> self(this);
