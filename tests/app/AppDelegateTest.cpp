@@ -216,8 +216,13 @@ TEST_F(AppLaunch, AStoredAccountLogsInOnceBehindTheWaitingPageAndShowsTheFourTab
     ASSERT_NE(shop, nullptr);
     EXPECT_EQ(shop->webURL(), QStringLiteral("http://127.0.0.1:7777/?"));
     EXPECT_EQ(visibleGuide(), nullptr);
-    // The tabs themselves, once their pictures have arrived: right after a login the start-up
-    // advertisement covers the window.
+    // The tabs themselves, once the home tab has its configuration and its pictures have arrived:
+    // right after a login the start-up advertisement covers the window.
+    ASSERT_TRUE(pumpUntil([&] {
+        auto* home = qobject_cast<HomeRootViewController*>(tab(0)->viewControllers().front());
+        return home && home->scrollImageCtl() && home->scrollImageCtl()->imageCount() > 0 &&
+               !home->findChildren<QWidget*>(QStringLiteral("moduleRow")).isEmpty();
+    }));
     ASSERT_TRUE(waitForPictures(server, {"garden.png", "gate.png", "library.png", "lobby.png", "playground.png", "pool.png"}));
     saveScreenshot(app->tabCtl(), QStringLiteral("launch_main_tabs"));
 }
