@@ -21,8 +21,7 @@ namespace briarton {
 namespace {
 
 constexpr const char* kLabelUrlProperty = "imageDownloaderUrl";
-// The picture a label shows scaled, and how, kept to scale it again when the label's size changes.
-constexpr const char* kLabelPictureProperty = "imageDownloaderPicture";
+// How a label shows its picture scaled, kept to scale it again when the label's size changes.
 constexpr const char* kLabelModeProperty = "imageDownloaderMode";
 constexpr qsizetype kMemoryKilobytes = 64 * 1024;
 
@@ -116,7 +115,7 @@ QImage ImageDownloader::fromMemory(const QString& url) {
 
 void ImageDownloader::setImage(QLabel* label, const QString& url, const QPixmap& placeholder, ContentMode mode) {
     label->setProperty(kLabelUrlProperty, url);
-    label->setProperty(kLabelPictureProperty, QVariant());
+    label->setProperty(kLabelModeProperty, QVariant());
     if (const QImage image = fromMemory(url); !image.isNull()) {
         show(label, image, mode);
         return;
@@ -133,8 +132,9 @@ void ImageDownloader::setImage(QLabel* label, const QString& url, const QPixmap&
 void ImageDownloader::show(QLabel* label, const QImage& image, ContentMode mode) {
     label->setPixmap(fitted(image, label, mode));
     if (mode != ContentMode::Original) {
-        // A label not laid out yet (a page of a hidden carousel) has a size that will not last.
-        label->setProperty(kLabelPictureProperty, image);
+        // A label not laid out yet (a page of a hidden carousel) has a size that will not last. The
+        // label keeps only the address: a row of a long list holding its full-size picture would
+        // keep every picture of the list alive, past the cache's limit.
         label->setProperty(kLabelModeProperty, static_cast<int>(mode));
         label->installEventFilter(this);
     }
@@ -143,13 +143,26 @@ void ImageDownloader::show(QLabel* label, const QImage& image, ContentMode mode)
 bool ImageDownloader::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Resize) {
         auto* label = qobject_cast<QLabel*>(watched);
-        const QVariant picture = label ? label->property(kLabelPictureProperty) : QVariant();
-        if (picture.isValid()) {
-            label->setPixmap(fitted(picture.value<QImage>(), label,
-                                    static_cast<ContentMode>(label->property(kLabelModeProperty).toInt())));
+        const QVariant mode = label ? label->property(kLabelModeProperty) : QVariant();
+        if (mode.isValid()) {
+            rescale(label, label->property(kLabelUrlProperty).toString(), static_cast<ContentMode>(mode.toInt()));
         }
     }
     return QObject::eventFilter(watched, event);
+}
+
+void ImageDownloader::rescale(QLabel* label, const QString& url, ContentMode mode) {
+    if (const QImage image = fromMemory(url); !image.isNull()) {
+        label->setPixmap(fitted(image, label, mode));
+        return;
+    }
+    // Gone from memory since it was shown: from the cache folder, or downloaded again.
+    load(url, label, [this, label, url](const QImage& image, bool) {
+        const QVariant mode = label->property(kLabelModeProperty);
+        if (!image.isNull() && mode.isValid() && label->property(kLabelUrlProperty).toString() == url) {
+            label->setPixmap(fitted(image, label, static_cast<ContentMode>(mode.toInt())));
+        }
+    });
 }
 
 void ImageDownloader::load(const QString& url, QObject* receiver, Completion done, Progress progress) {

@@ -106,6 +106,8 @@ private:
     struct Job;
 
     void show(QLabel* label, const QImage& image, ContentMode mode);
+    // Shows the label's picture again at its new size.
+    void rescale(QLabel* label, const QString& url, ContentMode mode);
     void start(const QString& url);
     void run(const std::shared_ptr<Job>& job);
     void reportProgress(const QString& url, std::int64_t received, std::int64_t expected);
