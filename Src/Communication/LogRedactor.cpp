@@ -92,15 +92,17 @@ std::string redactQuery(std::string_view text, std::initializer_list<std::string
 }
 
 std::string redactText(std::string_view text, std::initializer_list<std::string_view> extraKeys) {
-    if (!ReplyParser::withinDepth(text)) {
-        return kTooDeep;
-    }
-    Dict parsed = Dict::parse(text, nullptr, false);
-    if (!parsed.is_discarded() && (parsed.is_object() || parsed.is_array())) {
+    // Read as the requests read a reply: one reader decides what a reply may be.
+    Dict parsed = ReplyParser::parse(text);
+    if (parsed.is_structured()) {
         redactInPlace(parsed, extraKeys);
         return dumpForLog(parsed);
     }
-    // Not JSON (or broken JSON): mask "key": "value" members and key=value pairs by pattern.
+    // Refused. A text nested past the limit is logged as only that; any other (not JSON, broken
+    // JSON, a lone value) has its "key": "value" members and key=value pairs masked by pattern.
+    if (!ReplyParser::withinDepth(text)) {
+        return kTooDeep;
+    }
     std::string out;
     out.reserve(text.size());
     std::size_t i = 0;

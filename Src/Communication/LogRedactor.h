@@ -17,8 +17,9 @@ inline constexpr const char* kMask = "***";
 
 // Query or form parameters "key=value".
 std::string redactQuery(std::string_view text, std::initializer_list<std::string_view> extraKeys = {});
-// A reply text: a JSON text has its secret members masked at any depth (and is written back in
-// compact form); any other text is masked by pattern.
+// A reply text: a JSON object or list that ReplyParser::parse takes has its secret members masked
+// at any depth (and is written back in compact form); a text nested deeper than that reader allows
+// is logged as a note saying so; any other text is masked by pattern.
 std::string redactText(std::string_view text, std::initializer_list<std::string_view> extraKeys = {});
 std::string redactDict(const Dict& dict, std::initializer_list<std::string_view> extraKeys = {});
 

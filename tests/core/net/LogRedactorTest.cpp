@@ -1,6 +1,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -13,9 +14,11 @@ namespace {
 
 struct RedactCase {
     const char* name;
-    const char* text;
-    const char* logged;
+    std::string text;
+    std::string logged;
 };
+
+std::string nested(int depth, const char* inside) { return std::string(depth, '[') + inside + std::string(depth, ']'); }
 
 class Redaction : public ::testing::TestWithParam<RedactCase> {};
 
@@ -31,7 +34,12 @@ INSTANTIATE_TEST_SUITE_P(
         RedactCase{"queryInHtml", "<a href=\"/x?mobileNo=1&token=abc&y=2\">", "<a href=\"/x?mobileNo=1&token=***&y=2\">"},
         RedactCase{"caseAndCheckCodes", "Password=abc checkCode=1234 newPassword=x", "Password=*** checkCode=*** newPassword=***"},
         RedactCase{"similarKeysStay", "mytoken=1&tokens=2", "mytoken=1&tokens=2"},
-        RedactCase{"plainText", "gateway timeout", "gateway timeout"}),
+        RedactCase{"plainText", "gateway timeout", "gateway timeout"},
+        RedactCase{"asDeepAsAReplyMayBe", nested(ReplyParser::kMaxDepth - 1, R"({"token":"T"})"),
+                   nested(ReplyParser::kMaxDepth - 1, R"({"token":"***"})")},
+        RedactCase{"tooDeep", nested(ReplyParser::kMaxDepth, R"({"token":"T"})"), "(nested too deeply to log)"},
+        RedactCase{"tooDeepAndBroken", std::string(ReplyParser::kMaxDepth + 1, '[') + "token=T", "(nested too deeply to log)"},
+        RedactCase{"invalidUtf8", "{\"token\":\"T\",\"a\":\"\xC3\x28\"}", "{\"token\":\"***\",\"a\":\"\xC3\x28\"}"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Redaction, UrlsKeepEverythingButTheSecretValues) {
