@@ -14,7 +14,9 @@
 
 #include "Communication/CurlHttpTransport.h"
 #include "Platform/Qt/ImageDownloader.h"
+#include "Platform/Qt/UIKit/ImageAssets.h"
 #include "ScreenTestSupport.h"
+#include "ViewController/Home/HomePictures.h"
 #include "support/CommunityServer/CommunityServer.h"
 #include "support/TestSupport.h"
 
@@ -236,6 +238,32 @@ TEST_F(ImageDownloaderTest, ScalesThePictureToTheLabelWhenAskedAndAgainWhenTheLa
         pumpPending();
         EXPECT_EQ(label.pixmap().size(), QSize(7, 7));
     }
+}
+
+// A label that showed a picture and then gets its placeholder for want of an address (an account
+// whose portrait was removed, a reused row) keeps showing the placeholder.
+TEST_F(ImageDownloaderTest, APictureOfNoAddressKeepsThePlaceholderWhenTheLabelIsResizedOrAnEarlierPictureComes) {
+    ImageDownloader::setShared(downloader.get());
+    const QPixmap shownForNoAddress = uikit::imageNamed(QStringLiteral("pic.png"));
+    QLabel label;
+    label.resize(100, 100);
+    showDecodedPicture(&label, url("garden.png"), "pic.png");
+    ASSERT_TRUE(pumpUntil([&] { return label.pixmap().size() == QSize(100, 100); }));
+
+    showDecodedPicture(&label, QString(), "pic.png");
+    label.resize(200, 50);
+    label.show();
+    pumpPending();
+    EXPECT_EQ(label.pixmap().cacheKey(), shownForNoAddress.cacheKey()) << "the resize brought the earlier picture back";
+
+    server.holdReplies("/pictures/pool.png");
+    showDecodedPicture(&label, url("pool.png"), "pic.png");
+    ASSERT_TRUE(server.waitForRequests("/pictures/pool.png", 1));
+    showDecodedPicture(&label, QString(), "pic.png");
+    server.releaseReplies("/pictures/pool.png");
+    // Joins the held download, so its answer comes together with the label's.
+    ASSERT_TRUE(loadAndWait(*downloader, url("pool.png")));
+    EXPECT_EQ(label.pixmap().cacheKey(), shownForNoAddress.cacheKey()) << "the picture asked for before came over it";
 }
 
 TEST_F(ImageDownloaderTest, ReportsProgressOnTheMainThreadAlsoWithoutAnAnnouncedLength) {

@@ -129,6 +129,12 @@ void ImageDownloader::setImage(QLabel* label, const QString& url, const QPixmap&
     });
 }
 
+void ImageDownloader::setPlaceholder(QLabel* label, const QPixmap& placeholder) {
+    label->setProperty(kLabelUrlProperty, QVariant());
+    label->setProperty(kLabelModeProperty, QVariant());
+    label->setPixmap(placeholder);
+}
+
 void ImageDownloader::show(QLabel* label, const QImage& image, ContentMode mode) {
     label->setPixmap(fitted(image, label, mode));
     if (mode != ContentMode::Original) {

@@ -85,6 +85,10 @@ public:
     // The placeholder now, the picture when it comes (see above).
     void setImage(QLabel* label, const QString& url, const QPixmap& placeholder = QPixmap(),
                   ContentMode mode = ContentMode::Original);
+    // Shows the pixmap as it is in a label that may have been asked for an address before: the label
+    // forgets that address, so neither its picture still on the way nor a rescale when the label's
+    // size changes replaces the pixmap. Needs no downloader.
+    static void setPlaceholder(QLabel* label, const QPixmap& placeholder);
     // Calls done exactly once, later, on the main thread, unless the receiver dies first.
     void load(const QString& url, QObject* receiver, Completion done, Progress progress = {});
 

@@ -22,7 +22,8 @@ void showDecodedPicture(QLabel* label, const QString& url, const char* placehold
     if (downloader && ImageDownloader::isLoadable(url)) {
         downloader->setImage(label, url, placeholderImage, ImageDownloader::ContentMode::ScaleAspectFill);
     } else {
-        label->setPixmap(placeholderImage);
+        // The label may show a picture of another address, to be fetched again when resized.
+        ImageDownloader::setPlaceholder(label, placeholderImage);
     }
 }
 
