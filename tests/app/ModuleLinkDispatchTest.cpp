@@ -129,6 +129,25 @@ const Case kCases[] = {
     {"unset title stays unset", V::LauncherItem, module("10007", nullptr), "01", T::NoticeList},
 };
 
+// Module rows open the complaint and repair-report lists the whole run shares; the launcher and the
+// ads open lists of their own.
+TEST(ModuleLinkDispatch, OnlyModuleRowsOpenTheSharedLists) {
+    const struct {
+        V variant;
+        bool shared;
+    } places[] = {{V::HomeModuleRow, true}, {V::PropertyModuleRow, true}, {V::LauncherItem, false}, {V::Ad, false}};
+    DispatchContext member;
+    member.userType = "01";
+    for (const auto& place : places) {
+        for (const char* link : {"10001", "10002"}) {
+            SCOPED_TRACE(std::string(link) + " in place " + std::to_string(static_cast<int>(place.variant)));
+            const DispatchAction action = dispatchModuleLink(place.variant, module(link), member);
+            EXPECT_EQ(action.sharedList, place.shared);
+        }
+    }
+    EXPECT_FALSE(dispatchModuleLink(V::HomeModuleRow, module("10003"), member).sharedList);
+}
+
 TEST(ModuleLinkDispatch, EveryLinkKindInEveryPlaceAndTheGateForEveryUserType) {
     const TokenOrigins origins({"https://pages.test", "http://shop.test:7777"});
     for (const Case& c : kCases) {

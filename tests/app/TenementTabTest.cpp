@@ -2,6 +2,7 @@
 // configuration with their pictures, each module reached with a tap, and the configuration asked
 // for again on every return to the tab.
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -104,6 +105,7 @@ TEST_F(TenementTab, ShowsItsCarouselModulesAndPicturesAndOpensEachModule) {
     ASSERT_NE(reports, nullptr);
     EXPECT_EQ(reports->titleLabel()->text(), QStringLiteral("报修"));
     EXPECT_TRUE(reports->hidesBottomBarWhenPushed());
+    EXPECT_NE(reports, ReportListViewController::sharedViewController()) << "the launcher opens a list of its own";
     back();
     ASSERT_NE(tapAndWait<ComplainListViewController>(QStringLiteral("投诉")), nullptr);
     back();
@@ -113,12 +115,15 @@ TEST_F(TenementTab, ShowsItsCarouselModulesAndPicturesAndOpensEachModule) {
     back();
 
     // A module row opens the shared list.
+    QPointer<ReportListViewController> shared = ReportListViewController::sharedViewController();
     for (QWidget* row : tab->findChildren<QWidget*>(QStringLiteral("moduleRow"))) {
         if (row->findChild<QLabel*>(QStringLiteral("moduleTitle"))->text() == QStringLiteral("物业报修")) {
             QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(150, 40));
         }
     }
     ASSERT_TRUE(pumpUntil([&] { return qobject_cast<ReportListViewController*>(navigation->topViewController()); }));
+    EXPECT_EQ(navigation->topViewController(), shared.data());
+    EXPECT_TRUE(shared->hidesBottomBarWhenPushed());
     back();
 
     QWidget* phone = nullptr;

@@ -76,9 +76,10 @@ DispatchAction module(DispatchVariant variant, const std::string& link, const Di
         return alert;
     };
     if (link == "10001" || link == "10002") {
-        // Module rows open the list with its own title.
+        // Module rows open the shared list with its own title.
         if (isModuleRow(variant)) {
             action.title.reset();
+            action.sharedList = true;
         }
         return open(link == "10001" ? DispatchTarget::ComplainList : DispatchTarget::ReportList);
     }

@@ -38,13 +38,16 @@ struct DispatchStatistic {
 };
 
 // The decision for one tap: the statistic first, then what opens. Screens opened by a tap are new
-// instances pushed with the tab bar hidden.
+// instances pushed with the tab bar hidden, but for the complaint and repair-report lists of the
+// module rows, which are the lists' shared instances.
 struct DispatchAction {
     std::optional<DispatchStatistic> statistic;
     DispatchTarget target = DispatchTarget::Nothing;
     std::optional<std::string> title;  // the title given to the opened screen; none: unset
     std::string webURL;
     bool isActivity = false;
+    // The complaint or repair-report list is the shared one (sharedViewController), not a new one.
+    bool sharedList = false;
     // Alerts: the message and the tag (0 for the not-open alert, which has no delegate).
     std::string alertMessage;
     int alertTag = 0;

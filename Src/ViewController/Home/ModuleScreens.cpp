@@ -37,8 +37,14 @@ uikit::ViewController* makeModuleScreen(const DispatchAction& action) {
         page->setIsActivity(action.isActivity);
         return page;
     }
-    case DispatchTarget::ComplainList: return titled(new ComplainListViewController, action.title);
-    case DispatchTarget::ReportList: return titled(new ReportListViewController, action.title);
+    case DispatchTarget::ComplainList:
+        return titled(action.sharedList ? ComplainListViewController::sharedViewController()
+                                        : new ComplainListViewController,
+                      action.title);
+    case DispatchTarget::ReportList:
+        return titled(action.sharedList ? ReportListViewController::sharedViewController()
+                                        : new ReportListViewController,
+                      action.title);
     case DispatchTarget::BillQuery: return titled(new BillRootViewController, action.title);
     case DispatchTarget::RentalHome: return titled(new HouseRentalRootViewController, action.title);
     case DispatchTarget::NoticeList: return titled(new NewsListViewController, action.title);
