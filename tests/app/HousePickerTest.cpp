@@ -157,6 +157,9 @@ TEST_F(HousePicker, OutsidePickerModeATapPicksNothing) {
     pumpPending();
     EXPECT_TRUE(form->picked.empty());
     EXPECT_EQ(navigation->topViewController(), picker);
+    EXPECT_EQ(picker->tableView()->indexPathForSelectedRow(), (uikit::IndexPath{0, 0})) << "the row stays selected";
+    picker->deselectRowDelay();
+    EXPECT_FALSE(picker->tableView()->indexPathForSelectedRow());
 }
 
 TEST_F(HousePicker, ADelegateThatWentAwayIsNotCalled) {

@@ -102,6 +102,12 @@ void AccountListRootViewController::didSelectRow(int row) {
 
 int AccountListRootViewController::numberOfRowsInSection(uikit::TableView*, int) { return numberOfRows(); }
 
+void AccountListRootViewController::deselectRowDelay() {
+    if (tableView_) {
+        tableView_->deselectSelectedRow(true);
+    }
+}
+
 void AccountListRootViewController::didSelectRowAtIndexPath(uikit::TableView*, const uikit::IndexPath& indexPath) {
     didSelectRow(indexPath.row);
 }

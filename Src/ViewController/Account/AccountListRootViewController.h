@@ -61,6 +61,8 @@ public:
     int numberOfRows() const;
     // What a tap on the row does.
     void didSelectRow(int row);
+    // Deselects the selected row. Nothing calls it: outside picker mode a tapped row stays selected.
+    void deselectRowDelay();
 
     int numberOfRowsInSection(uikit::TableView* tableView, int section) override;
     QWidget* cellForRowAtIndexPath(uikit::TableView* tableView, const uikit::IndexPath& indexPath) override;

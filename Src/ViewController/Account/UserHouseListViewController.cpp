@@ -144,6 +144,12 @@ QWidget* UserHouseListViewController::viewForHeaderInSection(uikit::TableView*, 
     return header;
 }
 
+void UserHouseListViewController::deselectRowDelay() {
+    if (tableView_) {
+        tableView_->deselectSelectedRow(true);
+    }
+}
+
 void UserHouseListViewController::didSelectRowAtIndexPath(uikit::TableView*, const uikit::IndexPath& indexPath) {
     const Dict* account = accountAt(indexPath);
     uikit::NavigationController* navigation = navigationController();

@@ -27,6 +27,8 @@ public:
     void deleteRow(const uikit::IndexPath& indexPath);
     // Opens the add screen for that house.
     void addAccount(const QString& houseId);
+    // Deselects the selected row. Nothing calls it: a tapped row that opens nothing stays selected.
+    void deselectRowDelay();
 
     int numberOfSectionsInTableView(uikit::TableView* tableView) override;
     int numberOfRowsInSection(uikit::TableView* tableView, int section) override;

@@ -45,6 +45,13 @@ void AdvertisingViewController::showOverWindowOf(QWidget* widget) {
     setFocus();
 }
 
+void AdvertisingViewController::addAdImage(const QPixmap& image) {
+    adImage_ = image;
+    if (adImageView_) {
+        adImageView_->setPixmap(adImage_);
+    }
+}
+
 void AdvertisingViewController::removeTheView() {
     theTimer_.stop();
     hide();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPixmap>
 #include <QTimer>
 
 #include "ViewController/Base/BaseViewController.h"
@@ -29,6 +30,9 @@ public:
     void removeTheView();
 
     QLabel* adImageView() const { return adImageView_; }
+    // A picture given as it is, shown in place of the address's; nothing gives one.
+    const QPixmap& adImage() const { return adImage_; }
+    void addAdImage(const QPixmap& image);
 
 protected:
     void loadView() override;
@@ -41,6 +45,7 @@ private:
     QString url_;
     QString runningTime_;
     QLabel* adImageView_ = nullptr;
+    QPixmap adImage_;
     QTimer theTimer_;
 };
 

@@ -441,6 +441,12 @@ void TableView::deselectRowAtIndexPath(const IndexPath& indexPath, bool) {
     }
 }
 
+void TableView::deselectSelectedRow(bool animated) {
+    if (selected_) {
+        deselectRowAtIndexPath(*selected_, animated);
+    }
+}
+
 void TableView::cancelPress() {
     pressed_.reset();
     updateHighlights();

@@ -146,6 +146,8 @@ public:
     // Highlights the row without telling the delegate.
     void selectRowAtIndexPath(const IndexPath& indexPath);
     void deselectRowAtIndexPath(const IndexPath& indexPath, bool animated = false);
+    // Deselects whichever row is selected; none: nothing changes.
+    void deselectSelectedRow(bool animated = false);
     // A gesture over the table took the press under way: its row is no longer tapped on release.
     void cancelPress();
 

@@ -1,7 +1,5 @@
 #include "ViewController/Home/ServiceAppointment/ComplainListViewController.h"
 
-#include <QPointer>
-
 #include "Business/Announcements/ComplainAnnouncements.h"
 
 #include "Business/BusinessManager/ComplainEntityManager.h"
@@ -15,14 +13,9 @@ ComplainListViewController::ComplainListViewController()
     : MatterListViewController(makeComplainSource(), ComplainAnnouncements::kList.ui(),
                                ComplainAnnouncements::kMoreList.ui()) {}
 
-ComplainListViewController* ComplainListViewController::sharedViewController() {
-    static QPointer<ComplainListViewController> shared;
-    if (!shared || shared->navigationController()) {
-        shared = new ComplainListViewController;
-        shared->setHidesBottomBarWhenPushed(true);
-    }
-    return shared;
-}
+ComplainListViewController* ComplainListViewController::sharedViewController() { return SharedMatterList<ComplainListViewController>::get(); }
+
+void ComplainListViewController::destroySharedViewController() { SharedMatterList<ComplainListViewController>::destroy(); }
 
 uikit::ViewController* ComplainListViewController::makeDetail(const MatterRow& row) const {
     auto* detail = new ComplainDetailViewController;

@@ -12,6 +12,7 @@ public:
 
     // As ReportListViewController::sharedViewController.
     static ComplainListViewController* sharedViewController();
+    static void destroySharedViewController();
 
 protected:
     uikit::ViewController* makeDetail(const MatterRow& row) const override;

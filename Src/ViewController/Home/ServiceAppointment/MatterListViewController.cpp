@@ -126,6 +126,12 @@ QWidget* MatterListViewController::cellForRowAtIndexPath(uikit::TableView*, cons
     return cell;
 }
 
+void MatterListViewController::deselectRowDelay() {
+    if (tableView_) {
+        tableView_->deselectSelectedRow(true);
+    }
+}
+
 void MatterListViewController::didSelectRowAtIndexPath(uikit::TableView*, const uikit::IndexPath& indexPath) {
     tableView_->deselectRowAtIndexPath(indexPath);
     didSelectRow(indexPath.row);

@@ -30,6 +30,8 @@ public:
 
     // What a tap on the row does.
     void didSelectRow(int row);
+    // Deselects the selected row; nothing calls it.
+    void deselectRowDelay();
     void onNavigationLeftButtonClicked(QObject* sender) override;
     void onNavigationRightButtonClicked(QObject* sender) override;
 
@@ -69,6 +71,30 @@ private:
     QPointer<QWidget> guideBg_;
     Observation listObservation_;
     Observation moreObservation_;
+};
+
+// The list of that kind the module rows open: the one made before while it stands in no navigation
+// stack, else a new one. A screen belongs to one stack at a time, and a popped one is gone.
+template <class List>
+class SharedMatterList {
+public:
+    static List* get() {
+        if (!shared_ || shared_->navigationController()) {
+            shared_ = new List;
+            shared_->setHidesBottomBarWhenPushed(true);
+        }
+        return shared_;
+    }
+    // Lets it go: one standing in a navigation stack belongs to the stack and is only forgotten.
+    static void destroy() {
+        if (shared_ && !shared_->navigationController()) {
+            delete shared_.data();
+        }
+        shared_.clear();
+    }
+
+private:
+    static inline QPointer<List> shared_;
 };
 
 }  // namespace briarton

@@ -1,7 +1,5 @@
 #include "ViewController/Home/ServiceAppointment/ReportListViewController.h"
 
-#include <QPointer>
-
 #include "Business/Announcements/ReportAnnouncements.h"
 
 #include "Business/BusinessManager/ReportEntityManager.h"
@@ -15,14 +13,9 @@ ReportListViewController::ReportListViewController()
     : MatterListViewController(makeReportSource(), ReportAnnouncements::kList.ui(),
                                ReportAnnouncements::kMoreList.ui()) {}
 
-ReportListViewController* ReportListViewController::sharedViewController() {
-    static QPointer<ReportListViewController> shared;
-    if (!shared || shared->navigationController()) {
-        shared = new ReportListViewController;
-        shared->setHidesBottomBarWhenPushed(true);
-    }
-    return shared;
-}
+ReportListViewController* ReportListViewController::sharedViewController() { return SharedMatterList<ReportListViewController>::get(); }
+
+void ReportListViewController::destroySharedViewController() { SharedMatterList<ReportListViewController>::destroy(); }
 
 QColor ReportListViewController::colorOfStatus(const QString& status) {
     if (status == QLatin1String("01")) {

@@ -10,9 +10,10 @@ class ReportListViewController : public MatterListViewController {
 public:
     ReportListViewController();
 
-    // The list the module rows open: the one made before while it stands in no navigation stack,
-    // else a new one. A screen belongs to one stack at a time, and a popped one is gone.
+    // The list the module rows open (see SharedMatterList).
     static ReportListViewController* sharedViewController();
+    // Lets the shared one go; the next sharedViewController() makes a new one. Nothing calls it.
+    static void destroySharedViewController();
 
     // The colour of a report's status text by its code.
     static QColor colorOfStatus(const QString& status);

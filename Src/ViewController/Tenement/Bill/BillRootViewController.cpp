@@ -1,6 +1,7 @@
 #include "ViewController/Tenement/Bill/BillRootViewController.h"
 
 #include <QDate>
+#include <QLocale>
 #include <QPushButton>
 #include <QScrollArea>
 
@@ -119,6 +120,10 @@ void BillRootViewController::hideMonthPicker() {
 void BillRootViewController::onNavigationLeftButtonClicked(QObject* sender) {
     hideMonthPicker();
     BaseViewController::onNavigationLeftButtonClicked(sender);
+}
+
+QString BillRootViewController::formatDate(const QDate& date) {
+    return QLocale().toString(date, QStringLiteral("MMMM y"));
 }
 
 QWidget* BillRootViewController::overlayHost() {

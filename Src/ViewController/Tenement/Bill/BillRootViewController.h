@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QPointer>
 
 #include "Foundation/NotificationCenter.h"
@@ -34,6 +35,9 @@ public:
     void selectMonthTap();
     void queryBtn();
     void onNavigationLeftButtonClicked(QObject* sender) override;
+
+    // The month of that date written out in the user's language ("MMMM y"); nothing calls it.
+    static QString formatDate(const QDate& date);
 
 protected:
     void viewDidLoad() override;
