@@ -214,6 +214,22 @@ TEST_F(DHBleTest, ALinkItNeverAskedForIsDroppedAndNeverReady) {
     EXPECT_TRUE(door->writes().empty());
 }
 
+TEST_F(DHBleTest, StartingTheReaderAfreshDropsAReplyCutOffHalfway) {
+    SimulatedDoorController::Behaviour cutOff;
+    cutOff.brokenReplies = 1;
+    cutOff.broken = SimulatedDoorController::BrokenReply::Truncated;
+    const auto door = scene.addDoor("ZQ00A1B2C3", -60, cutOff);
+    auto& driver = ready(door->identity().id);
+    ASSERT_TRUE(driver.openDevice(door->identity().id, test::kTestDevice, test::kTestPassword));
+    scene.clock.advance(1s);
+    ASSERT_TRUE(events.openStatus.empty());
+
+    driver.DhBleUserInit();
+    ASSERT_TRUE(driver.openDevice(door->identity().id, test::kTestDevice, test::kTestPassword));
+    scene.clock.advance(1s);
+    EXPECT_EQ(events.openStatus, std::vector<std::int64_t>{0}) << "the next reply is not read as the rest of the cut one";
+}
+
 TEST(DHBleName, DropsTheFirstTenCharacters) {
     const struct {
         const char* advertised;
@@ -222,6 +238,12 @@ TEST(DHBleName, DropsTheFirstTenCharacters) {
     for (const auto& c : cases) {
         EXPECT_EQ(DHBle::getDeviceName(DoorPeripheral{"id", c.advertised}), c.name) << c.advertised;
     }
+}
+
+TEST(DHBleTime, ReadsTheTimeThatAnOpenCommandCarries) {
+    // The bytes 11-14 of the open command sent at 2015-03-07 14:05:09 local time.
+    const std::uint8_t carried[] = {0x3C, 0xCE, 0xE1, 0x49};
+    EXPECT_EQ(DHBle::getDahaoDate(carried), (LocalDateTime{2015, 3, 7, 14, 5, 9}));
 }
 
 }  // namespace

@@ -24,6 +24,12 @@ DHBle::DHBle(std::unique_ptr<BleCentral> central, TimerSource& timers, const Clo
 
 DHBle::~DHBle() { central_->setDelegate(nullptr); }
 
+LocalDateTime DHBle::getDahaoDate(std::span<const std::uint8_t, 4> bytes) {
+    const std::uint32_t packed = std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 |
+                                 std::uint32_t{bytes[2]} << 8 | std::uint32_t{bytes[3]};
+    return unpackDoorTime(packed);
+}
+
 int DHBle::scanDevice(double seconds) {
     if (central_->state() != BleAdapterState::PoweredOn) {
         spdlog::warn("CoreBluetooth is not correctly initialized !");

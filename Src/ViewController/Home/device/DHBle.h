@@ -40,6 +40,9 @@ public:
     virtual void modifyPasswordCallBack(std::int64_t status) {}
     virtual void modifyNameCallBack(std::int64_t status) {}
     virtual void openCloseDeviceCallBack(std::int64_t status, std::uint8_t battery) {}
+    // The input state of a read-input reply. The controllers' reply does not say which byte holds
+    // that state, so the driver accepts read-input replies and reports none of them.
+    virtual void readInputCallBack(std::int64_t status, std::uint8_t inputStatus) {}
 };
 
 // The door controllers' driver: finds controllers that advertise FFE0, reports each once, connects
@@ -93,6 +96,11 @@ public:
 
     // The current local time as the open and close commands carry it.
     std::uint32_t getDahaoTime() const { return packDoorTime(clock_.toLocal(clock_.now())); }
+    // The local time that four bytes of a frame carry, read big-endian as the open command packs it.
+    static LocalDateTime getDahaoDate(std::span<const std::uint8_t, 4> bytes);
+
+    // Starts the reply reader afresh, seeking the next frame's header.
+    void DhBleUserInit() { reader_.reset(); }
 
     // The advertised name without its first ten characters; the empty text for a shorter name.
     static std::string getDeviceName(const DoorPeripheral& peripheral) {
