@@ -215,10 +215,12 @@ TEST(CMTabBar, FourButtonsOnA375PointBarStartAtWholePoints) {
 TEST(CMTabBarController, SharedInstanceIsForgottenWhenItGoes) {
     auto tabs = std::make_unique<CMTabBarController>();
     EXPECT_EQ(CMTabBarController::sharedTabBarController(), tabs.get());
+    EXPECT_EQ(customTabBarController(tabs->selectedViewController()), tabs.get());
     auto item = std::make_unique<CMTabBarItem>(QStringLiteral("我的"), QPixmap(), QPixmap(), 0);
     tabs->tabBar()->setItems({item.get()}, false);
     tabs.reset();
     EXPECT_EQ(CMTabBarController::sharedTabBarController(), nullptr);
+    EXPECT_EQ(customTabBarController(nullptr), nullptr);
     item->setIsShowRedPoint(true);  // the bar is gone: nobody is told
 }
 

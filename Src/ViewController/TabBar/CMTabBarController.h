@@ -88,4 +88,9 @@ private:
     QPointer<uikit::ViewAnimation> barAnimation_;
 };
 
+// Any screen's way to the main screen: the shared one, whichever screen asks.
+inline CMTabBarController* customTabBarController(const uikit::ViewController*) {
+    return CMTabBarController::sharedTabBarController();
+}
+
 }  // namespace briarton
