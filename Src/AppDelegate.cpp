@@ -46,6 +46,7 @@
 #include "ViewController/CommonView/WebBridge/WebAddress.h"
 #include "ViewController/CommonView/WebPageSource.h"
 #include "ViewController/Base/TabBarNotifications.h"
+#include "Platform/Qt/SharingAccountList.h"
 #include "Platform/Qt/SingleInstance.h"
 #include "ViewController/Guide/IphoneGuideViewController.h"
 #include "ViewController/Guide/WaitingViewController.h"
@@ -161,6 +162,7 @@ AppDelegate::~AppDelegate() {
     loginObservation_.reset();
     logoutObservation_.reset();
     unreadObservation_.reset();
+    sharingAccountObservation_.reset();
     setPushJumpSource({});
     setModuleLinkSource({});
     setWebPageSource({});
@@ -197,6 +199,8 @@ bool AppDelegate::didFinishLaunchingWithOptions() {
     sharingKit_.registerApp(settings_.keys.sharingKey);
     initializePlat();
     sharingKit_.ssoEnabled(LoggingSharingKit::kQZone);
+    sharingAccountObservation_ = defaultNotificationCenter().addObserver(
+        LoggingSharingKit::kUserInfoUpdate, [this](const Notification& n) { userInfoUpdateHandler(n); });
     subscribeLoginAndLogout();
     SystemUtils::setDocumentPath(folders_.documents);
     SystemUtils::createMediaFile();
@@ -452,6 +456,23 @@ void AppDelegate::onMyUnreadCount(const Notification& notification) {
     if (auto* item = qobject_cast<CMTabBarItem*>(tabCtl_->viewControllers().at(3)->tabBarItem())) {
         item->setIsShowRedPoint(textOf(notification.userInfo, "noDealFlag") == "Y");
     }
+}
+
+void AppDelegate::userInfoUpdateHandler(const Notification& notification) {
+    const Dict& info = notification.userInfo ? *notification.userInfo : Dict::object();
+    int platform = 0;
+    if (const auto plat = info.find(LoggingSharingKit::kPlatformKey); plat != info.end()) {
+        if (plat->is_number_integer()) {
+            platform = plat->get<int>();
+        } else if (plat->is_string()) {
+            platform = QString::fromStdString(plat->get<std::string>()).trimmed().toInt();
+        }
+    }
+    std::optional<std::string> nickname;
+    if (const auto user = info.find(LoggingSharingKit::kUserKey); user != info.end()) {
+        nickname = textForKey(*user, "nickname");
+    }
+    SharingAccountList(sharingKit_.accountListFile()).update(platform, nickname);
 }
 
 // ---- services that other work completes

@@ -141,6 +141,8 @@ public:
     void onLoginRespone(const Notification& notification);
     void onLoginOutRespone(const Notification& notification);
     void onMyUnreadCount(const Notification& notification);
+    // The sharing kit's account update: the account list of the kit takes the platform's nickname.
+    void userInfoUpdateHandler(const Notification& notification);
 
 private:
     // The launch's second half, once the waiting page is on screen: the secret store, the store,
@@ -204,6 +206,7 @@ private:
     Observation loginObservation_;
     Observation logoutObservation_;
     Observation unreadObservation_;
+    Observation sharingAccountObservation_;
 };
 
 }  // namespace briarton

@@ -21,6 +21,7 @@
 #include "DataAccess/InMemorySecretStore.h"
 #include "Platform/Qt/AppDoorServices.h"
 #include "Platform/Qt/DefaultNotificationCenter.h"
+#include "Platform/Qt/SharingAccountList.h"
 #include "Platform/Qt/SingleInstance.h"
 #include "Platform/Qt/UIKit/Label.h"
 #include "Platform/Qt/UIKit/Window.h"
@@ -182,6 +183,24 @@ TEST_F(AppLaunch, FirstRunShowsTheGuideOverAnEmptyLoginScreenAndLaterRunsDoNot) 
     relaunch();
     ASSERT_NE(loginScreen(), nullptr);
     EXPECT_EQ(visibleGuide(), nullptr) << "the guide belongs to the first run only";
+}
+
+TEST_F(AppLaunch, TheSharingKitsAccountUpdatesReachItsAccountListAlsoAfterASignOut) {
+    launch();
+    const auto update = [](Dict platform, const char* nickname) {
+        defaultNotificationCenter().post(LoggingSharingKit::kUserInfoUpdate,
+                                         makeUserInfo({{LoggingSharingKit::kPlatformKey, platform},
+                                                       {LoggingSharingKit::kUserKey, {{"nickname", nickname}}}}));
+    };
+    const SharingAccountList list(app->sharingKit().accountListFile());
+    update(6, "first");
+    update("6", "second");
+    EXPECT_EQ(list.read(), Dict::parse(R"([{"title": "QQ空间", "type": 6, "username": "second"}])"));
+
+    defaultNotificationCenter().post(AccountAnnouncements::kLogoutUI);
+    ASSERT_TRUE(waitForLoginScreen());
+    update(2, "after");
+    EXPECT_EQ(list.read().size(), 2u) << "the sign-out keeps the kit's subscription";
 }
 
 TEST_F(AppLaunch, AStoredAccountLogsInOnceBehindTheWaitingPageAndShowsTheFourTabs) {

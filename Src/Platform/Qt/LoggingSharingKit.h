@@ -13,6 +13,10 @@ namespace briarton {
 class LoggingSharingKit {
 public:
     static constexpr int kQZone = 6;
+    // The kit's account update: user info {kPlatformKey: the platform number, kUserKey: {"nickname"}}.
+    static constexpr const char* kUserInfoUpdate = "ssnUserInfoUpdate";
+    static constexpr const char* kPlatformKey = "sskPlat";
+    static constexpr const char* kUserKey = "sskUser";
 
     explicit LoggingSharingKit(std::filesystem::path cacheFolder) : cacheFolder_(std::move(cacheFolder)) {}
 
