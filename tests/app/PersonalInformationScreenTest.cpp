@@ -215,16 +215,31 @@ TEST_F(ProfileScreen, AnUploadTheServerRefusedIsNoSuccess) {
     EXPECT_FALSE(storedAccount()->portraitServerPath());
 }
 
-TEST_F(ProfileScreen, ThePortraitRowOffersTheLibraryOnly) {
+TEST_F(ProfileScreen, ThePortraitRowOffersTheCameraWhereThereIsOneAndTheLibrary) {
     openProfile();
     screen->didSelectRow(0);
     pumpPending();
+    const bool camera = PhotoIntake::cameraAvailable();
     auto* first = window.findChild<QAbstractButton*>(QStringLiteral("actionSheetButton0"));
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->text(), QStringLiteral("相册"));
-    QTest::mouseClick(first, Qt::LeftButton);
+    EXPECT_EQ(first->text(), camera ? QStringLiteral("拍照") : QStringLiteral("相册"));
+    auto* library = window.findChild<QAbstractButton*>(QString::fromLatin1(camera ? "actionSheetButton1" : "actionSheetButton0"));
+    ASSERT_NE(library, nullptr);
+    EXPECT_EQ(library->text(), QStringLiteral("相册"));
+    QTest::mouseClick(library, Qt::LeftButton);
     pumpPending();
-    EXPECT_NE(screen->findChild<QFileDialog*>(QStringLiteral("photoLibrary")), nullptr);
+    QFileDialog* dialog = screen->photoIntake()->fileDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->objectName(), QStringLiteral("photoLibrary"));
+
+    // The file the user opens is the portrait sent.
+    const std::size_t before = profiles.received.size();
+    const QString path = QString::fromStdString((caches.path() / "portrait.png").string());
+    ASSERT_TRUE(somePicture().save(path));
+    emit dialog->fileSelected(path);
+    dialog->close();
+    ASSERT_TRUE(waitForProfileAfter(before));
+    EXPECT_EQ(server.requestsTo(kUploadPath).size(), 1u);
 }
 
 TEST_F(ProfileScreen, ThePhoneRowOpensTheNumberChange) {

@@ -19,6 +19,7 @@
 #include "ViewController/CommonView/WebPageView.h"
 #include "ViewController/CommonView/WebViewController.h"
 #include "ViewController/Home/ModuleLinkDispatch.h"
+#include "ViewController/Home/ServiceAppointment/PhotoIntake.h"
 #include "app/BusinessScreenTest.h"
 
 namespace briarton::test {
@@ -104,9 +105,13 @@ TEST_F(WebPageScreen, APageAsksForAPhotoAndReceivesTheUploadedFileId) {
     evaluate(page->pageView(), QStringLiteral("document.getElementById('photo').click(); 'clicked'"));
     ASSERT_TRUE(waitFor([&] { return window.findChild<uikit::ActionSheet*>(QStringLiteral("photoSourceSheet")); }));
     EXPECT_FALSE(page->isRefresh()) << "the page may not navigate while its photo is chosen";
-    ASSERT_EQ(window.findChild<uikit::ActionSheet*>(QStringLiteral("photoSourceSheet"))->buttonTitleAtIndex(0),
-              QStringLiteral("相册"));
-    tapSheetButton(0);
+    const int library = PhotoIntake::cameraAvailable() ? 1 : 0;
+    auto* sheet = window.findChild<uikit::ActionSheet*>(QStringLiteral("photoSourceSheet"));
+    if (library == 1) {
+        EXPECT_EQ(sheet->buttonTitleAtIndex(0), QStringLiteral("拍照"));
+    }
+    ASSERT_EQ(sheet->buttonTitleAtIndex(library), QStringLiteral("相册"));
+    tapSheetButton(library);
     EXPECT_EQ(photosPicked, 1);
 
     ASSERT_TRUE(waitFor([&] { return bridgeResults(page->pageView()).size() == 1; }));

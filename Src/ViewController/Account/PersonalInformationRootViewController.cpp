@@ -4,7 +4,6 @@
 #include <string>
 #include <utility>
 
-#include <QFileDialog>
 #include <QLabel>
 #include <QRegion>
 
@@ -12,7 +11,6 @@
 #include "Business/BusinessManager.h"
 #include "Business/BusinessManager/SystemAccountManager.h"
 #include "Platform/Qt/DefaultNotificationCenter.h"
-#include "Platform/Qt/UIKit/ActionSheet.h"
 #include "Platform/Qt/UIKit/AlertView.h"
 #include "Platform/Qt/UIKit/BottomSheet.h"
 #include "Platform/Qt/UIKit/Label.h"
@@ -77,6 +75,9 @@ void PersonalInformationRootViewController::viewDidLoad() {
     tableView_->setGeometry(rect());
     tableView_->setDataSource(this);
     tableView_->setDelegate(this);
+
+    photoIntake_ = new PhotoIntake(this);
+    connect(photoIntake_, &PhotoIntake::picked, this, &PersonalInformationRootViewController::didFinishPickingImage);
 
     sexPicker_ = new CommonPickerView(this);
     sexPicker_->setObjectName(QStringLiteral("sexPicker"));
@@ -236,34 +237,7 @@ void PersonalInformationRootViewController::openEditScreen(int row) {
 
 // ---- the portrait
 
-void PersonalInformationRootViewController::showPhotoSource() {
-    // Pictures come from files: this build has no camera capture, so "拍照" is not offered.
-    auto* sheet = new uikit::ActionSheet(QString(), nullptr, QStringLiteral("取消"), QString(), {QStringLiteral("相册")});
-    connect(sheet, &uikit::ActionSheet::clickedButtonAtIndex, this, [this, sheet](int index) {
-        if (index != sheet->cancelButtonIndex()) {
-            choosePictureFile();
-        }
-    });
-    sheet->showInView(this);
-}
-
-void PersonalInformationRootViewController::choosePictureFile() {
-    auto* dialog = new QFileDialog(this, QStringLiteral("相册"));
-    dialog->setObjectName(QStringLiteral("photoLibrary"));
-    dialog->setOption(QFileDialog::DontUseNativeDialog);
-    dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setNameFilter(QStringLiteral("图片 (*.png *.jpg *.jpeg *.bmp *.gif *.webp)"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& file) {
-        QImage image(file);
-        if (image.isNull()) {
-            showReplyAlert(QStringLiteral("无法读取这张图片"));
-            return;
-        }
-        didFinishPickingImage(image);
-    });
-    dialog->open();
-}
+void PersonalInformationRootViewController::showPhotoSource() { photoIntake_->offer(); }
 
 void PersonalInformationRootViewController::didFinishPickingImage(const QImage& image) {
     if (image.isNull() || !BusinessManager::hasSharedManager()) {

@@ -12,6 +12,7 @@
 #include "ViewController/Base/BaseViewController.h"
 #include "ViewController/CommonView/CommonPickerView.h"
 #include "ViewController/CommonView/DatePickerView.h"
+#include "ViewController/Home/ServiceAppointment/PhotoIntake.h"
 
 namespace briarton {
 
@@ -46,6 +47,8 @@ public:
     void didSelectRow(int row);
     // The picture the user picked for the portrait: uploaded at once, at its full size.
     void didFinishPickingImage(const QImage& image);
+    // The photo source of the portrait: "拍照" where there is a camera, and "相册".
+    PhotoIntake* photoIntake() const { return photoIntake_; }
 
     void onNavigationLeftButtonClicked(QObject* sender) override;
 
@@ -67,7 +70,6 @@ private:
     void lookUpAccount();
     void requestPersonalInformation();
     void showPhotoSource();
-    void choosePictureFile();
     void openEditScreen(int row);
     void showSexPicker();
     void showDatePicker();
@@ -87,6 +89,7 @@ private:
     uikit::TableView* tableView_ = nullptr;
     CommonPickerView* sexPicker_ = nullptr;
     DatePickerView* datePicker_ = nullptr;
+    PhotoIntake* photoIntake_ = nullptr;
     // This screen's own change or upload is outstanding: only then is the reply this screen's.
     bool awaitingChange_ = false;
     bool awaitingUpload_ = false;

@@ -28,6 +28,8 @@
 #include "ViewController/CommonView/WebPageView.h"
 #include "Platform/Qt/PictureImage.h"
 #include "ViewController/Account/AccountScreenSupport.h"
+#include "ViewController/Home/ServiceAppointment/CameraCaptureViewController.h"
+#include "ViewController/Home/ServiceAppointment/PhotoIntake.h"
 
 namespace briarton {
 
@@ -189,8 +191,10 @@ void WebViewController::perform(const WebBridgeCommand::Action& action) {
 void WebViewController::takePhoto(const QString& fileType) {
     pageView_->setFollowsNavigations(false);
     fileType_ = fileType;
-    // A desktop has no camera picker here: the photo comes from the files, as on a phone without one.
-    auto* sheet = new uikit::ActionSheet(QString(), this, QStringLiteral("取消"), QString(), {QStringLiteral("相册")});
+    offersCamera_ = PhotoIntake::cameraAvailable();
+    const QStringList buttons = offersCamera_ ? QStringList{QStringLiteral("拍照"), QStringLiteral("相册")}
+                                              : QStringList{QStringLiteral("相册")};
+    auto* sheet = new uikit::ActionSheet(QString(), this, QStringLiteral("取消"), QString(), buttons);
     sheet->setObjectName(QStringLiteral("photoSourceSheet"));
     sheet->showInView(this);
 }
@@ -198,6 +202,10 @@ void WebViewController::takePhoto(const QString& fileType) {
 void WebViewController::actionSheetClickedButtonAtIndex(uikit::ActionSheet* actionSheet, int buttonIndex) {
     if (buttonIndex == actionSheet->cancelButtonIndex() || buttonIndex < 0) {
         givePageBack();
+        return;
+    }
+    if (offersCamera_ && buttonIndex == 0) {
+        takePhotoWithCamera();
         return;
     }
     QPointer<WebViewController> self(this);
@@ -212,6 +220,22 @@ void WebViewController::actionSheetClickedButtonAtIndex(uikit::ActionSheet* acti
     } else {
         pickPhotoFromFile(this, done);
     }
+}
+
+void WebViewController::takePhotoWithCamera() {
+    auto* camera = new CameraCaptureViewController;
+    auto taken = std::make_shared<bool>(false);
+    connect(camera, &CameraCaptureViewController::captured, this, [this, taken](const QImage& photo) {
+        *taken = true;
+        photoChosen(photo);
+    });
+    // Going back from the camera without a photo gives the page back, as giving up on a file does.
+    connect(camera, &QObject::destroyed, this, [this, taken] {
+        if (!*taken) {
+            givePageBack();
+        }
+    });
+    presentModalViewController(camera, true);
 }
 
 void WebViewController::photoChosen(const QImage& image) {

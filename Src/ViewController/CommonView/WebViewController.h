@@ -70,6 +70,7 @@ private:
     void perform(const WebBridgeCommand::Action& action);
     void takePhoto(const QString& fileType);
     void photoChosen(const QImage& image);
+    void takePhotoWithCamera();
     void sendPay(const std::optional<Dict>& fields);
     void alert(const QString& title, const QString& message, const QString& button);
     void givePageBack();
@@ -85,6 +86,8 @@ private:
     bool isShopping_ = false;
     bool isActivity_ = false;
     QString fileType_;
+    // The photo sheet offered "拍照" first.
+    bool offersCamera_ = false;
     QImage cardImage_;
     Dict netWorkDic_ = Dict::object();
     WebPageView* pageView_ = nullptr;
