@@ -400,6 +400,10 @@ void AppDelegate::showMainView() {
 // ---- notifications
 
 void AppDelegate::onLoginRespone(const Notification& notification) {
+    // A login asked for before the user signed out changes no screen and shows no message.
+    if (!business_->systemAccountManager().loginStillCounts(notification.userInfo)) {
+        return;
+    }
     const bool success = textOf(notification.userInfo, "ResultCode") == "0" &&
                          textOf(notification.userInfo, "loginResult") == "0";
     if (success) {

@@ -59,6 +59,11 @@ inline UserInfo announcedTaggedReply(const UserInfo& info) {
     return info;
 }
 
+// Every login reply carries the number of sign-outs there had been when its login was asked for.
+// A reply asked for before the latest sign-out no longer counts: the manager keeps nothing of it
+// and the screens leave it alone (SystemAccountManager::loginStillCounts). Never sent to the server.
+inline constexpr const char* kLoginGenerationKey = "loginGeneration";
+
 // Posted by the screens themselves: when the user logs out, and when the count of unread messages
 // shows or hides the tab bar's mark.
 inline constexpr const char* kLogoutUI = "REQUEST_LOGOUT_ACCOUNT_RESPONSE_UI";

@@ -27,6 +27,28 @@ bool isSuccess(const Dict& reply, const char* resultKey) {
     return textForKey(reply, "ResultCode") == "0" && textForKey(reply, resultKey) == "0";
 }
 
+// A login request and the sign-out generation it was asked in: an operation's argument is the form,
+// and the generation must never join the form.
+struct LoginRequest {
+    using Method = void (SystemAccountProcessor::*)(const RequestArgument&, std::uint64_t);
+    std::shared_ptr<SystemAccountProcessor> processor;
+    Method method;
+    std::uint64_t generation;
+
+    void send(const RequestArgument& form) { ((*processor).*method)(form, generation); }
+};
+
+// A login reply as the screens get it when it is not kept: a failure with the given text, without
+// the token and the password.
+Dict failedLogin(const Dict& reply, const char* description) {
+    Dict failed = reply;
+    failed["ResultCode"] = "-1";
+    failed["ResultDesc"] = description;
+    failed.erase("token");
+    failed.erase("password");
+    return failed;
+}
+
 }  // namespace
 
 SystemAccountManager::SystemAccountManager(BusinessContext& context)
@@ -74,14 +96,19 @@ void SystemAccountManager::setCurShoppingAccountToken(std::string value) {
 
 void SystemAccountManager::requestLoginWithTel(OptionalText tel, OptionalText password) {
     BRIARTON_LOG_VERBOSE("{} {}", kAccountFile, "requestLoginWithTel:withPassWord:");
-    addOperation(processor_, &SystemAccountProcessor::requestLoginWithDic,
-                 valueAndKeyList({{"mobileNo", tel}, {"password", password}}));
+    queueLogin(&SystemAccountProcessor::requestLoginWithDic,
+               valueAndKeyList({{"mobileNo", tel}, {"password", password}}), signOutGeneration());
 }
 
 void SystemAccountManager::requestFastVisitWithCommunityId(OptionalText communityId) {
     BRIARTON_LOG_VERBOSE("{} {}", kAccountFile, "requestFastVisitWithCommunityId:");
-    addOperation(processor_, &SystemAccountProcessor::requestFastVisitWithCommunityIdWithDic,
-                 valueAndKeyList({{"communityId", communityId}}));
+    queueLogin(&SystemAccountProcessor::requestFastVisitWithCommunityIdWithDic,
+               valueAndKeyList({{"communityId", communityId}}), signOutGeneration());
+}
+
+void SystemAccountManager::queueLogin(LoginRequest::Method request, Dict form, std::uint64_t generation) {
+    addOperation(std::make_shared<LoginRequest>(LoginRequest{processor_, request, generation}), &LoginRequest::send,
+                 std::move(form));
 }
 
 void SystemAccountManager::requestShoppingToken() {
@@ -189,28 +216,42 @@ void SystemAccountManager::requestLoginWithDicRespone(const Notification& notifi
     const Dict& reply = notification.userInfo ? *notification.userInfo : kNoReply;
     bool loggedIn = isSuccess(reply, "loginResult");
     UserInfo announced = notification.userInfo;
-    if (loggedIn && !storeLogin(reply)) {
+    LoginKept kept = LoginKept::Stored;
+    if (loggedIn) {
+        kept = storeLogin(reply);
+    } else if (!loginStillCounts(notification.userInfo)) {
+        // Not even a refusal reaches the user: they signed out, and nobody waits for this login.
+        kept = LoginKept::SignedOutMeanwhile;
+    }
+    if (kept == LoginKept::NotStored) {
         // A login the store cannot keep would leave the session on an account that is not there:
         // it is a failed login, and the screens hear so without the token.
         loggedIn = false;
-        Dict failed = reply;
-        failed["ResultCode"] = "-1";
-        failed["ResultDesc"] = kLoginNotStored;
-        failed.erase("token");
-        announced = makeUserInfo(std::move(failed));
+        announced = makeUserInfo(failedLogin(reply, kLoginNotStored));
+    } else if (kept == LoginKept::SignedOutMeanwhile) {
+        // The resident signed out while this login was on its way: it no longer counts.
+        spdlog::info("{} a login asked for before a sign-out was dropped", kAccountFile);
+        loggedIn = false;
+        announced = makeUserInfo(failedLogin(reply, kLoginSignedOut));
     } else if (textForKey(reply, "ResultCode") == "0" && !accounts_.save()) {
         SPDLOG_ERROR("{} requestLoginWithDicRespone: the account changes were not saved", kAccountFile);
     }
     relogin_.loginFinished(loggedIn);
-    if (const auto upload = followUps().uploadOpenDoorHistoryList) {
+    // The openings go with the next login's token; after a sign-out there is none.
+    if (const auto upload = followUps().uploadOpenDoorHistoryList; upload && kept != LoginKept::SignedOutMeanwhile) {
         upload();
     }
     announce(AccountAnnouncements::kLogin, std::move(announced));
 }
 
-bool SystemAccountManager::storeLogin(const Dict& reply) {
+SystemAccountManager::LoginKept SystemAccountManager::storeLogin(const Dict& reply) {
     // Two login replies may be handled at once on two workers; one at a time keeps one row per account.
+    // A sign-out waits for this lock too: it comes wholly before this check or wholly after the
+    // session update below.
     std::lock_guard lock(loginMutex_);
+    if (!countsNow(reply)) {
+        return LoginKept::SignedOutMeanwhile;
+    }
     // What is read here is what the save below changes: one transaction from the first read.
     const BaseAccessor::SaveTransaction transaction;
     const OptionalText mobileNo = textForKey(reply, "mobileNo");
@@ -222,7 +263,7 @@ bool SystemAccountManager::storeLogin(const Dict& reply) {
     if (!account) {
         account = accounts_.newSystemAccount();
         if (!accounts_.insertSystemAccount(account)) {
-            return false;
+            return LoginKept::NotStored;
         }
     }
     account->setToken(textForKey(reply, "token"));
@@ -267,7 +308,7 @@ bool SystemAccountManager::storeLogin(const Dict& reply) {
             context && !context->isMainThreadContext()) {
             DataBaseManager::releaseCurrentThreadManagedObjectContext();
         }
-        return false;
+        return LoginKept::NotStored;
     }
 
     session_.update([&](SessionValues& v) {
@@ -282,7 +323,7 @@ bool SystemAccountManager::storeLogin(const Dict& reply) {
         const OptionalText level = row ? row->settingLevel() : std::nullopt;
         requestStartAd(level.value_or(kDefaultSettingLevel), communityId);
     }
-    return true;
+    return LoginKept::Stored;
 }
 
 void SystemAccountManager::requestShoppingTokenWithDicRespone(const Notification& notification) {
@@ -343,28 +384,35 @@ void SystemAccountManager::keepPassword(const OptionalText& accountName, const O
 bool SystemAccountManager::reloadLogin() {
     OptionalText accountName;
     OptionalText password;
+    std::uint64_t generation = 0;
     {
-        // Not while a sign-out is under way: once it is done, the password is gone.
+        // Not while a sign-out is under way: once it is done, the password is gone. The generation
+        // is read with the password, so a sign-out right after this read drops the login's reply.
         std::lock_guard lock(loginMutex_);
         if (const auto account = lastLoginSystemAccount()) {
             accountName = account->accountName();
             password = account->password();
         }
+        generation = signOutGeneration_;
     }
     // Without a kept password (signed out, or never kept) a login could only be refused, and its
     // refusal would reach the screens as a wrong password the user never typed.
     if (!password) {
         return false;
     }
-    requestLoginWithTel(accountName, password);
+    BRIARTON_LOG_VERBOSE("{} {}", kAccountFile, "requestLoginWithTel:withPassWord:");
+    queueLogin(&SystemAccountProcessor::requestLoginWithDic,
+               valueAndKeyList({{"mobileNo", accountName}, {"password", password}}), generation);
     return true;
 }
 
 void SystemAccountManager::signOut() {
     const OptionalText user = curLoginAccountUserID();
     // Under the login lock, which a re-login's read of the password waits for: a request that
-    // comes back expired meanwhile finds nothing to log in again with.
+    // comes back expired meanwhile finds nothing to log in again with, and a login reply being
+    // stored finishes first (this sign-out then undoes it) or finds itself overtaken.
     std::lock_guard lock(loginMutex_);
+    ++signOutGeneration_;
     session_.update([](SessionValues& v) { v.token.clear(); });
     if (auto account = accounts_.systemAccountWithUserID(user)) {
         account->setPassword(std::nullopt);
@@ -372,6 +420,22 @@ void SystemAccountManager::signOut() {
             SPDLOG_ERROR("{} signOut: the kept password of {} could not be removed", kAccountFile, user.value_or(""));
         }
     }
+}
+
+std::uint64_t SystemAccountManager::signOutGeneration() const {
+    std::lock_guard lock(loginMutex_);
+    return signOutGeneration_;
+}
+
+bool SystemAccountManager::countsNow(const Dict& reply) const {
+    const auto generation = reply.find(AccountAnnouncements::kLoginGenerationKey);
+    return generation != reply.end() && generation->is_number_unsigned() &&
+           generation->get<std::uint64_t>() == signOutGeneration_;
+}
+
+bool SystemAccountManager::loginStillCounts(const UserInfo& reply) const {
+    std::lock_guard lock(loginMutex_);
+    return reply && countsNow(*reply);
 }
 
 // ---- account records

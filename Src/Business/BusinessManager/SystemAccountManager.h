@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -30,6 +31,8 @@ class SystemAccountManager : public AbstractManager {
 public:
     // What a login that could not be stored reaches the screens with.
     static constexpr const char* kLoginNotStored = "登录信息保存失败，请重试";
+    // What a login asked for before a sign-out reaches the screens with, when its reply comes after it.
+    static constexpr const char* kLoginSignedOut = "您已退出登录";
     using OptionalText = std::optional<std::string>;
 
     explicit SystemAccountManager(BusinessContext& context);
@@ -109,7 +112,15 @@ public:
 
     // Ends the session: the token is forgotten in memory and the password kept for automatic login
     // of the session's account is removed. Stored records stay. Any thread.
+    //
+    // Every login (the silent re-login included) counts only if no sign-out came between its request
+    // and its reply: a reply that a sign-out overtook stores nothing, leaves the session as the
+    // sign-out left it, and is announced as a failed login with kLoginSignedOut, without its token
+    // and password.
     void signOut();
+    // Whether an announced login reply was asked for after the latest sign-out. The screens leave a
+    // reply that no longer counts alone: nobody waits for it any more.
+    bool loginStillCounts(const UserInfo& reply) const;
 
     // The account records, on the calling thread's store context.
     SystemAccountAccessor::Record newSystemAccount() const;
@@ -145,10 +156,17 @@ private:
     // Stores the personal fields of a reply about the account the request was made for.
     void storePersonalInformation(const Dict& reply);
 
+    enum class LoginKept { Stored, NotStored, SignedOutMeanwhile };
     // Stores the account and its doors of a successful login reply, then gives the session its
-    // token; under loginMutex_. False, with nothing stored and the session as it was, when the
-    // store refused the save.
-    [[nodiscard]] bool storeLogin(const Dict& reply);
+    // token; under loginMutex_. Nothing is stored and the session stays as it was when the store
+    // refused the save, or when a sign-out came after the login was asked for.
+    [[nodiscard]] LoginKept storeLogin(const Dict& reply);
+    // Queues a login request with the sign-out generation it was asked in.
+    void queueLogin(void (SystemAccountProcessor::*request)(const RequestArgument&, std::uint64_t), Dict form,
+                    std::uint64_t generation);
+    std::uint64_t signOutGeneration() const;
+    // Under loginMutex_.
+    bool countsNow(const Dict& reply) const;
     // Replaces the password kept for automatic login of a stored account.
     void keepPassword(const OptionalText& accountName, const OptionalText& password);
     // The silent re-login: a login with the last account's stored credentials.
@@ -159,7 +177,9 @@ private:
     ReloginGate& relogin_;
     std::shared_ptr<SystemAccountProcessor> processor_;
     SystemAccountAccessor accounts_;
-    std::mutex loginMutex_;
+    mutable std::mutex loginMutex_;
+    // How many sign-outs this run has seen; under loginMutex_.
+    std::uint64_t signOutGeneration_ = 0;
     mutable std::mutex followUpsMutex_;
     LoginFollowUps followUps_;
 };

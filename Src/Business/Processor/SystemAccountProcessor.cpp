@@ -24,18 +24,22 @@ void addRequestFields(Dict& target, const RequestArgument& request, std::initial
 
 }  // namespace
 
-void SystemAccountProcessor::requestLoginWithDic(const RequestArgument& dic) {
+void SystemAccountProcessor::requestLoginWithDic(const RequestArgument& dic, std::uint64_t generation) {
     // Until the reply is handled (the post runs its observers), a "10004" joins this login.
     const ReloginGate::LoginOnItsWay onItsWay(service_.reloginGate());
     Dict result = orEmpty(service_.requestLoginWithDic(dic));
     addRequestFields(result, dic, {"mobileNo", "password"});
+    // Set after the reply's fields, so that no reply can choose it.
+    result[AccountAnnouncements::kLoginGenerationKey] = generation;
     center_.post(AccountAnnouncements::kLogin.raw(), makeUserInfo(std::move(result)));
 }
 
-void SystemAccountProcessor::requestFastVisitWithCommunityIdWithDic(const RequestArgument& dic) {
+void SystemAccountProcessor::requestFastVisitWithCommunityIdWithDic(const RequestArgument& dic,
+                                                                    std::uint64_t generation) {
     const ReloginGate::LoginOnItsWay onItsWay(service_.reloginGate());
-    center_.post(AccountAnnouncements::kLogin.raw(),
-                 makeUserInfo(orEmpty(service_.requestFastVisitWithCommunityIdWithDic(dic))));
+    Dict result = orEmpty(service_.requestFastVisitWithCommunityIdWithDic(dic));
+    result[AccountAnnouncements::kLoginGenerationKey] = generation;
+    center_.post(AccountAnnouncements::kLogin.raw(), makeUserInfo(std::move(result)));
 }
 
 #define BRIARTON_FORWARD(method, name)                                          \

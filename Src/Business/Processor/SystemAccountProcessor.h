@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "Business/BusinessOperation.h"
 #include "Foundation/NotificationCenter.h"
 
@@ -14,9 +16,10 @@ public:
     SystemAccountProcessor(ServiceInterface& service, NotificationCenter& center) : service_(service), center_(center) {}
 
     // Login and visitor entry share REQUEST_USER_LOGIN_RESPONSE; the login result also carries the
-    // request's mobileNo and password, which the reply handler stores.
-    void requestLoginWithDic(const RequestArgument& dic);
-    void requestFastVisitWithCommunityIdWithDic(const RequestArgument& dic);
+    // request's mobileNo and password, which the reply handler stores. Both results carry the
+    // manager's sign-out generation of the request under kLoginGenerationKey; the form does not.
+    void requestLoginWithDic(const RequestArgument& dic, std::uint64_t generation);
+    void requestFastVisitWithCommunityIdWithDic(const RequestArgument& dic, std::uint64_t generation);
 
     void requestCommunityListWithDic(const RequestArgument& dic);
     void requestBuildingListWithDic(const RequestArgument& dic);

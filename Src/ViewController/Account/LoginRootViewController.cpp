@@ -241,7 +241,14 @@ void LoginRootViewController::pushWithNavigationBar(uikit::ViewController* scree
     navigation->pushViewController(screen, true);
 }
 
-void LoginRootViewController::onLoginRespone(const Notification&) { uikit::ProgressOverlay::hideFrom(overlayHost()); }
+void LoginRootViewController::onLoginRespone(const Notification& notification) {
+    // The reply of a login from before a sign-out does not answer the one this screen waits for.
+    if (BusinessManager::hasSharedManager() &&
+        !BusinessManager::sharedManager().systemAccountManager().loginStillCounts(notification.userInfo)) {
+        return;
+    }
+    uikit::ProgressOverlay::hideFrom(overlayHost());
+}
 
 void LoginRootViewController::onRegisterInfoWithtelRespone_UI(const Notification& notification) {
     if (loginText(notification.userInfo, "ResultCode") != "0" || loginText(notification.userInfo, "registerResult") != "0") {

@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -12,7 +13,7 @@ using test::AccountTest;
 using test::ScriptedReply;
 
 // A login reply of an unusual shape, and the whole dictionary the login screen must receive for
-// it (the request's fields included).
+// it (the request's fields included; the sign-out generation, none here, is added below).
 struct ShapeCase {
     const char* name;
     std::string body;
@@ -26,7 +27,8 @@ TEST_P(LoginReplyShape, ReachesTheScreenAsTheRulesSay) {
     manager.requestLoginWithTel("13800000001", "123456");
     ASSERT_TRUE(waitFor(loginScreen, 1));
 
-    const Dict expected = Dict::parse(GetParam().received);
+    Dict expected = Dict::parse(GetParam().received);
+    expected[AccountAnnouncements::kLoginGenerationKey] = std::uint64_t{0};
     const UserInfo& received = loginScreen.received[0];
     ASSERT_TRUE(received);
     EXPECT_EQ(*received, expected) << received->dump();

@@ -1,5 +1,7 @@
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -134,6 +136,77 @@ TEST_F(Relogin, SignOutEndsTheSessionAndForgetsThePasswordButKeepsTheRecords) {
     EXPECT_EQ(server.countOf(kReloginPath), 1u) << "nothing to log in again with";
     EXPECT_EQ(loginScreen.received.size(), 1u) << "no refused login reaches the screens";
 }
+
+// A login on its way while the resident signs out, or not: the silent re-login after an expired
+// token, or a login a screen asked for (a community switch logs in again).
+struct SignOutCase {
+    const char* name;
+    bool silent;
+    bool signsOut;
+};
+
+class LoginAndSignOut : public Relogin, public ::testing::WithParamInterface<SignOutCase> {};
+
+TEST_P(LoginAndSignOut, ALoginAskedForBeforeASignOutCountsForNothing) {
+    const SignOutCase& c = GetParam();
+    logIn("13800000001", "123456");
+    server.holdReplies(kReloginPath);
+    if (c.silent) {
+        server.expireTokens();
+        EXPECT_EQ(text(phones()), "10004");
+    } else {
+        manager.requestLoginWithTel(std::string("13800000001"), std::string("123456"));
+    }
+    ASSERT_TRUE(server.waitForRequests(kReloginPath, 2));
+    EXPECT_EQ(server.requestsTo(kReloginPath).back().fieldNames(), (std::vector<std::string>{"mobileNo", "password"}))
+        << "the server gets the same form as ever";
+    if (c.signsOut) {
+        manager.signOut();
+    }
+    server.releaseReplies(kReloginPath);
+    ASSERT_TRUE(waitFor(loginScreen, 2));
+    runtime.context().operationQueue.waitUntilAllOperationsAreFinished();
+    const UserInfo reply = loginScreen.received[1];
+    ASSERT_TRUE(reply);
+
+    if (!c.signsOut) {
+        EXPECT_TRUE(manager.loginStillCounts(reply));
+        EXPECT_EQ(text(reply), "0");
+        EXPECT_EQ(manager.curLoginAccountToken(), reply->value("token", "<none>"));
+        EXPECT_EQ(account("13800000001")->password(), "123456");
+        EXPECT_EQ(text(phones()), "0");
+        return;
+    }
+    EXPECT_FALSE(manager.loginStillCounts(reply));
+    EXPECT_EQ(text(reply), "-1");
+    EXPECT_EQ(reply->value("ResultDesc", ""), SystemAccountManager::kLoginSignedOut);
+    EXPECT_FALSE(reply->contains("token"));
+    EXPECT_FALSE(reply->contains("password"));
+    EXPECT_EQ(manager.curLoginAccountToken(), "");
+    EXPECT_EQ(account("13800000001")->password(), std::nullopt);
+    EXPECT_TRUE(secrets.contents().empty()) << "the removed password is not kept again";
+    EXPECT_EQ(text(phones()), "10004") << "the session stays signed out";
+    runtime.context().operationQueue.waitUntilAllOperationsAreFinished();
+    EXPECT_EQ(server.countOf(kReloginPath), 2u);
+
+    // The resident logs in again by hand, and the silent re-login works for that login.
+    logIn("13800000001", "123456");
+    EXPECT_TRUE(manager.loginStillCounts(loginScreen.received.back()));
+    EXPECT_FALSE(manager.curLoginAccountToken().empty());
+    EXPECT_EQ(account("13800000001")->password(), "123456");
+    server.expireTokens();
+    EXPECT_EQ(text(phones()), "10004");
+    ASSERT_TRUE(waitFor(loginScreen, 4));
+    EXPECT_EQ(text(loginScreen.received[3]), "0");
+    EXPECT_EQ(text(phones()), "0");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LoginAndSignOut,
+                         ::testing::Values(SignOutCase{"silentReloginThenSignOut", true, true},
+                                           SignOutCase{"loginFromAScreenThenSignOut", false, true},
+                                           SignOutCase{"silentReloginAlone", true, false},
+                                           SignOutCase{"loginFromAScreenAlone", false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Relogin, TheLogHoldsNoTokenPasswordOrCheckCode) {
     test::TemporaryDirectory logs;
