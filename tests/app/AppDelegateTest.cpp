@@ -1,4 +1,6 @@
+#include <chrono>
 #include <functional>
+#include <thread>
 #include <map>
 #include <memory>
 #include <string>
@@ -519,6 +521,55 @@ TEST_F(AppLaunch, ASilentReloginLeavesTheScreensAsTheyAre) {
     EXPECT_EQ(app->tabCtl(), shown.data());
     ASSERT_FALSE(shown.isNull());
     EXPECT_EQ(shown->tabBar()->selectedIndex(), 1);
+}
+
+// The resident signs out while a silent re-login is on its way: its reply, handled after the
+// sign-out or handled before it but announced after it, brings back neither the main screen nor a
+// message, and the next start still asks for the password.
+TEST_F(AppLaunch, ASignOutHoldsAgainstASilentReloginOnItsWay) {
+    for (const bool handledBeforeTheSignOut : {false, true}) {
+        SCOPED_TRACE(handledBeforeTheSignOut ? "handled before the sign-out" : "handled after the sign-out");
+        launch();
+        logInAsTheDemoAccount();
+        SystemAccountManager& accounts = app->business().systemAccountManager();
+        const std::string oldToken = accounts.curLoginAccountToken();
+        const std::size_t logins = server.countOf(kLoginPath);
+        server.holdReplies(kLoginPath);
+        server.expireTokens();
+        accounts.requestCallCenterList();
+        ASSERT_TRUE(server.waitForRequests(kLoginPath, logins + 1)) << "no silent re-login";
+
+        if (handledBeforeTheSignOut) {
+            server.releaseReplies(kLoginPath);
+            // The reply is stored on the worker; its announcement waits for this thread's loop.
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (accounts.curLoginAccountToken() == oldToken && std::chrono::steady_clock::now() < deadline) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            ASSERT_NE(accounts.curLoginAccountToken(), oldToken);
+            defaultNotificationCenter().post(AccountAnnouncements::kLogoutUI);
+        } else {
+            defaultNotificationCenter().post(AccountAnnouncements::kLogoutUI);
+            server.releaseReplies(kLoginPath);
+        }
+        Announcements replies(defaultNotificationCenter(), AccountAnnouncements::kLogin.ui());
+        ASSERT_TRUE(pumpUntil([&] { return !replies.received.empty(); }));
+        pumpPending();
+
+        EXPECT_NE(loginScreen(), nullptr);
+        EXPECT_EQ(app->tabCtl(), nullptr);
+        EXPECT_EQ(alertMessage(), QString());
+        EXPECT_TRUE(accounts.curLoginAccountToken().empty());
+        for (const auto& [key, secret] : secrets.contents()) {
+            EXPECT_NE(secret, kDemoPassword) << key;
+        }
+        relaunch();
+        EXPECT_NE(loginScreen(), nullptr) << "the next start asks for the password";
+        pumpPending();
+        EXPECT_EQ(server.countOf(kLoginPath), logins + 1);
+        quit();
+        server.clearRequests();
+    }
 }
 
 // An owner's house bound at once makes the unauthenticated account an owner from its next login on:
