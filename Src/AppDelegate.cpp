@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QEvent>
 #include <QKeySequence>
 #include <QPalette>
@@ -47,6 +48,7 @@
 #include "ViewController/CommonView/WebPageSource.h"
 #include "ViewController/Base/TabBarNotifications.h"
 #include "Platform/Qt/SharingAccountList.h"
+#include "Platform/Qt/StoreLookup.h"
 #include "Platform/Qt/SingleInstance.h"
 #include "ViewController/Guide/IphoneGuideViewController.h"
 #include "ViewController/Guide/WaitingViewController.h"
@@ -333,6 +335,51 @@ void AppDelegate::applicationDidEnterBackground() {
 
 void AppDelegate::applicationDidBecomeActive() { spdlog::info("applicationDidBecomeActive"); }
 
+void AppDelegate::applicationWillEnterForeground() { badgeNumber_ = 0; }
+
+void AppDelegate::checktheUpdatedVersion() {
+    if (settings_.storeLookupBase.empty()) {
+        spdlog::info("AppDelegate: no store lookup address is set; the version is not checked");
+        return;
+    }
+    HttpRequest request;
+    request.url = settings_.storeLookupBase + "/lookup?id=" + kStoreAppId;
+    request.headers = {{"Cache-Control", "no-cache"}};
+    request.timeout = std::chrono::seconds(10);
+    request.caFile = settings_.service.caFile;
+    const HttpResponse response = makeHttpTransport()->send(request);
+    const auto release = readStoreLookup(response.body);
+    if (!release) {
+        return;
+    }
+    trackViewUrl_ = release->trackViewUrl.value_or("");
+    if (release->version == SystemUtils::programVersion()) {
+        return;
+    }
+    auto* alert = new uikit::AlertView(QString(),
+                                       QStringLiteral("发现新版本%1可以更新").arg(QString::fromStdString(release->version)),
+                                       nullptr, QStringLiteral("以后再说"), {QStringLiteral("立即更新")});
+    connect(alert, &uikit::ChoiceOverlay::didDismissWithButtonIndex, this,
+            [this](int buttonIndex) { alertViewDidDismissWithButtonIndex(buttonIndex); });
+    alert->showIn(window_.get());
+}
+
+void AppDelegate::alertViewDidDismissWithButtonIndex(int buttonIndex) {
+    if (buttonIndex != 1) {
+        return;
+    }
+    if (const auto page = storePageAddress(trackViewUrl_)) {
+        QDesktopServices::openUrl(*page);
+    } else if (!trackViewUrl_.empty()) {
+        spdlog::warn("AppDelegate: the store page {} is no web address; it is not opened",
+                     WebAddress::forLog(trackViewUrl_));
+    }
+}
+
+void AppDelegate::showAlertView(const QString& title, const QString& message) {
+    (new uikit::AlertView(title, message, nullptr, QStringLiteral("确定")))->showIn(window_.get());
+}
+
 // ---- the window's three roots
 
 void AppDelegate::waittingPage() {
@@ -510,6 +557,10 @@ void AppDelegate::didRegisterForRemoteNotificationsWithDeviceToken(const QByteAr
     if (!defaults_.setObject(kApnsTokenKey, text)) {
         spdlog::warn("AppDelegate: the push token could not be stored; the one stored before stays");
     }
+}
+
+void AppDelegate::didFailToRegisterForRemoteNotificationsWithError(const QString& error) {
+    spdlog::warn("didFailToRegisterForRemoteNotificationsWithError. Error: {}", error.toStdString());
 }
 
 void AppDelegate::addMessageFromRemoteNotification(const Dict& payload, bool update) {

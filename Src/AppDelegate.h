@@ -71,6 +71,8 @@ public:
     // even when the keyring could not forget its password.
     static constexpr const char* kSignedOutAccountKey = "SignedOutAccount";
     static constexpr const char* kWindowColor = "0xe75519";
+    // The app's number in the store, which its lookup service knows it by.
+    static constexpr const char* kStoreAppId = "417305926";
 
     // Opens the secret store that keeps the passwords for automatic login; called once, after the
     // first paint, as reaching the keyring may take a while.
@@ -89,6 +91,8 @@ public:
     bool didFinishLaunchingWithOptions();
     void applicationDidEnterBackground();
     void applicationDidBecomeActive();
+    // Back from the background: the icon badge is cleared.
+    void applicationWillEnterForeground();
 
     uikit::Window* window() const { return window_.get(); }
     // The main screen; none while the waiting page or the login screen shows.
@@ -129,6 +133,8 @@ public:
     // of the app (SingleInstance), which hands them to this one.
     void listenForOtherStarts(const QString& name);
     void didRegisterForRemoteNotificationsWithDeviceToken(const QByteArray& deviceToken);
+    // Only logged: a token stored before stays in use.
+    void didFailToRegisterForRemoteNotificationsWithError(const QString& error);
     // With update, the waiting page and the automatic login first (a payload of the launch). While
     // the app is active, the alert "要闻推送" offers the jump; otherwise the jump comes at once.
     void addMessageFromRemoteNotification(const Dict& payload, bool update);
@@ -143,6 +149,19 @@ public:
     void onMyUnreadCount(const Notification& notification);
     // The sharing kit's account update: the account list of the kit takes the platform's nickname.
     void userInfoUpdateHandler(const Notification& notification);
+
+    // Asks the store's lookup service (the setting "storeLookupBase"; none by default, and then
+    // nothing is asked) for the app's newest release, waiting at most 10 seconds for the reply. When
+    // the store has another version than this one, an alert offers "立即更新", which opens the
+    // release's store page. Nothing in the app starts the check.
+    void checktheUpdatedVersion();
+    // The store page of the last lookup; empty until a lookup reply names one.
+    const std::string& trackViewUrl() const { return trackViewUrl_; }
+    // The answer to the update alert: "立即更新" (index 1) opens the store page, when it is a web
+    // address.
+    void alertViewDidDismissWithButtonIndex(int buttonIndex);
+    // An alert with the title, the message and "确定", over the window.
+    void showAlertView(const QString& title, const QString& message);
 
 private:
     // The launch's second half, once the waiting page is on screen: the secret store, the store,
@@ -202,6 +221,7 @@ private:
     std::unique_ptr<SingleInstance> instance_;
     Dict notificationDic_ = Dict::object();
     int badgeNumber_ = 0;
+    std::string trackViewUrl_;
 
     Observation loginObservation_;
     Observation logoutObservation_;

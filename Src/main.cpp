@@ -83,10 +83,16 @@ int main(int argc, char** argv) {
     const briarton::AppFolders folders{data, data, folder(QStandardPaths::CacheLocation), data / "logs"};
     briarton::AppDelegate delegate(folders, std::move(settings),
                                    [] { return briarton::Keyring::open(QStringLiteral("Briarton")); });
-    QObject::connect(&app, &QGuiApplication::applicationStateChanged, &delegate, [&delegate](Qt::ApplicationState state) {
+    QObject::connect(&app, &QGuiApplication::applicationStateChanged, &delegate,
+                     [&delegate, background = false](Qt::ApplicationState state) mutable {
+        const bool hidden = state == Qt::ApplicationHidden || state == Qt::ApplicationSuspended;
+        if (background && !hidden) {
+            delegate.applicationWillEnterForeground();
+        }
+        background = hidden;
         if (state == Qt::ApplicationActive) {
             delegate.applicationDidBecomeActive();
-        } else if (state == Qt::ApplicationHidden || state == Qt::ApplicationSuspended) {
+        } else if (hidden) {
             delegate.applicationDidEnterBackground();
         }
     });

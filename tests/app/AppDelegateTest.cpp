@@ -205,6 +205,43 @@ TEST_F(AppLaunch, TheSharingKitsAccountUpdatesReachItsAccountListAlsoAfterASignO
     EXPECT_EQ(list.read().size(), 2u) << "the sign-out keeps the kit's subscription";
 }
 
+TEST_F(AppLaunch, TheVersionCheckOffersANewerStoreVersionOnly) {
+    configure = [this](AppSettings& settings) { settings.storeLookupBase = server.baseUrl(); };
+    launch();
+    const auto lookup = [](const std::string& version) {
+        return ScriptedReply{200, R"({"resultCount": 1, "results": [{"version": ")" + version +
+                                      R"(", "trackViewUrl": "https://store.example/app"}], "padding": ")" +
+                                      std::string(200, ' ') + "\"}"};
+    };
+    server.scriptReply("/lookup", lookup(SystemUtils::programVersion()));
+    app->checktheUpdatedVersion();
+    ASSERT_EQ(server.requestsTo("/lookup").size(), 1u);
+    EXPECT_EQ(server.requestsTo("/lookup").front().method, "POST");
+    EXPECT_EQ(server.requestsTo("/lookup").front().query, (std::multimap<std::string, std::string>{{"id", "417305926"}}));
+    EXPECT_EQ(app->trackViewUrl(), "https://store.example/app");
+    EXPECT_EQ(alertMessage(), QString()) << "this version is the store's";
+
+    server.scriptReply("/lookup", lookup("99.0"));
+    app->checktheUpdatedVersion();
+    EXPECT_EQ(alertMessage(), QStringLiteral("发现新版本99.0可以更新"));
+    auto* later = window()->findChild<QPushButton*>(QStringLiteral("alertButton0"));
+    auto* update = window()->findChild<QPushButton*>(QStringLiteral("alertButton1"));
+    ASSERT_TRUE(later && update);
+    EXPECT_EQ(later->text(), QStringLiteral("以后再说"));
+    EXPECT_EQ(update->text(), QStringLiteral("立即更新"));
+    saveScreenshot(window(), QStringLiteral("launch_version_check"));
+    QTest::mouseClick(later, Qt::LeftButton);
+    EXPECT_TRUE(pumpUntil([&] { return alertMessage().isEmpty(); }));
+}
+
+TEST_F(AppLaunch, WithoutAStoreTheVersionIsNotChecked) {
+    launch();
+    app->checktheUpdatedVersion();
+    EXPECT_EQ(server.countOf("/lookup"), 0u);
+    app->showAlertView(QStringLiteral("提示"), QStringLiteral("版本检查未开启"));
+    EXPECT_EQ(alertMessage(), QStringLiteral("版本检查未开启"));
+}
+
 TEST_F(AppLaunch, AStoredAccountLogsInOnceBehindTheWaitingPageAndShowsTheFourTabs) {
     launch();
     logInAsTheDemoAccount();

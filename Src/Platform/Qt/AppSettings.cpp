@@ -121,6 +121,7 @@ void AppSettings::apply(const Dict& values) {
     text(values, "qqAppId", keys.qqAppId);
     text(values, "tencentWeiboAppSecret", keys.tencentWeiboAppSecret);
     text(values, "tencentWeiboRedirectUrl", keys.tencentWeiboRedirectUrl);
+    text(values, "storeLookupBase", storeLookupBase);
 }
 
 std::optional<AppSettings> AppSettings::fromFile(const std::filesystem::path& file, std::string* error) {

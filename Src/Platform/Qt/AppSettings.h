@@ -41,7 +41,8 @@ struct ThirdPartyKeys {
 // "tencentWeiboAppSecret", "tencentWeiboRedirectUrl") and "tokenHosts" (a list of origins, such as
 // "https://pages.example.net:8443", whose pages may receive the login token besides the
 // configured servers') and "bridgeHosts" (a list of origins whose pages may, besides the configured
-// servers' pages, ask the app for a photo or a payment).
+// servers' pages, ask the app for a photo or a payment), and "storeLookupBase" (the address of the
+// store's lookup service for the version check; none by default, as this build comes from no store).
 struct AppSettings {
     // The file named by the environment variable, when set.
     static constexpr const char* kEnvironmentVariable = "BRIARTON_SETTINGS";
@@ -56,6 +57,7 @@ struct AppSettings {
     ThirdPartyKeys keys;
     std::vector<std::string> tokenHosts;
     std::vector<std::string> bridgeHosts;
+    std::string storeLookupBase;
 
     // Absent keys keep their value; a key of the wrong type is logged and ignored.
     void apply(const Dict& values);

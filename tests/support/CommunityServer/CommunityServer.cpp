@@ -171,6 +171,7 @@ CommunityServer::CommunityServer(Dict seed, int port) : server_(std::make_unique
         for (const auto& [name, value] : req.headers) {
             request.headers.emplace(lower(name), value);
         }
+        request.query.insert(req.params.begin(), req.params.end());
         const auto optionalText = [](const std::string& text) {
             return text.empty() ? std::nullopt : std::optional<std::string>(text);
         };

@@ -40,6 +40,8 @@ struct RecordedRequest {
     std::vector<std::pair<std::string, std::string>> fields;
     // The parts of a multipart/form-data request (its body is then left empty).
     std::vector<MultipartPart> parts;
+    // The parameters of the address's query, decoded.
+    std::multimap<std::string, std::string> query;
 
     std::optional<std::string> header(const std::string& name) const;
     std::optional<std::string> field(const std::string& name) const;
