@@ -49,6 +49,7 @@
 #include "ViewController/Base/TabBarNotifications.h"
 #include "Platform/Qt/SharingAccountList.h"
 #include "Platform/Qt/StoreLookup.h"
+#include "Platform/Qt/WindowDoorFeedback.h"
 #include "Platform/Qt/SingleInstance.h"
 #include "ViewController/Guide/IphoneGuideViewController.h"
 #include "ViewController/Guide/WaitingViewController.h"
@@ -171,6 +172,7 @@ AppDelegate::~AppDelegate() {
     window_.reset();
     locationManager_.reset();
     automaticDoors_.reset();
+    automaticDoorFeedback_.reset();
     pictures_.reset();
     doors_.reset();
     doorAccess_.reset();
@@ -252,8 +254,10 @@ bool AppDelegate::didFinishLaunchingWithOptions() {
 
 void AppDelegate::initBeaconsScan() {
     // No authorisation to ask for: a desktop's Bluetooth scan needs none of the user.
+    automaticDoorFeedback_ = std::make_unique<WindowDoorFeedback>(window_.get());
     automaticDoors_ = std::make_unique<AutoOpenDoorController>(
-        doors_->timers(), doors_->clock(), [this] { return doors_->makeOpenDoorController(true); },
+        doors_->timers(), doors_->clock(),
+        [this] { return doors_->makeOpenDoorController(true, automaticDoorFeedback_.get()); },
         [this] { return isLoggedIn(); }, settings_.beaconHoldTime);
     if (SimulatedBeacon* beacon = doors_->simulatedBeacon()) {
         beacon->setInRange(settings_.simulatedBeaconInRange);

@@ -37,6 +37,7 @@ class AutoOpenDoorController;
 class BeaconRegionMonitor;
 class BusinessManager;
 class BusinessRuntime;
+class DoorFeedback;
 class DataBaseManager;
 class ImageDownloader;
 class SecretStore;
@@ -197,6 +198,8 @@ private:
     std::unique_ptr<AppDoorServices> doors_;
     std::unique_ptr<BeaconRegionMonitor> locationManager_;
     std::unique_ptr<AutoOpenDoorController> automaticDoors_;
+    // The alerts and the vibration of the automatic openings.
+    std::unique_ptr<DoorFeedback> automaticDoorFeedback_;
     bool turnDown_ = false;
     LoggingAnalyticsClient analytics_;
     LoggingSharingKit sharingKit_;

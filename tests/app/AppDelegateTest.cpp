@@ -709,6 +709,18 @@ TEST_F(AppLaunch, WalkingUpToTheDemoDoorsOpensThemOnceAndOnlyForSomeoneLoggedIn)
     EXPECT_FALSE(app->automaticDoors()->attemptRunning());
 }
 
+TEST_F(AppLaunch, AnAutomaticOpeningWithAnExpiredKeySaysSoOverTheWindow) {
+    server.withState([](CommunityState& state) {
+        (*state.find("accounts", "mobileNo", kDemoOwner))["accessTermEnd"] = "2001-01-01";
+    });
+    launch();
+    logInAsTheDemoAccount();
+    app->doors().simulatedBeacon()->setInRange(true);
+    ASSERT_TRUE(pumpUntil([&] { return alertMessage() == QStringLiteral("你的钥匙已过期，请重新登陆!"); }));
+    EXPECT_EQ(app->doors().simulatedDoors().front()->connections(), 0);
+    saveScreenshot(window(), QStringLiteral("launch_automatic_door_key_expired"));
+}
+
 // A push on a desktop: a second start of the app with --push hands the payload to the running one,
 // which asks first since it is active, and opens the report on "立即查看". The device token
 // stored before is registered with the server after the login.

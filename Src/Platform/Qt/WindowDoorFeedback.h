@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include "ViewController/Home/openDoor/DoorFeedback.h"
+
+namespace briarton {
+
+// What the automatic door openings show and make felt: their alerts over the app's window, and for
+// the vibration, which a desktop does not have, a short sound.
+class WindowDoorFeedback final : public DoorFeedback {
+public:
+    explicit WindowDoorFeedback(QWidget* window) : window_(window) {}
+
+    void vibrate() override;
+    void showAlert(const std::string& title, const std::string& message, const std::string& button) override;
+
+private:
+    QPointer<QWidget> window_;
+};
+
+}  // namespace briarton
