@@ -1,6 +1,7 @@
 // The visitor-pass history against the demo community: the stored passes with their states, the
 // first page when nothing is stored, and older passes when the list is scrolled to its end.
 #include <QLabel>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -58,6 +59,18 @@ TEST_F(VisitorHistoryScreen, PagesThroughThePassesWithTheirStates) {
     int closed = 0;
     for (const auto& pass : history->objectArray()) closed += pass.isEffect == "Y" ? 1 : 0;
     EXPECT_EQ(closed, 12);
+}
+
+TEST_F(VisitorHistoryScreen, AddedPassesComeBelowWithTheLastRowAtTheBottom) {
+    open();
+    ASSERT_TRUE(pumpUntil([&] { return history->objectArray().size() == 20; }));
+    history->addHistoryNewsToDataSource({{"9栋9单元909", "2026-01-01", "2026-01-02", "1", std::string("N")}});
+    ASSERT_EQ(history->objectArray().size(), 21u);
+    EXPECT_EQ(history->objectArray().back().propertyName, "9栋9单元909");
+    EXPECT_EQ(stateShown(20), QStringLiteral("未关闭"));
+    uikit::TableView* table = history->tableView();
+    const QRect lastBefore = table->rectForRowAtIndexPath({0, 19});
+    EXPECT_EQ(table->verticalScrollBar()->value(), lastBefore.bottom() + 1 + 28 - table->viewport()->height());
 }
 
 TEST_F(VisitorHistoryScreen, ComingBackAsksForNewerPassesOnly) {

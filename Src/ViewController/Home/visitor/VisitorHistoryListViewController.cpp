@@ -1,6 +1,7 @@
 #include "ViewController/Home/visitor/VisitorHistoryListViewController.h"
 
 #include <QLabel>
+#include <QScrollBar>
 
 #include "Business/BusinessManager.h"
 #include "Business/BusinessManager/VistorEntityManager.h"
@@ -51,6 +52,21 @@ void VisitorHistoryListViewController::readRows() {
     for (const auto& pass : BusinessManager::sharedManager().vistorEntityManager().vistorEntitys()) {
         objectArray_.push_back({pass->propertyName().value_or(""), pass->startDate().value_or(""),
                                 pass->endDate().value_or(""), pass->canUsedTimes().value_or(""), pass->isEffect()});
+    }
+}
+
+void VisitorHistoryListViewController::addHistoryNewsToDataSource(const std::vector<Row>& rows) {
+    const int lastBefore = static_cast<int>(objectArray_.size()) - 1;
+    objectArray_.insert(objectArray_.end(), rows.begin(), rows.end());
+    uikit::TableView* table = tableView();
+    table->reloadData();
+    if (lastBefore < 0) {
+        return;
+    }
+    constexpr int kNextRowShown = 28;
+    const QRect last = table->rectForRowAtIndexPath({0, lastBefore});
+    if (last.isValid()) {
+        table->verticalScrollBar()->setValue(last.bottom() + 1 + kNextRowShown - table->viewport()->height());
     }
 }
 

@@ -30,6 +30,10 @@ public:
     ~VisitorHistoryListViewController() override;
 
     const std::vector<Row>& objectArray() const { return objectArray_; }
+    // Appends older passes below the rows shown and scrolls so that the row that was last sits at
+    // the bottom with the start of the next one below it. The stored list is not changed, so the
+    // next reply shows the manager's rows again.
+    void addHistoryNewsToDataSource(const std::vector<Row>& rows);
 
     int numberOfRowsInSection(uikit::TableView* tableView, int section) override;
     QWidget* cellForRowAtIndexPath(uikit::TableView* tableView, const uikit::IndexPath& indexPath) override;
