@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <functional>
+#include <limits>
 
 #include <QColor>
 #include <QCoreApplication>
@@ -172,6 +173,7 @@ AppDelegate::~AppDelegate() {
     window_.reset();
     locationManager_.reset();
     automaticDoors_.reset();
+    backgroundDoors_.clear();
     automaticDoorFeedback_.reset();
     pictures_.reset();
     doors_.reset();
@@ -311,8 +313,10 @@ void AppDelegate::finishLaunching() {
 }
 
 void AppDelegate::initializePlat() {
-    // The WeChat client library's own registration comes with the payment work.
     const ThirdPartyKeys& keys = settings_.keys;
+    // No WeChat client runs here to register with: the registration is only written down.
+    spdlog::info("payment client: none on this machine; application id of {} characters, \"demo 2.0\", not registered",
+                 keys.weChatAppId.size());
     sharingKit_.connectWeChat(keys.weChatAppId, keys.weChatAppSecret);
     sharingKit_.connectQZone(keys.qqAppId);
     sharingKit_.connectTencentWeibo(keys.qqAppId, keys.tencentWeiboAppSecret, keys.tencentWeiboRedirectUrl);
@@ -377,6 +381,26 @@ void AppDelegate::alertViewDidDismissWithButtonIndex(int buttonIndex) {
     } else if (!trackViewUrl_.empty()) {
         spdlog::warn("AppDelegate: the store page {} is no web address; it is not opened",
                      WebAddress::forLog(trackViewUrl_));
+    }
+}
+
+void AppDelegate::startBackgroundTimeOut() {
+    // A desktop never ends an app for running in the background.
+    const double remaining = std::numeric_limits<double>::infinity();
+    spdlog::info("background timer!remain time is :{}", remaining);
+    if (!backgroundTimer_) {
+        backgroundTimer_ = new QTimer(this);
+        backgroundTimer_->setObjectName(QStringLiteral("backgroundTimer"));
+        connect(backgroundTimer_, &QTimer::timeout, this, [this] { disconnectXmpp(); });
+    }
+    backgroundTimer_->start(kBackgroundDoorInterval);
+}
+
+void AppDelegate::disconnectXmpp() {
+    spdlog::info("离程序杀死还有 {}", std::numeric_limits<double>::infinity());
+    std::erase_if(backgroundDoors_, [](const std::unique_ptr<OpenDoorController>& attempt) { return attempt->finished(); });
+    if (auto attempt = doors_->makeOpenDoorController(false)) {
+        backgroundDoors_.push_back(std::move(attempt));
     }
 }
 
@@ -501,6 +525,7 @@ void AppDelegate::onLoginOutRespone(const Notification&) {
     if (automaticDoors_) {
         automaticDoors_->signedOut();
     }
+    backgroundDoors_.clear();
     showLoginView(accounts.lastLoginSystemAccount());
 }
 

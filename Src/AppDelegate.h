@@ -1,13 +1,16 @@
 #pragma once
 
 #include <filesystem>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 
 #include <optional>
 #include <string>
@@ -38,6 +41,7 @@ class BeaconRegionMonitor;
 class BusinessManager;
 class BusinessRuntime;
 class DoorFeedback;
+class OpenDoorController;
 class DataBaseManager;
 class ImageDownloader;
 class SecretStore;
@@ -164,6 +168,13 @@ public:
     // An alert with the title, the message and "确定", over the window.
     void showAlertView(const QString& title, const QString& message);
 
+    // Every 10 seconds, while the app may still run in the background (on a desktop: always), one
+    // more door attempt whose result nobody hears. Nothing in the app starts it.
+    void startBackgroundTimeOut();
+    // One such attempt, unless nobody is logged in.
+    void disconnectXmpp();
+    static constexpr std::chrono::seconds kBackgroundDoorInterval{10};
+
 private:
     // The launch's second half, once the waiting page is on screen: the secret store, the store,
     // the stored-version bookkeeping, then the automatic login or the login screen.
@@ -225,6 +236,9 @@ private:
     Dict notificationDic_ = Dict::object();
     int badgeNumber_ = 0;
     std::string trackViewUrl_;
+    QPointer<QTimer> backgroundTimer_;
+    // The background timer's attempts, each kept until it has ended.
+    std::vector<std::unique_ptr<OpenDoorController>> backgroundDoors_;
 
     Observation loginObservation_;
     Observation logoutObservation_;

@@ -680,6 +680,22 @@ TEST_F(AppLaunch, TheDemoDoorsOpenWithTheConfiguredSecretsOnceLoggedIn) {
     EXPECT_EQ(app->doors().simulatedDoors().front()->opened(), 1);
 }
 
+TEST_F(AppLaunch, TheBackgroundTimersAttemptsOpenTheDoorsOnlyForSomeoneLoggedIn) {
+    launch();
+    const auto& door = *app->doors().simulatedDoors().front();
+    app->disconnectXmpp();
+    QTest::qWait(1000);
+    EXPECT_EQ(door.connections(), 0) << "nobody is logged in";
+
+    logInAsTheDemoAccount();
+    app->startBackgroundTimeOut();
+    auto* timer = app->findChild<QTimer*>(QStringLiteral("backgroundTimer"));
+    ASSERT_NE(timer, nullptr);
+    EXPECT_TRUE(timer->isActive());
+    app->disconnectXmpp();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return door.opened() == 1; }, 15000));
+}
+
 TEST_F(AppLaunch, WalkingUpToTheDemoDoorsOpensThemOnceAndOnlyForSomeoneLoggedIn) {
     configure = [](AppSettings& settings) {
         settings.beaconExitTimeout = std::chrono::seconds(1);
