@@ -61,7 +61,9 @@ inline UserInfo announcedTaggedReply(const UserInfo& info) {
 
 // Every login reply carries the number of sign-outs there had been when its login was asked for.
 // A reply asked for before the latest sign-out no longer counts: the manager keeps nothing of it
-// and the screens leave it alone (SystemAccountManager::loginStillCounts). Never sent to the server.
+// and the screens leave it alone (SystemAccountManager::loginStillCounts). The raw reply of a
+// password change carries it too, so that the new password is kept only if no sign-out came
+// between. Never sent to the server.
 inline constexpr const char* kLoginGenerationKey = "loginGeneration";
 
 // Posted by the screens themselves: when the user logs out, and when the count of unread messages

@@ -27,9 +27,9 @@ bool isSuccess(const Dict& reply, const char* resultKey) {
     return textForKey(reply, "ResultCode") == "0" && textForKey(reply, resultKey) == "0";
 }
 
-// A login request and the sign-out generation it was asked in: an operation's argument is the form,
-// and the generation must never join the form.
-struct LoginRequest {
+// A request of the session and the sign-out generation it was asked in: an operation's argument is
+// the form, and the generation must never join the form.
+struct GenerationRequest {
     using Method = void (SystemAccountProcessor::*)(const RequestArgument&, std::uint64_t);
     std::shared_ptr<SystemAccountProcessor> processor;
     Method method;
@@ -96,19 +96,19 @@ void SystemAccountManager::setCurShoppingAccountToken(std::string value) {
 
 void SystemAccountManager::requestLoginWithTel(OptionalText tel, OptionalText password) {
     BRIARTON_LOG_VERBOSE("{} {}", kAccountFile, "requestLoginWithTel:withPassWord:");
-    queueLogin(&SystemAccountProcessor::requestLoginWithDic,
+    queueInGeneration(&SystemAccountProcessor::requestLoginWithDic,
                valueAndKeyList({{"mobileNo", tel}, {"password", password}}), signOutGeneration());
 }
 
 void SystemAccountManager::requestFastVisitWithCommunityId(OptionalText communityId) {
     BRIARTON_LOG_VERBOSE("{} {}", kAccountFile, "requestFastVisitWithCommunityId:");
-    queueLogin(&SystemAccountProcessor::requestFastVisitWithCommunityIdWithDic,
+    queueInGeneration(&SystemAccountProcessor::requestFastVisitWithCommunityIdWithDic,
                valueAndKeyList({{"communityId", communityId}}), signOutGeneration());
 }
 
-void SystemAccountManager::queueLogin(LoginRequest::Method request, Dict form, std::uint64_t generation) {
-    addOperation(std::make_shared<LoginRequest>(LoginRequest{processor_, request, generation}), &LoginRequest::send,
-                 std::move(form));
+void SystemAccountManager::queueInGeneration(GenerationRequest::Method request, Dict form, std::uint64_t generation) {
+    addOperation(std::make_shared<GenerationRequest>(GenerationRequest{processor_, request, generation}),
+                 &GenerationRequest::send, std::move(form));
 }
 
 void SystemAccountManager::requestShoppingToken() {
@@ -194,8 +194,9 @@ void SystemAccountManager::requestForgetPassWordWithTel(OptionalText tel, Option
 
 void SystemAccountManager::requestModifyPassWordWithOldPassword(OptionalText oldPassword, OptionalText newPassword) {
     BRIARTON_LOG_VERBOSE("{} {}", kAccountFile, "requestModifyPassWordWithOldPassword:withNewPassword:");
-    addOperation(processor_, &SystemAccountProcessor::requestModifyPassWordWithDic,
-                 valueAndKeyList({{"oldPassword", oldPassword}, {"newPassword", newPassword}}));
+    queueInGeneration(&SystemAccountProcessor::requestModifyPassWordWithDic,
+                      valueAndKeyList({{"oldPassword", oldPassword}, {"newPassword", newPassword}}),
+                      signOutGeneration());
 }
 
 void SystemAccountManager::requestCallCenterList() {
@@ -356,19 +357,26 @@ void SystemAccountManager::requestModifyPassWordWithDicRespone(const Notificatio
     if (announced) {
         Dict reply = *announced;
         if (isSuccess(reply, "updateResult")) {
-            keepPassword(curLoginAccountUserID(), textForKey(reply, "newPassword"));
+            // A change that a sign-out overtook keeps nothing: the resident removed the password.
+            keepPassword(curLoginAccountUserID(), textForKey(reply, "newPassword"), &reply);
         }
         reply.erase("newPassword");
+        reply.erase(AccountAnnouncements::kLoginGenerationKey);
         announced = makeUserInfo(std::move(reply));
     }
     announce(AccountAnnouncements::kModifyPassword, std::move(announced));
 }
 
-void SystemAccountManager::keepPassword(const OptionalText& accountName, const OptionalText& password) {
+void SystemAccountManager::keepPassword(const OptionalText& accountName, const OptionalText& password,
+                                        const Dict* sessionReply) {
     if (!accountName || !password) {
         return;
     }
     std::lock_guard lock(loginMutex_);
+    if (sessionReply && !countsNow(*sessionReply)) {
+        spdlog::info("{} a password change asked for before a sign-out was not kept", kAccountFile);
+        return;
+    }
     // Only an account that logged in here keeps a password; a reset for another number keeps none.
     if (auto account = accounts_.systemAccountWithUserID(accountName)) {
         account->setPassword(password);
@@ -401,7 +409,7 @@ bool SystemAccountManager::reloadLogin() {
         return false;
     }
     BRIARTON_LOG_VERBOSE("{} {}", kAccountFile, "requestLoginWithTel:withPassWord:");
-    queueLogin(&SystemAccountProcessor::requestLoginWithDic,
+    queueInGeneration(&SystemAccountProcessor::requestLoginWithDic,
                valueAndKeyList({{"mobileNo", accountName}, {"password", password}}), generation);
     return true;
 }

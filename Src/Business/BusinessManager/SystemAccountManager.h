@@ -161,14 +161,17 @@ private:
     // token; under loginMutex_. Nothing is stored and the session stays as it was when the store
     // refused the save, or when a sign-out came after the login was asked for.
     [[nodiscard]] LoginKept storeLogin(const Dict& reply);
-    // Queues a login request with the sign-out generation it was asked in.
-    void queueLogin(void (SystemAccountProcessor::*request)(const RequestArgument&, std::uint64_t), Dict form,
-                    std::uint64_t generation);
+    // Queues a request of the session (a login, a password change) with the sign-out generation it
+    // was asked in.
+    void queueInGeneration(void (SystemAccountProcessor::*request)(const RequestArgument&, std::uint64_t), Dict form,
+                           std::uint64_t generation);
     std::uint64_t signOutGeneration() const;
     // Under loginMutex_.
     bool countsNow(const Dict& reply) const;
-    // Replaces the password kept for automatic login of a stored account.
-    void keepPassword(const OptionalText& accountName, const OptionalText& password);
+    // Replaces the password kept for automatic login of a stored account; with the reply of a
+    // request of the session, only if no sign-out came after the request.
+    void keepPassword(const OptionalText& accountName, const OptionalText& password,
+                      const Dict* sessionReply = nullptr);
     // The silent re-login: a login with the last account's stored credentials.
     bool reloadLogin();
     LoginFollowUps followUps() const;

@@ -88,10 +88,11 @@ void SystemAccountProcessor::requestForgetPassWordWithDic(const RequestArgument&
     center_.post(AccountAnnouncements::kForgetPassword.raw(), result ? makeUserInfo(std::move(*result)) : nullptr);
 }
 
-void SystemAccountProcessor::requestModifyPassWordWithDic(const RequestArgument& dic) {
+void SystemAccountProcessor::requestModifyPassWordWithDic(const RequestArgument& dic, std::uint64_t generation) {
     auto result = service_.requestModifyPassWordWithDic(dic);
     if (result) {
         addRequestFields(*result, dic, {"newPassword"});
+        (*result)[AccountAnnouncements::kLoginGenerationKey] = generation;
     }
     center_.post(AccountAnnouncements::kModifyPassword.raw(), result ? makeUserInfo(std::move(*result)) : nullptr);
 }

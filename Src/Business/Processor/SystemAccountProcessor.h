@@ -31,9 +31,10 @@ public:
     void requestRegisterInfoWithDic(const RequestArgument& dic);
     void requestForgetPassWordForCodeWithDic(const RequestArgument& dic);
     // The reset and change results carry the request's number and new password, for the handler
-    // that updates the password kept for automatic login.
+    // that updates the password kept for automatic login; the change's result also carries the
+    // sign-out generation it was asked in, as a login's does.
     void requestForgetPassWordWithDic(const RequestArgument& dic);
-    void requestModifyPassWordWithDic(const RequestArgument& dic);
+    void requestModifyPassWordWithDic(const RequestArgument& dic, std::uint64_t generation);
     void requestCallCenterListWithDic(const RequestArgument& dic);
     void requestUnReadCountListWithDic(const RequestArgument& dic);
     // Posts the shop-token result as it is returned.

@@ -121,6 +121,28 @@ TEST_F(Relogin, AChangedPasswordIsTheOneKeptForTheNextLogin) {
     EXPECT_EQ(loginScreen.received[1]->value("loginResult", ""), "0");
 }
 
+// The resident changes the password and signs out before the server has answered: the new password
+// is not kept for an automatic login they no longer want.
+TEST_F(Relogin, APasswordChangeThatASignOutOvertookKeepsNoPassword) {
+    constexpr const char* kChangePath = "/ws/register/changePassword";
+    logIn("13800000001", "123456");
+    Announcements changeScreen(center, AccountAnnouncements::kModifyPassword.ui());
+    server.holdReplies(kChangePath);
+    manager.requestModifyPassWordWithOldPassword("123456", "abc123");
+    ASSERT_TRUE(server.waitForRequests(kChangePath, 1));
+    EXPECT_EQ(server.requestsTo(kChangePath).back().fieldNames(),
+              (std::vector<std::string>{"newPassword", "oldPassword"}));
+    manager.signOut();
+    server.releaseReplies(kChangePath);
+    ASSERT_TRUE(waitFor(changeScreen, 1));
+
+    EXPECT_EQ(changeScreen.received[0]->value("updateResult", ""), "0") << "the server did change it";
+    EXPECT_FALSE(changeScreen.received[0]->contains("newPassword"));
+    EXPECT_FALSE(changeScreen.received[0]->contains(AccountAnnouncements::kLoginGenerationKey));
+    EXPECT_EQ(account("13800000001")->password(), std::nullopt);
+    EXPECT_TRUE(secrets.contents().empty());
+}
+
 TEST_F(Relogin, SignOutEndsTheSessionAndForgetsThePasswordButKeepsTheRecords) {
     logIn("13800000001", "123456");
     manager.signOut();
