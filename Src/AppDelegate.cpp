@@ -15,6 +15,7 @@
 #include <QUrl>
 
 #include <optional>
+#include <utility>
 
 #include <QGuiApplication>
 
@@ -309,7 +310,12 @@ void AppDelegate::finishLaunching() {
     }
     store_ = std::make_unique<DataBaseManager>(folders_.data, mainLoop_, *secrets_);
     reconcileStoredVersion();
-    waittingPage();
+    if (launchPayload_) {
+        const Dict payload = std::exchange(launchPayload_, std::nullopt).value();
+        addMessageFromRemoteNotification(payload, true);
+    } else {
+        waittingPage();
+    }
 }
 
 void AppDelegate::initializePlat() {
@@ -594,6 +600,12 @@ void AppDelegate::didFailToRegisterForRemoteNotificationsWithError(const QString
 
 void AppDelegate::addMessageFromRemoteNotification(const Dict& payload, bool update) {
     if (update) {
+        if (!store_) {
+            // The payload of the launch: the launch's second half, once the store is open, shows the
+            // waiting page and logs in through it.
+            launchPayload_ = payload;
+            return;
+        }
         waittingPage();
     }
     badgeNumber_ = 0;

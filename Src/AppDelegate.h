@@ -140,8 +140,9 @@ public:
     void didRegisterForRemoteNotificationsWithDeviceToken(const QByteArray& deviceToken);
     // Only logged: a token stored before stays in use.
     void didFailToRegisterForRemoteNotificationsWithError(const QString& error);
-    // With update, the waiting page and the automatic login first (a payload of the launch). While
-    // the app is active, the alert "要闻推送" offers the jump; otherwise the jump comes at once.
+    // With update, the waiting page and the automatic login first (a payload of the launch; given
+    // before the launch has opened the store, it waits for that). While the app is active, the alert
+    // "要闻推送" offers the jump; otherwise the jump comes at once.
     void addMessageFromRemoteNotification(const Dict& payload, bool update);
     // No payment client takes addresses on a desktop: false, and the address is logged.
     bool handleOpenURL(const QString& url);
@@ -234,6 +235,8 @@ private:
 
     std::unique_ptr<SingleInstance> instance_;
     Dict notificationDic_ = Dict::object();
+    // A launch's payload that came before the store was open.
+    std::optional<Dict> launchPayload_;
     int badgeNumber_ = 0;
     std::string trackViewUrl_;
     QPointer<QTimer> backgroundTimer_;

@@ -242,6 +242,26 @@ TEST_F(AppLaunch, WithoutAStoreTheVersionIsNotChecked) {
     EXPECT_EQ(alertMessage(), QStringLiteral("版本检查未开启"));
 }
 
+TEST_F(AppLaunch, ALaunchByAPushLogsInOnceBehindTheWaitingPage) {
+    launch();
+    logInAsTheDemoAccount();
+    quit();
+    server.clearRequests();
+
+    app = std::make_unique<AppDelegate>(folders(), settings(), secrets);
+    ASSERT_TRUE(app->didFinishLaunchingWithOptions());
+    app->addMessageFromRemoteNotification(Dict::parse(R"({"aps": {"alert": "您的报修已派单", "messageType": "03",
+                                                                  "messageId": "R1"}})"),
+                                          true);
+    EXPECT_NE(qobject_cast<WaitingViewController*>(window()->rootViewController()), nullptr);
+    EXPECT_EQ(alertMessage(), QString()) << "the payload waits for the launch's waiting page";
+    ASSERT_TRUE(pumpUntil([&] { return alertMessage() == QStringLiteral("您的报修已派单"); }))
+        << "handled behind the waiting page once the launch has opened the store";
+    ASSERT_TRUE(waitForMainScreen());
+    QTest::qWait(300);
+    EXPECT_EQ(server.countOf(kLoginPath), 1u);
+}
+
 TEST_F(AppLaunch, AStoredAccountLogsInOnceBehindTheWaitingPageAndShowsTheFourTabs) {
     launch();
     logInAsTheDemoAccount();
