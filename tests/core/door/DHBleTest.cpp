@@ -230,6 +230,14 @@ TEST_F(DHBleTest, StartingTheReaderAfreshDropsAReplyCutOffHalfway) {
     EXPECT_EQ(events.openStatus, std::vector<std::int64_t>{0}) << "the next reply is not read as the rest of the cut one";
 }
 
+TEST(DHBleText, NamesTheDoorServiceAsTheConsoleShowsIt) {
+    // The service number as it comes over the air, little-endian.
+    EXPECT_EQ(DHBle::CBUUIDToString(DHBle::swap(0xE0FF)), "FFE0");
+    EXPECT_EQ(DHBle::CBUUIDToString(0x0006), "0006");
+    EXPECT_EQ(DHBle::UUIDToString(std::nullopt), "NULL");
+    EXPECT_EQ(DHBle::UUIDToString("AA:BB:CC:DD:EE:FF"), "AA:BB:CC:DD:EE:FF");
+}
+
 TEST(DHBleName, DropsTheFirstTenCharacters) {
     const struct {
         const char* advertised;

@@ -24,6 +24,27 @@ DHBle::DHBle(std::unique_ptr<BleCentral> central, TimerSource& timers, const Clo
 
 DHBle::~DHBle() { central_->setDelegate(nullptr); }
 
+void DHBle::read(const std::string& id) const {
+    spdlog::info("begin reading");
+    spdlog::info("now can reading......");
+    spdlog::debug("nothing is read from {}: the controllers answer by notification", id);
+}
+
+void DHBle::printPeripheralInfo(const DoorPeripheral& peripheral, std::optional<int> rssi) const {
+    spdlog::info("------------------------------------");
+    spdlog::info("Peripheral Info :");
+    spdlog::info("UUID : {}", UUIDToString(peripheral.identifier.empty() ? std::nullopt
+                                                                         : std::optional(peripheral.identifier)));
+    spdlog::info("RSSI : {}", rssi ? std::to_string(*rssi) : std::string("NULL"));
+    spdlog::info("Name : {}", peripheral.name);
+    spdlog::info("isConnected : {}", central_->linkState(peripheral.identifier) == BleLinkState::Connected);
+    spdlog::info("-------------------------------------");
+}
+
+std::string DHBle::CBUUIDToString(std::uint16_t uuid) { return fmt::format("{:04X}", uuid); }
+
+std::string DHBle::UUIDToString(const std::optional<std::string>& identifier) { return identifier.value_or("NULL"); }
+
 LocalDateTime DHBle::getDahaoDate(std::span<const std::uint8_t, 4> bytes) {
     const std::uint32_t packed = std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 |
                                  std::uint32_t{bytes[2]} << 8 | std::uint32_t{bytes[3]};

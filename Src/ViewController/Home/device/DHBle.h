@@ -102,6 +102,19 @@ public:
     // Starts the reply reader afresh, seeking the next frame's header.
     void DhBleUserInit() { reader_.reset(); }
 
+    // Console helpers of the link's plumbing. read() only says so: the controllers answer by
+    // notification, and nothing reads FFE6 directly.
+    void read(const std::string& id) const;
+    void printPeripheralInfo(const DoorPeripheral& peripheral, std::optional<int> rssi) const;
+    // A 16-bit service or characteristic number as the console shows it ("FFE0").
+    static std::string CBUUIDToString(std::uint16_t uuid);
+    // A platform id as the console shows it; "NULL" for none.
+    static std::string UUIDToString(const std::optional<std::string>& identifier);
+    // The two bytes of a 16-bit number exchanged.
+    static constexpr std::uint16_t swap(std::uint16_t value) {
+        return static_cast<std::uint16_t>((value << 8) | (value >> 8));
+    }
+
     // The advertised name without its first ten characters; the empty text for a shorter name.
     static std::string getDeviceName(const DoorPeripheral& peripheral) {
         constexpr std::size_t kSharedPrefix = 10;
