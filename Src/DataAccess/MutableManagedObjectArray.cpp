@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <unordered_map>
 
 #include "DataAccess/BaseAccessor.h"
@@ -304,6 +305,158 @@ void MutableManagedObjectArray::removeObjectsInRange(std::size_t location, std::
     if (location < objects_.size()) {
         const std::size_t end = std::min(objects_.size(), location + length);
         objects_.erase(objects_.begin() + std::ptrdiff_t(location), objects_.begin() + std::ptrdiff_t(end));
+    }
+}
+
+std::pair<std::size_t, std::size_t> MutableManagedObjectArray::clamped(std::size_t location,
+                                                                      std::size_t length) const {
+    const std::size_t begin = std::min(location, objects_.size());
+    return {begin, begin + std::min(length, objects_.size() - begin)};
+}
+
+template <typename Same>
+std::optional<std::size_t> MutableManagedObjectArray::firstIndex(const Object& object, std::size_t location,
+                                                                 std::size_t length, Same same) const {
+    const auto [begin, end] = clamped(location, length);
+    for (std::size_t i = begin; i < end; ++i) {
+        if (same(objects_[i], object)) {
+            return i;
+        }
+    }
+    return std::nullopt;
+}
+
+namespace {
+bool identical(const std::shared_ptr<ManagedObject>& a, const std::shared_ptr<ManagedObject>& b) {
+    return a && a == b;
+}
+bool isPresent(const std::shared_ptr<ManagedObject>& object) { return object != nullptr; }
+}  // namespace
+
+std::optional<std::size_t> MutableManagedObjectArray::indexOfObject(const Object& object, std::size_t location,
+                                                                    std::size_t length) const {
+    return firstIndex(object, location, length, sameRecord);
+}
+
+std::optional<std::size_t> MutableManagedObjectArray::indexOfObjectIdenticalTo(const Object& object) const {
+    return firstIndex(object, 0, objects_.size(), identical);
+}
+
+std::optional<std::size_t> MutableManagedObjectArray::indexOfObjectIdenticalTo(const Object& object,
+                                                                               std::size_t location,
+                                                                               std::size_t length) const {
+    return firstIndex(object, location, length, identical);
+}
+
+MutableManagedObjectArray::Object MutableManagedObjectArray::firstObjectCommonWithArray(const Objects& others) const {
+    for (const Object& object : objects_) {
+        if (std::any_of(others.begin(), others.end(),
+                        [&object](const Object& other) { return sameRecord(object, other); })) {
+            return object;
+        }
+    }
+    return nullptr;
+}
+
+bool MutableManagedObjectArray::isEqualToArray(const Objects& others) const {
+    return std::equal(objects_.begin(), objects_.end(), others.begin(), others.end(), sameRecord);
+}
+
+MutableManagedObjectArray::Objects MutableManagedObjectArray::subarrayWithRange(std::size_t location,
+                                                                                std::size_t length) const {
+    const auto [begin, end] = clamped(location, length);
+    return Objects(objects_.begin() + std::ptrdiff_t(begin), objects_.begin() + std::ptrdiff_t(end));
+}
+
+MutableManagedObjectArray::Objects MutableManagedObjectArray::objectsAtIndexes(
+    const std::vector<std::size_t>& indexes) const {
+    Objects picked;
+    for (std::size_t index : indexes) {
+        if (index < objects_.size()) {
+            picked.push_back(objects_[index]);
+        }
+    }
+    return picked;
+}
+
+MutableManagedObjectArray::Objects MutableManagedObjectArray::arrayByAddingObject(const Object& object) const {
+    return arrayByAddingObjectsFromArray({object});
+}
+
+MutableManagedObjectArray::Objects MutableManagedObjectArray::arrayByAddingObjectsFromArray(
+    const Objects& objects) const {
+    Objects joined = objects_;
+    std::copy_if(objects.begin(), objects.end(), std::back_inserter(joined), isPresent);
+    return joined;
+}
+
+MutableManagedObjectArray::Objects MutableManagedObjectArray::filteredArrayUsingPredicate(
+    const std::function<bool(const Object&)>& keep) const {
+    Objects kept;
+    std::copy_if(objects_.begin(), objects_.end(), std::back_inserter(kept), keep);
+    return kept;
+}
+
+MutableManagedObjectArray::Objects MutableManagedObjectArray::sortedArrayUsingFunction(
+    const std::function<bool(const Object&, const Object&)>& lessThan) const {
+    Objects sorted = objects_;
+    std::stable_sort(sorted.begin(), sorted.end(), lessThan);
+    return sorted;
+}
+
+void MutableManagedObjectArray::removeObject(const Object& object, std::size_t location, std::size_t length) {
+    if (const auto index = indexOfObject(object, location, length)) {
+        objects_.erase(objects_.begin() + std::ptrdiff_t(*index));
+    }
+}
+
+void MutableManagedObjectArray::removeObjectIdenticalTo(const Object& object) {
+    removeObjectIdenticalTo(object, 0, objects_.size());
+}
+
+void MutableManagedObjectArray::removeObjectIdenticalTo(const Object& object, std::size_t location,
+                                                        std::size_t length) {
+    if (const auto index = indexOfObjectIdenticalTo(object, location, length)) {
+        objects_.erase(objects_.begin() + std::ptrdiff_t(*index));
+    }
+}
+
+void MutableManagedObjectArray::removeObjectsFromIndices(const std::vector<std::size_t>& indices) {
+    std::vector<bool> gone(objects_.size(), false);
+    for (std::size_t index : indices) {
+        if (index < gone.size()) {
+            gone[index] = true;
+        }
+    }
+    Objects kept;
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+        if (!gone[i]) {
+            kept.push_back(objects_[i]);
+        }
+    }
+    objects_ = std::move(kept);
+}
+
+void MutableManagedObjectArray::replaceObjectsInRange(std::size_t location, std::size_t length,
+                                                      const Objects& objects) {
+    const auto [begin, end] = clamped(location, length);
+    Objects present;
+    std::copy_if(objects.begin(), objects.end(), std::back_inserter(present), isPresent);
+    objects_.erase(objects_.begin() + std::ptrdiff_t(begin), objects_.begin() + std::ptrdiff_t(end));
+    objects_.insert(objects_.begin() + std::ptrdiff_t(begin), present.begin(), present.end());
+}
+
+void MutableManagedObjectArray::replaceObjectsAtIndexes(const std::vector<std::size_t>& indexes,
+                                                        const Objects& objects) {
+    const bool fits = indexes.size() == objects.size() &&
+                      std::all_of(indexes.begin(), indexes.end(),
+                                  [this](std::size_t i) { return i < objects_.size(); }) &&
+                      std::all_of(objects.begin(), objects.end(), isPresent);
+    if (!fits) {
+        return;
+    }
+    for (std::size_t i = 0; i < indexes.size(); ++i) {
+        objects_[indexes[i]] = objects[i];
     }
 }
 

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DataAccess/ManagedObject.h"
@@ -58,6 +59,25 @@ public:
     std::optional<std::size_t> indexOfObject(const Object& object) const;
     Objects::const_iterator begin() const { return objects_.begin(); }
     Objects::const_iterator end() const { return objects_.end(); }
+    Objects::const_reverse_iterator rbegin() const { return objects_.rbegin(); }
+    Objects::const_reverse_iterator rend() const { return objects_.rend(); }
+    // A range reaching past the end stops at the end; one starting past it is empty. "Identical"
+    // is the very instance; the other look-ups take any instance of the same record.
+    std::optional<std::size_t> indexOfObject(const Object& object, std::size_t location, std::size_t length) const;
+    std::optional<std::size_t> indexOfObjectIdenticalTo(const Object& object) const;
+    std::optional<std::size_t> indexOfObjectIdenticalTo(const Object& object, std::size_t location,
+                                                        std::size_t length) const;
+    // The first of this list's objects that the other list holds too.
+    Object firstObjectCommonWithArray(const Objects& others) const;
+    // The same records in the same order.
+    bool isEqualToArray(const Objects& others) const;
+    Objects subarrayWithRange(std::size_t location, std::size_t length) const;
+    // Indexes past the end are left out.
+    Objects objectsAtIndexes(const std::vector<std::size_t>& indexes) const;
+    Objects arrayByAddingObject(const Object& object) const;
+    Objects arrayByAddingObjectsFromArray(const Objects& objects) const;
+    Objects filteredArrayUsingPredicate(const std::function<bool(const Object&)>& keep) const;
+    Objects sortedArrayUsingFunction(const std::function<bool(const Object&, const Object&)>& lessThan) const;
 
     // Announced changes.
     void addObject(const Object& object);
@@ -80,6 +100,16 @@ public:
     void removeObjectsInRange(std::size_t location, std::size_t length);
     void filterUsingPredicate(const std::function<bool(const Object&)>& keep);
     void sortUsingComparator(const std::function<bool(const Object&, const Object&)>& lessThan);
+    void removeObject(const Object& object, std::size_t location, std::size_t length);
+    void removeObjectIdenticalTo(const Object& object);
+    void removeObjectIdenticalTo(const Object& object, std::size_t location, std::size_t length);
+    // Indexes past the end, and repeated ones, remove nothing more.
+    void removeObjectsFromIndices(const std::vector<std::size_t>& indices);
+    // Puts the objects (none missing) where the range was; the range is cut as above.
+    void replaceObjectsInRange(std::size_t location, std::size_t length, const Objects& objects);
+    // Each index takes the object at the same place in the list; nothing changes unless the two
+    // lists are as long as each other and every index is inside the list.
+    void replaceObjectsAtIndexes(const std::vector<std::size_t>& indexes, const Objects& objects);
 
 private:
     struct Shared;
@@ -91,6 +121,11 @@ private:
     void removeWithIDs(const Dict& ids);
     void followOrder(const Dict& ids);
     static Dict idsOf(const Objects& objects);
+    // The part of the list a range covers, cut at its end.
+    std::pair<std::size_t, std::size_t> clamped(std::size_t location, std::size_t length) const;
+    template <typename Same>
+    std::optional<std::size_t> firstIndex(const Object& object, std::size_t location, std::size_t length,
+                                          Same same) const;
 
     NotificationCenter& center_;
     MainLoop& mainLoop_;

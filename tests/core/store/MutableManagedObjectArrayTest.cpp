@@ -129,6 +129,80 @@ TEST_F(MirroredArrayTest, AMirrorGoneBeforeItsTurnIsSkipped) {
     EXPECT_GT(loop.runUntilIdle(), 0);
 }
 
+TEST_F(MirroredArrayTest, ReadsTakeAnyInstanceOfARecordExceptTheIdenticalOnesAndCutRangesAtTheEnd) {
+    auto a = saved("a");
+    auto b = saved("b");
+    auto c = saved("c");
+    Array list(center, loop, {a, b, c});
+    Array::Object otherB;  // the same record as b, another thread's instance
+    onWorker([&] {
+        otherB = reports.reportEntityWithID("b");
+        DataBaseManager::releaseCurrentThreadManagedObjectContext();
+    });
+    ASSERT_TRUE(otherB);
+    ASSERT_NE(otherB.get(), b.get());
+    const auto ids = [](const Array::Objects& objects) {
+        std::vector<std::string> out;
+        for (const auto& o : objects) {
+            out.push_back(std::static_pointer_cast<ReportEntity>(o)->reportID().value_or("?"));
+        }
+        return out;
+    };
+
+    EXPECT_EQ(list.indexOfObject(otherB, 0, 3), 1u);
+    EXPECT_EQ(list.indexOfObject(b, 2, 5), std::nullopt) << "outside the range";
+    EXPECT_EQ(list.indexOfObjectIdenticalTo(otherB), std::nullopt);
+    EXPECT_EQ(list.indexOfObjectIdenticalTo(b, 1, 100), 1u);
+    EXPECT_EQ(list.firstObjectCommonWithArray({c, otherB}).get(), b.get());
+    EXPECT_TRUE(list.isEqualToArray({a, otherB, c}));
+    EXPECT_FALSE(list.isEqualToArray({a, c, b}));
+    EXPECT_FALSE(list.isEqualToArray({a, b}));
+    EXPECT_EQ(ids(list.subarrayWithRange(1, 100)), (std::vector<std::string>{"b", "c"}));
+    EXPECT_TRUE(list.subarrayWithRange(7, 1).empty());
+    EXPECT_EQ(ids(list.objectsAtIndexes({2, 9, 0})), (std::vector<std::string>{"c", "a"}));
+    EXPECT_EQ(ids(list.arrayByAddingObject(a)), (std::vector<std::string>{"a", "b", "c", "a"}));
+    EXPECT_EQ(ids(list.arrayByAddingObjectsFromArray({nullptr, b})), (std::vector<std::string>{"a", "b", "c", "b"}));
+    EXPECT_EQ(ids(list.filteredArrayUsingPredicate([&](const auto& o) { return o != b; })),
+              (std::vector<std::string>{"a", "c"}));
+    EXPECT_EQ(ids(list.sortedArrayUsingFunction([](const auto& x, const auto& y) {
+                  return std::static_pointer_cast<ReportEntity>(x)->reportID() >
+                         std::static_pointer_cast<ReportEntity>(y)->reportID();
+              })),
+              (std::vector<std::string>{"c", "b", "a"}));
+    EXPECT_EQ(idsIn(list), (std::vector<std::string>{"a", "b", "c"})) << "reads change nothing";
+    EXPECT_EQ(std::static_pointer_cast<ReportEntity>(*list.rbegin())->reportID(), "c");
+}
+
+TEST_F(MirroredArrayTest, ChangesByRangeIdentityAndIndexesAreNotRepeated) {
+    Array mirror(center, loop);
+    mirror.addNotificationWithObject("reports");
+    std::vector<std::string> changed;
+    onWorker([&] {
+        auto a = saved("a");
+        auto b = saved("b");
+        auto c = saved("c");
+        auto d = saved("d");
+        auto e = saved("e");
+        Array source(center, loop, {a, b, c, d, e});
+        source.addNotificationWithObject("reports");
+        source.removeObjectIdenticalTo(reports.newReportEntity());  // not in the list: nothing
+        source.removeObject(a, 1, 4);       // a lies outside the range: stays
+        source.removeObject(b, 1, 4);       // removed
+        source.removeObjectIdenticalTo(e, 0, 2);  // outside: stays
+        source.removeObjectIdenticalTo(e);  // removed: a c d
+        source.replaceObjectsInRange(1, 9, {saved("x"), nullptr, saved("y")});  // a x y
+        source.replaceObjectsAtIndexes({0, 2}, {saved("p"), saved("q")});       // p x q
+        source.replaceObjectsAtIndexes({0, 3}, {a, a});                          // an index outside: nothing
+        source.replaceObjectsAtIndexes({0}, {a, b});                             // lengths differ: nothing
+        source.removeObjectsFromIndices({1, 1, 7});                              // p q
+        changed = idsIn(source);
+        DataBaseManager::releaseCurrentThreadManagedObjectContext();
+    });
+    loop.runUntilIdle();
+    EXPECT_EQ(changed, (std::vector<std::string>{"p", "q"}));
+    EXPECT_EQ(mirror.count(), 0u);
+}
+
 TEST_F(MirroredArrayTest, ContainersOfOneRecordAreEqualAcrossThreads) {
     auto main = saved("x");
     ManagedObjectID workerID;
