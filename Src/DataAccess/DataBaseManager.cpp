@@ -67,6 +67,8 @@ bool DataBaseManager::isOpen() const { return coordinator_->isOpen(); }
 
 const std::filesystem::path& DataBaseManager::storeFile() const { return coordinator_->storeFile(); }
 
+std::filesystem::path DataBaseManager::applicationDocumentsDirectory() const { return storeFile().parent_path(); }
+
 const std::optional<std::filesystem::path>& DataBaseManager::movedAsideFile() const {
     return coordinator_->movedAsideFile();
 }

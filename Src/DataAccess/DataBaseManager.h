@@ -31,6 +31,8 @@ public:
     // False when the file could neither be opened nor replaced; every store operation then fails.
     bool isOpen() const;
     const std::filesystem::path& storeFile() const;
+    // The app's data folder, which holds the store file.
+    std::filesystem::path applicationDocumentsDirectory() const;
     const std::optional<std::filesystem::path>& movedAsideFile() const;
 
     // The calling thread's context of the store that is open now; nullptr when there is none.

@@ -78,6 +78,8 @@ TEST_F(StoreFileTest, OnlyTheOwnerCanReadTheStore) {
     open();
     umask(previous);
     expectWorkingStore();
+    EXPECT_EQ(store->applicationDocumentsDirectory(), folder());
+    EXPECT_EQ(store->storeFile(), storeFile());
     EXPECT_EQ(mode(folder()), 0700u);
     for (const auto& file : fs::directory_iterator(folder())) {
         EXPECT_EQ(mode(file.path()), 0600u) << file.path();
