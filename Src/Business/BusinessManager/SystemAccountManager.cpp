@@ -415,11 +415,12 @@ bool SystemAccountManager::reloadLogin() {
 }
 
 void SystemAccountManager::signOut() {
-    const OptionalText user = curLoginAccountUserID();
     // Under the login lock, which a re-login's read of the password waits for: a request that
     // comes back expired meanwhile finds nothing to log in again with, and a login reply being
-    // stored finishes first (this sign-out then undoes it) or finds itself overtaken.
+    // stored finishes first (this sign-out then undoes it) or finds itself overtaken. The account
+    // is read under it too, so that it is the one whose login this sign-out ends.
     std::lock_guard lock(loginMutex_);
+    const OptionalText user = curLoginAccountUserID();
     ++signOutGeneration_;
     session_.update([](SessionValues& v) { v.token.clear(); });
     if (auto account = accounts_.systemAccountWithUserID(user)) {
