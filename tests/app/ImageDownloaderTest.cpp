@@ -16,6 +16,7 @@
 #include "Platform/Qt/ImageDownloader.h"
 #include "Platform/Qt/UIKit/ImageAssets.h"
 #include "ScreenTestSupport.h"
+#include "ViewController/Home/AdvertisingViewController.h"
 #include "ViewController/Home/HomePictures.h"
 #include "support/CommunityServer/CommunityServer.h"
 #include "support/TestSupport.h"
@@ -264,6 +265,34 @@ TEST_F(ImageDownloaderTest, APictureOfNoAddressKeepsThePlaceholderWhenTheLabelIs
     // Joins the held download, so its answer comes together with the label's.
     ASSERT_TRUE(loadAndWait(*downloader, url("pool.png")));
     EXPECT_EQ(label.pixmap().cacheKey(), shownForNoAddress.cacheKey()) << "the picture asked for before came over it";
+}
+
+TEST_F(ImageDownloaderTest, TheAdvertisementShowsAGivenPictureOverItsAddressBeforeAndAfterItsViewLoads) {
+    ImageDownloader::setShared(downloader.get());
+    QPixmap given(8, 8);
+    given.fill(Qt::green);
+    for (const bool givenBeforeTheView : {true, false}) {
+        SCOPED_TRACE(givenBeforeTheView ? "given before the view" : "given after the view");
+        server.holdReplies("/pictures/pool.png");
+        auto* advertisement = new AdvertisingViewController;
+        advertisement->setUrl(url("pool.png"));
+        advertisement->setRunningTime(QStringLiteral("60"));
+        if (givenBeforeTheView) {
+            advertisement->addAdImage(given);
+        }
+        advertisement->view()->resize(320, 568);
+        if (!givenBeforeTheView) {
+            ASSERT_TRUE(server.waitForRequests("/pictures/pool.png", 1));
+            advertisement->addAdImage(given);
+        }
+        server.releaseReplies("/pictures/pool.png");
+        ASSERT_TRUE(loadAndWait(*downloader, url("pool.png")));
+        advertisement->view()->resize(300, 500);
+        pumpPending();
+        EXPECT_EQ(advertisement->adImageView()->pixmap().cacheKey(), given.cacheKey())
+            << "the address's picture came over the given one";
+        delete advertisement;
+    }
 }
 
 TEST_F(ImageDownloaderTest, ReportsProgressOnTheMainThreadAlsoWithoutAnAnnouncedLength) {

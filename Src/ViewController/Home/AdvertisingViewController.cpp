@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 
+#include "Platform/Qt/ImageDownloader.h"
 #include "Platform/Qt/UIKit/ImageAssets.h"
 #include "Platform/Qt/UIKit/Window.h"
 #include "ViewController/Home/HomePictures.h"
@@ -26,7 +27,11 @@ void AdvertisingViewController::viewDidLoad() {
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Qt::red);
     setPalette(palette);
-    showPicture(adImageView_, url_.toStdString(), "1242x2208.png");
+    if (adImage_.isNull()) {
+        showPicture(adImageView_, url_.toStdString(), "1242x2208.png");
+    } else {
+        ImageDownloader::setPlaceholder(adImageView_, adImage_);
+    }
     theTimer_.start(std::max(0, runningTime_.toInt()) * 1000);
 }
 
@@ -48,7 +53,9 @@ void AdvertisingViewController::showOverWindowOf(QWidget* widget) {
 void AdvertisingViewController::addAdImage(const QPixmap& image) {
     adImage_ = image;
     if (adImageView_) {
-        adImageView_->setPixmap(adImage_);
+        // The label forgets the address's picture, so that neither its download still on the way
+        // nor a resize brings it back over the given one.
+        ImageDownloader::setPlaceholder(adImageView_, adImage_);
     }
 }
 
