@@ -101,11 +101,13 @@ TEST_F(TenementTab, ShowsItsCarouselModulesAndPicturesAndOpensEachModule) {
     pumpPending();
     saveScreenshot(&window, QStringLiteral("property-tab"));
 
+    // Taken before the tap: once pushed, the shared list would hand out a new one and compare unequal.
+    const QPointer<ReportListViewController> sharedBefore = ReportListViewController::sharedViewController();
     auto* reports = tapAndWait<ReportListViewController>(QStringLiteral("报修"));
     ASSERT_NE(reports, nullptr);
     EXPECT_EQ(reports->titleLabel()->text(), QStringLiteral("报修"));
     EXPECT_TRUE(reports->hidesBottomBarWhenPushed());
-    EXPECT_NE(reports, ReportListViewController::sharedViewController()) << "the launcher opens a list of its own";
+    EXPECT_NE(reports, sharedBefore.data()) << "the launcher opens a list of its own";
     back();
     ASSERT_NE(tapAndWait<ComplainListViewController>(QStringLiteral("投诉")), nullptr);
     back();
