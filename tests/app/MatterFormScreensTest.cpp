@@ -144,13 +144,7 @@ protected:
             << "no camera on this machine: no \"拍照\"";
         QTest::mouseClick(library, Qt::LeftButton);
         pumpPending();
-        QFileDialog* dialog = form->photoIntake()->fileDialog();
-        ASSERT_NE(dialog, nullptr);
-        // What the chooser tells when the user opens the file (its own checks read the folder
-        // in the background, which an offscreen test does not wait for).
-        emit dialog->fileSelected(photoPath(name));
-        dialog->close();
-        pumpPending();
+        ASSERT_TRUE(answerPhotoChooser(*form->photoIntake(), photoPath(name)));
     }
     // A click into the description and the text as an input method commits it.
     void typeDescription(MatterFormViewController* form, const QString& text) {

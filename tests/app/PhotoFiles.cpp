@@ -2,6 +2,10 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileDialog>
+
+#include "ViewController/Home/ServiceAppointment/PhotoIntake.h"
+#include "app/ScreenTestSupport.h"
 
 namespace briarton::test {
 
@@ -49,6 +53,26 @@ bool PhotoFiles::write(const std::filesystem::path& file, const QByteArray& byte
 
 bool holdsNothingButThePicture(const QByteArray& bytes) {
     return !bytes.contains("Exif") && !bytes.contains("GPS") && !bytes.contains(PhotoFiles::kComment);
+}
+
+::testing::AssertionResult answerPhotoChooser(PhotoIntake& intake, const QString& file) {
+    QFileDialog* chooser = intake.fileDialog();
+    if (!chooser) {
+        return ::testing::AssertionFailure() << "no chooser is open";
+    }
+    bool answered = false;
+    QObject context;
+    QObject::connect(&intake, &PhotoIntake::picked, &context, [&answered] { answered = true; });
+    QObject::connect(&intake, &PhotoIntake::cancelled, &context, [&answered] { answered = true; });
+    // What the chooser tells when the user opens the file (its own checks read the folder in the
+    // background, which an offscreen test does not wait for).
+    emit chooser->fileSelected(file);
+    chooser->close();
+    if (!pumpUntil([&answered] { return answered; })) {
+        return ::testing::AssertionFailure() << "the photo of " << file.toStdString() << " never came";
+    }
+    pumpPending();
+    return ::testing::AssertionSuccess();
 }
 
 }  // namespace briarton::test

@@ -6,6 +6,13 @@
 #include <QByteArray>
 #include <QColor>
 #include <QImage>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+namespace briarton {
+class PhotoIntake;
+}
 
 namespace briarton::test {
 
@@ -27,5 +34,9 @@ struct PhotoFiles {
 
 // The bytes hold none of what the files above say besides the picture.
 bool holdsNothingButThePicture(const QByteArray& bytes);
+
+// Answers the intake's open chooser with the file, as a user who opens it, and waits until the
+// intake has read it and handed the photo over (or refused the file).
+::testing::AssertionResult answerPhotoChooser(PhotoIntake& intake, const QString& file);
 
 }  // namespace briarton::test

@@ -99,10 +99,7 @@ protected:
         }
         ASSERT_EQ(sheet->buttonTitleAtIndex(library), QStringLiteral("相册"));
         tapSheetButton(library);
-        QFileDialog* dialog = page->photoIntake()->fileDialog();
-        ASSERT_NE(dialog, nullptr);
-        emit dialog->fileSelected(QString::fromStdString(file.string()));
-        dialog->close();
+        ASSERT_TRUE(answerPhotoChooser(*page->photoIntake(), QString::fromStdString(file.string())));
     }
 
     // The shop tab's page as the root of the window, loaded; a login stores the account, whose user

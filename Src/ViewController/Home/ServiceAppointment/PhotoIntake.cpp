@@ -2,11 +2,13 @@
 
 #include <memory>
 
+#include <QApplication>
 #include <QColorSpace>
 #include <QEvent>
 #include <QFileDialog>
 #include <QImageReader>
 #include <QStandardPaths>
+#include <QThreadPool>
 
 #include <spdlog/spdlog.h>
 
@@ -122,14 +124,37 @@ bool PhotoIntake::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void PhotoIntake::take(const QString& path) {
-    const QImage photo = readPhoto(path);
-    if (photo.isNull()) {
-        (new uikit::AlertView(QString(), QStringLiteral("无法读取这张图片，请选择其他图片"), nullptr, QStringLiteral("确定")))
-            ->showIn(screen_);
-        emit cancelled();
-        return;
+    const quint64 number = nextRead_++;
+    QPointer<PhotoIntake> self(this);
+    QThreadPool::globalInstance()->start([self, path, number] {
+        const QImage photo = readPhoto(path);
+        QMetaObject::invokeMethod(
+            qApp, [self, number, photo] {
+                if (self) {
+                    self->arrived(number, photo);
+                }
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void PhotoIntake::arrived(quint64 number, const QImage& photo) {
+    read_[number] = photo;
+    QPointer<PhotoIntake> self(this);
+    // A photo handed over may close the screen, and this with it.
+    while (self && !read_.empty() && read_.begin()->first == nextDelivery_) {
+        const QImage next = read_.begin()->second;
+        read_.erase(read_.begin());
+        ++nextDelivery_;
+        if (next.isNull()) {
+            (new uikit::AlertView(QString(), QStringLiteral("无法读取这张图片，请选择其他图片"), nullptr,
+                                  QStringLiteral("确定")))
+                ->showIn(screen_);
+            emit cancelled();
+        } else {
+            emit picked(next);
+        }
     }
-    emit picked(photo);
 }
 
 void PhotoIntake::takePhoto() {

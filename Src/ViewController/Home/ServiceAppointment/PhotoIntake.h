@@ -1,5 +1,7 @@
 #pragma once
 
+#include <map>
+
 #include <QFileDialog>
 #include <QImage>
 #include <QObject>
@@ -16,6 +18,7 @@ class BaseViewController;
 // own, in Chinese, laid over the screen's window and as large as it, never a desktop window. A file
 // is read upright as its orientation tag says; what reaches the screen is the picture alone, without
 // the file's comments, texts or colour profile. A file that is no picture is refused with an alert.
+// Files are read and decoded off the main thread; photos reach the screen in the order chosen.
 class PhotoIntake : public QObject, public uikit::ActionSheetDelegate {
     Q_OBJECT
 public:
@@ -47,10 +50,15 @@ private:
     void chooseFile();
     void takePhoto();
     void take(const QString& path);
+    void arrived(quint64 number, const QImage& photo);
 
     BaseViewController* screen_;
     bool offersCamera_ = false;
     QPointer<QFileDialog> fileDialog_;
+    // Files being read, by the order they were chosen in, and what has been read out of order.
+    quint64 nextRead_ = 0;
+    quint64 nextDelivery_ = 0;
+    std::map<quint64, QImage> read_;
 };
 
 }  // namespace briarton
