@@ -1,6 +1,8 @@
 // The photo chooser belongs to the phone's window: Qt's own chooser in Chinese, laid over the window
 // and as large as it, whichever screen asks. A screen that goes while its photo sheet or its alert is
 // up is never called after its deletion.
+#include <vector>
+
 #include <QAbstractButton>
 #include <QFileDialog>
 #include <QLabel>
@@ -19,6 +21,7 @@
 #include "ViewController/Home/News/NewsWebViewController.h"
 #include "ViewController/Home/ServiceAppointment/PhotoIntake.h"
 #include "app/BusinessScreenTest.h"
+#include "app/PhotoFiles.h"
 
 namespace briarton::test {
 namespace {
@@ -106,6 +109,41 @@ TEST_F(PhotoChooser, IsQtsOwnInChineseCoveringTheWindowAndFollowingItsSize) {
     QTest::keyClick(chooser, Qt::Key_Escape);
     ASSERT_TRUE(pumpUntil([&] { return watched.isNull(); }));
     EXPECT_EQ(cancelled, 1);
+}
+
+TEST_F(PhotoChooser, HandsPhotosOverInTheOrderChosenAndRefusesAFileThatIsNoPicture) {
+    auto* screen = new BaseViewController;
+    navigation->pushViewController(screen, false);
+    auto* intake = new PhotoIntake(screen);
+    std::vector<QSize> picked;
+    int cancelled = 0;
+    QObject::connect(intake, &PhotoIntake::picked, [&](const QImage& photo) { picked.push_back(photo.size()); });
+    QObject::connect(intake, &PhotoIntake::cancelled, [&] { ++cancelled; });
+    const auto file = [&](const char* name) { return QString::fromStdString((directory / name).string()); };
+    // A large picture that takes a while to read, then a small one.
+    QImage large(3000, 2000, QImage::Format_RGB32);
+    large.fill(Qt::darkGreen);
+    ASSERT_TRUE(large.save(file("large.png")));
+    QImage small(30, 20, QImage::Format_RGB32);
+    small.fill(Qt::red);
+    ASSERT_TRUE(small.save(file("small.png")));
+    ASSERT_TRUE(PhotoFiles::write(directory / "notes.png", QByteArray("not a picture")));
+
+    intake->offer();
+    tapLibrary();
+    QFileDialog* chooser = intake->fileDialog();
+    ASSERT_NE(chooser, nullptr);
+    emit chooser->fileSelected(file("large.png"));
+    emit chooser->fileSelected(file("small.png"));
+    ASSERT_TRUE(pumpUntil([&] { return picked.size() == 2; }));
+    EXPECT_EQ(picked, (std::vector<QSize>{QSize(3000, 2000), QSize(30, 20)}));
+
+    emit chooser->fileSelected(file("notes.png"));
+    ASSERT_TRUE(pumpUntil([&] { return cancelled == 1; }));
+    auto* message = window.findChild<QLabel*>(QStringLiteral("alertMessage"));
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->text(), QStringLiteral("无法读取这张图片，请选择其他图片"));
+    EXPECT_EQ(picked.size(), 2u);
 }
 
 TEST_F(PhotoChooser, AWebPageDeletedWhileItsPhotoSheetIsUpIsNotCalled) {
