@@ -99,6 +99,10 @@ public:
     // Calls done exactly once, later, on the main thread, unless the receiver dies first.
     void load(const QString& url, QObject* receiver, Completion done, Progress progress = {});
 
+    // Lets the next request of the address try again at once, for a retry the user asked for (a
+    // page of the photo viewer brought back), unlike the redraws a remembered failure spares.
+    void forgetFailure(const QString& url) { failures_.erase(url); }
+
     // The file that holds the picture of the address (it may not exist).
     std::filesystem::path cacheFile(const QString& url) const;
     static QString cacheFileName(const QString& url);
