@@ -233,7 +233,8 @@ bool AppDelegate::didFinishLaunchingWithOptions() {
                          [this](const std::string& url) { return mayReceiveToken(url); },
                          [this](DoorFeedback& feedback) { return doors_->makeOpenDoorController(false, &feedback); },
                          settings_.service.serverBase + "/briarton/appconfig/download/download.html",
-                         settings_.service.serverBase});
+                         settings_.service.serverBase,
+                         settings_.service.operatorSite()});
 
     window_ = std::make_unique<uikit::Window>();
     window_->setWindowTitle(QStringLiteral("Briarton"));

@@ -18,6 +18,7 @@
 #include "Foundation/PrivateFiles.h"
 #include "Platform/Qt/Modules/HttpTransportModule.h"
 #include "Platform/Qt/Modules/Keyring.h"
+#include "Platform/Qt/QtTranslations.h"
 #include "Platform/Qt/SingleInstance.h"
 #include "Platform/Qt/WebEngineSetup.h"
 
@@ -67,6 +68,7 @@ int main(int argc, char** argv) {
     QFont font(QStringLiteral("WenQuanYi Micro Hei"));
     font.setPixelSize(14);
     QApplication::setFont(font);
+    briarton::QtTranslations::install();
 
     briarton::AppSettings settings;
     if (const QString file = settingsFile(app.arguments()); !file.isEmpty()) {

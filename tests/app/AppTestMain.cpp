@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "Platform/Qt/ModuleLoader.h"
+#include "Platform/Qt/QtTranslations.h"
 #include "Platform/Qt/WebEngineSetup.h"
 
 // One QApplication for the whole executable, made before any test runs and shown offscreen
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
     QFont font(QStringLiteral("WenQuanYi Micro Hei"));
     font.setPixelSize(14);
     QApplication::setFont(font);
+    briarton::QtTranslations::install();
     // The browser, camera and Bluetooth modules, as the build left them next to the program.
     briarton::ModuleLoader::addSearchFolder(QStringLiteral(BRIARTON_MODULE_DIR));
     return RUN_ALL_TESTS();

@@ -32,7 +32,7 @@ protected:
         navigation = new CMTNavigationController(new BaseViewController);
         window.setRootViewController(navigation);
         window.makeKeyAndVisible();
-        setTelephoneDesktop({[] { return true; },
+        setTelephoneDesktop({[](const auto& answer) { answer(true); },
                              [this](const QUrl& address) {
                                  dialled.push_back(address.toString());
                                  return true;

@@ -172,6 +172,12 @@ Dict defaultConfiguration() {
     };
 }
 
+}  // namespace
+
+Dict defaultConfigurationOfServers() { return defaultConfiguration(); }
+
+namespace {
+
 Dict& configuration(CommunityState& state) {
     Dict& configuration = state.data["configuration"];
     if (!configuration.is_object()) {
