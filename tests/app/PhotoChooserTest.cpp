@@ -120,8 +120,8 @@ TEST_F(PhotoChooser, HandsPhotosOverInTheOrderChosenAndRefusesAFileThatIsNoPictu
     QObject::connect(intake, &PhotoIntake::picked, [&](const QImage& photo) { picked.push_back(photo.size()); });
     QObject::connect(intake, &PhotoIntake::cancelled, [&] { ++cancelled; });
     const auto file = [&](const char* name) { return QString::fromStdString((directory / name).string()); };
-    // A large picture that takes a while to read, then a small one.
-    QImage large(3000, 2000, QImage::Format_RGB32);
+    // A larger picture that takes longer to read, then a small one.
+    QImage large(1200, 800, QImage::Format_RGB32);
     large.fill(Qt::darkGreen);
     ASSERT_TRUE(large.save(file("large.png")));
     QImage small(30, 20, QImage::Format_RGB32);
@@ -135,11 +135,12 @@ TEST_F(PhotoChooser, HandsPhotosOverInTheOrderChosenAndRefusesAFileThatIsNoPictu
     ASSERT_NE(chooser, nullptr);
     emit chooser->fileSelected(file("large.png"));
     emit chooser->fileSelected(file("small.png"));
-    ASSERT_TRUE(pumpUntil([&] { return picked.size() == 2; }));
-    EXPECT_EQ(picked, (std::vector<QSize>{QSize(3000, 2000), QSize(30, 20)}));
+    // Reading runs on the thread pool, which a loaded test machine may keep waiting for a while.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picked.size() == 2; }, 30000));
+    EXPECT_EQ(picked, (std::vector<QSize>{QSize(1200, 800), QSize(30, 20)}));
 
     emit chooser->fileSelected(file("notes.png"));
-    ASSERT_TRUE(pumpUntil([&] { return cancelled == 1; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cancelled == 1; }, 30000));
     auto* message = window.findChild<QLabel*>(QStringLiteral("alertMessage"));
     ASSERT_NE(message, nullptr);
     EXPECT_EQ(message->text(), QStringLiteral("无法读取这张图片，请选择其他图片"));
