@@ -108,6 +108,9 @@ TEST_F(SettingsScreen, TheFeedbackFormOpensWithItsPromptShowing) {
     openSettings();
     clickAsAMouseWould(settings->tableView()->rowWidget({0, 2}));
     auto* feedback = waitForTopScreen<SuggestionViewController>(navigation);
+    // Once the settings have gone from sight, where the focus they held went.
+    ASSERT_TRUE(pumpUntil([&] { return settings->isHidden(); }));
+    pumpPending();
     ASSERT_NE(feedback, nullptr);
     EXPECT_FALSE(feedback->textView()->hasFocus());
     EXPECT_EQ(feedback->textView()->toPlainText(), QStringLiteral("请填写你宝贵的意见"));
