@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -253,6 +254,13 @@ TEST_F(HouseRentalScreens, PublishingWithTwoPhotosArrivesInOrderAndShowsUnderMyL
         EXPECT_EQ(field->placeholderText(), QStringLiteral("请输入"));
         EXPECT_GE(field->width() - 4, field->fontMetrics().horizontalAdvance(field->placeholderText())) << name;
     }
+    // The remark's prompt shows whole, its three lines within the view and its document's margins.
+    auto* remark = form->tableView()->findChild<QPlainTextEdit*>(QStringLiteral("descText"));
+    ASSERT_NE(remark, nullptr);
+    const int margin = int(remark->document()->documentMargin());
+    const QRect prompt = remark->fontMetrics().boundingRect(
+        QRect(0, 0, remark->viewport()->width() - 2 * margin, 1000), Qt::TextWordWrap, remark->placeholderText());
+    EXPECT_LE(prompt.height() + 2 * margin, remark->viewport()->height());
 
     // Nothing entered: the first check speaks.
     QTest::mouseClick(visibleButton(QStringLiteral("submitButton")), Qt::LeftButton);

@@ -48,6 +48,9 @@ const QColor kRule(237, 232, 226);
 constexpr int kSexQuestion = 0;
 // How far inside its frame a line edit starts its text.
 constexpr int kLineEditInset = 2;
+// The text views fill their 100-point rows but for 10 points above and below: the remark's prompt
+// takes three lines, which 64 points cut.
+constexpr int kTextViewHeight = 80;
 const char* const kHousePrompt = "请选择房下账号登记的房产";
 const QStringList kSexRows{QStringLiteral("不限"), QStringLiteral("男"), QStringLiteral("女")};
 
@@ -385,7 +388,7 @@ QWidget* HouseRentalNewViewController::cellForRowAtIndexPath(uikit::TableView*, 
         auto* view = new FormTextView;
         view->setParent(cell);
         view->setObjectName(QString::fromLatin1(name));
-        view->setGeometry(90, top + 10, width, 64);
+        view->setGeometry(90, top + 10, width, kTextViewHeight);
         view->setFont(inputFont());
         view->setFrameShape(QFrame::NoFrame);
         view->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; color: rgb(127, 127, 127); }"));
