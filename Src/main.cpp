@@ -17,6 +17,7 @@
 #include "Foundation/PrivateFiles.h"
 #include "Platform/Qt/Modules/HttpTransportModule.h"
 #include "Platform/Qt/Modules/Keyring.h"
+#include "Platform/Qt/QtTranslations.h"
 #include "Platform/Qt/SingleInstance.h"
 #include "Platform/Qt/UIKit/PhoneStyle.h"
 #include "Platform/Qt/WebEngineSetup.h"
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     briarton::uikit::PhoneStyle::useForApplication();
+    briarton::QtTranslations::install();
 
     briarton::AppSettings settings;
     if (const QString file = settingsFile(app.arguments()); !file.isEmpty()) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "Platform/Qt/ModuleLoader.h"
+#include "Platform/Qt/QtTranslations.h"
 #include "Platform/Qt/UIKit/PhoneStyle.h"
 #include "Platform/Qt/WebEngineSetup.h"
 
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
     briarton::WebEngineSetup::prepareBeforeApplication();
     QApplication app(argc, argv);
     briarton::uikit::PhoneStyle::useForApplication();
+    briarton::QtTranslations::install();
     // The browser, camera and Bluetooth modules, as the build left them next to the program.
     briarton::ModuleLoader::addSearchFolder(QStringLiteral(BRIARTON_MODULE_DIR));
     return RUN_ALL_TESTS();

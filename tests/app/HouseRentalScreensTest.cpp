@@ -28,6 +28,7 @@
 #include "ViewController/Home/ServiceAppointment/PhotoIntake.h"
 #include "ViewController/Service/PhoneCall.h"
 #include "app/BusinessScreenTest.h"
+#include "app/PhotoFiles.h"
 
 namespace briarton::test {
 namespace {
@@ -45,7 +46,7 @@ protected:
         navigation = new CMTNavigationController(new BaseViewController);
         window.setRootViewController(navigation);
         window.makeKeyAndVisible();
-        setTelephoneDesktop({[] { return true; },
+        setTelephoneDesktop({[](const auto& answer) { answer(true); },
                              [this](const QUrl& address) {
                                  dialled.push_back(address.toString());
                                  return true;
@@ -313,11 +314,7 @@ TEST_F(HouseRentalScreens, PublishingWithTwoPhotosArrivesInOrderAndShowsUnderMyL
         EXPECT_EQ(library->text(), QStringLiteral("相册"));
         QTest::mouseClick(library, Qt::LeftButton);
         pumpPending();
-        QFileDialog* dialog = form->photoIntake()->fileDialog();
-        ASSERT_NE(dialog, nullptr);
-        emit dialog->fileSelected(path);
-        dialog->close();
-        pumpPending();
+        ASSERT_TRUE(answerPhotoChooser(*form->photoIntake(), path));
     }
     ASSERT_EQ(form->workArray().size(), 2);
     QTest::mouseClick(visibleButton(QStringLiteral("facilityButton")), Qt::LeftButton);

@@ -21,6 +21,7 @@
 #include "ViewController/Account/PersonalInformationRootViewController.h"
 #include "ViewController/Account/VerificationCodeButton.h"
 #include "app/AccountScreenTest.h"
+#include "app/PhotoFiles.h"
 
 namespace briarton::test {
 namespace {
@@ -254,8 +255,7 @@ TEST_F(ProfileScreen, ThePortraitRowOffersTheCameraWhereThereIsOneAndTheLibrary)
     const std::size_t before = profiles.received.size();
     const QString path = QString::fromStdString((caches.path() / "portrait.png").string());
     ASSERT_TRUE(somePicture().save(path));
-    emit dialog->fileSelected(path);
-    dialog->close();
+    ASSERT_TRUE(answerPhotoChooser(*screen->photoIntake(), path));
     ASSERT_TRUE(waitForProfileAfter(before));
     EXPECT_EQ(server.requestsTo(kUploadPath).size(), 1u);
 }

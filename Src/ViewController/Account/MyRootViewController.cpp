@@ -212,7 +212,7 @@ void MyRootViewController::didSelectRow(int row) {
     case Destination::ShopPage: {
         const Entry& entry = kEntries.at(row - 1);
         auto* page = new WebViewController;
-        page->setWebURL(operatorPage(entry.shopPath));
+        page->setWebURL(shopPage(entry.shopPath));
         page->setIsShopping(true);
         page->setTitle(QString::fromUtf8(entry.title));
         push(page);
