@@ -4,6 +4,7 @@
 #include <memory>
 
 #include <QAbstractButton>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -194,6 +195,21 @@ TEST_F(MyTab, ShowsTheOwnerWithBadgesAndTheRedPointAndRecordsEachTap) {
     EXPECT_EQ(textIn(6, "badge"), QStringLiteral("<none>"));
     EXPECT_EQ(textIn(7, "badge"), QStringLiteral("3"));
     EXPECT_EQ(textIn(3, "badge"), QStringLiteral("<none>"));
+
+    // The portrait is round: its corners show the header behind it, its middle the picture.
+    QWidget* header = myTab()->tableView()->cellForRowAtIndexPath({0, 0});
+    auto* portrait = header->findChild<QLabel*>(QStringLiteral("portrait"));
+    ASSERT_NE(portrait, nullptr);
+    const QRect frame = portrait->geometry();
+    const QImage with = header->grab().toImage();
+    portrait->hide();
+    const QImage without = header->grab().toImage();
+    portrait->show();
+    for (const QPoint corner : {frame.topLeft() + QPoint(2, 2), frame.topRight() + QPoint(-2, 2),
+                                frame.bottomLeft() + QPoint(2, -2), frame.bottomRight() + QPoint(-2, -2)}) {
+        EXPECT_EQ(with.pixelColor(corner), without.pixelColor(corner)) << corner.x() << "," << corner.y();
+    }
+    EXPECT_NE(with.pixelColor(frame.center()), without.pixelColor(frame.center()));
 
     server.clearRequests();
     myTab()->tableView()->tapRowAtIndexPath({0, 5});

@@ -1,6 +1,7 @@
 // The profile screens against the demo community: the rows come from the stored account and its
 // refresh, each change is its own request, and what changed is there after a restart.
 #include <cstdlib>
+#include <string_view>
 
 #include <QDate>
 #include <QTime>
@@ -145,6 +146,23 @@ TEST_F(ProfileScreen, ATextIsChangedOnTheEditScreenUnlessItIsUnchanged) {
     EXPECT_EQ(sent(kSavePath, "name"), "张大伟");
     EXPECT_EQ(screen->valueOfRow(3), QStringLiteral("张大伟"));
     EXPECT_EQ(probe.alertMessage(), QString());
+}
+
+TEST_F(ProfileScreen, AClickOnARowsCaptionOrValueOpensItsEditor) {
+    openProfile();
+    uikit::TableView* table = screen->tableView();
+    for (const char* part : {"caption", "value"}) {
+        SCOPED_TRACE(part);
+        QWidget* row = table->rowWidget({0, 3});
+        ASSERT_NE(row, nullptr);
+        QWidget* value = row->findChild<QWidget*>(QStringLiteral("valueLabel"));
+        ASSERT_NE(value, nullptr);
+        clickAsAMouseWould(row, std::string_view(part) == "value" ? value->geometry().center() : QPoint(40, 27));
+        ASSERT_TRUE(pumpUntil([&] { return editScreen() != nullptr; })) << "no editor";
+        EXPECT_EQ(editScreen()->titleLabel()->text(), QStringLiteral("姓名"));
+        navigation->popViewController(false);
+        ASSERT_TRUE(pumpUntil([&] { return navigation->topViewController() == screen; }));
+    }
 }
 
 TEST_F(ProfileScreen, AnEmptyFieldOpensEmptyAndSendsTheEmptyText) {
