@@ -68,6 +68,29 @@ TEST(WebBridgeCommand, ScriptCallsNeedTheirArgumentsAndPassTextForms) {
     EXPECT_EQ(scriptTextOf(Dict::object()), "[object Object]");
 }
 
+// A page's argument is read as a server reply is: one nested deeper than a reply may be, or longer
+// than any honest argument, is malformed; it must not take the app down on its way to the payment or
+// to the text form of a file type.
+TEST(WebBridgeCommand, ArgumentsNestedTooDeepOrTooLongAreMalformed) {
+    const auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    const std::string deep = nested(100000);
+    EXPECT_EQ(describe(actionForAddress(R"(xdcj://clickTakePhoto#/{"index":1,"fileType":)" + deep + "}")), "参数异常");
+    EXPECT_EQ(describe(actionForAddress(R"(xdcj://wxPay#/{"prepayid":)" + deep + "}")), "pay nothing");
+    const Action call = actionForPayCall(1, R"({"prepayid":"P2","sign":)" + deep + "}");
+    ASSERT_EQ(describe(call), "pay nothing");
+
+    // Within the bounds the same argument is read, and its values reach the payment as text.
+    const Action shallow = actionForPayCall(1, R"({"prepayid":"P3","sign":)" + nested(40) + "}");
+    ASSERT_EQ(describe(shallow), "pay P3");
+    EXPECT_EQ(PaymentRequest::fromPage(*std::get<Pay>(shallow).fields).sign, nested(40));
+    EXPECT_EQ(describe(actionForAddress(R"(xdcj://clickTakePhoto#/{"index":1,"fileType":)" + nested(40) + "}")),
+              "photo ");
+
+    const std::string padding(kLongestArgument, ' ');
+    EXPECT_EQ(describe(actionForPayCall(1, R"({"prepayid":"P4"})" + padding)), "pay nothing");
+    EXPECT_EQ(describe(actionForPayCall(1, R"({"prepayid":"P4"})" + padding.substr(20))), "pay P4");
+}
+
 // What a page's script sees when it runs the literal: the same text, and nothing else run.
 TEST(PageScript, ALiteralReachesThePageAsTheSameTextAndRunsNothing) {
     const std::string hostile = "a'b\"c\\d</script><script>ran=1</script>\u2028e\u2029f\n\r\t\x01 中文 ${x} `";
