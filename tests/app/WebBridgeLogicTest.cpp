@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Communication/ReplyParser.h"
 #include "ViewController/CommonView/WebBridge/BridgeRequests.h"
 #include "ViewController/CommonView/WebBridge/PageScript.h"
 #include "ViewController/CommonView/WebBridge/PaymentGateway.h"
@@ -202,6 +203,16 @@ TEST(WebAddress, OnlyWebAddressesLoadAndTokensStayOutOfLogsAndShares) {
 
     EXPECT_EQ(WebAddress::forLog("http://x/?access_token=A1&userType=01&token=T#/p&password=p"),
               "http://x/?access_token=***&userType=01&token=***#/p&password=***");
+
+    // However long the address a page makes, the log gets a few KB of it, still masked.
+    const std::string padding(1 << 20, 'q');
+    for (const std::string& address : {"http://x/?token=SECRET1&q=" + padding, "http://x/?q=" + padding + "&token=SECRET1",
+                                       "xdcj://wxPay#/{\"prepayid\":\"" + padding + "\"}"}) {
+        const std::string logged = WebAddress::forLog(address);
+        EXPECT_LE(logged.size(), ReplyParser::kLoggedLength + 32);
+        EXPECT_EQ(logged.find("SECRET1"), std::string::npos);
+        EXPECT_NE(logged.find(" bytes)"), std::string::npos) << "and says it was cut";
+    }
 }
 
 }  // namespace
