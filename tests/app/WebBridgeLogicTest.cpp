@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Communication/ReplyParser.h"
+#include "Foundation/ReplyParser.h"
 #include "ViewController/CommonView/WebBridge/BridgeRequests.h"
 #include "ViewController/CommonView/WebBridge/PageScript.h"
 #include "ViewController/CommonView/WebBridge/PaymentGateway.h"

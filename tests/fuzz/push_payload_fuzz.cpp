@@ -15,7 +15,7 @@
 #include <string_view>
 
 #include "Business/Push/PushPayload.h"
-#include "Communication/ReplyParser.h"
+#include "Foundation/ReplyParser.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 
 #include <spdlog/spdlog.h>
 
-#include "Communication/ReplyParser.h"
+#include "Foundation/ReplyParser.h"
 #include "ViewController/CommonView/WebBridge/PaymentGateway.h"
 #include "ViewController/CommonView/WebBridge/WebAddress.h"
 #include "ViewController/CommonView/WebBridge/WebBridgeCommand.h"

@@ -20,7 +20,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include "Communication/ReplyParser.h"
+#include "Foundation/ReplyParser.h"
 
 namespace briarton {
 

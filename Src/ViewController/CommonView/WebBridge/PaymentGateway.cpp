@@ -4,7 +4,7 @@
 
 #include <spdlog/spdlog.h>
 
-#include "Communication/ReplyParser.h"
+#include "Foundation/ReplyParser.h"
 
 namespace briarton {
 

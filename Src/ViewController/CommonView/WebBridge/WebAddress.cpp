@@ -3,7 +3,7 @@
 #include <QRegularExpression>
 #include <QUrlQuery>
 
-#include "Communication/ReplyParser.h"
+#include "Foundation/ReplyParser.h"
 
 namespace briarton::WebAddress {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "Communication/ReplyParser.h"
+#include "Foundation/ReplyParser.h"
 
 namespace briarton::WebBridgeCommand {
 
