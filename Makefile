@@ -5,6 +5,8 @@ ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 BENCH_BUILD ?= build-bench
 FUZZ_SECONDS ?= 20
+# The longest input a fuzz target is given: deep nesting and long texts need room.
+FUZZ_MAX_LEN ?= 262144
 JOBS       ?= $(shell nproc)
 # Tests spend much of their time waiting on the local server, timers and the disk: twice as many run
 # at once as there are build jobs keep the cores busy.
@@ -45,8 +47,9 @@ asan: deps
 	  ctest --output-on-failure -j $(TEST_JOBS) --timeout 600 -L core
 
 # The fuzz targets, built with clang, each run for FUZZ_SECONDS from its checked-in corpus
-# (tests/fuzz/corpus/<target>; what it finds new goes to the build folder), JOBS of them at once
-# (scripts/run-fuzz.sh). The core library is built with clang too, so that the code stays within
+# (tests/fuzz/corpus/<target>, deeply nested inputs among them) and from long inputs made of it,
+# with inputs up to FUZZ_MAX_LEN bytes (what it finds new goes to the build folder), JOBS of them
+# at once (scripts/run-fuzz.sh). The core library is built with clang too, so that the code stays within
 # what both compilers take. Like every build it compiles in batches (BRIARTON_UNITY), which a
 # two-core CI needs: a file that misses an include may pass in its batch and fail alone, which
 # `cmake -DBRIARTON_UNITY=OFF` shows.
@@ -55,7 +58,7 @@ fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Check -DBRIARTON_BUILD_FUZZ=ON \
 	  -DBRIARTON_BUILD_APP=OFF -DBRIARTON_BUILD_BENCH=OFF -DBRIARTON_UNITY=ON
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target briarton_core $(FUZZ_TARGETS)
-	bash scripts/run-fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(JOBS) $(FUZZ_TARGETS)
+	FUZZ_MAX_LEN=$(FUZZ_MAX_LEN) bash scripts/run-fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(JOBS) $(FUZZ_TARGETS)
 
 # Says at once, before building, when there is no display to open the window on. Builds only the
 # programs scripts/run-demo.sh starts: the app (its door controllers are simulated inside it) and

@@ -2,13 +2,11 @@
 
 #include <system_error>
 
-#include <spdlog/sinks/daily_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 
 namespace briarton::Log {
 
 namespace {
-constexpr int kKeptFiles = 30;
 
 void install(std::vector<spdlog::sink_ptr> sinks) {
     auto logger = std::make_shared<spdlog::logger>("briarton", sinks.begin(), sinks.end());
@@ -20,7 +18,9 @@ void install(std::vector<spdlog::sink_ptr> sinks) {
 
 void setupConsole() { install({std::make_shared<spdlog::sinks::stderr_color_sink_mt>()}); }
 
-bool setup(const std::filesystem::path& folder) {
+bool setup(const std::filesystem::path& folder) { return setup(folder, BoundedDailyFileSink::Limits{}); }
+
+bool setup(const std::filesystem::path& folder, const BoundedDailyFileSink::Limits& limits) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     // The logs keep thirty days of replies, with the user's phone number, name and address: they
@@ -29,8 +29,7 @@ bool setup(const std::filesystem::path& folder) {
                                  error);
     std::vector<spdlog::sink_ptr> sinks{std::make_shared<spdlog::sinks::stderr_color_sink_mt>()};
     try {
-        sinks.push_back(std::make_shared<spdlog::sinks::daily_file_sink_mt>(
-            (folder / "briarton.log").string(), 0, 0, false, kKeptFiles));
+        sinks.push_back(std::make_shared<BoundedDailyFileSink>(folder, limits));
     } catch (const spdlog::spdlog_ex& e) {
         install(std::move(sinks));
         spdlog::error("Log: cannot write log files in {}: {}", folder.string(), e.what());

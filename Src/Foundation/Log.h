@@ -4,10 +4,13 @@
 
 #include <spdlog/spdlog.h>
 
+#include "Foundation/BoundedDailyFileSink.h"
+
 namespace briarton {
 
 // The levelled logger: a console sink and a file sink that starts a new file every day and keeps
-// the last 30. Verbose is spdlog's trace level.
+// the last 30, each line, each day and the whole folder bounded (BoundedDailyFileSink), since lines
+// carry what pages and servers send. Verbose is spdlog's trace level.
 namespace Log {
 
 // Console only; what tests and tools get unless they set up files.
@@ -16,6 +19,7 @@ void setupConsole();
 // Console and daily files "briarton_<date>.log" in the folder, which is created when missing.
 // Returns false when the folder cannot be used; the console logger works either way.
 bool setup(const std::filesystem::path& folder);
+bool setup(const std::filesystem::path& folder, const BoundedDailyFileSink::Limits& limits);
 
 // Whether verbose lines are written; a line whose arguments cost something is built only then
 // (spdlog's macros evaluate their arguments before looking at the level).

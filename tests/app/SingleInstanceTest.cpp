@@ -5,13 +5,16 @@
 #include <string>
 #include <vector>
 
+#include <QDir>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "Platform/Qt/SingleInstance.h"
@@ -19,6 +22,55 @@
 
 namespace briarton::test {
 namespace {
+
+// A connected socket to the path, or -1.
+int connectTo(const std::string& path) {
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    path.copy(address.sun_path, sizeof address.sun_path - 1);
+    if (::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        ::close(socket);
+        return -1;
+    }
+    return socket;
+}
+
+bool closedByPeer(int socket) {
+    char byte;
+    return ::recv(socket, &byte, 1, MSG_DONTWAIT) == 0;
+}
+
+// Runs the work as the user "nobody" in a child process; false when this test cannot change users.
+// The child's answer (a number) comes back through the returned pipe end.
+constexpr uid_t kNobody = 65534;
+int asNobody(const std::function<int()>& work) {
+    int pipeEnds[2];
+    if (::geteuid() != 0 || ::pipe(pipeEnds) != 0) {
+        return -1;
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeEnds[0]);
+        int answer = ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0 ? work() : -100;
+        (void)!::write(pipeEnds[1], &answer, sizeof answer);
+        ::_exit(0);
+    }
+    ::close(pipeEnds[1]);
+    return pipeEnds[0];
+}
+
+int answerOf(int pipeEnd) {
+    int answer = -200;
+    pollfd waiting{pipeEnd, POLLIN, 0};
+    while (::poll(&waiting, 1, 10) == 0) {
+        QCoreApplication::processEvents();
+    }
+    (void)!::read(pipeEnd, &answer, sizeof answer);
+    ::close(pipeEnd);
+    ::wait(nullptr);
+    return answer;
+}
 
 class SingleInstanceTest : public ::testing::Test {
 protected:
@@ -91,6 +143,119 @@ TEST_F(SingleInstanceTest, TheNextAppTakesTheNameOfOneThatLeftItsSocketBehind) {
     running.reset();
     EXPECT_FALSE(SingleInstance::sendToRunning(name(), Dict::object(), 200));
     EXPECT_FALSE(std::filesystem::exists(name().toStdString()));
+}
+
+// A plain name, as BRIARTON_INSTANCE gives one, is a socket in the user's own runtime folder, out
+// of other users' reach; not in the shared temporary folder, where anyone could take the name first.
+TEST_F(SingleInstanceTest, ANamedInstanceLivesInTheUsersPrivateRuntimeFolder) {
+    const QString named = QStringLiteral("briarton-test-%1").arg(::getpid());
+    qputenv(SingleInstance::kNameVariable, named.toUtf8());
+    EXPECT_EQ(SingleInstance::defaultName(), named);
+    qunsetenv(SingleInstance::kNameVariable);
+
+    SingleInstance running;
+    ASSERT_TRUE(running.listen(named));
+    const std::filesystem::path socket = SingleInstance::socketPath(named).toStdString();
+    EXPECT_FALSE(std::filesystem::exists((QDir::tempPath() + QLatin1Char('/') + named).toStdString()));
+    ASSERT_TRUE(std::filesystem::exists(socket));
+    struct stat folder {};
+    ASSERT_EQ(::stat(socket.parent_path().c_str(), &folder), 0);
+    EXPECT_EQ(folder.st_uid, ::geteuid());
+    EXPECT_EQ(folder.st_mode & 077, 0u) << "no one else may enter the folder";
+    const std::vector<Dict> received =
+        receivedBy(running, [&] { EXPECT_TRUE(SingleInstance::sendToRunning(named, Dict{{"url", "briarton://named"}})); });
+    EXPECT_EQ(received, (std::vector<Dict>{Dict{{"url", "briarton://named"}}}));
+}
+
+// A socket another user planted under the name answers, but is no app of ours: the start gets no
+// push through to it, says it did not, and goes on as the only app.
+TEST_F(SingleInstanceTest, AStartHandsNothingToAnotherUsersSocket) {
+    std::filesystem::permissions(directory.path(), std::filesystem::perms::all);
+    const std::string path = name().toStdString();
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const int answer = asNobody([&] {
+        const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        path.copy(address.sun_path, sizeof address.sun_path - 1);
+        if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(listener, 4) != 0) {
+            return -1;
+        }
+        (void)!::write(ready[1], "r", 1);
+        // Whatever a start sends in the next seconds.
+        int received = 0;
+        pollfd waiting{listener, POLLIN, 0};
+        if (::poll(&waiting, 1, 3000) == 1) {
+            const int connection = ::accept(listener, nullptr, nullptr);
+            char buffer[4096];
+            pollfd data{connection, POLLIN, 0};
+            for (ssize_t got; ::poll(&data, 1, 1000) == 1 && (got = ::read(connection, buffer, sizeof buffer)) > 0;) {
+                received += int(got);
+            }
+        }
+        return received;
+    });
+    if (answer < 0) {
+        GTEST_SKIP() << "needs to run as root, to be another user for a moment";
+    }
+    char byte;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    EXPECT_FALSE(SingleInstance::sendToRunning(name(), Dict{{"push", {{"aps", {{"messageId", "M1"}}}}}}));
+    EXPECT_EQ(answerOf(answer), 0) << "bytes the other user's socket received";
+    ::close(ready[0]);
+    ::close(ready[1]);
+}
+
+// A connection of another user is ended unread, even where the socket's rights would let it in.
+TEST_F(SingleInstanceTest, TheRunningAppDropsAConnectionOfAnotherUser) {
+    SingleInstance running;
+    ASSERT_TRUE(running.listen(name()));
+    std::filesystem::permissions(directory.path(), std::filesystem::perms::all);
+    std::filesystem::permissions(name().toStdString(), std::filesystem::perms::all);
+    const std::string path = name().toStdString();
+    std::vector<Dict> received = receivedBy(running, [&] {
+        const int answer = asNobody([&] {
+            const int socket = connectTo(path);
+            const std::string text = R"({"url": "briarton://from-another-user"})";
+            const bool sent = socket >= 0 && ::send(socket, text.data(), text.size(), MSG_NOSIGNAL) == ssize_t(text.size());
+            ::close(socket);
+            return sent ? 1 : 0;
+        });
+        if (answer >= 0) {
+            EXPECT_EQ(answerOf(answer), 1) << "the other user got through to the socket";
+        }
+    });
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs to run as root, to be another user for a moment";
+    }
+    EXPECT_TRUE(received.empty());
+    received = receivedBy(running, [&] { EXPECT_TRUE(SingleInstance::sendToRunning(name(), Dict::object())); });
+    EXPECT_EQ(received, (std::vector<Dict>{Dict::object()}));
+}
+
+// Connections that send nothing cannot pile up: a new one ends the oldest beyond the bound, and each
+// ends after the idle time; the next start's message still arrives.
+TEST_F(SingleInstanceTest, IdleConnectionsAreBoundedInNumberAndTime) {
+    SingleInstance running;
+    running.setIdleTimeout(std::chrono::milliseconds(300));
+    ASSERT_TRUE(running.listen(name()));
+    std::vector<int> idle;
+    for (std::size_t i = 0; i <= SingleInstance::kMostConnections; ++i) {
+        idle.push_back(connectTo(name().toStdString()));
+        ASSERT_GE(idle.back(), 0);
+        QTest::qWait(20);
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return closedByPeer(idle.front()); }, 250)) << "the oldest made room";
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return std::all_of(idle.begin(), idle.end(), [](int socket) { return closedByPeer(socket); });
+    }, 10000)) << "each ends after the idle time";
+    for (const int socket : idle) {
+        ::close(socket);
+    }
+    const std::vector<Dict> received =
+        receivedBy(running, [&] { EXPECT_TRUE(SingleInstance::sendToRunning(name(), Dict{{"url", "briarton://next"}})); });
+    EXPECT_EQ(received, (std::vector<Dict>{Dict{{"url", "briarton://next"}}}));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Foundation/ReplyParser.h"
 #include "ViewController/CommonView/WebBridge/BridgeRequests.h"
 #include "ViewController/CommonView/WebBridge/PageScript.h"
 #include "ViewController/CommonView/WebBridge/PaymentGateway.h"
@@ -66,6 +67,29 @@ TEST(WebBridgeCommand, ScriptCallsNeedTheirArgumentsAndPassTextForms) {
     EXPECT_EQ(scriptTextOf(Dict(1001)), "1001");
     EXPECT_EQ(scriptTextOf(Dict(nullptr)), "null");
     EXPECT_EQ(scriptTextOf(Dict::object()), "[object Object]");
+}
+
+// A page's argument is read as a server reply is: one nested deeper than a reply may be, or longer
+// than any honest argument, is malformed; it must not take the app down on its way to the payment or
+// to the text form of a file type.
+TEST(WebBridgeCommand, ArgumentsNestedTooDeepOrTooLongAreMalformed) {
+    const auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    const std::string deep = nested(100000);
+    EXPECT_EQ(describe(actionForAddress(R"(xdcj://clickTakePhoto#/{"index":1,"fileType":)" + deep + "}")), "参数异常");
+    EXPECT_EQ(describe(actionForAddress(R"(xdcj://wxPay#/{"prepayid":)" + deep + "}")), "pay nothing");
+    const Action call = actionForPayCall(1, R"({"prepayid":"P2","sign":)" + deep + "}");
+    ASSERT_EQ(describe(call), "pay nothing");
+
+    // Within the bounds the same argument is read, and its values reach the payment as text.
+    const Action shallow = actionForPayCall(1, R"({"prepayid":"P3","sign":)" + nested(40) + "}");
+    ASSERT_EQ(describe(shallow), "pay P3");
+    EXPECT_EQ(PaymentRequest::fromPage(*std::get<Pay>(shallow).fields).sign, nested(40));
+    EXPECT_EQ(describe(actionForAddress(R"(xdcj://clickTakePhoto#/{"index":1,"fileType":)" + nested(40) + "}")),
+              "photo ");
+
+    const std::string padding(kLongestArgument, ' ');
+    EXPECT_EQ(describe(actionForPayCall(1, R"({"prepayid":"P4"})" + padding)), "pay nothing");
+    EXPECT_EQ(describe(actionForPayCall(1, R"({"prepayid":"P4"})" + padding.substr(20))), "pay P4");
 }
 
 // What a page's script sees when it runs the literal: the same text, and nothing else run.
@@ -179,6 +203,16 @@ TEST(WebAddress, OnlyWebAddressesLoadAndTokensStayOutOfLogsAndShares) {
 
     EXPECT_EQ(WebAddress::forLog("http://x/?access_token=A1&userType=01&token=T#/p&password=p"),
               "http://x/?access_token=***&userType=01&token=***#/p&password=***");
+
+    // However long the address a page makes, the log gets a few KB of it, still masked.
+    const std::string padding(1 << 20, 'q');
+    for (const std::string& address : {"http://x/?token=SECRET1&q=" + padding, "http://x/?q=" + padding + "&token=SECRET1",
+                                       "xdcj://wxPay#/{\"prepayid\":\"" + padding + "\"}"}) {
+        const std::string logged = WebAddress::forLog(address);
+        EXPECT_LE(logged.size(), ReplyParser::kLoggedLength + 32);
+        EXPECT_EQ(logged.find("SECRET1"), std::string::npos);
+        EXPECT_NE(logged.find(" bytes)"), std::string::npos) << "and says it was cut";
+    }
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The web page screens in a real browser against the demo community's pages: a page that asks for
 // a photo gets the uploaded file's id, a payment is answered at once with the desktop's failure, a
-// page from a server off the allowed list reaches nothing, a missing page shows the not-found
-// picture, and the shop tab loads its home page with the shop token.
+// page from a server off the allowed list reaches nothing and gets no bridge, however it was
+// reached, nor does a frame of another site inside an accepted page, a missing page shows the
+// not-found picture, and the shop tab loads its home page with the shop token.
 #include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
@@ -16,6 +17,7 @@
 #include "Platform/Qt/UIKit/AlertView.h"
 #include "ViewController/Base/CMTNavigationController.h"
 #include "ViewController/CommonView/ShoppingWebViewController.h"
+#include "ViewController/CommonView/WebBridge/PaymentGateway.h"
 #include "ViewController/CommonView/WebPageSource.h"
 #include "ViewController/CommonView/WebPageView.h"
 #include "ViewController/CommonView/WebViewController.h"
@@ -53,15 +55,36 @@ Dict bridgeResults(WebPageView* view) {
                        nullptr, false);
 }
 
+// The bridge's functions and channel as the shown page sees them.
+std::string bridgeObjects(WebPageView* view) {
+    return evaluate(view, QStringLiteral("[typeof window.wxPay, typeof window.clickTakePhoto, typeof window.qt].join()"))
+        .toStdString();
+}
+constexpr const char* kWithBridge = "function,function,object";
+constexpr const char* kWithoutBridge = "undefined,undefined,undefined";
+
+// The payments a page got through to the client, answered as the desktop answers them.
+class RecordingPaymentGateway : public PaymentGateway {
+public:
+    void send(const PaymentRequest& request, Done done) override {
+        prepayIds.push_back(request.prepayId);
+        done(UnavailablePaymentGateway::kUnavailable);
+    }
+    std::vector<std::string> prepayIds;
+};
+
 class WebPageScreen : public BusinessScreenTest {
 protected:
     WebPageScreen() {
         signIn(server, runtime.context().session, kDemoOwner, kDemoCommunity);
         origin = server.baseUrl().substr(0, server.baseUrl().find("/backend"));
+        other = origin;
+        other.replace(other.find("127.0.0.1"), 9, "localhost");
         const TokenOrigins allowed({origin});
         WebPageSource source;
         source.mayUseBridge = [allowed](const std::string& url) { return allowed.mayReceiveToken(url); };
         source.mayReceiveToken = source.mayUseBridge;
+        source.payment = &payments;
         setWebPageSource(std::move(source));
         navigation = new CMTNavigationController(new BaseViewController);
         window.setRootViewController(navigation);
@@ -116,7 +139,23 @@ protected:
         ASSERT_TRUE(waitFor([shop] { return shop->pageView()->isShowingPage(); }));
     }
 
+
+    // Sends the shown page to the address and waits until a page of the given host has loaded.
+    bool goTo(WebViewController* page, const std::string& address, const QString& host) {
+        evaluate(page->pageView(), QStringLiteral("location.href = %1; 1").arg(QString::fromStdString(Dict(address).dump())));
+        return arrivedAt(page, host);
+    }
+    bool arrivedAt(WebViewController* page, const QString& host) {
+        WebPageView* view = page->pageView();
+        return waitFor([&] {
+            return view->webView()->url().host() == host &&
+                   evaluate(view, QStringLiteral("location.hostname + ' ' + document.readyState")) == host + " complete";
+        });
+    }
+
     std::string origin;
+    std::string other;  // the same server under another name: another origin
+    RecordingPaymentGateway payments;
     TemporaryDirectory photos;
     uikit::NavigationController* navigation;
 };
@@ -192,11 +231,9 @@ TEST_F(WebPageScreen, APaymentIsAnsweredAtOnceWithTheFailureAndACancelledPhotoGi
 }
 
 TEST_F(WebPageScreen, APageOffTheAllowedServersReachesNothing) {
-    // The same server under another name is another origin.
-    std::string other = origin;
-    other.replace(other.find("127.0.0.1"), 9, "localhost");
     WebViewController* page = open(other + "/backend/pages/shop/");
     ASSERT_TRUE(pageShown(page));
+    EXPECT_EQ(bridgeObjects(page->pageView()), kWithoutBridge) << "a page opened on another origin has no bridge at all";
     evaluate(page->pageView(), QStringLiteral("document.getElementById('photo').click();"
                                               "document.getElementById('pay').click();"
                                               "location.href = 'xdcj://wxPay#/{}'; 1"));
@@ -204,6 +241,60 @@ TEST_F(WebPageScreen, APageOffTheAllowedServersReachesNothing) {
     EXPECT_EQ(window.findChild<uikit::ActionSheet*>(QStringLiteral("photoSheet")), nullptr);
     EXPECT_EQ(window.findChild<uikit::AlertView*>(), nullptr);
     EXPECT_TRUE(bridgeResults(page->pageView()).empty());
+    EXPECT_TRUE(page->isRefresh());
+}
+
+// Every navigation decides anew whether the page gets the bridge: a link or a redirect to another
+// origin leaves it without, a link or a redirect back gives it again.
+TEST_F(WebPageScreen, OnlyPagesOfAnAcceptedOriginGetTheBridgeHoweverTheyAreReached) {
+    WebViewController* page = open(origin + "/backend/pages/shop/");
+    ASSERT_TRUE(pageShown(page));
+    WebPageView* view = page->pageView();
+    EXPECT_EQ(bridgeObjects(view), kWithBridge);
+
+    ASSERT_TRUE(goTo(page, other + "/backend/pages/shop/item?id=V1", QStringLiteral("localhost")));
+    EXPECT_EQ(bridgeObjects(view), kWithoutBridge) << "after a link";
+    ASSERT_TRUE(goTo(page, origin + "/backend/pages/shop/item?id=W3", QStringLiteral("127.0.0.1")));
+    EXPECT_EQ(bridgeObjects(view), kWithBridge) << "after a link back to an accepted page";
+
+    const auto redirect = [](const std::string& from, const std::string& to) {
+        return from + "/backend/pages/redirect?to=" + QUrl::toPercentEncoding(QString::fromStdString(to)).toStdString();
+    };
+    ASSERT_TRUE(goTo(page, redirect(origin, other + "/backend/pages/shop/"), QStringLiteral("localhost")));
+    EXPECT_EQ(bridgeObjects(view), kWithoutBridge) << "after a redirect from an accepted address";
+    ASSERT_TRUE(goTo(page, redirect(other, origin + "/backend/pages/shop/item?id=F2"), QStringLiteral("127.0.0.1")));
+    EXPECT_EQ(bridgeObjects(view), kWithBridge) << "after a redirect to an accepted address";
+}
+
+// A frame of another site inside an accepted page gets no functions, cannot call the page's, and
+// its command addresses, from itself or from frames it makes, reach nothing; the page's own hidden
+// frame still carries the page's commands.
+TEST_F(WebPageScreen, AFrameOfAnotherSiteInsideAnAcceptedPageReachesNothing) {
+    WebViewController* page = open(origin + "/backend/pages/frames/");
+    ASSERT_TRUE(pageShown(page));
+    WebPageView* view = page->pageView();
+    ASSERT_TRUE(waitFor([&] { return evaluate(view, QStringLiteral("String(window.adLoaded === true)")) == "true"; }));
+    saveShownPage(&window, QStringLiteral("web-page-foreign-frame"));
+
+    evaluate(view, QStringLiteral("document.getElementById('ad').contentWindow.postMessage('go', '*'); 1"));
+    const auto reports = [&] {
+        return Dict::parse(evaluate(view, QStringLiteral("JSON.stringify(window.frameReports)")).toStdString(), nullptr, false);
+    };
+    ASSERT_TRUE(waitFor([&] { return reports().size() == 2; }));
+    const Dict report = reports()[0];
+    EXPECT_EQ(report["wxPay"], "undefined");
+    EXPECT_EQ(report["clickTakePhoto"], "undefined");
+    EXPECT_EQ(report["qt"], "undefined");
+    EXPECT_EQ(report["topPay"], "refused") << "the page's functions are out of another site's reach";
+
+    // The page's own command after the frame's: once it is answered, the frame's would have been.
+    evaluate(view, QStringLiteral("sendThroughOwnFrame('xdcj://wxPay#/' + encodeURIComponent('{\"prepayid\":\"OWN\"}')); 1"));
+    ASSERT_TRUE(waitFor([&] { return bridgeResults(view).size() == 1; }));
+    QTest::qWait(500);
+    EXPECT_EQ(bridgeResults(view), Dict::parse(R"([{"kind":"pay","text":"get_brand_wcpay_request:fail"}])"));
+    EXPECT_EQ(payments.prepayIds, std::vector<std::string>{"OWN"});
+    EXPECT_EQ(window.findChild<uikit::AlertView*>(), nullptr) << "no alert for the frame's bad photo command";
+    EXPECT_EQ(window.findChild<uikit::ActionSheet*>(QStringLiteral("photoSourceSheet")), nullptr);
     EXPECT_TRUE(page->isRefresh());
 }
 

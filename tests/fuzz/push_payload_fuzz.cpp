@@ -1,5 +1,6 @@
-// Arbitrary bytes as a push payload, as the application receives one (JSON text; bytes that are no
-// JSON also as a message type and id of their own). Whatever the payload holds:
+// Arbitrary bytes as a push payload, as the application receives one (JSON text read within the
+// reply reader's bounds; bytes that are no JSON also as a message type and id of their own).
+// Whatever the payload holds:
 //  - only a message type that is exactly one of the known codes opens a screen, and only a known one;
 //  - a message id that is not text is absent, and one that is text comes out unchanged;
 //  - the login token joins a page address only when the address may receive it, and then only at
@@ -14,6 +15,7 @@
 #include <string_view>
 
 #include "Business/Push/PushPayload.h"
+#include "Foundation/ReplyParser.h"
 
 namespace {
 
@@ -114,7 +116,7 @@ void check(const Dict& payload) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    const Dict payload = Dict::parse(text, nullptr, false);
+    const Dict payload = briarton::ReplyParser::parse(text);
     check(payload);
     if (payload.is_discarded()) {
         // The bytes as the type and the id: the first line the type, the rest the id.

@@ -1,7 +1,9 @@
 // Arbitrary text as a web page's bridge address and as an address the app adds a token to, shares
 // or logs, since pages and pushes decide those addresses.
 //  - a bridge address is read only under its scheme, its command and argument never hold the
-//    separators that end them, and a payment's fields are always an object;
+//    separators that end them, and a payment's fields are always an object, read within the reply
+//    reader's depth however deep the page nests them (the text form of a file type and the
+//    payment's fields walk every level);
 //  - a token added to an address never survives its removal for sharing, nor reaches the log;
 //  - only http and https addresses with a host are loadable.
 #include <cstddef>
@@ -11,6 +13,10 @@
 #include <string_view>
 #include <variant>
 
+#include <spdlog/spdlog.h>
+
+#include "Foundation/ReplyParser.h"
+#include "ViewController/CommonView/WebBridge/PaymentGateway.h"
 #include "ViewController/CommonView/WebBridge/WebAddress.h"
 #include "ViewController/CommonView/WebBridge/WebBridgeCommand.h"
 
@@ -52,16 +58,21 @@ void bridgeAddress(const std::string& address) {
             fault("an argument that holds a separator", address);
         }
     }
-    const Action action = actionForAddress(address);
-    if (const auto* pay = std::get_if<Pay>(&action)) {
-        if (pay->fields && !pay->fields->is_object()) {
-            fault("payment fields that are no object", address);
+    const auto payment = [&address](const Action& action) {
+        if (const auto* pay = std::get_if<Pay>(&action); pay && pay->fields) {
+            if (!pay->fields->is_object() || !briarton::ReplyParser::withinDepth(*pay->fields)) {
+                fault("payment fields that are no object, or nest too deep", address);
+            }
+            (void)briarton::PaymentRequest::fromPage(*pay->fields);
         }
-    }
+    };
+    const Action action = actionForAddress(address);
+    payment(action);
     if (!std::holds_alternative<std::monostate>(action) && !parseAddress(address)) {
         fault("an action from an address that is no bridge address", address);
     }
     const Action call = actionForPayCall(1, address);
+    payment(call);
     if (const auto* pay = std::get_if<Pay>(&call); pay && pay->fields) {
         (void)scriptTextOf(*pay->fields);
     }
@@ -82,6 +93,9 @@ void tokenAddress(const std::string& address) {
         if (forLog(withToken) != forLog(withOther)) {
             fault("the log shows the token", withToken);
         }
+        if (forLog(withToken).size() > 2 * briarton::ReplyParser::kLoggedLength) {
+            fault("an address logged at any length", address);
+        }
     }
     const QUrl loadable = loadableUrl(address);
     if (!loadable.isEmpty() && !isLoadable(loadable)) {
@@ -92,6 +106,11 @@ void tokenAddress(const std::string& address) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const bool quiet = [] {
+        spdlog::set_level(spdlog::level::off);
+        return true;
+    }();
+    (void)quiet;
     const std::string text(reinterpret_cast<const char*>(data), size);
     bridgeAddress(text);
     tokenAddress(text);

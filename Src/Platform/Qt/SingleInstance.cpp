@@ -2,12 +2,15 @@
 
 #include <cerrno>
 #include <cstring>
-#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
-#include <QDir>
 #include <QFile>
 #include <QSocketNotifier>
+#include <QStandardPaths>
+#include <QTimer>
 #include <QUrl>
 
 #include <spdlog/spdlog.h>
@@ -17,13 +20,45 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include "Foundation/ReplyParser.h"
+
 namespace briarton {
 
 namespace {
 
-// Where the socket of a name lives: the name itself when it is a path, else the temporary folder.
-QByteArray socketPath(const QString& name) {
-    return QFile::encodeName(name.startsWith(QLatin1Char('/')) ? name : QDir::tempPath() + QLatin1Char('/') + name);
+// A folder of this user's that no one else may enter (nor replace: a link does not count).
+bool isPrivateFolder(const QString& folder) {
+    struct stat status {};
+    return !folder.isEmpty() && ::lstat(QFile::encodeName(folder).constData(), &status) == 0 &&
+           S_ISDIR(status.st_mode) && status.st_uid == ::geteuid() && (status.st_mode & 077) == 0;
+}
+
+QString privateRuntimeFolder() {
+    const QString given = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (isPrivateFolder(given)) {
+        return given;
+    }
+    // Qt makes one (under the temporary folder) when the session gives none, and refuses one that
+    // another user made first.
+    const QString made = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return isPrivateFolder(made) ? made : QString();
+}
+
+QByteArray encodedSocketPath(const QString& name) { return QFile::encodeName(SingleInstance::socketPath(name)); }
+
+// The user at the other end of a connected Unix socket; none when the system does not say.
+std::optional<uid_t> peerUser(int socket) {
+    ucred credentials{};
+    socklen_t length = sizeof credentials;
+    if (::getsockopt(socket, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0 || length != sizeof credentials) {
+        return std::nullopt;
+    }
+    return credentials.uid;
+}
+
+bool isSameUser(int socket) {
+    const auto user = peerUser(socket);
+    return user && *user == ::geteuid();
 }
 
 bool addressOf(const QByteArray& path, sockaddr_un* address) {
@@ -36,12 +71,34 @@ bool addressOf(const QByteArray& path, sockaddr_un* address) {
     return true;
 }
 
+// A socket file of this user's at the path that no app answers at any more.
+bool leftBehind(const QByteArray& path, const sockaddr_un& address) {
+    struct stat status {};
+    if (::lstat(path.constData(), &status) != 0 || !S_ISSOCK(status.st_mode) || status.st_uid != ::geteuid()) {
+        return false;
+    }
+    const int probe = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const bool answers = probe >= 0 && ::connect(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    if (probe >= 0) {
+        ::close(probe);
+    }
+    return !answers;
+}
+
 quint64 inodeOf(const QByteArray& path) {
     struct stat status {};
     return ::lstat(path.constData(), &status) == 0 && S_ISSOCK(status.st_mode) ? quint64(status.st_ino) : 0;
 }
 
 }  // namespace
+
+QString SingleInstance::socketPath(const QString& name) {
+    if (name.startsWith(QLatin1Char('/'))) {
+        return name;
+    }
+    const QString folder = privateRuntimeFolder();
+    return folder.isEmpty() || name.isEmpty() ? QString() : folder + QLatin1Char('/') + name;
+}
 
 QString SingleInstance::defaultName() {
     const QString named = qEnvironmentVariable(kNameVariable);
@@ -64,7 +121,8 @@ std::optional<Dict> SingleInstance::messageFromArguments(const QStringList& argu
             *error = QStringLiteral("the push file cannot be read: ") + arguments.at(push + 1);
             return std::nullopt;
         }
-        Dict payload = Dict::parse(file.readAll().toStdString(), nullptr, false);
+        const QByteArray text = file.readAll();
+        Dict payload = ReplyParser::parse(std::string_view(text.constData(), std::size_t(text.size())));
         if (payload.is_discarded() || !payload.is_object()) {
             *error = QStringLiteral("the push file holds no JSON object: ") + arguments.at(push + 1);
             return std::nullopt;
@@ -86,7 +144,10 @@ std::optional<Dict> SingleInstance::messageFromArguments(const QStringList& argu
 
 bool SingleInstance::sendToRunning(const QString& name, const Dict& message, int timeoutMs) {
     sockaddr_un address;
-    if (!addressOf(socketPath(name), &address)) {
+    if (!addressOf(encodedSocketPath(name), &address)) {
+        if (!name.startsWith(QLatin1Char('/'))) {
+            spdlog::warn("SingleInstance: no private runtime folder: this start does not look for a running app");
+        }
         return false;
     }
     const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -96,7 +157,13 @@ bool SingleInstance::sendToRunning(const QString& name, const Dict& message, int
     const timeval timeout{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
     ::setsockopt(socket, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
     // No app listens where nothing answers, or where only a file left behind is.
-    const bool connected = ::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    bool connected = ::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    // Only an app of this user gets what this start was given; another user's socket is no app of
+    // ours, and this start goes on as the only one.
+    if (connected && !isSameUser(socket)) {
+        spdlog::warn("SingleInstance: the socket {} is another user's: starting without it", address.sun_path);
+        connected = false;
+    }
     const std::string text = message.dump();
     for (std::size_t done = 0; connected && done < text.size();) {
         const ssize_t wrote = ::send(socket, text.data() + done, text.size() - done, MSG_NOSIGNAL);
@@ -113,7 +180,17 @@ bool SingleInstance::sendToRunning(const QString& name, const Dict& message, int
     return connected;
 }
 
+struct SingleInstance::Connection {
+    int socket = -1;
+    QSocketNotifier* readable = nullptr;
+    QTimer* deadline = nullptr;
+    QByteArray received;
+};
+
 SingleInstance::~SingleInstance() {
+    while (!connections_.empty()) {
+        end(connections_.front());
+    }
     if (listener_ >= 0) {
         ::close(listener_);
         if (inode_ != 0 && inodeOf(path_) == inode_) {
@@ -124,7 +201,7 @@ SingleInstance::~SingleInstance() {
 
 bool SingleInstance::listen(const QString& name) {
     sockaddr_un address;
-    const QByteArray path = socketPath(name);
+    const QByteArray path = encodedSocketPath(name);
     if (listener_ >= 0 || !addressOf(path, &address)) {
         spdlog::warn("SingleInstance: cannot listen as {}", name.toStdString());
         return false;
@@ -140,8 +217,8 @@ bool SingleInstance::listen(const QString& name) {
         return bound;
     };
     bool listening = listener >= 0 && bind();
-    if (!listening && listener >= 0 && errno == EADDRINUSE) {
-        // A socket left behind by an app that ended without closing it.
+    if (!listening && listener >= 0 && errno == EADDRINUSE && leftBehind(path, address)) {
+        // A socket left behind by an app of this user that ended without closing it.
         ::unlink(path.constData());
         listening = bind();
     }
@@ -162,37 +239,63 @@ bool SingleInstance::listen(const QString& name) {
 }
 
 void SingleInstance::acceptWaiting() {
-    for (int connection; (connection = ::accept4(listener_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC)) >= 0;) {
-        auto* readable = new QSocketNotifier(qintptr(connection), QSocketNotifier::Read, this);
-        // The connection ends with its notifier, also when this instance ends first.
-        connect(readable, &QObject::destroyed, [connection] { ::close(connection); });
-        auto received = std::make_shared<QByteArray>();
-        connect(readable, &QSocketNotifier::activated, this, [this, readable, connection, received] {
-            char buffer[4096];
-            ssize_t got;
-            while ((got = ::read(connection, buffer, sizeof buffer)) > 0 || (got < 0 && errno == EINTR)) {
-                received->append(buffer, got > 0 ? qsizetype(got) : 0);
-                if (received->size() > kLongestMessage) {
-                    spdlog::warn("SingleInstance: a message longer than {} bytes dropped", kLongestMessage);
-                    readable->setEnabled(false);
-                    readable->deleteLater();
-                    return;
-                }
-            }
-            if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-                return;  // more to come
-            }
-            // The sender is done (or the connection failed): the message is what came.
-            readable->setEnabled(false);
-            readable->deleteLater();
-            Dict message = Dict::parse(received->toStdString(), nullptr, false);
-            if (message.is_object()) {
-                emit messageReceived(message);
-            } else {
-                spdlog::warn("SingleInstance: a message that is no JSON object dropped");
-            }
+    for (int socket; (socket = ::accept4(listener_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC)) >= 0;) {
+        if (!isSameUser(socket)) {
+            spdlog::warn("SingleInstance: a connection of another user refused");
+            ::close(socket);
+            continue;
+        }
+        if (connections_.size() >= kMostConnections) {
+            spdlog::warn("SingleInstance: {} connections wait at once: the oldest is ended", kMostConnections);
+            end(connections_.front());
+        }
+        auto* connection = new Connection{socket, new QSocketNotifier(qintptr(socket), QSocketNotifier::Read, this),
+                                          new QTimer(this), {}};
+        connections_.push_back(connection);
+        connect(connection->readable, &QSocketNotifier::activated, this, [this, connection] { readFrom(connection); });
+        connection->deadline->setSingleShot(true);
+        connect(connection->deadline, &QTimer::timeout, this, [this, connection] {
+            spdlog::warn("SingleInstance: a connection that sent no whole message in {} ms ended", idleTimeout_.count());
+            end(connection);
         });
+        connection->deadline->start(idleTimeout_);
     }
+}
+
+void SingleInstance::readFrom(Connection* connection) {
+    char buffer[4096];
+    ssize_t got;
+    while ((got = ::read(connection->socket, buffer, sizeof buffer)) > 0 || (got < 0 && errno == EINTR)) {
+        connection->received.append(buffer, got > 0 ? qsizetype(got) : 0);
+        if (connection->received.size() > kLongestMessage) {
+            spdlog::warn("SingleInstance: a message longer than {} bytes dropped", kLongestMessage);
+            end(connection);
+            return;
+        }
+    }
+    if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+        return;  // more to come
+    }
+    // The sender is done (or the connection failed): the message is what came.
+    const QByteArray received = connection->received;
+    end(connection);
+    Dict message = ReplyParser::parse(std::string_view(received.constData(), std::size_t(received.size())));
+    if (message.is_object()) {
+        emit messageReceived(message);
+    } else {
+        spdlog::warn("SingleInstance: a message that is no JSON object dropped");
+    }
+}
+
+void SingleInstance::end(Connection* connection) {
+    std::erase(connections_, connection);
+    // Notifier and timer go later: one of them may be what called.
+    connection->readable->setEnabled(false);
+    connection->readable->deleteLater();
+    connection->deadline->stop();
+    connection->deadline->deleteLater();
+    ::close(connection->socket);
+    delete connection;
 }
 
 }  // namespace briarton

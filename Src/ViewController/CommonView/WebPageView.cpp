@@ -50,6 +50,12 @@ void WebPageView::makeWebView() {
     auto current = [self, made] { return self && made && self->webView_ == made; };
     view->setHandlers({
         [self, current](const QUrl& url, bool isMainFrame) { return current() && self->decideNavigation(url, isMainFrame); },
+        [self, current](const QUrl& page) { return current() && self->mayUseBridge(page); },
+        [self, current](const QUrl& address, const QUrl& initiator) {
+            if (current()) {
+                self->bridgeCommand(address, initiator);
+            }
+        },
         [self, current](bool ok) {
             if (current()) {
                 self->onLoadFinished(ok);
@@ -94,21 +100,32 @@ void WebPageView::load(const QUrl& url) {
     webView_->load(url);
 }
 
+bool WebPageView::mayUseBridge(const QUrl& page) const {
+    return bridge_.perform && bridge_.mayUse && bridge_.mayUse(page);
+}
+
+// A command is carried out only when the page shown may use the bridge and the frame that made the
+// navigation is of that page's origin: a frame of another site inside an accepted page, or one that
+// sends the whole page to a command address, reaches nothing.
+void WebPageView::bridgeCommand(const QUrl& address, const QUrl& initiator) {
+    const std::string decoded = QUrl::fromPercentEncoding(address.toEncoded()).toStdString();
+    spdlog::info("requestString=={}", WebAddress::forLog(decoded));
+    const QUrl page = webView_ ? webView_->url() : QUrl();
+    if (!mayUseBridge(page) || !WebAddress::sameOrigin(initiator, page)) {
+        spdlog::warn("web pages: a command from \"{}\" in the page \"{}\" ignored: only the page's own frames "
+                     "of an accepted page may use the bridge",
+                     WebAddress::forLog(initiator.toString().toStdString()),
+                     WebAddress::forLog(page.toString().toStdString()));
+        return;
+    }
+    bridge_.perform(WebBridgeCommand::actionForAddress(decoded));
+}
+
 bool WebPageView::decideNavigation(const QUrl& url, bool isMainFrame) {
     const std::string decoded = QUrl::fromPercentEncoding(url.toEncoded()).toStdString();
     spdlog::info("requestString=={}", WebAddress::forLog(decoded));
     if (WebBridgeCommand::parseAddress(decoded)) {
-        // A command is carried out (from an accepted page only) and never loaded.
-        if (bridge_.perform) {
-            const QUrl page = webView_ ? webView_->url() : QUrl();
-            if (bridge_.mayUse && bridge_.mayUse(page)) {
-                const auto action = WebBridgeCommand::actionForAddress(decoded);
-                QMetaObject::invokeMethod(this, [this, action] { bridge_.perform(action); }, Qt::QueuedConnection);
-            } else {
-                spdlog::warn("web pages: a command from \"{}\" ignored: the page may not use the bridge",
-                             WebAddress::forLog(page.toString().toStdString()));
-            }
-        }
+        // Commands come through bridgeCommand, with the frame that made them; none is loaded.
         return false;
     }
     if (!followsNavigations_) {
@@ -129,7 +146,7 @@ bool WebPageView::decideNavigation(const QUrl& url, bool isMainFrame) {
 
 void WebPageView::scriptCall(const QString& function, int argumentCount, const QString& argument) {
     const QUrl page = webView_ ? webView_->url() : QUrl();
-    if (!bridge_.perform || !bridge_.mayUse || !bridge_.mayUse(page)) {
+    if (!mayUseBridge(page)) {
         spdlog::warn("web pages: a call from \"{}\" ignored: the page may not use the bridge",
                      WebAddress::forLog(page.toString().toStdString()));
         return;

@@ -24,7 +24,8 @@ class ActivityIndicatorView;
 // http and https addresses, numbers every page it accepts (so that a late answer can tell whether
 // the page it was meant for is still shown), and, when the bridge is on, hands the screen the
 // commands a page sends, as "xdcj" navigations or as calls of clickTakePhoto and wxPay, but only
-// from a page whose address the screen accepts. The browser itself comes from the web module and is
+// from the main frame of a page whose address the screen accepts: a navigation counts only when
+// the frame that made it is of that page's origin, and only such a page gets the functions. The browser itself comes from the web module and is
 // made by the first load, not before: the first browser of the process starts the web engine, which
 // holds the main thread for the better part of a second, and a page view that nobody has looked at yet
 // (the shop tab, built with the other tabs right after a login) must not hold up the screen in view.
@@ -71,6 +72,8 @@ protected:
 private:
     // The navigation filter; true to follow.
     bool decideNavigation(const QUrl& url, bool isMainFrame);
+    bool mayUseBridge(const QUrl& page) const;
+    void bridgeCommand(const QUrl& address, const QUrl& initiator);
     void scriptCall(const QString& function, int argumentCount, const QString& argument);
     void onLoadFinished(bool ok);
     void showNotFound();

@@ -1,8 +1,12 @@
+#include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 #include <gtest/gtest.h>
 #include <spdlog/spdlog.h>
 
+#include "Foundation/BoundedDailyFileSink.h"
 #include "Foundation/Log.h"
 #include "support/TestSupport.h"
 
@@ -27,6 +31,91 @@ TEST(Log, TheLogFolderIsReadableByItsOwnerOnly) {
         EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all) << folder;
     }
     spdlog::set_default_logger(previous);
+}
+
+// The log files hold what pages and servers send; however much that is, the folder stays bounded.
+class BoundedLog : public ::testing::Test {
+protected:
+    static spdlog::log_clock::time_point at(int day, int hour = 12) {
+        std::tm time{};
+        time.tm_year = 2026 - 1900;
+        time.tm_mon = 11;
+        time.tm_mday = day;
+        time.tm_hour = hour;
+        time.tm_isdst = -1;
+        return spdlog::log_clock::from_time_t(std::mktime(&time));
+    }
+    static void write(BoundedDailyFileSink& sink, spdlog::log_clock::time_point time, const std::string& text) {
+        sink.log(spdlog::details::log_msg(time, spdlog::source_loc{}, "briarton", spdlog::level::info, text));
+        sink.flush();
+    }
+    fs::path fileOf(int day) const { return folder.path() / fmt::format("briarton_2026-12-{:02d}.log", day); }
+    static std::string contents(const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    test::TemporaryDirectory folder;
+};
+
+TEST_F(BoundedLog, ALongLineIsCutOnAWholeCharacterAndSaysHowLongItWas) {
+    BoundedDailyFileSink sink(folder.path(), {.longestLine = 100});
+    write(sink, at(14), "a" + std::string(3000, '\xE4') /* not UTF-8 on purpose: cut anyway */);
+    std::string chinese;
+    for (int i = 0; i < 1000; ++i) {
+        chinese += "中";
+    }
+    write(sink, at(14), "x" + chinese);
+    write(sink, at(14), "short line");
+    const std::string text = contents(fileOf(14));
+    EXPECT_NE(text.find("… (3001 bytes)"), std::string::npos) << text;
+    EXPECT_NE(text.find("x" + chinese.substr(0, 99) + "… (3001 bytes)"), std::string::npos) << "33 whole characters";
+    EXPECT_NE(text.find("short line"), std::string::npos);
+    EXPECT_LT(text.size(), 600u);
+}
+
+TEST_F(BoundedLog, ADayStopsAtItsSizeWithANoteAndTheNextDayStartsAnew) {
+    BoundedDailyFileSink sink(folder.path(), {.longestLine = 1000, .largestDay = 4096});
+    for (int i = 0; i < 200; ++i) {
+        write(sink, at(13), fmt::format("line {} {}", i, std::string(100, 'p')));
+    }
+    const std::string day = contents(fileOf(13));
+    EXPECT_LE(day.size(), 4096u);
+    EXPECT_NE(day.find("line 0 "), std::string::npos);
+    EXPECT_EQ(day.find("line 199 "), std::string::npos);
+    EXPECT_NE(day.find("this day's file has reached 4096 bytes"), std::string::npos);
+
+    write(sink, at(14, 0), "the next day");
+    EXPECT_NE(contents(fileOf(14)).find("the next day"), std::string::npos);
+    EXPECT_EQ(contents(fileOf(13)), day) << "the full day stays as it was";
+
+    // A restart on a full day appends nothing more to it.
+    BoundedDailyFileSink restarted(folder.path(), {.longestLine = 1000, .largestDay = 4096});
+    write(restarted, at(13, 23), "after the restart");
+    EXPECT_EQ(contents(fileOf(13)), day);
+}
+
+TEST_F(BoundedLog, TheOldestFilesGoUntilTheFolderHasRoomForADay) {
+    for (int day = 1; day <= 10; ++day) {
+        std::ofstream(fileOf(day), std::ios::binary) << std::string(3000, 'o');
+    }
+    std::ofstream(folder.path() / "notes.txt") << "not a log";
+    BoundedDailyFileSink sink(folder.path(), {.largestDay = 4000, .largestFolder = 16000, .keptFiles = 30});
+    write(sink, at(11), "today");
+    // Today may grow to 4000 bytes: four older files of 3000 fit beside it.
+    for (int day = 1; day <= 6; ++day) {
+        EXPECT_FALSE(fs::exists(fileOf(day))) << day;
+    }
+    for (int day = 7; day <= 11; ++day) {
+        EXPECT_TRUE(fs::exists(fileOf(day))) << day;
+    }
+    EXPECT_TRUE(fs::exists(folder.path() / "notes.txt"));
+
+    BoundedDailyFileSink fewer(folder.path(), {.largestDay = 4000, .largestFolder = 16000, .keptFiles = 3});
+    write(fewer, at(12), "the next day");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 4) << "three logs and the notes";
+    EXPECT_TRUE(fs::exists(fileOf(11)));
+    EXPECT_TRUE(fs::exists(fileOf(10)));
 }
 
 }  // namespace

@@ -215,6 +215,18 @@ CommunityServer::CommunityServer(Dict seed, int port) : server_(std::make_unique
         for (const auto& [name, value] : req.params) {
             request.fields.emplace_back(name, value);
         }
+        // "/pages/redirect?to=ADDRESS" sends the browser on to a page of this server, under any
+        // of its names (another name is another origin).
+        if (request.path == "/pages/redirect") {
+            const std::string to = req.get_param_value("to");
+            const std::string port = ":" + std::to_string(port_) + "/";
+            if (to.rfind("http://127.0.0.1" + port, 0) == 0 || to.rfind("http://localhost" + port, 0) == 0) {
+                res.set_redirect(to);
+            } else {
+                res.status = 404;
+            }
+            return;
+        }
         const ActionReply reply = dispatch(request);
         res.status = reply.status;
         if (reply.body.empty()) {

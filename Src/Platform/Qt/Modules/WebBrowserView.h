@@ -13,8 +13,15 @@ namespace briarton {
 // WebEngine. It reaches its owner only through these handlers, so the module needs nothing of the
 // app but this header.
 struct WebBrowserHandlers {
-    // Every navigation of the page, bridge commands included; true to follow it.
+    // Every navigation of the page but the bridge's commands; true to follow it.
     std::function<bool(const QUrl& url, bool isMainFrame)> decideNavigation;
+    // Whether a page of this address gets the bridge: its functions and the channel they call
+    // through. Asked for every main-frame navigation the page follows (links, redirects, history)
+    // and for every address the page then shows; other pages and every sub-frame get neither.
+    std::function<bool(const QUrl& page)> mayUseBridge;
+    // A bridge command ("xdcj" address) of any frame, with the origin of the frame that made the
+    // navigation (empty when the browser itself made it). It is never loaded.
+    std::function<void(const QUrl& address, const QUrl& initiator)> bridgeCommand;
     std::function<void(bool ok)> loadFinished;
     // A page's call of a bridge function ("clickTakePhoto" or "wxPay"): how many arguments it
     // passed and the one the bridge reads, as text.

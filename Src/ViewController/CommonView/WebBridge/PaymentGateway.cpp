@@ -4,6 +4,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include "Foundation/ReplyParser.h"
+
 namespace briarton {
 
 namespace {
@@ -45,7 +47,9 @@ std::string PaymentGateway::resultText(int errorCode) {
 }
 
 void UnavailablePaymentGateway::send(const PaymentRequest& request, Done done) {
-    spdlog::info("payment of prepay id {} not started: no payment client on this machine", request.prepayId);
+    // The id is the page's: an honest one is 32 characters.
+    spdlog::info("payment of prepay id {} not started: no payment client on this machine",
+                 ReplyParser::forLog(request.prepayId, 64));
     if (done) {
         done(kUnavailable);
     }

@@ -3,6 +3,8 @@
 #include <QRegularExpression>
 #include <QUrlQuery>
 
+#include "Foundation/ReplyParser.h"
+
 namespace briarton::WebAddress {
 
 namespace {
@@ -19,6 +21,16 @@ bool isLoadable(const QUrl& url) {
     const QString scheme = url.scheme().toLower();
     return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
            !url.host().isEmpty();
+}
+
+bool sameOrigin(const QUrl& a, const QUrl& b) {
+    const auto portOf = [](const QUrl& url) {
+        const QString scheme = url.scheme().toLower();
+        return url.port(scheme == QLatin1String("https") ? 443 : scheme == QLatin1String("http") ? 80 : -1);
+    };
+    return a.isValid() && b.isValid() && !a.host().isEmpty() &&
+           a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 &&
+           a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && portOf(a) == portOf(b);
 }
 
 QUrl loadableUrl(const std::string& address) {
@@ -61,7 +73,8 @@ std::string forLog(const std::string& address) {
         QRegularExpression::CaseInsensitiveOption);
     QString text = QString::fromStdString(address);
     text.replace(secret, QStringLiteral("\\1***"));
-    return text.toStdString();
+    // Masked first, then cut: a cut may not leave part of a secret unmasked.
+    return ReplyParser::forLog(text.toStdString());
 }
 
 }  // namespace briarton::WebAddress

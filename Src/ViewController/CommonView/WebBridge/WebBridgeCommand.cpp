@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "Foundation/ReplyParser.h"
+
 namespace briarton::WebBridgeCommand {
 
 namespace {
@@ -13,8 +15,14 @@ bool sameLetters(std::string_view a, std::string_view b) {
            });
 }
 
+// A page's argument is outside input, read as a server reply is: within the reply reader's depth
+// (copying, writing out or turning a value into its text recurses once per level, and an argument
+// nested thousands deep would overflow the stack there) and within kLongestArgument.
 std::optional<Dict> parseObject(std::string_view text) {
-    Dict parsed = Dict::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (text.size() > kLongestArgument) {
+        return std::nullopt;
+    }
+    Dict parsed = ReplyParser::parse(text);
     if (parsed.is_discarded() || !parsed.is_object()) {
         return std::nullopt;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,10 @@ namespace WebBridgeCommand {
 inline constexpr const char* kScheme = "xdcj";
 inline constexpr const char* kTakePhoto = "clickTakePhoto";
 inline constexpr const char* kPay = "wxPay";
+// The longest argument text a command is read from; an honest one (a payment's seven fields, a
+// photo's index and file type) is a few hundred bytes. A longer one is malformed, as is one nested
+// deeper than the server replies may be.
+inline constexpr std::size_t kLongestArgument = 64 * 1024;
 
 // The command and its argument text of an "xdcj" address; nothing for any other address. The
 // argument ends at the next "#/" and the address at the next "://", as pages have always been

@@ -11,6 +11,8 @@
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInfo>
+#include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 #include <QWebEngineUrlSchemeHandler>
@@ -67,12 +69,15 @@ QString bridgeScriptText() {
     return text + QString::fromUtf8(kBridgeShim);
 }
 
-// A page's command address is read by the screen before it loads; should one get through, it
-// loads nothing.
+bool isBridgeAddress(const QUrl& url) { return url.scheme().compare(QLatin1String(kBridgeScheme), Qt::CaseInsensitive) == 0; }
+
+// A page's command address is handed to the screen by the page's request interceptor, which knows
+// the frame that made it; it loads nothing. An aborted navigation leaves the frame's page as it was
+// (a refused one would show an error page in its place).
 class RefusingSchemeHandler : public QWebEngineUrlSchemeHandler {
 public:
     using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
-    void requestStarted(QWebEngineUrlRequestJob* job) override { job->fail(QWebEngineUrlRequestJob::RequestDenied); }
+    void requestStarted(QWebEngineUrlRequestJob* job) override { job->fail(QWebEngineUrlRequestJob::RequestAborted); }
 };
 
 // The bridge's "xdcj" scheme, registered before the browser starts (its first profile), so that a
@@ -101,19 +106,81 @@ QWebEngineProfile* sharedProfile() {
     return profile;
 }
 
-// Every navigation of the page passes the owner's filter.
-class FilteringPage : public QWebEnginePage {
+// Sees every request of one page with the origin of the frame that made it; passes the bridge's
+// commands on to the page's owner, on the page's thread.
+class CommandInterceptor : public QWebEngineUrlRequestInterceptor {
 public:
-    FilteringPage(const WebBrowserHandlers* handlers, QObject* parent)
-        : QWebEnginePage(sharedProfile(), parent), handlers_(handlers) {}
+    CommandInterceptor(std::function<void(const QUrl&, const QUrl&)> command, QObject* parent)
+        : QWebEngineUrlRequestInterceptor(parent), command_(std::move(command)) {}
 
-protected:
-    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override {
-        return handlers_->decideNavigation && handlers_->decideNavigation(url, isMainFrame);
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override {
+        if (!isBridgeAddress(info.requestUrl())) {
+            return;
+        }
+        QMetaObject::invokeMethod(
+            parent(), [command = command_, url = info.requestUrl(), initiator = info.initiator()] { command(url, initiator); },
+            Qt::QueuedConnection);
     }
 
 private:
+    std::function<void(const QUrl&, const QUrl&)> command_;
+};
+
+// Every navigation of the page passes the owner's filter, and at each one the page gets the bridge
+// (its channel and script, given to setBridge) only when its new address may use it.
+class FilteringPage : public QWebEnginePage {
+public:
+    FilteringPage(const WebBrowserHandlers* handlers, QObject* parent)
+        : QWebEnginePage(sharedProfile(), parent), handlers_(handlers) {
+        connect(this, &QWebEnginePage::urlChanged, this, [this](const QUrl& url) { offerBridgeTo(url); });
+    }
+
+    void setBridge(QWebChannel* channel, const QWebEngineScript& script) {
+        channel_ = channel;
+        script_ = script;
+        setUrlRequestInterceptor(new CommandInterceptor(
+            [handlers = handlers_](const QUrl& url, const QUrl& initiator) {
+                if (handlers->bridgeCommand) {
+                    handlers->bridgeCommand(url, initiator);
+                }
+            },
+            this));
+    }
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override {
+        if (isBridgeAddress(url)) {
+            // Let through to the interceptor, the one that knows which frame asked; never loaded.
+            return channel_ != nullptr;
+        }
+        const bool follows = handlers_->decideNavigation && handlers_->decideNavigation(url, isMainFrame);
+        if (follows && isMainFrame) {
+            offerBridgeTo(url);
+        }
+        return follows;
+    }
+
+private:
+    void offerBridgeTo(const QUrl& url) {
+        if (!channel_) {
+            return;
+        }
+        const bool may = handlers_->mayUseBridge && handlers_->mayUseBridge(url);
+        if (may == (webChannel() != nullptr)) {
+            return;
+        }
+        if (may) {
+            setWebChannel(channel_, QWebEngineScript::MainWorld);
+            scripts().insert(script_);
+        } else {
+            setWebChannel(nullptr, QWebEngineScript::MainWorld);
+            scripts().remove(script_);
+        }
+    }
+
     const WebBrowserHandlers* handlers_;
+    QPointer<QWebChannel> channel_;
+    QWebEngineScript script_;
 };
 
 // The object the page's functions call through the web channel.
@@ -145,16 +212,16 @@ public:
         view_ = new QWebEngineView(this);
         auto* page = new FilteringPage(&handlers_, view_);
         if (withBridge) {
+            // Made once, given to a page only while it shows an address that may use it.
             auto* channel = new QWebChannel(page);
             channel->registerObject(QStringLiteral("xdcjBridge"), new BridgeEndpoint(&handlers_, page));
-            page->setWebChannel(channel, QWebEngineScript::MainWorld);
             QWebEngineScript script;
             script.setName(QStringLiteral("xdcjBridge"));
             script.setSourceCode(bridgeScriptText());
             script.setInjectionPoint(QWebEngineScript::DocumentCreation);
             script.setWorldId(QWebEngineScript::MainWorld);
             script.setRunsOnSubFrames(false);
-            page->scripts().insert(script);
+            page->setBridge(channel, script);
         }
         view_->setPage(page);
         QObject::connect(page, &QWebEnginePage::loadFinished, this, [this](bool ok) {

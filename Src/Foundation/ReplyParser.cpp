@@ -1,4 +1,4 @@
-#include "Communication/ReplyParser.h"
+#include "Foundation/ReplyParser.h"
 
 #include <cerrno>
 #include <clocale>

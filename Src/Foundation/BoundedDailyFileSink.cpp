@@ -1,0 +1,110 @@
+#include "Foundation/BoundedDailyFileSink.h"
+
+#include <algorithm>
+#include <regex>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include <spdlog/details/os.h>
+#include <spdlog/fmt/fmt.h>
+
+namespace briarton {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Room kept in a day's file for the line that says it is full.
+constexpr std::uintmax_t kNoteRoom = 256;
+
+bool isLogFile(const fs::path& path) {
+    static const std::regex name(R"(briarton_\d{4}-\d{2}-\d{2}\.log)");
+    return std::regex_match(path.filename().string(), name);
+}
+
+}  // namespace
+
+BoundedDailyFileSink::BoundedDailyFileSink(fs::path folder, Limits limits)
+    : folder_(std::move(folder)), limits_(limits) {
+    std::error_code error;
+    fs::create_directories(folder_, error);
+    if (!fs::is_directory(folder_, error)) {
+        throw spdlog::spdlog_ex("cannot make the log folder " + folder_.string());
+    }
+}
+
+std::string BoundedDailyFileSink::fileNameOf(const std::tm& day) {
+    return fmt::format("briarton_{:04d}-{:02d}-{:02d}.log", day.tm_year + 1900, day.tm_mon + 1, day.tm_mday);
+}
+
+void BoundedDailyFileSink::sink_it_(const spdlog::details::log_msg& message) {
+    const std::tm day = spdlog::details::os::localtime(spdlog::log_clock::to_time_t(message.time));
+    if (day.tm_year * 400 + day.tm_yday != day_) {
+        openDay(day);
+    }
+    if (full_) {
+        return;
+    }
+    spdlog::memory_buf_t line;
+    if (message.payload.size() > limits_.longestLine) {
+        std::size_t cut = limits_.longestLine;
+        // Back over continuation bytes, so that the cut keeps whole characters.
+        while (cut > 0 && (static_cast<unsigned char>(message.payload[cut]) & 0xC0) == 0x80) {
+            --cut;
+        }
+        const std::string shortened = std::string(message.payload.data(), cut) +
+                                      fmt::format("… ({} bytes)", message.payload.size());
+        spdlog::details::log_msg cutMessage = message;
+        cutMessage.payload = spdlog::string_view_t(shortened.data(), shortened.size());
+        formatter_->format(cutMessage, line);
+    } else {
+        formatter_->format(message, line);
+    }
+    if (written_ + line.size() + kNoteRoom > limits_.largestDay) {
+        full_ = true;
+        const std::string note = fmt::format("[log] this day's file has reached {} bytes: the day's further lines "
+                                             "are not written{}",
+                                             limits_.largestDay, spdlog::details::os::default_eol);
+        line.clear();
+        line.append(note.data(), note.data() + note.size());
+    }
+    file_.write(line);
+    written_ += line.size();
+}
+
+void BoundedDailyFileSink::flush_() { file_.flush(); }
+
+void BoundedDailyFileSink::openDay(const std::tm& day) {
+    const fs::path path = folder_ / fileNameOf(day);
+    file_.close();
+    removeOldFiles(path);
+    file_.open(path.string(), false);
+    day_ = day.tm_year * 400 + day.tm_yday;
+    written_ = file_.size();
+    full_ = written_ + kNoteRoom > limits_.largestDay;
+}
+
+void BoundedDailyFileSink::removeOldFiles(const fs::path& keep) {
+    std::error_code error;
+    std::vector<std::pair<fs::path, std::uintmax_t>> files;
+    for (const auto& entry : fs::directory_iterator(folder_, error)) {
+        if (entry.path().filename() != keep.filename() && isLogFile(entry.path()) && entry.is_regular_file(error)) {
+            files.emplace_back(entry.path(), entry.file_size(error));
+        }
+    }
+    // Newest first: the names sort by date.
+    std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::uintmax_t total = limits_.largestDay;
+    std::size_t kept = 1;
+    for (const auto& [path, size] : files) {
+        if (kept < limits_.keptFiles && total + size <= limits_.largestFolder) {
+            total += size;
+            ++kept;
+        } else {
+            fs::remove(path, error);
+        }
+    }
+}
+
+}  // namespace briarton
