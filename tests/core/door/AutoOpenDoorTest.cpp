@@ -152,21 +152,23 @@ TEST_F(AutoOpenDoorTest, SigningOutEndsTheRunningAttemptBeforeTheDoorOpens) {
 TEST_F(AutoOpenDoorTest, AnInsideReportDuringAnAttemptStartsNoSecondOne) {
     scene = test::DoorScene{};
     attemptsMade = 0;
-    Behaviour hanging;
-    hanging.hangConnect = true;
-    build(hanging);
+    // A door that never answers holds its attempt up to the attempt's bound of 12.5 seconds.
+    Behaviour silent;
+    silent.silent = true;
+    build(silent);
     walkUp();
-    stay(5s);
+    stay(2s);
     ASSERT_TRUE(opener->attemptRunning());
     walkAway();
     stay(kExitTimeout + kHoldTime + 1s);
     walkUp();
-    stay(5s);
+    stay(500ms);
     opener->opendoor();
-    stay(1s);
+    stay(500ms);
+    ASSERT_TRUE(opener->attemptRunning());
     EXPECT_EQ(attemptsMade, 1) << "the first attempt still runs";
     stay(1min);
-    EXPECT_FALSE(opener->attemptRunning()) << "its deadline ended it";
+    EXPECT_FALSE(opener->attemptRunning()) << "its bound ended it";
     EXPECT_EQ(attemptsMade, 1);
 }
 
