@@ -785,6 +785,26 @@ TEST_F(AppLaunch, StartingTheAppAtTheDoorsOpensThemWhenItsLoginAnswers) {
     EXPECT_EQ(door.opened(), 1) << "once per approach";
 }
 
+// An installation without the door secrets (make run DEMO_DOOR_SECRETS=none) says so at the doors.
+TEST_F(AppLaunch, WithoutTheDoorSecretsEveryOpeningSaysTheDoorsAreNotSetUp) {
+    configure = [](AppSettings& settings) {
+        settings.doorFrameKey.reset();
+        settings.doorDevicePassword.reset();
+    };
+    launch();
+    logInAsTheDemoAccount();
+    struct Result : OpenDoorDelegate {
+        std::string value;
+        void openDoorResult(const Dict& result) override { value = result.at("value").get<std::string>(); }
+    } result;
+    std::unique_ptr<OpenDoorController> attempt = app->doors().makeOpenDoorController(false);
+    ASSERT_NE(attempt, nullptr);
+    attempt->setOpenDoorDelegate(&result);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !result.value.empty(); }, 5000));
+    EXPECT_EQ(result.value, OpenDoorController::kDoorsNotSetUp);
+    EXPECT_EQ(app->doors().simulatedDoors().front()->connections(), 0);
+}
+
 // The demo's Bluetooth switch (Ctrl+Shift+B) turns the simulated adapter off: a tapped opening
 // then says so at once; on again, the door opens.
 TEST_F(AppLaunch, TheDemoBluetoothSwitchTurnsTheSimulatedAdapterOff) {
