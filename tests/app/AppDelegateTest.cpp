@@ -141,6 +141,20 @@ protected:
         ASSERT_NE(login, nullptr);
         logInThroughTheLoginScreen(window(), *login, number, password);
     }
+    // What a door attempt started now reports; empty when none may start.
+    std::string doorAttemptSays() {
+        struct Result : OpenDoorDelegate {
+            std::string value;
+            void openDoorResult(const Dict& result) override { value = result.at("value").get<std::string>(); }
+        } result;
+        std::unique_ptr<OpenDoorController> attempt = app->doors().makeOpenDoorController(false);
+        if (!attempt) {
+            return {};
+        }
+        attempt->setOpenDoorDelegate(&result);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !result.value.empty(); }, 15000));
+        return result.value;
+    }
     void logInAsTheDemoAccount() {
         const auto asked = [this] {
             std::size_t count = 0;
@@ -793,15 +807,7 @@ TEST_F(AppLaunch, WithoutTheDoorSecretsEveryOpeningSaysTheDoorsAreNotSetUp) {
     };
     launch();
     logInAsTheDemoAccount();
-    struct Result : OpenDoorDelegate {
-        std::string value;
-        void openDoorResult(const Dict& result) override { value = result.at("value").get<std::string>(); }
-    } result;
-    std::unique_ptr<OpenDoorController> attempt = app->doors().makeOpenDoorController(false);
-    ASSERT_NE(attempt, nullptr);
-    attempt->setOpenDoorDelegate(&result);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !result.value.empty(); }, 5000));
-    EXPECT_EQ(result.value, OpenDoorController::kDoorsNotSetUp);
+    EXPECT_EQ(doorAttemptSays(), OpenDoorController::kDoorsNotSetUp);
     EXPECT_EQ(app->doors().simulatedDoors().front()->connections(), 0);
 }
 
@@ -812,23 +818,12 @@ TEST_F(AppLaunch, TheDemoBluetoothSwitchTurnsTheSimulatedAdapterOff) {
     logInAsTheDemoAccount();
     window()->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
-    struct Result : OpenDoorDelegate {
-        std::string value;
-        void openDoorResult(const Dict& result) override { value = result.at("value").get<std::string>(); }
-    };
-    auto attemptSays = [&] {
-        Result result;
-        std::unique_ptr<OpenDoorController> attempt = app->doors().makeOpenDoorController(false);
-        attempt->setOpenDoorDelegate(&result);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !result.value.empty(); }, 15000));
-        return result.value;
-    };
     QTest::keyClick(window(), Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier);
     ASSERT_EQ(app->doors().simulatedAdapter()->state(), BleAdapterState::PoweredOff);
-    EXPECT_EQ(attemptSays(), OpenDoorController::kBluetoothOff);
+    EXPECT_EQ(doorAttemptSays(), OpenDoorController::kBluetoothOff);
     QTest::keyClick(window(), Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier);
     ASSERT_EQ(app->doors().simulatedAdapter()->state(), BleAdapterState::PoweredOn);
-    EXPECT_EQ(attemptSays(), OpenDoorController::kOpened);
+    EXPECT_EQ(doorAttemptSays(), OpenDoorController::kOpened);
 }
 
 // A store that cannot be read is replaced, and the resident hears once what was kept of it.
