@@ -70,7 +70,8 @@ cat >"$demo/settings.json" <<JSON
 {
   "serverBase": "$base",
   "shopTokenBase": "${base%/backend}",
-  "webBase": "${base%/backend}/backend/pages/shop",$door_secrets
+  "webBase": "${base%/backend}/backend/pages/shop",
+  "operatorSiteBase": "${base%/backend}/backend/pages/site",$door_secrets
   "simulatedDoors": [
     {"deviceId": "0a1b2c3d", "name": "DH0a1b2c3d"},
     {"deviceId": "0a1b2c3e", "name": "DH0a1b2c3e"}
