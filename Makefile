@@ -68,7 +68,7 @@ run:
 	@bash scripts/run-demo.sh --check-display
 	@$(MAKE) --no-print-directory configure
 	cmake --build $(BUILD) -j $(JOBS) --target $(RUN_TARGETS)
-	bash scripts/run-demo.sh $(BUILD)
+	DEMO_DOOR_SECRETS=$(DEMO_DOOR_SECRETS) bash scripts/run-demo.sh $(BUILD)
 
 bench: deps
 	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo

@@ -251,6 +251,16 @@ bool AppDelegate::didFinishLaunchingWithOptions() {
             beacon->setInRange(!beacon->inRange());
             spdlog::info("simulated door beacon: the phone is {} the doors", beacon->inRange() ? "at" : "away from");
         });
+        // The phone's Bluetooth switch, for the simulated adapter.
+        auto* bluetooth = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+B")), window_.get());
+        bluetooth->setContext(Qt::ApplicationShortcut);
+        connect(bluetooth, &QShortcut::activated, this, [this] {
+            if (SimulatedBleCentral* adapter = doors_->simulatedAdapter()) {
+                const bool on = adapter->state() == BleAdapterState::PoweredOn;
+                adapter->setAdapterState(on ? BleAdapterState::PoweredOff : BleAdapterState::PoweredOn);
+                spdlog::info("simulated Bluetooth adapter switched {}", on ? "off" : "on");
+            }
+        });
     }
 
     window_->setRootViewController(new WaitingViewController);
@@ -270,7 +280,7 @@ void AppDelegate::initBeaconsScan() {
     automaticDoors_ = std::make_unique<AutoOpenDoorController>(
         doors_->timers(), doors_->clock(),
         [this] { return doors_->makeOpenDoorController(true, automaticDoorFeedback_.get()); },
-        [this] { return isLoggedIn(); }, settings_.beaconHoldTime);
+        [this] { return isLoggedIn(); }, settings_.beaconHoldTime, automaticDoorFeedback_.get());
     if (SimulatedBeacon* beacon = doors_->simulatedBeacon()) {
         beacon->setInRange(settings_.simulatedBeaconInRange);
     }
@@ -325,6 +335,31 @@ void AppDelegate::finishLaunching() {
     } else {
         waittingPage();
     }
+    tellOfStoreTrouble();
+}
+
+void AppDelegate::tellOfStoreTrouble() {
+    const auto [title, message] = storeTrouble(*store_);
+    if (!title.isEmpty()) {
+        showAlertView(title, message);
+    }
+}
+
+std::pair<QString, QString> AppDelegate::storeTrouble(const DataBaseManager& store) {
+    if (!store.isOpen()) {
+        return {QStringLiteral("本机数据无法打开"), QStringLiteral("本次的开门记录等都不会保存")};
+    }
+    const auto& carried = store.carriedOver();
+    if (!store.movedAsideFile() || !carried) {
+        return {};
+    }
+    const QString title = QStringLiteral("本机数据已损坏，已重建");
+    if (carried->doorOpenings == 0 && carried->accounts == 0 && !carried->complete) {
+        return {title, QStringLiteral("原有的记录无法读取")};
+    }
+    QString message = QStringLiteral("保留了%1条开门记录和%2个账号").arg(carried->doorOpenings).arg(carried->accounts);
+    message += carried->complete ? QStringLiteral("，其他数据将从服务器重新获取") : QStringLiteral("，部分记录无法读取");
+    return {title, message};
 }
 
 void AppDelegate::initializePlat() {
@@ -511,6 +546,10 @@ void AppDelegate::onLoginRespone(const Notification& notification) {
         if (!tabCtl_ || !silent || mainScreenOwner_ != owner) {
             showMainView();
             mainScreenOwner_ = owner;
+        }
+        // An approach to the doors seen while this login was on its way opens them now.
+        if (automaticDoors_) {
+            automaticDoors_->signedIn();
         }
         registerPushAfterLogin();
         return;

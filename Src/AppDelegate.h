@@ -176,10 +176,16 @@ public:
     void disconnectXmpp();
     static constexpr std::chrono::seconds kBackgroundDoorInterval{10};
 
+    // What the resident is told once at the start about the store, as an alert's title and
+    // message: that none could be opened and nothing will be kept, or that an unreadable one was
+    // replaced and what was kept of it; empty when all is well.
+    static std::pair<QString, QString> storeTrouble(const DataBaseManager& store);
+
 private:
     // The launch's second half, once the waiting page is on screen: the secret store, the store,
     // the stored-version bookkeeping, then the automatic login or the login screen.
     void finishLaunching();
+    void tellOfStoreTrouble();
     void initializePlat();
     void subscribeLoginAndLogout();
     // Stored-version bookkeeping and the first-run answer of the run.

@@ -57,15 +57,21 @@ if [ -z "$base" ]; then
 fi
 
 # The demo's door secrets: the app and the simulated door controllers share them. They are demo
-# values, known to no real door.
+# values, known to no real door. DEMO_DOOR_SECRETS=none leaves them out, to show what an
+# installation whose doors are not set up says.
+door_secrets='
+  "DoorFrameKey": "42726961727430446f6f724b65793031",
+  "DoorDevicePassword": "0x20160331",'
+if [ "${DEMO_DOOR_SECRETS:-}" = none ]; then
+  door_secrets=""
+  echo "run-demo: no door secrets in this demo: every door says it is not set up"
+fi
 cat >"$demo/settings.json" <<JSON
 {
   "serverBase": "$base",
   "shopTokenBase": "${base%/backend}",
   "webBase": "${base%/backend}/backend/pages/shop",
-  "operatorSiteBase": "${base%/backend}/backend/pages/site",
-  "DoorFrameKey": "42726961727430446f6f724b65793031",
-  "DoorDevicePassword": "0x20160331",
+  "operatorSiteBase": "${base%/backend}/backend/pages/site",$door_secrets
   "simulatedDoors": [
     {"deviceId": "0a1b2c3d", "name": "DH0a1b2c3d"},
     {"deviceId": "0a1b2c3e", "name": "DH0a1b2c3e"}

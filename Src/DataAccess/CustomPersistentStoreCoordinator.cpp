@@ -95,14 +95,22 @@ CustomPersistentStoreCoordinator::CustomPersistentStoreCoordinator(const fs::pat
         return;
     }
     SPDLOG_WARN("the unreadable store file was moved to {}; a new store was started", movedAside_->string());
-    SPDLOG_WARN("what the moved store held comes again from the server, except door openings not yet uploaded: "
-                "those are lost");
     error.clear();
-    if (openStoreFile(&error) == StoreSchema::Outcome::Ready) {
-        open_ = true;
-    } else {
+    if (openStoreFile(&error) != StoreSchema::Outcome::Ready) {
         SPDLOG_ERROR("Unresolved error {}, {}", error, storeFile_.string());
+        return;
     }
+    open_ = true;
+    // What the moved store held comes again from the server, except what exists only here.
+    SqliteDatabase db = connect(&error);
+    if (!db.isOpen()) {
+        SPDLOG_ERROR("the door openings of the moved store could not be carried over: {}", error);
+        carriedOver_ = StoreCarryOver{0, 0, false};
+        return;
+    }
+    // Door openings not yet uploaded exist nowhere else: their copy must survive a power cut.
+    (void)db.execute("PRAGMA synchronous = FULL", &error);
+    carriedOver_ = StoreCarryOver::carry(*movedAside_, db);
 }
 
 CustomPersistentStoreCoordinator::~CustomPersistentStoreCoordinator() = default;

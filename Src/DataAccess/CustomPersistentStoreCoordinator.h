@@ -12,6 +12,7 @@
 
 #include "DataAccess/ChangeSet.h"
 #include "DataAccess/SqliteDatabase.h"
+#include "DataAccess/StoreCarryOver.h"
 #include "DataAccess/StoreSchema.h"
 
 namespace briarton {
@@ -25,8 +26,10 @@ class SecretStore;
 // merges travel through, and the secret store.
 //
 // Opening a file that cannot be read (not a database, damaged, written by a newer version) moves
-// it aside with its -wal and -shm files and starts a new store; the log says where it went. A file
-// that is only busy or out of reach stays where it is, and the store is not open this run.
+// it aside with its -wal and -shm files and starts a new store, into which the door openings, their
+// upload marks and the accounts are carried over from the moved file as far as it can be read; the
+// log says where it went. A file that is only busy or out of reach stays where it is, and the store
+// is not open this run.
 class CustomPersistentStoreCoordinator : public std::enable_shared_from_this<CustomPersistentStoreCoordinator> {
 public:
     static constexpr const char* kStoreFileName = "Briarton.sqlite";
@@ -41,6 +44,8 @@ public:
     const std::filesystem::path& storeFile() const { return storeFile_; }
     // Where an unreadable file found at opening was moved to.
     const std::optional<std::filesystem::path>& movedAsideFile() const { return movedAside_; }
+    // What came over from the moved file into the new store; nothing when no file was moved.
+    const std::optional<StoreCarryOver>& carriedOver() const { return carriedOver_; }
     std::uint64_t serial() const { return serial_; }
     MainLoop& mainLoop() const { return mainLoop_; }
     SecretStore& secretStore() const { return secrets_; }
@@ -81,6 +86,7 @@ private:
     SecretStore& secrets_;
     bool open_ = false;
     std::optional<std::filesystem::path> movedAside_;
+    std::optional<StoreCarryOver> carriedOver_;
     std::mutex saveMutex_;
     std::mutex secretTurnMutex_;
     std::condition_variable secretTurnEnded_;

@@ -5,6 +5,8 @@
 #include <memory>
 #include <optional>
 
+#include "DataAccess/StoreCarryOver.h"
+
 namespace briarton {
 
 class CustomManagedObjectContext;
@@ -34,6 +36,8 @@ public:
     // The app's data folder, which holds the store file.
     std::filesystem::path applicationDocumentsDirectory() const;
     const std::optional<std::filesystem::path>& movedAsideFile() const;
+    // What came over from an unreadable file moved aside at opening; nothing when none was.
+    const std::optional<StoreCarryOver>& carriedOver() const;
 
     // The calling thread's context of the store that is open now; nullptr when there is none.
     static std::shared_ptr<CustomManagedObjectContext> currentThreadManagerObjectContext();

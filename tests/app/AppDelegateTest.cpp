@@ -143,6 +143,20 @@ protected:
         ASSERT_NE(login, nullptr);
         logInThroughTheLoginScreen(window(), *login, number, password);
     }
+    // What a door attempt started now reports; empty when none may start.
+    std::string doorAttemptSays() {
+        struct Result : OpenDoorDelegate {
+            std::string value;
+            void openDoorResult(const Dict& result) override { value = result.at("value").get<std::string>(); }
+        } result;
+        std::unique_ptr<OpenDoorController> attempt = app->doors().makeOpenDoorController(false);
+        if (!attempt) {
+            return {};
+        }
+        attempt->setOpenDoorDelegate(&result);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !result.value.empty(); }, 15000));
+        return result.value;
+    }
     void logInAsTheDemoAccount() {
         const auto asked = [this] {
             std::size_t count = 0;
@@ -800,6 +814,83 @@ TEST_F(AppLaunch, AnAutomaticOpeningWithAnExpiredKeySaysSoOverTheWindow) {
     ASSERT_TRUE(pumpUntil([&] { return alertMessage() == QStringLiteral("你的钥匙已过期，请重新登陆!"); }));
     EXPECT_EQ(app->doors().simulatedDoors().front()->connections(), 0);
     saveScreenshot(window(), QStringLiteral("launch_automatic_door_key_expired"));
+}
+
+// The app started at the doors: the region says "inside" before the login of the start has
+// answered, and the door opens once that login succeeds. Logging in by hand at the doors does the
+// same.
+TEST_F(AppLaunch, StartingTheAppAtTheDoorsOpensThemWhenItsLoginAnswers) {
+    configure = [](AppSettings& settings) {
+        settings.simulatedBeaconInRange = true;
+        settings.beaconHoldTime = std::chrono::seconds(60);
+    };
+    launch();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app->locationManager()->state() == RegionState::Inside; }, 5000));
+    logInAsTheDemoAccount();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app->doors().simulatedDoors().front()->opened() == 1; }, 15000))
+        << "logged in by hand at the doors";
+    quit();
+
+    server.holdReplies(kLoginPath);
+    launch();
+    const auto& door = *app->doors().simulatedDoors().front();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app->locationManager()->state() == RegionState::Inside; }, 5000));
+    QTest::qWait(300);
+    EXPECT_EQ(door.connections(), 0) << "nobody is signed in yet";
+    server.releaseReplies(kLoginPath);
+    ASSERT_TRUE(waitForMainScreen());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return door.opened() == 1; }, 15000));
+    QTest::qWait(1500);
+    EXPECT_EQ(door.opened(), 1) << "once per approach";
+}
+
+// An installation without the door secrets (make run DEMO_DOOR_SECRETS=none) says so at the doors.
+TEST_F(AppLaunch, WithoutTheDoorSecretsEveryOpeningSaysTheDoorsAreNotSetUp) {
+    configure = [](AppSettings& settings) {
+        settings.doorFrameKey.reset();
+        settings.doorDevicePassword.reset();
+    };
+    launch();
+    logInAsTheDemoAccount();
+    EXPECT_EQ(doorAttemptSays(), OpenDoorController::kDoorsNotSetUp);
+    EXPECT_EQ(app->doors().simulatedDoors().front()->connections(), 0);
+}
+
+// The demo's Bluetooth switch (Ctrl+Shift+B) turns the simulated adapter off: a tapped opening
+// then says so at once; on again, the door opens.
+TEST_F(AppLaunch, TheDemoBluetoothSwitchTurnsTheSimulatedAdapterOff) {
+    launch();
+    logInAsTheDemoAccount();
+    window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+    QTest::keyClick(window(), Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(app->doors().simulatedAdapter()->state(), BleAdapterState::PoweredOff);
+    EXPECT_EQ(doorAttemptSays(), OpenDoorController::kBluetoothOff);
+    QTest::keyClick(window(), Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(app->doors().simulatedAdapter()->state(), BleAdapterState::PoweredOn);
+    EXPECT_EQ(doorAttemptSays(), OpenDoorController::kOpened);
+}
+
+// A store that cannot be read is replaced, and the resident hears once what was kept of it.
+TEST_F(AppLaunch, AStoreReplacedAtTheStartIsToldOnce) {
+    std::ofstream(directory / "Briarton.sqlite") << std::string(4096, 'x');
+    launch();
+    ASSERT_TRUE(pumpUntil([&] { return alertMessage() == QStringLiteral("原有的记录无法读取"); }));
+    EXPECT_EQ(window()->findChild<QLabel*>(QStringLiteral("alertTitle"))->text(), QStringLiteral("本机数据已损坏，已重建"));
+    saveScreenshot(window(), QStringLiteral("launch_store_replaced"));
+    quit();
+    launch();
+    QTest::qWait(300);
+    EXPECT_TRUE(alertMessage().isEmpty()) << "told once";
+}
+
+// No store at all this run (here its file's place is taken by a folder): said, not pretended.
+TEST_F(AppLaunch, AStoreThatCannotBeOpenedIsSaid) {
+    std::filesystem::create_directories(directory / "Briarton.sqlite");
+    launch();
+    ASSERT_TRUE(pumpUntil([&] { return alertMessage() == QStringLiteral("本次的开门记录等都不会保存"); }));
+    EXPECT_EQ(window()->findChild<QLabel*>(QStringLiteral("alertTitle"))->text(), QStringLiteral("本机数据无法打开"));
+    saveScreenshot(window(), QStringLiteral("launch_store_unavailable"));
 }
 
 // A push on a desktop: a second start of the app with --push hands the payload to the running one,

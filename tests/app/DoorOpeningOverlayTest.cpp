@@ -30,7 +30,10 @@ struct Account final : DoorAccessSource, OpenDoorRecorder {
     std::vector<std::string> recorded;
     std::vector<PermittedDoor> OpenDoorEntitys() const override { return {{kDoor, "东门"}}; }
     std::optional<Date> canAccessTime() const override { return keyTerm; }
-    void saveOpenDoorList(const std::string& deviceId, const std::string&) override { recorded.push_back(deviceId); }
+    bool saveOpenDoorList(const std::string& deviceId, const std::string&) override {
+        recorded.push_back(deviceId);
+        return true;
+    }
 };
 
 // Door attempts among one simulated controller, as the app makes them, counted.
@@ -111,9 +114,37 @@ TEST_F(DoorOverlay, AnExpiredKeyShowsItsTextOnTheOverlayAndAsAnAlert) {
     EXPECT_TRUE(world.account.recorded.empty());
 }
 
+// Bluetooth off, and an installation whose doors have no secrets: said at once, in the frame.
+TEST_F(DoorOverlay, AFailureThatIsKnownAtOnceIsShownAtOnce) {
+    struct Case {
+        const char* name;
+        BleAdapterState state;
+        bool secrets;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"door-overlay-bluetooth-off", BleAdapterState::PoweredOff, true, OpenDoorController::kBluetoothOff},
+        {"door-overlay-not-set-up", BleAdapterState::PoweredOn, false, OpenDoorController::kDoorsNotSetUp},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.secrets) {
+            world.settings = DoorSettings{};
+        }
+        DoorOpeningOverlay overlay(world.maker(c.state));
+        overlay.setTimings(2s, 10s);
+        ASSERT_TRUE(overlay.start(&window));
+        ASSERT_TRUE(pumpUntil([&] { return tipsText(overlay) == QString::fromUtf8(c.text); }));
+        const QLabel* tips = overlay.tips();
+        EXPECT_LE(tips->heightForWidth(tips->width()), tips->height()) << "the whole text fits its frame";
+        saveScreenshot(&window, c.name);
+    }
+}
+
 TEST_F(DoorOverlay, AnAttemptThatNeverAnswersStillEndsWithAShownResult) {
-    // Bluetooth stays off: the procedure itself only logs that.
-    DoorOpeningOverlay overlay(world.maker(BleAdapterState::PoweredOff));
+    // Bluetooth never says whether it is on: the attempt waits within its own bound, which the
+    // overlay's guard undercuts here.
+    DoorOpeningOverlay overlay(world.maker(BleAdapterState::Unknown));
     overlay.setTimings(100ms, 200ms);
     std::vector<QString> shown;
     QObject::connect(&overlay, &DoorOpeningOverlay::resultShown, [&](const QString& text) { shown.push_back(text); });

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -44,7 +45,7 @@ struct NoDoors final : DoorAccessSource {
 };
 
 struct Ignore final : OpenDoorRecorder, DoorFeedback {
-    void saveOpenDoorList(const std::string&, const std::string&) override {}
+    bool saveOpenDoorList(const std::string&, const std::string&) override { return true; }
     void vibrate() override {}
     void showAlert(const std::string&, const std::string&, const std::string&) override {}
 };
@@ -74,7 +75,15 @@ TEST_P(AnAttemptOverTheCentral, EndsWithOneResult) {
     attempt.setOpenDoorDelegate(&probe);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !probe.values.empty(); }, 5000));
     QTest::qWait(50);
-    EXPECT_EQ(probe.values, std::vector<std::string>{OpenDoorController::kNoDoorFound});
+    // No adapter, or one switched off, is said as such; an adapter that is on finds none of our doors.
+    ASSERT_EQ(probe.values.size(), 1u);
+    const std::vector<std::string> causes{OpenDoorController::kNoBluetooth, OpenDoorController::kBluetoothOff,
+                                          OpenDoorController::kBluetoothDenied, OpenDoorController::kNoDoorFound,
+                                          OpenDoorController::kBluetoothNotReady};
+    EXPECT_NE(std::find(causes.begin(), causes.end(), probe.values[0]), causes.end()) << probe.values[0];
+    if (std::string(GetParam().name) == "NoBluetoothModule") {
+        EXPECT_EQ(probe.values[0], OpenDoorController::kNoBluetooth);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Centrals, AnAttemptOverTheCentral,

@@ -206,7 +206,10 @@ struct Access final : DoorAccessSource {
 
 struct Recorder final : OpenDoorRecorder {
     std::vector<std::string> saved;
-    void saveOpenDoorList(const std::string& deviceId, const std::string&) override { saved.push_back(deviceId); }
+    bool saveOpenDoorList(const std::string& deviceId, const std::string&) override {
+        saved.push_back(deviceId);
+        return true;
+    }
 };
 
 struct Feedback final : DoorFeedback {

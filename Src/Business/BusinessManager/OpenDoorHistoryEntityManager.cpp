@@ -134,7 +134,7 @@ std::string OpenDoorHistoryEntityManager::recordText(const Records& records, std
     return text;
 }
 
-void OpenDoorHistoryEntityManager::saveOpenDoorList(OptionalText deviceId, OptionalText openType) {
+bool OpenDoorHistoryEntityManager::saveOpenDoorList(OptionalText deviceId, OptionalText openType) {
     const Date openTime = now();
     const FixedRecordScope scope = OperationScope::of(session_);
     const OpenDoorHistoryEntityAccessor history(scope);
@@ -148,7 +148,7 @@ void OpenDoorHistoryEntityManager::saveOpenDoorList(OptionalText deviceId, Optio
         record->setOpenTime(openTime);
         if (!history.insertOpenDoorHistoryEntity(record)) {
             SPDLOG_ERROR("the door opening of {} was not recorded: the store refused it", deviceId.value_or(""));
-            return;
+            return false;
         }
     }
     record->setSystemAccountID(scope.systemAccountID());
@@ -160,7 +160,9 @@ void OpenDoorHistoryEntityManager::saveOpenDoorList(OptionalText deviceId, Optio
     if (!history.save()) {
         SPDLOG_ERROR("the door opening of {} was not recorded: the store refused the save; it will not be uploaded",
                      deviceId.value_or(""));
+        return false;
     }
+    return true;
 }
 
 void OpenDoorHistoryEntityManager::uploadOpenDoorHistoryList() {

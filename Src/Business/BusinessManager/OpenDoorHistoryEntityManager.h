@@ -38,8 +38,8 @@ public:
 
     // Records an opening now, for the session's account and community, and saves. deviceId is the
     // door's device number as lower-case hexadecimal text; openType "01" automatic, "02" by the
-    // user. Called by the door procedure on the main thread.
-    void saveOpenDoorList(OptionalText deviceId, OptionalText openType);
+    // user. Called by the door procedure on the main thread. False when the opening was not kept.
+    bool saveOpenDoorList(OptionalText deviceId, OptionalText openType);
 
     // Queues the upload of the session's records newer than its upload mark (all of them without a
     // mark), oldest first; sends nothing when there is none. Run after every login reply, on the

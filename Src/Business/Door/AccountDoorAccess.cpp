@@ -25,8 +25,8 @@ std::optional<Date> AccountDoorAccess::canAccessTime() const {
     return account ? account->canAccessTime() : std::nullopt;
 }
 
-void AccountDoorAccess::saveOpenDoorList(const std::string& deviceId, const std::string& openType) {
-    history_.saveOpenDoorList(deviceId, openType);
+bool AccountDoorAccess::saveOpenDoorList(const std::string& deviceId, const std::string& openType) {
+    return history_.saveOpenDoorList(deviceId, openType);
 }
 
 }  // namespace briarton

@@ -24,7 +24,7 @@ public:
     // Doors without a device number are left out: nothing could reach them.
     std::vector<PermittedDoor> OpenDoorEntitys() const override;
     std::optional<Date> canAccessTime() const override;
-    void saveOpenDoorList(const std::string& deviceId, const std::string& openType) override;
+    bool saveOpenDoorList(const std::string& deviceId, const std::string& openType) override;
 
 private:
     const OpenDoorEntityManager& doors_;

@@ -38,25 +38,38 @@ std::unique_ptr<OpenDoorController> AppDoorServices::makeOpenDoorController(bool
         spdlog::info("doors: no attempt while nobody is logged in");
         return nullptr;
     }
-    std::unique_ptr<BleCentral> central;
-    if (simulated_.empty()) {
-        central = Bluetooth::makeSystemCentral();
-    } else {
-        central = std::make_unique<SimulatedBleCentral>(timers_, clock_, simulated_);
-    }
     auto controller = std::make_unique<OpenDoorController>(
-        std::move(central), OpenDoorController::Services{timers_, clock_, access_, recorder_, feedback ? *feedback : feedback_}, settings_);
+        sharedCentral().makeUser(), OpenDoorController::Services{timers_, clock_, access_, recorder_, feedback ? *feedback : feedback_}, settings_);
     controller->setIsAuto(isAuto);
     return controller;
 }
 
-std::unique_ptr<BleCentral> AppDoorServices::makeBeaconCentral() {
-    if (simulated_.empty()) {
-        return Bluetooth::makeSystemCentral();
+std::unique_ptr<BleCentral> AppDoorServices::makeBeaconCentral() { return sharedCentral().makeUser(); }
+
+SharedBleCentral& AppDoorServices::sharedCentral() {
+    if (!shared_) {
+        // One central for the whole process: the adapter has one discovery, which a scan of its own
+        // for each attempt would stop for every other one.
+        std::unique_ptr<BleCentral> central;
+        if (simulated_.empty()) {
+            central = Bluetooth::makeSystemCentral();
+        } else {
+            auto simulated = std::make_unique<SimulatedBleCentral>(timers_, clock_, simulated_);
+            simulated->setBeacons({beacon_});
+            simulatedAdapter_ = simulated.get();
+            central = std::move(simulated);
+        }
+        shared_ = std::make_unique<SharedBleCentral>(std::move(central), timers_);
     }
-    auto central = std::make_unique<SimulatedBleCentral>(timers_, clock_, simulated_);
-    central->setBeacons({beacon_});
-    return central;
+    return *shared_;
+}
+
+SimulatedBleCentral* AppDoorServices::simulatedAdapter() {
+    if (simulated_.empty()) {
+        return nullptr;
+    }
+    sharedCentral();
+    return simulatedAdapter_;
 }
 
 }  // namespace briarton

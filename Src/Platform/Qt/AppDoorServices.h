@@ -10,6 +10,8 @@
 #include "Platform/Qt/QtTimerSource.h"
 #include "ViewController/Home/device/BleCentral.h"
 #include "ViewController/Home/device/DoorSettings.h"
+#include "ViewController/Home/device/SharedBleCentral.h"
+#include "ViewController/Home/device/SimulatedBleCentral.h"
 #include "ViewController/Home/device/SimulatedBeacon.h"
 #include "ViewController/Home/device/SimulatedDoorController.h"
 #include "ViewController/Home/device/SystemClock.h"
@@ -21,9 +23,10 @@
 namespace briarton {
 
 // What the app's door attempts run on: the account's door list, key term and door records as the
-// business layer gives them, Qt timers, the system clock, feedback in the log, and a central per
-// attempt, over the machine's adapter or, when the settings name simulated doors, among those (with
-// a door beacon standing at them). No attempt starts while nobody is logged in. Main thread only.
+// business layer gives them, Qt timers, the system clock, feedback in the log, and the one central
+// of the process, shared by the attempts and the beacon region, over the machine's adapter or, when
+// the settings name simulated doors, among those (with a door beacon standing at them). No attempt
+// starts while nobody is logged in. Main thread only.
 class AppDoorServices final {
 public:
     // The access source and recorder outlive this.
@@ -35,14 +38,19 @@ public:
     // vibration go to the feedback given, else to the log.
     std::unique_ptr<OpenDoorController> makeOpenDoorController(bool isAuto, DoorFeedback* feedback = nullptr);
 
-    // The scan of the door beacon region, over the same air as the attempts.
+    // The scan of the door beacon region, over the same central as the attempts.
     std::unique_ptr<BleCentral> makeBeaconCentral();
+    // The central that the attempts and the beacon region share, made on first use.
+    SharedBleCentral& sharedCentral();
     TimerSource& timers() { return timers_; }
     const Clock& clock() const { return clock_; }
 
     const std::vector<std::shared_ptr<SimulatedDoorController>>& simulatedDoors() const { return simulated_; }
     // The beacon at the simulated doors; none without simulated doors.
     SimulatedBeacon* simulatedBeacon() const { return beacon_.get(); }
+    // The simulated adapter, whose Bluetooth the demo switches on and off; none without simulated
+    // doors.
+    SimulatedBleCentral* simulatedAdapter();
 
 private:
     DoorSettings settings_;
@@ -54,6 +62,8 @@ private:
     LoggingDoorFeedback feedback_;
     std::vector<std::shared_ptr<SimulatedDoorController>> simulated_;
     std::shared_ptr<SimulatedBeacon> beacon_;
+    SimulatedBleCentral* simulatedAdapter_ = nullptr;  // owned by shared_
+    std::unique_ptr<SharedBleCentral> shared_;
 };
 
 }  // namespace briarton

@@ -6,6 +6,7 @@
 #include <spdlog/spdlog.h>
 
 #include "ViewController/Home/device/BeaconRegionMonitor.h"
+#include "ViewController/Home/device/SharedBleCentral.h"
 #include "ViewController/Home/openDoor/AutoOpenDoorController.h"
 #include "core/door/DoorScene.h"
 
@@ -30,21 +31,26 @@ protected:
         door = scene.addDoor("ZQ00A1B2C3", -60, behaviour);
         beacon = std::make_shared<SimulatedBeacon>(
             "door-beacon", IBeacon{*parseBeaconUuid(AutoOpenDoorController::kDoorBeaconUuid), 3, 1, -59});
+        // One adapter for the region and the attempts, as in the app.
+        monitor.reset();
+        opener.reset();
+        shared.reset();
         auto central = std::make_unique<SimulatedBleCentral>(scene.clock, scene.clock, scene.doors);
         central->setBeacons({beacon});
         regionCentral = central.get();
-        monitor = std::make_unique<BeaconRegionMonitor>(std::move(central), scene.clock,
+        shared = std::make_unique<SharedBleCentral>(std::move(central), scene.clock);
+        monitor = std::make_unique<BeaconRegionMonitor>(shared->makeUser(), scene.clock,
                                                         AutoOpenDoorController::doorRegion("briarton"), kExitTimeout);
         opener = std::make_unique<AutoOpenDoorController>(
             scene.clock, scene.clock,
             [this] {
                 ++attemptsMade;
                 return std::make_unique<OpenDoorController>(
-                    std::make_unique<SimulatedBleCentral>(scene.clock, scene.clock, scene.doors),
+                    shared->makeUser(),
                     OpenDoorController::Services{scene.clock, scene.clock, scene.access, scene.recorder, scene.feedback},
                     test::testSettings());
             },
-            [this] { return signedIn; }, kHoldTime);
+            [this] { return signedIn; }, kHoldTime, &alerts);
         monitor->setDelegate(opener.get());
         monitor->requestStateForRegion();
         monitor->startMonitoring();
@@ -58,6 +64,8 @@ protected:
     std::shared_ptr<SimulatedDoorController> door;
     std::shared_ptr<SimulatedBeacon> beacon;
     SimulatedBleCentral* regionCentral = nullptr;
+    test::RecordingFeedback alerts;
+    std::unique_ptr<SharedBleCentral> shared;
     std::unique_ptr<BeaconRegionMonitor> monitor;
     std::unique_ptr<AutoOpenDoorController> opener;
     bool signedIn = true;
@@ -137,6 +145,102 @@ TEST_F(AutoOpenDoorTest, NothingOpensForSomeoneSignedOut) {
     EXPECT_EQ(door->opened(), 1);
 }
 
+// The app starts at the doors: the region says "inside" before the login of the start has
+// answered. The approach waits for that login.
+TEST_F(AutoOpenDoorTest, AnApproachWaitsForTheLoginOnItsWay) {
+    enum class Login { Succeeds, Fails, SignedOutFirst };
+    struct Case {
+        const char* name;
+        Login login;
+        std::chrono::milliseconds after;  // from arriving
+        bool awayMeanwhile;               // the signal drops out for longer than the exit time
+        int openings;
+    };
+    const Case cases[] = {
+        {"the login succeeds soon after", Login::Succeeds, 1500ms, false, 1},
+        {"the login succeeds at the end of the hold time", Login::Succeeds, kHoldTime, false, 1},
+        {"the login succeeds after the hold time", Login::Succeeds, kHoldTime + 1s, false, 0},
+        {"the login fails", Login::Fails, 1500ms, false, 0},
+        {"the user signs out before the login answers", Login::SignedOutFirst, 1500ms, false, 0},
+        {"the login succeeds while the signal is lost; back within the hold", Login::Succeeds, 4500ms, true, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene = test::DoorScene{};
+        attemptsMade = 0;
+        signedIn = false;
+        build({});
+        walkUp();
+        ASSERT_TRUE(scene.clock.runUntil([&] { return monitor->state() == RegionState::Inside; }, 1s));
+        const Date inside = scene.clock.now();
+        if (c.awayMeanwhile) {
+            walkAway();
+            stay(kExitTimeout + 500ms);
+            ASSERT_EQ(monitor->state(), RegionState::Outside);
+        }
+        if (c.login == Login::SignedOutFirst) {
+            opener->signedOut();
+        }
+        scene.clock.runUntil([] { return false; }, inside + c.after - scene.clock.now());
+        if (c.login != Login::Fails) {
+            signedIn = true;
+            opener->signedIn();
+        }
+        stay(100ms);
+        if (c.awayMeanwhile) {
+            EXPECT_EQ(attemptsMade, 0) << "not while the phone is away";
+            walkUp();
+        }
+        stay(1min);
+        EXPECT_EQ(door->opened(), c.openings);
+        EXPECT_EQ(attemptsMade, c.openings);
+        for (const auto& command : door->commands()) {
+            EXPECT_GE(command.at, inside + c.after) << "nothing is sent before the login";
+        }
+        // Staying on and signing in again opens nothing more for this approach.
+        opener->signedIn();
+        stay(1min);
+        EXPECT_EQ(attemptsMade, c.openings);
+    }
+}
+
+TEST_F(AutoOpenDoorTest, LoggingInByHandAtTheDoorsOpensThem) {
+    signedIn = false;
+    walkUp();
+    stay(3s);
+    EXPECT_EQ(attemptsMade, 0);
+    // The user types the password on the login screen; the login succeeds.
+    signedIn = true;
+    opener->signedIn();
+    stay(1min);
+    EXPECT_EQ(door->opened(), 1);
+    EXPECT_EQ(scene.recorder.saved, (Saved{{"a1b2c3", "01"}}));
+}
+
+// A failed automatic opening tells why, as a tapped one does; the next try is the next approach.
+TEST_F(AutoOpenDoorTest, AFailedOpeningSaysWhyAndWaitsForTheNextApproach) {
+    scene = test::DoorScene{};
+    attemptsMade = 0;
+    Behaviour refuses;
+    refuses.refuseOpens = SimulatedDoorController::kAlways;
+    build(refuses);
+    walkUp();
+    stay(1min);
+    ASSERT_EQ(attemptsMade, 1);
+    EXPECT_EQ(alerts.alerts, (std::vector<std::array<std::string, 3>>{{"", OpenDoorController::kRefused, "确定"}}));
+    walkAway();
+    stay(kExitTimeout + kHoldTime - 1s);
+    walkUp();
+    stay(1min);
+    EXPECT_EQ(attemptsMade, 1) << "back within the hold time: the same approach";
+    walkAway();
+    stay(kExitTimeout + kHoldTime + 1s);
+    walkUp();
+    stay(1min);
+    EXPECT_EQ(attemptsMade, 2);
+    EXPECT_EQ(alerts.alerts.size(), 2u);
+}
+
 TEST_F(AutoOpenDoorTest, SigningOutEndsTheRunningAttemptBeforeTheDoorOpens) {
     walkUp();
     stay(200ms);
@@ -152,21 +256,23 @@ TEST_F(AutoOpenDoorTest, SigningOutEndsTheRunningAttemptBeforeTheDoorOpens) {
 TEST_F(AutoOpenDoorTest, AnInsideReportDuringAnAttemptStartsNoSecondOne) {
     scene = test::DoorScene{};
     attemptsMade = 0;
-    Behaviour hanging;
-    hanging.hangConnect = true;
-    build(hanging);
+    // A door that never answers holds its attempt up to the attempt's bound of 12.5 seconds.
+    Behaviour silent;
+    silent.silent = true;
+    build(silent);
     walkUp();
-    stay(5s);
+    stay(2s);
     ASSERT_TRUE(opener->attemptRunning());
     walkAway();
     stay(kExitTimeout + kHoldTime + 1s);
     walkUp();
-    stay(5s);
+    stay(500ms);
     opener->opendoor();
-    stay(1s);
+    stay(500ms);
+    ASSERT_TRUE(opener->attemptRunning());
     EXPECT_EQ(attemptsMade, 1) << "the first attempt still runs";
     stay(1min);
-    EXPECT_FALSE(opener->attemptRunning()) << "its deadline ended it";
+    EXPECT_FALSE(opener->attemptRunning()) << "its bound ended it";
     EXPECT_EQ(attemptsMade, 1);
 }
 
@@ -226,6 +332,73 @@ TEST_F(AutoOpenDoorTest, SoakOfApproachesOnAFlappingSignal) {
     EXPECT_EQ(static_cast<int>(scene.recorder.saved.size()), expected);
     EXPECT_EQ(attemptsMade, expected);
     EXPECT_LE(slowest, 1s);
+}
+
+// A thousand launches of the app at the doors: the login of the start answers at a random time
+// before or after the region's first "inside", and the signal flaps meanwhile. Every launch whose
+// login succeeds opens the door exactly once, after the login; none whose login fails opens it.
+TEST_F(AutoOpenDoorTest, SoakOfLaunchesAtTheDoors) {
+    const auto level = spdlog::get_level();
+    spdlog::set_level(spdlog::level::err);
+    std::mt19937 random(20161225);
+    auto between = [&](std::chrono::milliseconds low, std::chrono::milliseconds high) {
+        return std::chrono::milliseconds(std::uniform_int_distribution<long>(low.count(), high.count())(random));
+    };
+    int expected = 0;
+    int opened = 0;
+    for (int launch = 0; launch < 1000; ++launch) {
+        scene = test::DoorScene{};
+        attemptsMade = 0;
+        signedIn = false;
+        build({});
+        beacon->setLoss(0.3, static_cast<unsigned>(launch));
+        const bool succeeds = std::bernoulli_distribution(0.8)(random);
+        expected += succeeds ? 1 : 0;
+        // At the doors from the start; the login answers within the hold time of the first report.
+        walkUp();
+        const Date launched = scene.clock.now();
+        const Date answer = launched + between(0ms, kHoldTime - 500ms);
+        bool answered = false;
+        // Runs the clock for the span, or until `done`; the login answers when it is due.
+        auto run = [&](std::chrono::microseconds span, const std::function<bool()>& done) {
+            const Date end = scene.clock.now() + span;
+            while (scene.clock.now() < end && !(done && done())) {
+                scene.clock.runUntil([&] { return (done && done()) || (!answered && scene.clock.now() >= answer); },
+                                     end - scene.clock.now());
+                if (!answered && scene.clock.now() >= answer) {
+                    answered = true;
+                    if (succeeds) {
+                        signedIn = true;
+                        opener->signedIn();
+                    }
+                }
+            }
+        };
+        // Flapping: gaps in the signal shorter than the exit time plus the hold time, each after
+        // the phone was heard again.
+        const Date until = launched + 20s;
+        while (scene.clock.now() < until) {
+            run(between(50ms, 800ms), nullptr);
+            if (std::bernoulli_distribution(0.1)(random)) {
+                walkAway();
+                run(between(100ms, kExitTimeout + kHoldTime - 1500ms), nullptr);
+                const std::size_t heard = beacon->timesHeard();
+                walkUp();
+                run(5s, [&] { return beacon->timesHeard() > heard; });
+            }
+        }
+        stay(15s);  // past the bound of any attempt started by now
+        ASSERT_TRUE(answered);
+        ASSERT_EQ(door->opened(), succeeds ? 1 : 0) << "launch " << launch;
+        ASSERT_EQ(attemptsMade, succeeds ? 1 : 0) << "launch " << launch;
+        for (const auto& command : door->commands()) {
+            ASSERT_GE(command.at, answer) << "launch " << launch << ": nothing before the login";
+        }
+        opened += door->opened();
+    }
+    spdlog::set_level(level);
+    EXPECT_EQ(opened, expected);
+    EXPECT_GT(expected, 700);
 }
 
 }  // namespace

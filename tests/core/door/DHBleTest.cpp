@@ -86,6 +86,8 @@ TEST_F(DHBleTest, ANewScanReplacesTheRunningScansTimer) {
     EXPECT_EQ(events.scanEnds, 1);
 }
 
+// A link that cannot be made, or made ready, says so once: 1 for the connection, 2 for its
+// preparation, also when a step is never answered (after its bound, not before).
 TEST_F(DHBleTest, LinkPreparationFailuresNeverReportReady) {
     struct Case {
         const char* name;
@@ -94,9 +96,11 @@ TEST_F(DHBleTest, LinkPreparationFailuresNeverReportReady) {
     };
     const Case cases[] = {
         {"connection fails", [](auto& b) { b.failConnect = true; }, {1}},
-        {"service discovery fails", [](auto& b) { b.failServiceDiscovery = true; }, {}},
-        {"no FFE6", [](auto& b) { b.hideCharacteristic = true; }, {}},
-        {"notifications refused", [](auto& b) { b.failNotify = true; }, {}},
+        {"connection hangs", [](auto& b) { b.hangConnect = true; }, {1}},
+        {"service discovery fails", [](auto& b) { b.failServiceDiscovery = true; }, {2}},
+        {"service discovery hangs", [](auto& b) { b.hangServiceDiscovery = true; }, {2}},
+        {"no FFE6", [](auto& b) { b.hideCharacteristic = true; }, {2}},
+        {"notifications refused", [](auto& b) { b.failNotify = true; }, {2}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -109,6 +113,9 @@ TEST_F(DHBleTest, LinkPreparationFailuresNeverReportReady) {
         driver.setActivePeripheral(door->identity().id);
         driver.connectDevice(door->identity().id);
         scene.clock.advance(1s);
+        const bool hangs = behaviour.hangConnect || behaviour.hangServiceDiscovery;
+        EXPECT_EQ(events.connectStatus, hangs ? std::vector<std::int64_t>{} : c.status);
+        scene.clock.advance(5s);
         EXPECT_EQ(events.connectStatus, c.status);
         EXPECT_FALSE(driver.openDevice(door->identity().id, test::kTestDevice, test::kTestPassword));
         EXPECT_TRUE(door->writes().empty());

@@ -24,8 +24,12 @@ struct FakeDoorAccess final : DoorAccessSource {
 
 struct RecordingRecorder final : OpenDoorRecorder {
     std::vector<std::pair<std::string, std::string>> saved;
-    void saveOpenDoorList(const std::string& deviceId, const std::string& openType) override {
-        saved.emplace_back(deviceId, openType);
+    bool keeps = true;  // false: a store that refuses every record
+    bool saveOpenDoorList(const std::string& deviceId, const std::string& openType) override {
+        if (keeps) {
+            saved.emplace_back(deviceId, openType);
+        }
+        return keeps;
     }
 };
 

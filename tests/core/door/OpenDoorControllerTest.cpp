@@ -51,6 +51,18 @@ TEST_F(OpenDoorTest, TheNearestPermittedDoorOpensInTheFirstPassAndIsRecorded) {
     }
 }
 
+// Without a store to keep it in, the opening is not said to be recorded.
+TEST_F(OpenDoorTest, AnOpeningThatCannotBeRecordedSaysSo) {
+    scene.permit({"00A1B2C3"});
+    const auto door = scene.addDoor("ZQ00A1B2C3");
+    scene.recorder.keeps = false;
+    const auto attempt = scene.start();
+    scene.runAttempt();
+    EXPECT_EQ(onlyResult(*attempt).code, "0");
+    EXPECT_EQ(onlyResult(*attempt).value, OpenDoorController::kOpenedNotRecorded);
+    EXPECT_EQ(door->opened(), 1);
+}
+
 TEST_F(OpenDoorTest, ADoorNotInTheListIsNeverWrittenTo) {
     scene.permit({"00A1B2C3"});
     const auto stranger = scene.addDoor("ZQ11111111", -40);
@@ -125,7 +137,7 @@ TEST_F(OpenDoorTest, RefusalsGetFourResendsPerLinkThenTheNextPass) {
     const auto attempt = scene.start();
     scene.runAttempt();
 
-    EXPECT_EQ(onlyResult(*attempt).value, kNoDoor);
+    EXPECT_EQ(onlyResult(*attempt).value, OpenDoorController::kRefused) << "the door was found and refused";
     // Five opens on the first link, one on the second (the count is never reset), and the door is
     // not reported again in the last pass.
     EXPECT_EQ(door->opensReceived(), 6);
@@ -143,8 +155,8 @@ TEST_F(OpenDoorTest, ASilentControllerEndsTheAttemptByTheEndOfTheThreePasses) {
     scene.runAttempt();
 
     const auto& result = onlyResult(*attempt);
-    EXPECT_EQ(result.value, kNoDoor);
-    EXPECT_LE(result.at, scene.at(13.0)) << "about when the three passes of scanning would end";
+    EXPECT_EQ(result.value, OpenDoorController::kNoAnswer);
+    EXPECT_LE(result.at, scene.at(12.5)) << "by the time the three passes of scanning end";
     ASSERT_GE(door->opensReceived(), 2);
     for (std::size_t i = 1; i < door->commands().size(); ++i) {
         EXPECT_NE(door->commands()[i].packedTime, door->commands()[i - 1].packedTime)
@@ -186,7 +198,8 @@ TEST_F(OpenDoorTest, AControllerWithAnotherSecretIsNeverOpened) {
         const auto door = scene.addDoor("ZQ00A1B2C3", -60, {}, c.key);
         const auto attempt = scene.start(false, BleAdapterState::PoweredOn, c.settings);
         scene.runAttempt();
-        EXPECT_EQ(onlyResult(*attempt).value, kNoDoor);
+        // Its replies name another secret, or it cannot read the command: no answer counts.
+        EXPECT_EQ(onlyResult(*attempt).value, OpenDoorController::kNoAnswer);
         EXPECT_EQ(door->opened(), 0);
         EXPECT_TRUE(scene.recorder.saved.empty());
         EXPECT_EQ(scene.feedback.vibrations, 0);
@@ -226,7 +239,7 @@ TEST_F(OpenDoorTest, BrokenRepliesAreIgnoredAndTheNextGoodOneCounts) {
     scene.addDoor("ZQ00A1B2C3", -60, alwaysBroken);
     const auto attempt = scene.start();
     scene.runAttempt();
-    EXPECT_EQ(onlyResult(*attempt).value, kNoDoor);
+    EXPECT_EQ(onlyResult(*attempt).value, OpenDoorController::kNoAnswer);
     EXPECT_TRUE(scene.recorder.saved.empty());
 }
 
@@ -288,7 +301,7 @@ TEST_F(OpenDoorTest, ARefusalInTheLastPassIsNotResent) {
     const auto attempt = scene.start();
     scene.runAttempt();
     const auto& result = onlyResult(*attempt);
-    EXPECT_EQ(result.value, kNoDoor);
+    EXPECT_EQ(result.value, OpenDoorController::kRefused);
     EXPECT_EQ(result.at, scene.at(12.5)) << "reported when the last pass ends";
     EXPECT_EQ(door->opensReceived(), 1);
     EXPECT_EQ(attempt->delegate.disconnects, 1);
@@ -314,45 +327,110 @@ TEST_F(OpenDoorTest, AFailedConnectionIsTheOnlyResult) {
     }
 }
 
-TEST_F(OpenDoorTest, AnAttemptThatWouldHangEndsAtItsDeadline) {
+// Wherever an attempt stalls, its own bound ends it with that cause, and the whole attempt ends by
+// 12.5 seconds from its start.
+TEST_F(OpenDoorTest, EachStallPointEndsTheAttemptInTimeWithItsCause) {
     struct Case {
         const char* name;
-        Behaviour behaviour;
+        void (*set)(Behaviour&, const DoorScene&);
+        std::string value;
+        double by;  // seconds from the start, at the latest
     };
-    Behaviour hangs;
-    hangs.hangConnect = true;
-    Behaviour noCharacteristic;
-    noCharacteristic.hideCharacteristic = true;
-    const Case cases[] = {{"connection hangs", hangs}, {"link never ready", noCharacteristic}};
+    const std::string connectFailed = std::string(OpenDoorController::kConnectFailed) + "1";
+    const Case cases[] = {
+        {"scan: no door answers the scan", [](Behaviour& b, const DoorScene&) { b.advertiseFrom = Date::max(); },
+         kNoDoor, 12.5},
+        {"connect: the connection hangs", [](Behaviour& b, const DoorScene&) { b.hangConnect = true; },
+         connectFailed, 0.6 + 4.0},
+        {"services: never discovered", [](Behaviour& b, const DoorScene&) { b.hangServiceDiscovery = true; },
+         OpenDoorController::kLinkNotReady, 0.7 + 2.0},
+        {"services: no FFE6", [](Behaviour& b, const DoorScene&) { b.hideCharacteristic = true; },
+         OpenDoorController::kLinkNotReady, 0.7},
+        {"services: notifications refused", [](Behaviour& b, const DoorScene&) { b.failNotify = true; },
+         OpenDoorController::kLinkNotReady, 0.7},
+        {"write: nothing goes through", [](Behaviour& b, const DoorScene&) { b.failWrites = true; },
+         OpenDoorController::kWriteFailed, 0.7},
+        {"reply: never comes", [](Behaviour& b, const DoorScene&) { b.silent = true; },
+         OpenDoorController::kNoAnswer, 12.5},
+        {"reply: a silent door first seen late in the last pass",
+         [](Behaviour& b, const DoorScene& scene) {
+             b.silent = true;
+             b.advertiseFrom = scene.at(12.3);
+         },
+         OpenDoorController::kNoAnswer, 12.5},
+        {"connect: a door first seen as the last pass ends",
+         [](Behaviour& b, const DoorScene& scene) {
+             b.hangConnect = true;
+             b.advertiseFrom = scene.at(12.35);
+         },
+         connectFailed, 12.5},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         scene = DoorScene{};
         scene.permit({"00A1B2C3"});
-        const auto door = scene.addDoor("ZQ00A1B2C3", -60, c.behaviour);
+        Behaviour behaviour;
+        c.set(behaviour, scene);
+        const auto door = scene.addDoor("ZQ00A1B2C3", -60, behaviour);
         const auto attempt = scene.start();
         scene.runAttempt();
         const auto& result = onlyResult(*attempt);
-        EXPECT_EQ(result.value, kNoDoor);
-        EXPECT_EQ(result.at, scene.at(30.0));
+        EXPECT_EQ(result.value, c.value);
+        EXPECT_LE(result.at, scene.at(c.by));
+        EXPECT_TRUE(scene.recorder.saved.empty());
         EXPECT_EQ(attempt->central->linkState(door->identity().id), BleLinkState::Disconnected) << "link closed";
     }
 }
 
-TEST_F(OpenDoorTest, BluetoothOffAtCreationWaitsForItOrTheDeadline) {
+TEST_F(OpenDoorTest, BluetoothThatIsOffOrMissingIsSaidAtOnce) {
+    struct Case {
+        BleAdapterState state;
+        const char* value;
+        double at;
+    };
+    const Case cases[] = {
+        {BleAdapterState::PoweredOff, OpenDoorController::kBluetoothOff, 0},
+        {BleAdapterState::Unsupported, OpenDoorController::kNoBluetooth, 0},
+        {BleAdapterState::Unauthorized, OpenDoorController::kBluetoothDenied, 0},
+        // An adapter still on its way: the attempt waits for it, within its bound.
+        {BleAdapterState::Unknown, OpenDoorController::kBluetoothNotReady, 12.5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        scene = DoorScene{};
+        scene.permit({"00A1B2C3"});
+        const auto door = scene.addDoor("ZQ00A1B2C3");
+        const auto attempt = scene.start(false, c.state);
+        scene.runAttempt();
+        EXPECT_EQ(onlyResult(*attempt).value, c.value);
+        EXPECT_EQ(onlyResult(*attempt).at, scene.at(c.at));
+        EXPECT_EQ(door->connections(), 0);
+    }
+
+    // Switched off during the attempt: said then, and the attempt is over.
+    scene = DoorScene{};
     scene.permit({"00A1B2C3"});
-    const auto door = scene.addDoor("ZQ00A1B2C3");
-    const auto waits = scene.start(false, BleAdapterState::PoweredOff);
-    scene.clock.advance(5s);
-    EXPECT_TRUE(waits->delegate.results.empty());
+    Behaviour late;
+    late.advertiseFrom = scene.at(5.0);
+    const auto door = scene.addDoor("ZQ00A1B2C3", -60, late);
+    const auto attempt = scene.start();
+    scene.clock.advance(1s);
+    attempt->central->setAdapterState(BleAdapterState::PoweredOff);
+    scene.clock.advance(100ms);
+    attempt->central->setAdapterState(BleAdapterState::PoweredOn);
+    scene.runAttempt();
+    EXPECT_EQ(onlyResult(*attempt).value, OpenDoorController::kBluetoothOff);
+    EXPECT_EQ(door->connections(), 0);
+
+    // An adapter that comes on after a while still gives a normal attempt.
+    scene = DoorScene{};
+    scene.permit({"00A1B2C3"});
+    const auto ready = scene.addDoor("ZQ00A1B2C3");
+    const auto waits = scene.start(false, BleAdapterState::Unknown);
+    scene.clock.advance(2s);
     waits->central->setAdapterState(BleAdapterState::PoweredOn);
     scene.runAttempt();
     EXPECT_EQ(onlyResult(*waits).value, kOpened);
-
-    const auto neverOn = scene.start(false, BleAdapterState::PoweredOff);
-    const Date started = scene.clock.now();
-    scene.runAttempt();
-    EXPECT_EQ(onlyResult(*neverOn).value, kNoDoor);
-    EXPECT_EQ(onlyResult(*neverOn).at, started + 30s);
 }
 
 TEST_F(OpenDoorTest, AFinishedAttemptNeverStartsAgain) {
@@ -369,16 +447,18 @@ TEST_F(OpenDoorTest, AFinishedAttemptNeverStartsAgain) {
     EXPECT_EQ(scene.recorder.saved.size(), 1u);
 }
 
-TEST_F(OpenDoorTest, AKeyThatIsNotSixteenBytesRefusesOpening) {
+TEST_F(OpenDoorTest, DoorSecretsNotSetUpAreSaidAtOnce) {
     scene.permit({"00A1B2C3"});
     const auto door = scene.addDoor("ZQ00A1B2C3");
     for (const std::size_t size : {0u, 15u, 17u}) {
         SCOPED_TRACE(size);
         DoorSettings settings = test::testSettings();
         settings.key.resize(size, 0);
+        const Date started = scene.clock.now();
         const auto attempt = scene.start(false, BleAdapterState::PoweredOn, settings);
         scene.runAttempt();
-        EXPECT_EQ(onlyResult(*attempt).value, kNoDoor);
+        EXPECT_EQ(onlyResult(*attempt).value, OpenDoorController::kDoorsNotSetUp);
+        EXPECT_EQ(onlyResult(*attempt).at, started);
         EXPECT_EQ(door->connections(), 0);
         EXPECT_EQ(scene.clock.pendingTimers(), 0u) << "nothing scans: the central was never used";
     }

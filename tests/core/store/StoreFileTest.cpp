@@ -3,6 +3,8 @@
 
 #include <sys/stat.h>
 
+#include "Business/BusinessManager/OpenDoorHistoryEntityManager.h"
+#include "DataAccess/Accessor/OpenDoorHistoryEntityAccessor.h"
 #include "DataAccess/Accessor/ReportEntityAccessor.h"
 #include "DataAccess/Accessor/VistorEntityAccessor.h"
 #include "StoreFixture.h"
@@ -128,6 +130,58 @@ INSTANTIATE_TEST_SUITE_P(
         UnreadableCase{"fromANewerVersion",
                        [](StoreFileTest& t) { t.execRaw("CREATE TABLE Later (x); PRAGMA user_version = 99"); }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The door openings exist only on this phone until they are uploaded: a damaged store moved aside
+// gives them, their upload marks and the accounts to the new store; the lists come again from the
+// server and stay behind.
+TEST_F(StoreFileTest, ADamagedStoreGivesItsDoorOpeningsAndAccountsToTheNewOne) {
+    execRaw(
+        "INSERT INTO OpenDoorHistoryEntity (systemAccountID, communityID, deviceId, openTime, openType) VALUES "
+        "('13800000001', 'C1', 'a1b2c3', 1426000000000001, '01'), "
+        "('13800000001', 'C1', 'd4', 1426000000000002, '02');"
+        "INSERT INTO SystemConfig (\"key\", value, systemAccountID, communityID) VALUES "
+        "('KEY_UPLOAD_OPENDOOR_TIMESTAMP_MORE', '2015-03-10 23:06:40', '13800000001', 'C1'), "
+        "('KEY_REPORT_PAGE_MARK', '7', '13800000001', 'C1');"
+        "INSERT INTO SystemAccount (accountName, userID, loginOrder) VALUES ('13800000001', '13800000001', 1)");
+    fillWithReports();
+    closeStore();
+    zeroLastPage();
+    const std::string bytes = readFile(storeFile());
+
+    open();
+    ASSERT_TRUE(store->isOpen());
+    ASSERT_TRUE(store->movedAsideFile());
+    ASSERT_TRUE(store->carriedOver());
+    EXPECT_EQ(store->carriedOver()->doorOpenings, 2);
+    EXPECT_EQ(store->carriedOver()->accounts, 1);
+    EXPECT_TRUE(store->carriedOver()->complete);
+    EXPECT_EQ(readFile(*store->movedAsideFile()), bytes) << "the moved file stays as it was found";
+
+    const auto openings = OpenDoorHistoryEntityAccessor(scope).openDoorHistoryEntitysWithUpdateTime(std::nullopt);
+    ASSERT_EQ(openings.size(), 2u);
+    EXPECT_EQ(openings[0]->deviceId(), "a1b2c3");
+    EXPECT_EQ(openings[0]->openTime(), at(1426000000, 1));
+    EXPECT_EQ(openings[1]->openType(), "02");
+    EXPECT_EQ(countRows("SystemConfig"), 1) << "only the upload mark comes over";
+    EXPECT_EQ(countRows("SystemAccount"), 1);
+    EXPECT_EQ(countRows("ReportEntity"), 0);
+    EXPECT_EQ(StoreCarryOver::kDoorUploadMarkKey, std::string(OpenDoorHistoryEntityManager::kUploadMarkKey));
+    expectWorkingStore();
+    EXPECT_FALSE(store->carriedOver()) << "told once: the next start has nothing to tell";
+}
+
+TEST_F(StoreFileTest, AStoreWithNothingReadableCarriesNothingAndSaysSo) {
+    store.reset();
+    writeFile(storeFile(), std::string(4096, 'x'));
+    fs::remove(storeFile().string() + "-wal");
+    fs::remove(storeFile().string() + "-shm");
+    open();
+    ASSERT_TRUE(store->isOpen());
+    ASSERT_TRUE(store->movedAsideFile());
+    ASSERT_TRUE(store->carriedOver());
+    EXPECT_EQ(store->carriedOver()->doorOpenings, 0);
+    EXPECT_FALSE(store->carriedOver()->complete);
+}
 
 // Damage that a read meets while the app runs is kept in mind: the next start moves the file aside.
 TEST_F(StoreFileTest, DamageFoundWhileRunningMovesTheFileAsideAtTheNextStart) {

@@ -17,8 +17,9 @@ constexpr std::size_t kArgumentsAt = 11;
 
 }  // namespace
 
-DHBle::DHBle(std::unique_ptr<BleCentral> central, TimerSource& timers, const Clock& clock, const DoorKey& key)
-    : central_(std::move(central)), timers_(timers), clock_(clock), key_(key), reader_(key) {
+DHBle::DHBle(std::unique_ptr<BleCentral> central, TimerSource& timers, const Clock& clock, const DoorKey& key,
+             LinkBounds bounds)
+    : central_(std::move(central)), timers_(timers), clock_(clock), key_(key), reader_(key), bounds_(bounds) {
     central_->setDelegate(this);
 }
 
@@ -83,8 +84,43 @@ void DHBle::setActivePeripheral(std::optional<std::string> id) {
 }
 
 void DHBle::connectDevice(const std::string& id) {
-    if (central_->linkState(id) == BleLinkState::Disconnected) {
-        central_->connect(id);
+    if (central_->linkState(id) != BleLinkState::Disconnected) {
+        return;
+    }
+    central_->connect(id);
+    if (active_ != id) {
+        return;
+    }
+    linkStep_ = TimerHandle(timers_, bounds_.connect, [this, id] {
+        spdlog::warn("the connection to {} was not made within {} ms; given up", id, bounds_.connect.count());
+        central_->disconnect(id);
+        if (delegate_) {
+            delegate_->connectDeviceCallBack(1);
+        }
+    });
+}
+
+DHBle::LinkStage DHBle::linkStage() const {
+    if (!active_) {
+        return LinkStage::None;
+    }
+    if (link_ && link_->id == *active_) {
+        return link_->ready ? LinkStage::Ready : LinkStage::Preparing;
+    }
+    return central_->linkState(*active_) == BleLinkState::Disconnected ? LinkStage::None : LinkStage::Connecting;
+}
+
+void DHBle::boundStep(std::chrono::milliseconds bound, const char* step) {
+    linkStep_ = TimerHandle(timers_, bound, [this, step, bound] {
+        preparationFailed(fmt::format("no answer to the {} within {} ms", step, bound.count()));
+    });
+}
+
+void DHBle::preparationFailed(const std::string& why) {
+    linkStep_.cancel();
+    spdlog::warn("the link to {} cannot be made ready: {}", link_ ? link_->id : std::string("?"), why);
+    if (delegate_) {
+        delegate_->connectDeviceCallBack(2);
     }
 }
 
@@ -136,7 +172,9 @@ bool DHBle::send(const std::string& id, const DoorPayload& plain) {
         return false;
     }
     const std::size_t first = std::min(frame->size(), kDoorWriteBlock);
-    writeBlock(id, {frame->data(), first});
+    if (!writeBlock(id, {frame->data(), first})) {
+        return false;
+    }
     if (frame->size() > first) {
         // The controllers take 20 bytes at a time; the rest follows after a pause. A new long frame
         // replaces a block still waiting.
@@ -167,11 +205,13 @@ bool DHBle::answersTheCommand(const DoorPayload& reply) const {
     return passwordMatches && deviceMatches;
 }
 
-void DHBle::writeBlock(const std::string& id, std::span<const std::uint8_t> block) {
+bool DHBle::writeBlock(const std::string& id, std::span<const std::uint8_t> block) {
     const bool withResponse = !link_->writeWithoutResponse;
     if (!central_->write(id, kDoorServiceUuid, kDoorCharacteristicUuid, block, withResponse)) {
         spdlog::warn("Could not find characteristic with UUID FFE6 on service with UUID FFE0 on peripheral {}", id);
+        return false;
     }
+    return true;
 }
 
 void DHBle::centralStateChanged(BleAdapterState state) {
@@ -208,12 +248,16 @@ void DHBle::peripheralConnected(const std::string& id) {
         return;
     }
     link_ = Link{.id = id};
+    boundStep(bounds_.step, "service discovery");
     central_->discoverServices(id);
     central_->stopScan();
 }
 
 void DHBle::peripheralConnectFailed(const std::string& id, const std::string& error) {
     spdlog::warn("failed to connect to peripheral {}: {}", id, error);
+    if (active_ == id) {
+        linkStep_.cancel();
+    }
     if (active_ == id && delegate_) {
         delegate_->connectDeviceCallBack(1);
     }
@@ -234,6 +278,7 @@ void DHBle::peripheralDisconnected(const std::string& id) {
 
 void DHBle::endActiveLink() {
     link_.reset();
+    linkStep_.cancel();
     secondBlock_.cancel();
     reader_.reset();
 }
@@ -245,12 +290,15 @@ void DHBle::servicesDiscovered(const std::string& id, const std::vector<std::uin
     }
     if (error) {
         spdlog::warn("Service discovery was unsuccessfull ! {}", *error);
+        preparationFailed("service discovery failed");
         return;
     }
     if (std::find(services.begin(), services.end(), kDoorServiceUuid) == services.end()) {
         spdlog::warn("Could not find service with UUID FFE0 on peripheral with UUID {}", id);
+        preparationFailed("no service FFE0");
         return;
     }
+    boundStep(bounds_.step, "characteristic discovery");
     central_->discoverCharacteristics(id, kDoorServiceUuid);
 }
 
@@ -261,16 +309,19 @@ void DHBle::characteristicsDiscovered(const std::string& id, std::uint16_t servi
     }
     if (error) {
         spdlog::warn("Characteristic discorvery unsuccessfull ! {}", *error);
+        preparationFailed("characteristic discovery failed");
         return;
     }
     const auto found = std::find_if(characteristics.begin(), characteristics.end(),
                                     [](const BleCharacteristic& c) { return c.uuid == kDoorCharacteristicUuid; });
     if (found == characteristics.end()) {
         spdlog::warn("Could not find characteristic with UUID FFE6 on service with UUID FFE0 on peripheral {}", id);
+        preparationFailed("no characteristic FFE6");
         return;
     }
     link_->writeWithoutResponse = found->writeWithoutResponse;
     spdlog::debug("Try to open notify");
+    boundStep(bounds_.step, "notification switch");
     central_->setNotify(id, kDoorServiceUuid, kDoorCharacteristicUuid, true);
 }
 
@@ -282,8 +333,12 @@ void DHBle::notificationStateChanged(const std::string& id, std::uint16_t servic
     if (error || !enabled) {
         spdlog::warn("Error in setting notification state for characteristic FFE6 of service FFE0 of {}. Error code was {}",
                      id, error.value_or("notifications off"));
+        if (!link_->ready) {
+            preparationFailed("notifications could not be switched on");
+        }
         return;
     }
+    linkStep_.cancel();
     link_->ready = true;
     reader_.reset();
     if (delegate_) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -26,7 +27,9 @@ class DHBleDelegate {
 public:
     virtual ~DHBleDelegate() = default;
     virtual void initializeStausCallBack(BleAdapterState state) {}
-    // 0: the link is ready for commands; 1: the connection failed.
+    // 0: the link is ready for commands; 1: the connection failed or was not made in time; 2: the
+    // link came up but could not be made ready (services, characteristic or notifications failed
+    // or did not answer in time).
     virtual void connectDeviceCallBack(std::int64_t status) {}
     // The link to the active controller ended.
     virtual void disconnectDeviceCallBack() {}
@@ -45,6 +48,12 @@ public:
     virtual void readInputCallBack(std::int64_t status, std::uint8_t inputStatus) {}
 };
 
+// How long making a door link may take: the connection, and each step of preparing it.
+struct DoorLinkBounds {
+    std::chrono::milliseconds connect{4'000};
+    std::chrono::milliseconds step{2'000};
+};
+
 // The door controllers' driver: finds controllers that advertise FFE0, reports each once, connects
 // one, prepares its link (FFE0, FFE6, notifications on), writes encrypted command frames in blocks
 // of 20 bytes and turns reply frames into delegate calls. All of its state belongs to this
@@ -53,9 +62,17 @@ public:
 // written there: the same command byte, device number and password. A stray or stale reply, or
 // one of another door or password, is dropped with a log line. The replies carry no nonce, so a
 // replayed earlier reply of the same door to the same command cannot be told apart.
+//
+// Every step of making a link has a bound, so a link never hangs: a connection not made within
+// `connect` reports 1 (and is cancelled); each step of preparing it (services, characteristics,
+// notifications) that fails or stays unanswered for `step` reports 2.
 class DHBle final : private BleCentralDelegate {
 public:
-    DHBle(std::unique_ptr<BleCentral> central, TimerSource& timers, const Clock& clock, const DoorKey& key);
+    using LinkBounds = DoorLinkBounds;
+    enum class LinkStage { None, Connecting, Preparing, Ready };
+
+    DHBle(std::unique_ptr<BleCentral> central, TimerSource& timers, const Clock& clock, const DoorKey& key,
+          LinkBounds bounds = {});
     ~DHBle() override;
 
     void setDelegate(DHBleDelegate* delegate) { delegate_ = delegate; }
@@ -75,6 +92,8 @@ public:
     // Moving away from a link stops reading it at once, before its end is reported.
     void setActivePeripheral(std::optional<std::string> id);
     BleLinkState linkState(const std::string& id) const { return central_->linkState(id); }
+    // How far the active controller's link has come.
+    LinkStage linkStage() const;
 
     void connectDevice(const std::string& id);
     void disconnectDevice(const std::string& id);
@@ -135,8 +154,11 @@ private:
     bool answersTheCommand(const DoorPayload& reply) const;
 
     bool send(const std::string& id, const DoorPayload& plain);
-    void writeBlock(const std::string& id, std::span<const std::uint8_t> block);
+    bool writeBlock(const std::string& id, std::span<const std::uint8_t> block);
     void endActiveLink();
+    // Bounds the next step of making the active link.
+    void boundStep(std::chrono::milliseconds bound, const char* step);
+    void preparationFailed(const std::string& why);
     void dispatch(const DoorReply& reply);
 
     void centralStateChanged(BleAdapterState state) override;
@@ -163,8 +185,10 @@ private:
     std::vector<DoorPeripheral> peripherals_;
     std::optional<std::string> active_;
     std::optional<Link> link_;
+    LinkBounds bounds_;
     TimerHandle scanTimer_;
     TimerHandle secondBlock_;
+    TimerHandle linkStep_;
 };
 
 }  // namespace briarton

@@ -54,6 +54,11 @@ std::optional<DoorKey> DoorSettings::doorKey() const {
 
 DoorSettings DoorSettings::fromText(std::string_view keyHex, std::string_view password) {
     DoorSettings settings;
+    if (keyHex.empty() && password.empty()) {
+        spdlog::warn("the door settings {} and {} are not set: no door opens (see the README)", kKeySetting,
+                     kPasswordSetting);
+        return settings;
+    }
     const auto key = bytesFromHex(keyHex);
     const auto number = numberFromText(password);
     // The values themselves stay out of the log.

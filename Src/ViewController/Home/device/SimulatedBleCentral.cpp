@@ -176,6 +176,9 @@ void SimulatedBleCentral::discoverServices(const std::string& id) {
         return;
     }
     const bool fail = peer->controller->behaviour().failServiceDiscovery;
+    if (peer->controller->behaviour().hangServiceDiscovery) {
+        return;
+    }
     deliverOnLink(id, timing_.gatt, [id, fail](BleCentralDelegate& d, Peer&) {
         d.servicesDiscovered(id, fail ? std::vector<std::uint16_t>{} : std::vector{kDoorServiceUuid},
                              fail ? BleError{"service discovery failed"} : std::nullopt);
@@ -215,7 +218,8 @@ bool SimulatedBleCentral::write(const std::string& id, std::uint16_t service, st
                                 std::span<const std::uint8_t> bytes, bool withResponse) {
     Peer* peer = find(id);
     if (!peer || peer->state != BleLinkState::Connected || service != kDoorServiceUuid ||
-        characteristic != kDoorCharacteristicUuid || peer->controller->behaviour().hideCharacteristic) {
+        characteristic != kDoorCharacteristicUuid || peer->controller->behaviour().hideCharacteristic ||
+        peer->controller->behaviour().failWrites) {
         return false;
     }
     auto answer = peer->link->write(bytes, clock_.now());

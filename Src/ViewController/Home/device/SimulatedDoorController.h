@@ -55,6 +55,8 @@ public:
         bool failConnect = false;
         bool hangConnect = false;
         bool failServiceDiscovery = false;
+        bool hangServiceDiscovery = false;   // the service discovery is never answered
+        bool failWrites = false;             // the link is ready, but no write goes through
         bool failNotify = false;
         bool hideCharacteristic = false;
         std::size_t notificationSize = kDoorWriteBlock;

@@ -2,15 +2,19 @@
 
 #include <spdlog/spdlog.h>
 
+#include "Foundation/DictionaryExtra.h"
+
 namespace briarton {
 
 AutoOpenDoorController::AutoOpenDoorController(TimerSource& timers, const Clock& clock, AttemptFactory makeAttempt,
-                                               std::function<bool()> signedIn, std::chrono::milliseconds holdTime)
+                                               std::function<bool()> signedIn, std::chrono::milliseconds holdTime,
+                                               DoorFeedback* feedback)
     : timers_(timers),
       clock_(clock),
       makeAttempt_(std::move(makeAttempt)),
       signedIn_(std::move(signedIn)),
-      holdTime_(holdTime) {}
+      holdTime_(holdTime),
+      feedback_(feedback) {}
 
 AutoOpenDoorController::~AutoOpenDoorController() = default;
 
@@ -31,11 +35,36 @@ void AutoOpenDoorController::didDetermineState(RegionState state, const BeaconRe
         return;
     }
     inside_ = true;
-    if (leftAt_ && clock_.now() - *leftAt_ < holdTime_) {
-        spdlog::info("door beacons: back within the hold time; no new opening");
+    if (approach_ && leftAt_ && clock_.now() - *leftAt_ < holdTime_) {
+        spdlog::info("door beacons: back within the hold time; the same approach");
+    } else {
+        approach_ = Approach{clock_.now()};
+    }
+    openForApproach();
+}
+
+void AutoOpenDoorController::openForApproach() {
+    if (!approach_ || approach_->spent || !inside_) {
         return;
     }
+    if (!signedIn_ || !signedIn_()) {
+        spdlog::info("door beacons: nobody is signed in; the approach waits for a login");
+        return;
+    }
+    approach_->spent = true;
     opendoor();
+}
+
+void AutoOpenDoorController::signedIn() {
+    if (!approach_ || approach_->spent) {
+        return;
+    }
+    if (clock_.now() - approach_->start > holdTime_) {
+        spdlog::info("door beacons: the login came after the hold time of the approach; no opening");
+        approach_->spent = true;
+        return;
+    }
+    openForApproach();
 }
 
 void AutoOpenDoorController::opendoor() {
@@ -58,10 +87,19 @@ void AutoOpenDoorController::opendoor() {
 void AutoOpenDoorController::signedOut() {
     disposal_.cancel();
     attempt_.reset();
+    if (approach_) {
+        approach_->spent = true;
+    }
 }
 
 void AutoOpenDoorController::openDoorResult(const Dict& result) {
     spdlog::info("Delegate扫描结果 {}", result.dump());
+    // The attempt has shown an expired key itself.
+    const auto code = textForKey(result, "code");
+    const auto value = textForKey(result, "value").value_or("");
+    if (feedback_ && code != "0" && value != OpenDoorController::kKeyExpired) {
+        feedback_->showAlert("", value, "确定");
+    }
     // Not from inside the attempt's own call.
     disposal_ = TimerHandle(timers_, std::chrono::milliseconds{0}, [this] { attempt_.reset(); });
 }

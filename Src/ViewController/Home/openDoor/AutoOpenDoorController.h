@@ -13,10 +13,13 @@
 namespace briarton {
 
 // Opens the door by itself when the phone comes into the door beacons' region. One approach gives
-// one attempt: an inside report while an attempt runs, while the phone stays inside, or within the
-// hold time after it left (a flapping signal) starts nothing, and nothing starts while nobody is
-// signed in. Each attempt is automatic, answers to this controller, and is destroyed once it has
-// ended, so no later Bluetooth report can start it again. Main thread only.
+// one attempt at most: an inside report while an attempt runs, while the phone stays inside, or
+// within the hold time after it left (a flapping signal) starts nothing new. Nothing starts while
+// nobody is signed in; an approach seen then waits for a login: when one succeeds within the hold
+// time of the approach, the door opens once the phone is inside (at once, or when it is back within
+// the hold time). A sign-out spends the approach. Each attempt is automatic, answers to this
+// controller, and is destroyed once it has ended, so no later Bluetooth report can start it again;
+// a failure is shown with its cause, and the next try is the next approach. Main thread only.
 class AutoOpenDoorController final : public BeaconRegionDelegate, private OpenDoorDelegate {
 public:
     // A new attempt, which starts by itself; nothing when none may start.
@@ -27,8 +30,10 @@ public:
     // Every beacon of the doors, whatever its major and minor, under the given identifier.
     static BeaconRegion doorRegion(std::string identifier);
 
+    // The feedback shows a failed attempt's cause; none: the log only.
     AutoOpenDoorController(TimerSource& timers, const Clock& clock, AttemptFactory makeAttempt,
-                           std::function<bool()> signedIn, std::chrono::milliseconds holdTime);
+                           std::function<bool()> signedIn, std::chrono::milliseconds holdTime,
+                           DoorFeedback* feedback = nullptr);
     ~AutoOpenDoorController() override;
     AutoOpenDoorController(const AutoOpenDoorController&) = delete;
     AutoOpenDoorController& operator=(const AutoOpenDoorController&) = delete;
@@ -37,12 +42,24 @@ public:
 
     // Starts an automatic attempt unless one runs or nobody is signed in.
     void opendoor();
-    // Ends the running attempt at once: a signed-out user's door must not open.
+    // A login has succeeded: an approach waiting for it opens the door.
+    void signedIn();
+    // Ends the running attempt at once and spends the approach: a signed-out user's door must not
+    // open.
     void signedOut();
 
     bool attemptRunning() const { return attempt_ != nullptr; }
 
 private:
+    // The approach: from an inside report after the phone had been away longer than the hold time.
+    struct Approach {
+        Date start;
+        bool spent = false;  // its attempt has started, or it can have none
+    };
+
+    // Starts the approach's attempt when the phone is inside and someone is signed in.
+    void openForApproach();
+
     void openDoorResult(const Dict& result) override;
     void disconnectDevice() override;
 
@@ -51,6 +68,8 @@ private:
     AttemptFactory makeAttempt_;
     std::function<bool()> signedIn_;
     std::chrono::milliseconds holdTime_;
+    DoorFeedback* feedback_;
+    std::optional<Approach> approach_;
     bool inside_ = false;
     std::optional<Date> leftAt_;
     std::unique_ptr<OpenDoorController> attempt_;

@@ -13,8 +13,6 @@ namespace {
 
 constexpr std::int64_t kLastPass = 3;
 constexpr std::int64_t kMaxResends = 4;
-// The three passes of 0.5, 2 and 10 seconds back to back.
-constexpr std::chrono::milliseconds kAllPasses{12'500};
 constexpr std::size_t kNameLength = 10;
 
 const char* stateName(BleAdapterState state) {
@@ -61,15 +59,17 @@ OpenDoorController::OpenDoorController(std::unique_ptr<BleCentral> central, Serv
     : services_(services), timings_(timings), devicePassword_(settings.devicePassword) {
     const auto key = settings.doorKey();
     if (!key) {
-        spdlog::error("door opening refused: the door-frame key setting is not 16 bytes (32 hexadecimal digits)");
-        deadline_ = TimerHandle(services_.timers, std::chrono::milliseconds{0}, [this] { finish("-1", kNoDoorFound); });
+        spdlog::error("door opening refused: the settings {} and {} are not set up (see the README)",
+                      DoorSettings::kKeySetting, DoorSettings::kPasswordSetting);
+        deadline_ = TimerHandle(services_.timers, std::chrono::milliseconds{0}, [this] { finish("-1", kDoorsNotSetUp); });
         return;
     }
-    sensor_ = std::make_unique<DHBle>(std::move(central), services_.timers, services_.clock, *key);
+    sensor_ = std::make_unique<DHBle>(std::move(central), services_.timers, services_.clock, *key, timings_.link);
     sensor_->setDelegate(this);
     deadline_ = TimerHandle(services_.timers, timings_.deadline, [this] {
-        spdlog::warn("door attempt had no result within {} ms", timings_.deadline.count());
-        finish("-1", kNoDoorFound);
+        const std::string cause = causeNow();
+        spdlog::warn("door attempt had no result within {} ms: {}", timings_.deadline.count(), cause);
+        finish("-1", cause);
     });
 }
 
@@ -85,9 +85,43 @@ void OpenDoorController::initializeStausCallBack(BleAdapterState state) {
         return;
     }
     spdlog::info("{}", stateName(state));
-    if (state == BleAdapterState::PoweredOn) {
+    switch (state) {
+    case BleAdapterState::PoweredOn:
         scanDevice();
+        break;
+    // Nothing can come of waiting for these: the user hears it at once.
+    case BleAdapterState::PoweredOff:
+        finish("-1", kBluetoothOff);
+        break;
+    case BleAdapterState::Unsupported:
+        finish("-1", kNoBluetooth);
+        break;
+    case BleAdapterState::Unauthorized:
+        finish("-1", kBluetoothDenied);
+        break;
+    // The adapter is on its way; the deadline bounds the wait.
+    case BleAdapterState::Unknown:
+    case BleAdapterState::Resetting:
+        break;
     }
+}
+
+std::string OpenDoorController::causeNow() const {
+    switch (sensor_ ? sensor_->linkStage() : DHBle::LinkStage::None) {
+    case DHBle::LinkStage::Connecting:
+        return kConnectFailed + std::string("1");
+    case DHBle::LinkStage::Preparing:
+        return kLinkNotReady;
+    case DHBle::LinkStage::Ready:
+        // The open command is out and its answer has not come.
+        return doorFailure_.value_or(kNoAnswer);
+    case DHBle::LinkStage::None:
+        break;
+    }
+    if (scanTimes_ == 0) {
+        return kBluetoothNotReady;  // never scanned: the adapter never came on
+    }
+    return doorFailure_.value_or(kNoDoorFound);
 }
 
 void OpenDoorController::scanDevice() {
@@ -96,15 +130,6 @@ void OpenDoorController::scanDevice() {
     }
     scanTimeOutSecond_ = 0.5f;
     scanTimes_ = 1;
-    if (!silentBoundArmed_) {
-        silentBoundArmed_ = true;
-        silentBound_ = TimerHandle(services_.timers, kAllPasses, [this] {
-            if (silentDoor_ && !successOpenDoor_) {
-                spdlog::warn("the door took the open command and never answered; the attempt ends");
-                finish("-1", kNoDoorFound);
-            }
-        });
-    }
     if (keyExpired()) {
         DoorFeedback& feedback = services_.feedback;
         finish("-1", kKeyExpired);
@@ -181,7 +206,7 @@ void OpenDoorController::scanDeviceEndCallBack() {
     if (scanTimes_ > kLastPass) {
         // A link made late in the last pass may still open the door; its own end decides then.
         if (!linkInProgress() && !successOpenDoor_) {
-            finish("-1", kNoDoorFound);
+            finish("-1", doorFailure_.value_or(kNoDoorFound));
         }
         return;
     }
@@ -245,7 +270,8 @@ void OpenDoorController::connectDeviceCallBack(std::int64_t status) {
     }
     if (status != 0) {
         spdlog::warn("连接设备失败");
-        finish("-1", kConnectFailed + std::to_string(status));
+        // 2: connected, but the door's service could not be made ready.
+        finish("-1", status == 2 ? std::string(kLinkNotReady) : kConnectFailed + std::to_string(status));
         return;
     }
     spdlog::info("发送开门指令");
@@ -256,6 +282,8 @@ void OpenDoorController::sendOpen() {
     const auto& active = sensor_->activePeripheral();
     if (!active || !sensor_->openDevice(*active, deviceId_, devicePassword_)) {
         spdlog::warn("the open command could not be written");
+        finish("-1", kWriteFailed);
+        return;
     }
     // Unanswered, it counts as refused, so a silent controller gets the same resends.
     replyTimer_ = TimerHandle(services_.timers, timings_.replyTimeout, [this] {
@@ -280,14 +308,15 @@ void OpenDoorController::openCloseDeviceCallBack(std::int64_t status, std::uint8
     if (const auto& active = sensor_->activePeripheral()) {
         sensor_->disconnectDevice(*active);
     }
-    OpenDoorRecorder& recorder = services_.recorder;
     const std::string device = fmt::format("{:x}", deviceId_);
     const std::string openType = isAuto_ ? "01" : "02";
-    finish("0", kOpened);
-    recorder.saveOpenDoorList(device, openType);
+    // The door is open either way; the user hears when its record could not be kept.
+    const bool kept = services_.recorder.saveOpenDoorList(device, openType);
+    finish("0", kept ? kOpened : kOpenedNotRecorded);
 }
 
 void OpenDoorController::refused() {
+    doorFailure_ = silentDoor_ ? kNoAnswer : kRefused;
     const auto& active = sensor_->activePeripheral();
     if (scanTimes_ > kLastPass) {
         if (active) {
@@ -324,7 +353,7 @@ void OpenDoorController::disconnectDeviceCallBack() {
     }
     // After the last pass nothing else can come: report now rather than at the deadline.
     if (!passRunning_) {
-        finish("-1", kNoDoorFound);
+        finish("-1", doorFailure_.value_or(kNoDoorFound));
     }
 }
 
@@ -334,7 +363,6 @@ void OpenDoorController::finish(const std::string& code, const std::string& valu
     }
     finished_ = true;
     deadline_.cancel();
-    silentBound_.cancel();
     replyTimer_.cancel();
     if (sensor_) {
         if (passRunning_) {

@@ -30,22 +30,26 @@ public:
 };
 
 struct OpenDoorTimings {
-    // From creation to the result at the latest: Bluetooth that stays off, a connection that
-    // hangs or a lost reply still end the attempt.
-    std::chrono::milliseconds deadline{30'000};
+    // From creation to the result at the latest, whatever holds the attempt up: the three passes
+    // of scanning take 12.5 seconds, and a door found late in the last one gets no more.
+    std::chrono::milliseconds deadline{12'500};
     // An open command unanswered this long counts as refused.
     std::chrono::milliseconds replyTimeout{2'000};
+    // The bounds of making a link: the connection, and each step of preparing it.
+    DHBle::LinkBounds link{};
 };
 
 // One attempt to open a community door: checks the door key's term, scans in three passes of
 // 0.5, 2 and 10 seconds for controllers whose name carries a device number of the account's door
 // list, connects the strongest, sends the open command, resends it after refusals, and on success
-// vibrates and hands the opening to the recorder. A controller that takes the command and never
-// answers ends the attempt by the time the three passes would have ended (12.5 seconds from the
-// first), rather than holding the user through every resend on every link. An attempt reports
-// exactly one result and never
-// starts again once it has; its creator makes a new one for every attempt and destroys it after
-// the result (not from inside a delegate call).
+// vibrates and hands the opening to the recorder. An attempt reports exactly one result, by its
+// deadline at the latest, and never starts again once it has; its creator makes a new one for
+// every attempt and destroys it after the result (not from inside a delegate call).
+//
+// A failure says its cause: Bluetooth off, missing or not allowed (at once), the doors' secrets
+// not set up (at once), a connection not made, a link that never became ready, an open command
+// that could not be written, a door that refused or never answered, or no door found. Where the
+// attempt stands when the deadline comes decides its cause then.
 class OpenDoorController final : private DHBleDelegate {
 public:
     struct Services {
@@ -57,9 +61,20 @@ public:
     };
 
     static constexpr const char* kOpened = "开门成功";
+    static constexpr const char* kOpenedNotRecorded = "开门成功，但开门记录未能保存";
     static constexpr const char* kKeyExpired = "你的钥匙已过期，请重新登陆!";
     static constexpr const char* kNoDoorFound = "没有发现门禁设备！";
     static constexpr const char* kConnectFailed = "连接设备_error";
+    static constexpr const char* kBluetoothOff = "请打开蓝牙后再开门";
+    static constexpr const char* kNoBluetooth = "本机没有蓝牙，无法开门";
+    static constexpr const char* kBluetoothDenied = "没有使用蓝牙的权限，无法开门";
+    static constexpr const char* kBluetoothNotReady = "蓝牙尚未就绪，请稍后再试";
+    // The installation has no door secrets (DoorFrameKey, DoorDevicePassword); README says where.
+    static constexpr const char* kDoorsNotSetUp = "本机门禁尚未设置，请见README的门禁设置";
+    static constexpr const char* kLinkNotReady = "门禁设备未能就绪，请再试一次";
+    static constexpr const char* kWriteFailed = "开门指令未能发出，请再试一次";
+    static constexpr const char* kRefused = "门禁设备拒绝开门";
+    static constexpr const char* kNoAnswer = "门禁设备没有应答，请再试一次";
 
     // The attempt starts with the central's first state report, later; set the delegate and
     // isAuto right after construction.
@@ -87,6 +102,8 @@ private:
     void makeActive(const std::string& id);
     void sendOpen();
     void refused();
+    // Why the attempt has not opened the door, as far as it has come.
+    std::string causeNow() const;
     void finish(const std::string& code, const std::string& value);
 
     void initializeStausCallBack(BleAdapterState state) override;
@@ -113,10 +130,9 @@ private:
     bool finished_ = false;
     // A controller left an open command unanswered (cleared by any answer).
     bool silentDoor_ = false;
+    // Why the last door found did not open: it refused or never answered.
+    std::optional<std::string> doorFailure_;
     TimerHandle deadline_;
-    // Ends an attempt held up by a silent controller when the three passes would have ended.
-    TimerHandle silentBound_;
-    bool silentBoundArmed_ = false;
     TimerHandle replyTimer_;
 };
 

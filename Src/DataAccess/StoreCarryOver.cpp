@@ -1,0 +1,207 @@
+#include "DataAccess/StoreCarryOver.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include <spdlog/spdlog.h>
+#include <sqlite3.h>
+
+#include "DataAccess/FetchRequest.h"
+#include "DataAccess/ManagedObjectModel.h"
+#include "DataAccess/SqliteDatabase.h"
+
+namespace briarton {
+
+namespace {
+
+const EntityDescription* entityNamed(std::string_view name) {
+    for (const EntityDescription* entity : ManagedObjectModel::entities()) {
+        if (entity->name() == name) {
+            return entity;
+        }
+    }
+    return nullptr;
+}
+
+// The columns of the model's entity that the moved file's table has too.
+std::vector<const AttributeDescription*> sharedColumns(SqliteDatabase& from, const EntityDescription& entity,
+                                                       std::string* error) {
+    std::vector<const AttributeDescription*> shared;
+    SqliteStatement* statement = from.statement("SELECT name FROM pragma_table_info(?)", error);
+    if (!statement) {
+        return shared;
+    }
+    const Value table(std::string(entity.name()));
+    StatementScope scope(*statement);
+    if (!statement->bind(1, table)) {
+        *error = from.lastError();
+        return shared;
+    }
+    std::set<std::string> names;
+    int rc;
+    while ((rc = statement->step()) == SQLITE_ROW) {
+        names.insert(std::get<std::string>(statement->column(0, AttributeKind::Text)));
+    }
+    if (rc != SQLITE_DONE) {
+        *error = from.lastError();
+        return {};
+    }
+    for (std::size_t column : entity.columns()) {
+        if (names.count(std::string(entity.attribute(column).name))) {
+            shared.push_back(&entity.attribute(column));
+        }
+    }
+    return shared;
+}
+
+using Row = std::vector<Value>;
+
+// The rows of the entity's table, as many as can be read; false when not all could.
+bool readRows(SqliteDatabase& from, const EntityDescription& entity,
+              const std::vector<const AttributeDescription*>& columns, const std::string& where,
+              const Value* whereValue, std::vector<Row>* rows) {
+    std::string sql = "SELECT ";
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        sql += (i ? ", " : "") + sqlName(columns[i]->name);
+    }
+    sql += " FROM " + sqlName(entity.name()) + where;
+    std::string error;
+    SqliteStatement* statement = from.statement(sql, &error);
+    if (!statement) {
+        spdlog::error("the moved store's {} rows cannot be read: {}", entity.name(), error);
+        return false;
+    }
+    StatementScope scope(*statement);
+    if (whereValue && !statement->bind(1, *whereValue)) {
+        return false;
+    }
+    int rc;
+    while ((rc = statement->step()) == SQLITE_ROW) {
+        Row row;
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            row.push_back(statement->column(static_cast<int>(i), columns[i]->kind));
+        }
+        rows->push_back(std::move(row));
+    }
+    if (rc != SQLITE_DONE) {
+        spdlog::error("the moved store's {} rows were read only in part ({} of them): {}", entity.name(),
+                      rows->size(), from.lastError());
+        return false;
+    }
+    return true;
+}
+
+bool insertRows(SqliteDatabase& into, const EntityDescription& entity,
+                const std::vector<const AttributeDescription*>& columns, const std::vector<Row>& rows,
+                std::string* error) {
+    if (rows.empty()) {
+        return true;
+    }
+    std::string sql = "INSERT INTO " + sqlName(entity.name()) + " (";
+    std::string marks;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        sql += (i ? ", " : "") + sqlName(columns[i]->name);
+        marks += i ? ", ?" : "?";
+    }
+    sql += ") VALUES (" + marks + ")";
+    SqliteStatement* statement = into.statement(sql, error);
+    if (!statement) {
+        return false;
+    }
+    for (const Row& row : rows) {
+        StatementScope scope(*statement);
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            if (!statement->bind(static_cast<int>(i) + 1, row[i])) {
+                *error = into.lastError();
+                return false;
+            }
+        }
+        if (statement->step() != SQLITE_DONE) {
+            *error = into.lastError();
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+StoreCarryOver StoreCarryOver::carry(const std::filesystem::path& movedFile, SqliteDatabase& into) {
+    StoreCarryOver outcome;
+    std::string error;
+    SqliteDatabase from = SqliteDatabase::open(movedFile, false, &error);
+    if (!from.isOpen()) {
+        spdlog::error("the moved store {} cannot be opened to carry its door openings over: {}", movedFile.string(),
+                      error);
+        outcome.complete = false;
+        return outcome;
+    }
+    from.keepLogOnClose();
+    (void)from.execute("PRAGMA busy_timeout = 2000", &error);
+
+    struct Part {
+        const char* entity;
+        const char* where;
+        const Value* whereValue;
+        int StoreCarryOver::*count;
+    };
+    const Value uploadMark{std::string(kDoorUploadMarkKey)};
+    const Part parts[] = {
+        {"OpenDoorHistoryEntity", "", nullptr, &StoreCarryOver::doorOpenings},
+        {"SystemConfig", " WHERE \"key\" = ?", &uploadMark, nullptr},
+        {"SystemAccount", "", nullptr, &StoreCarryOver::accounts},
+    };
+    struct Read {
+        const EntityDescription* entity;
+        std::vector<const AttributeDescription*> columns;
+        std::vector<Row> rows;
+        int StoreCarryOver::*count;
+    };
+    std::vector<Read> reads;
+    for (const Part& part : parts) {
+        const EntityDescription* entity = entityNamed(part.entity);
+        if (!entity) {
+            continue;
+        }
+        Read read{entity, sharedColumns(from, *entity, &error), {}, part.count};
+        if (read.columns.empty()) {
+            spdlog::error("the moved store's {} table cannot be read: {}", part.entity, error);
+            outcome.complete = false;
+            continue;
+        }
+        outcome.complete &= readRows(from, *entity, read.columns, part.where, part.whereValue, &read.rows);
+        reads.push_back(std::move(read));
+    }
+    from.close();
+
+    if (!into.execute("BEGIN IMMEDIATE", &error)) {
+        spdlog::error("the door openings of the moved store could not be carried over: {}", error);
+        outcome.complete = false;
+        return outcome;
+    }
+    for (const Read& read : reads) {
+        if (!insertRows(into, *read.entity, read.columns, read.rows, &error)) {
+            std::string ignored;
+            (void)into.execute("ROLLBACK", &ignored);
+            spdlog::error("the door openings of the moved store could not be carried over: {}", error);
+            return StoreCarryOver{0, 0, false};
+        }
+    }
+    if (!into.execute("COMMIT", &error)) {
+        std::string ignored;
+        (void)into.execute("ROLLBACK", &ignored);
+        spdlog::error("the door openings of the moved store could not be carried over: {}", error);
+        return StoreCarryOver{0, 0, false};
+    }
+    for (const Read& read : reads) {
+        if (read.count) {
+            outcome.*(read.count) = static_cast<int>(read.rows.size());
+        }
+    }
+    spdlog::warn("carried over from the moved store: {} door openings, {} accounts{}", outcome.doorOpenings,
+                 outcome.accounts, outcome.complete ? "" : " (some rows could not be read)");
+    return outcome;
+}
+
+}  // namespace briarton

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <filesystem>
+
+namespace briarton {
+
+class SqliteDatabase;
+
+// What came over from a store file that was moved aside because it could not be read.
+struct StoreCarryOver {
+    int doorOpenings = 0;  // door records, with the marks of what was uploaded already
+    int accounts = 0;      // the accounts that logged in on this phone
+    // False when some of it could not be read: those rows are lost.
+    bool complete = true;
+
+    // The SystemConfig key of the door records' upload marks (the door-record manager's).
+    static constexpr const char* kDoorUploadMarkKey = "KEY_UPLOAD_OPENDOOR_TIMESTAMP_MORE";
+
+    // Copies into the new store what exists only on this device and would otherwise be lost with
+    // the moved file: the door openings (the server has not seen those after the upload mark, and
+    // they are uploaded from the new store as from the old one) with their upload marks, and the
+    // accounts. Everything else comes again from the server. Reads what it can of a damaged file,
+    // row by row, and leaves the moved file as it is; the copy is one transaction.
+    static StoreCarryOver carry(const std::filesystem::path& movedFile, SqliteDatabase& into);
+};
+
+}  // namespace briarton
