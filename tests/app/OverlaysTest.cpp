@@ -1,7 +1,9 @@
 #include <string>
 #include <vector>
 
+#include <QAbstractScrollArea>
 #include <QLabel>
+#include <QScrollBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -94,6 +96,71 @@ TEST_F(OverlayFixture, AlertsStayAboveScreensPresentedAfterThem) {
     EXPECT_EQ(window.childAt(160, 284)->window(), &window);
     EXPECT_TRUE(overlay->isAncestorOf(window.childAt(160, 284)) || window.childAt(160, 284) == overlay);
 }
+
+// An alert with a message of some length and some buttons, in the phone's 320x568 window.
+struct LongAlertCase {
+    const char* name;
+    int sentences;
+    int buttons;
+    bool fitsWhole;  // the whole message shows at once; otherwise it scrolls within the window
+};
+
+class LongAlerts : public OverlayFixture, public ::testing::WithParamInterface<LongAlertCase> {};
+
+TEST_P(LongAlerts, ShowTheWholeMessageWrappedAndKeepTheirButtonsInTheWindow) {
+    const LongAlertCase& c = GetParam();
+    QString message;
+    for (int i = 0; i < c.sentences; ++i) {
+        message += QStringLiteral("第%1条：您的报修单已受理，维修人员将在两个工作日内与您联系，请保持电话畅通。").arg(i + 1);
+    }
+    QStringList others;
+    for (int i = 1; i < c.buttons; ++i) {
+        others << QStringLiteral("按钮%1").arg(i);
+    }
+    auto* alert = new AlertView(QStringLiteral("提示"), message, screen, QStringLiteral("取消"), others);
+    alert->show();
+    pumpPending();
+    saveScreenshot(&window, QStringLiteral("alert-long-%1").arg(QString::fromLatin1(c.name)));
+
+    auto* label = find<QLabel>("alertMessage");
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->isVisible());
+    EXPECT_GE(label->height(), label->heightForWidth(label->width())) << "the wrapped text is cut";
+    const QRect windowRect = window.rect();
+    for (int i = 0; i < c.buttons; ++i) {
+        auto* button = find<QPushButton>(QStringLiteral("alertButton%1").arg(i).toLatin1().constData());
+        ASSERT_NE(button, nullptr) << i;
+        EXPECT_TRUE(button->isVisible()) << i;
+        EXPECT_TRUE(windowRect.contains(QRect(button->mapTo(&window, QPoint(0, 0)), button->size()))) << i;
+        EXPECT_EQ(button->visibleRegion().boundingRect(), button->rect()) << "button " << i << " is covered or cut";
+    }
+
+    const QRect shown = label->visibleRegion().boundingRect();
+    if (c.fitsWhole) {
+        EXPECT_EQ(shown, label->rect()) << "the message is cut although the window has room for it";
+        return;
+    }
+    // Too long for the window: it scrolls, and its last line can be brought into view.
+    EXPECT_LT(shown.height(), label->height());
+    EXPECT_GT(shown.height(), 100) << "the message gets the room the window has";
+    QAbstractScrollArea* scroller = nullptr;
+    for (QWidget* up = label->parentWidget(); up && !scroller; up = up->parentWidget()) {
+        scroller = qobject_cast<QAbstractScrollArea*>(up);
+    }
+    ASSERT_NE(scroller, nullptr) << "a message taller than the window cannot be read to its end";
+    scroller->verticalScrollBar()->setValue(scroller->verticalScrollBar()->maximum());
+    pumpPending();
+    EXPECT_EQ(label->visibleRegion().boundingRect().bottom(), label->rect().bottom());
+    saveScreenshot(&window, QStringLiteral("alert-long-%1-scrolled").arg(QString::fromLatin1(c.name)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Messages, LongAlerts,
+                         ::testing::Values(LongAlertCase{"OneSentence", 1, 1, true},
+                                           LongAlertCase{"SixLines", 2, 2, true},
+                                           LongAlertCase{"HalfAWindow", 6, 3, true},
+                                           LongAlertCase{"ManyWindows", 40, 2, false},
+                                           LongAlertCase{"ManyWindowsThreeButtons", 40, 3, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(OverlayFixture, ActionSheetNumbersDestructiveOthersThenCancelAndAnOutsideTouchCancels) {
     auto* sheet = new ActionSheet(QString(), screen, QStringLiteral("取消"), QString(),

@@ -1,7 +1,11 @@
 #include "Platform/Qt/UIKit/AlertView.h"
 
+#include <algorithm>
+
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScroller>
 #include <QVBoxLayout>
 
 #include "Platform/Qt/UIKit/Label.h"
@@ -14,6 +18,32 @@ namespace {
 
 constexpr int kAlertWidth = 270;
 constexpr int kAlertButtonHeight = 44;
+// The room an alert leaves above and below itself in its window.
+constexpr int kAlertMargin = 20;
+
+// The alert's box: as tall as its texts wrapped to its width and its buttons, and no taller than
+// its window leaves room for; beyond that the texts scroll and the buttons stay in view.
+class AlertBox : public QWidget {
+public:
+    AlertBox(QWidget* parent, QScrollArea* texts, QWidget* buttons)
+        : QWidget(parent), texts_(texts), buttons_(buttons) {}
+
+    QSize sizeHint() const override {
+        const int buttons = buttons_->sizeHint().height();
+        QWidget* holder = texts_->widget();
+        int texts = holder->heightForWidth(kAlertWidth);
+        if (texts < 0) {
+            texts = holder->sizeHint().height();
+        }
+        int room = parentWidget() ? parentWidget()->height() - 2 * kAlertMargin - buttons : texts;
+        room = std::max(room, kAlertButtonHeight);
+        return {kAlertWidth, std::min(texts, room) + buttons};
+    }
+
+private:
+    QScrollArea* texts_;
+    QWidget* buttons_;
+};
 
 QPushButton* makeAlertButton(const QString& title, bool bold, QWidget* parent) {
     auto* button = new QPushButton(title, parent);
@@ -75,20 +105,21 @@ void AlertView::showIn(QWidget* host) {
 }
 
 QWidget* AlertView::buildBox(QWidget* overlay) {
-    auto* box = new QWidget(overlay);
-    box->setObjectName(QStringLiteral("alertBox"));
-    box->setAttribute(Qt::WA_StyledBackground);
-    box->setStyleSheet(QStringLiteral("#alertBox { background: rgb(247,247,247); border-radius: 10px; }"));
-    box->setFixedWidth(kAlertWidth);
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-
-    auto* texts = new QVBoxLayout;
+    // The title and the message, wrapped to the box's width, in a view that scrolls when they are
+    // taller than the window leaves room for.
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("alertTexts"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    scroll->viewport()->setAutoFillBackground(false);
+    QScroller::grabGesture(scroll->viewport(), QScroller::LeftMouseButtonGesture);
+    auto* textsHolder = new QWidget;
+    auto* texts = new QVBoxLayout(textsHolder);
     texts->setContentsMargins(16, 20, 16, 20);
     texts->setSpacing(6);
     if (!title_.isEmpty()) {
-        auto* label = new Label(title_, box);
+        auto* label = new Label(title_, textsHolder);
         label->setObjectName(QStringLiteral("alertTitle"));
         label->setAlignment(Qt::AlignCenter);
         label->setWordWrap(true);
@@ -96,14 +127,15 @@ QWidget* AlertView::buildBox(QWidget* overlay) {
         texts->addWidget(label);
     }
     if (!message_.isEmpty()) {
-        auto* label = new Label(message_, box);
+        auto* label = new Label(message_, textsHolder);
         label->setObjectName(QStringLiteral("alertMessage"));
         label->setAlignment(Qt::AlignCenter);
         label->setWordWrap(true);
         label->setStyleSheet(QStringLiteral("color: black; font-size: 14px;"));
         texts->addWidget(label);
     }
-    column->addLayout(texts);
+    scroll->setWidget(textsHolder);
+    textsHolder->setAutoFillBackground(false);
 
     QList<int> order;
     for (int i = 0; i < buttonTitles_.size(); ++i) {
@@ -115,15 +147,28 @@ QWidget* AlertView::buildBox(QWidget* overlay) {
     if (cancelButtonIndex_ >= 0) {
         sideBySide ? order.prepend(cancelButtonIndex_) : order.append(cancelButtonIndex_);
     }
-    QBoxLayout* buttons = sideBySide ? static_cast<QBoxLayout*>(new QHBoxLayout) : new QVBoxLayout;
+    auto* buttonsHolder = new QWidget;
+    QBoxLayout* buttons = sideBySide ? static_cast<QBoxLayout*>(new QHBoxLayout(buttonsHolder))
+                                     : new QVBoxLayout(buttonsHolder);
+    buttons->setContentsMargins(0, 0, 0, 0);
     buttons->setSpacing(0);
     for (int index : order) {
-        auto* button = makeAlertButton(buttonTitles_.at(index), index == cancelButtonIndex_, box);
+        auto* button = makeAlertButton(buttonTitles_.at(index), index == cancelButtonIndex_, buttonsHolder);
         button->setObjectName(QStringLiteral("alertButton%1").arg(index));
         connect(button, &QPushButton::clicked, this, [this, index] { buttonClicked(index); });
         buttons->addWidget(button);
     }
-    column->addLayout(buttons);
+
+    auto* box = new AlertBox(overlay, scroll, buttonsHolder);
+    box->setObjectName(QStringLiteral("alertBox"));
+    box->setAttribute(Qt::WA_StyledBackground);
+    box->setStyleSheet(QStringLiteral("#alertBox { background: rgb(247,247,247); border-radius: 10px; }"));
+    box->setFixedWidth(kAlertWidth);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(scroll, 1);
+    column->addWidget(buttonsHolder);
     return box;
 }
 
