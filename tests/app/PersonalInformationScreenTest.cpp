@@ -123,6 +123,17 @@ TEST_F(ProfileScreen, ABirthdayIsSentAsLocalDateAndTimeOnlyWhenItDiffers) {
     EXPECT_EQ(server.countOf(kSavePath), 1u);
 }
 
+TEST_F(ProfileScreen, TheDatePickerOpensOnTheStoredBirthdayAndSendsNothingUnchanged) {
+    openProfile();
+    ASSERT_EQ(screen->valueOfRow(7), QStringLiteral("1980-05-01"));
+    screen->didSelectRow(7);
+    ASSERT_TRUE(screen->isDatePickerShowing());
+    EXPECT_EQ(screen->datePicker()->selectDate().date(), QDate(1980, 5, 1));
+    screen->datePicker()->btnOKClick();
+    pumpPending();
+    EXPECT_EQ(server.countOf(kSavePath), 0u);
+}
+
 TEST_F(ProfileScreen, ATextIsChangedOnTheEditScreenUnlessItIsUnchanged) {
     openProfile();
     screen->didSelectRow(3);

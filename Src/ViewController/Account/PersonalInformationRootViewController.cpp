@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include <QDateTime>
 #include <QLabel>
 #include <QRegion>
 
@@ -60,6 +61,17 @@ constexpr int kSexRow = 5;
 constexpr int kBirthdayRow = 7;
 
 bool startsWithBand(int row) { return row == kPortraitRow || row == kEmailRow; }
+
+// The stored birthday as a local date and time: the server keeps it as kBirthdayFormat, or as the
+// date alone; invalid when there is none or it reads as neither.
+QDateTime storedBirthday(const std::optional<std::string>& stored) {
+    const QString text = screenText(stored).trimmed();
+    QDateTime when = QDateTime::fromString(text, QString::fromLatin1(kBirthdayFormat));
+    if (!when.isValid()) {
+        when = QDate::fromString(text, Qt::ISODate).startOfDay();
+    }
+    return when;
+}
 
 // The picture as the business layer takes it: 8-bit RGB rows, top to bottom.
 }  // namespace
@@ -269,6 +281,9 @@ void PersonalInformationRootViewController::showSexPicker() {
 void PersonalInformationRootViewController::showDatePicker() {
     datePicker_->datePicker()->setDatePickerMode(DatePicker::Mode::Date);
     if (!isDatePickerShowing()) {
+        // It opens on the stored birthday; without one, on today.
+        const QDateTime stored = storedBirthday(account_ ? account_->birthday() : std::nullopt);
+        datePicker_->datePicker()->setDateTime(stored.isValid() ? stored : QDateTime::currentDateTime());
         uikit::BottomSheet::present(datePicker_, this);
     }
 }
@@ -296,8 +311,11 @@ void PersonalInformationRootViewController::didDoneClicked(CommonPickerView* vie
 void PersonalInformationRootViewController::didCancelClicked(CommonPickerView*) { hideSexPicker(); }
 
 void PersonalInformationRootViewController::didDatePickerViewDoneClicked(DatePickerView* view) {
-    const QString value = view->selectDate().toLocalTime().toString(QString::fromLatin1(kBirthdayFormat));
-    if (value != screenText(account_ ? account_->birthday() : std::nullopt)) {
+    const QString format = QString::fromLatin1(kBirthdayFormat);
+    const QString value = view->selectDate().toLocalTime().toString(format);
+    const std::optional<std::string> storedText = account_ ? account_->birthday() : std::nullopt;
+    const QDateTime stored = storedBirthday(storedText);
+    if (value != (stored.isValid() ? stored.toString(format) : screenText(storedText))) {
         sendChange("birthday", value);
     }
     hideDatePicker();
