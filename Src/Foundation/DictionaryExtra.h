@@ -17,6 +17,16 @@ inline std::optional<std::string> textForKey(const Dict& dict, const char* key) 
     return it != dict.end() && it->is_string() ? std::optional(it->get<std::string>()) : std::nullopt;
 }
 
+// The same, and a number stored there in decimal, as a reply may send a code or an amount either way.
+inline std::optional<std::string> textOrNumberForKey(const Dict& dict, const char* key) {
+    if (dict.is_object()) {
+        if (const auto it = dict.find(key); it != dict.end() && it->is_number()) {
+            return it->dump();
+        }
+    }
+    return textForKey(dict, key);
+}
+
 // Stores the value under the key only when both are present and the value is not null, so that a
 // request form leaves out a field that has no value instead of sending it empty. An empty text is
 // a value and is stored.

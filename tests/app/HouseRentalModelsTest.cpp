@@ -229,6 +229,62 @@ TEST(RentalForm, FacilitiesToggleAndKeepTheirTicksThroughOtherDictionaries) {
     EXPECT_EQ(uncached.electricIds(), "");
 }
 
+// A facility dictionary as another server may send it: codes and names as numbers, entries that
+// are no records, records without a code.
+struct FacilityReplyCase {
+    const char* name;
+    Dict entries;
+    const char* ids;     // the ticked codes of a new form
+    const char* names;   // the facilities' names, joined by ","
+};
+
+class RentalFacilityReplies : public ::testing::TestWithParam<FacilityReplyCase> {};
+
+TEST_P(RentalFacilityReplies, AreReadAsTextsOrNumbersAndOddEntriesSkipped) {
+    const FacilityReplyCase& c = GetParam();
+    HouseRentalForm form;
+    form.buildFacilities(c.entries);
+    EXPECT_EQ(form.electricIds(), c.ids);
+    std::string names;
+    for (const Dict& facility : form.facilities()) {
+        names += (names.empty() ? "" : ",") + textForKey(facility, "value").value_or("?");
+    }
+    EXPECT_EQ(names, c.names);
+    // Ticking and unticking works on whatever was kept.
+    for (const Dict& facility : form.facilities()) {
+        form.toggleFacility(HouseRentalForm::facilityCode(facility));
+    }
+    EXPECT_EQ(form.electricIds(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, RentalFacilityReplies,
+    ::testing::Values(
+        FacilityReplyCase{"NumberCode", Dict::array({{{"code", 1}, {"value", "宽带"}}, {{"code", "02"}, {"value", "空调"}}}),
+                          "1,02", "宽带,空调"},
+        FacilityReplyCase{"NumberName", Dict::array({{{"code", "01"}, {"value", 5}}}), "01", "5"},
+        FacilityReplyCase{"NotARecord", Dict::array({"01", 7, nullptr, Dict::array({1}), {{"code", "02"}, {"value", "空调"}}}),
+                          "02", "空调"},
+        FacilityReplyCase{"NoCode", Dict::array({{{"value", "宽带"}}, {{"code", nullptr}, {"value", "空调"}}}), "", ""},
+        FacilityReplyCase{"NoName", Dict::array({{{"code", "03"}}}), "03", ""},
+        FacilityReplyCase{"NotAList", Dict{{"code", "01"}, {"value", "宽带"}}, "", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RentalForm, AnEditTakesNumbersWhereTheServerSendsThem) {
+    HouseRentalForm form;
+    form.fillFromDetail({{"houseId", 4}, {"rentFee", 1800}, {"layoutRooms", 3}, {"area", 88.5},
+                         {"floor", 5}, {"totalFloor", 18}, {"contactPhone", 13800000001LL},
+                         {"guarantyType", 1}, {"guarantyValue", "押一付一"}});
+    EXPECT_EQ(form.houseDic, (Dict{{"houseId", "4"}, {"houseDetail", ""}}));
+    EXPECT_EQ(form.rentStr, "1800");
+    EXPECT_EQ(form.roomStr, "3");
+    EXPECT_EQ(form.areaStr, "88.5");
+    EXPECT_EQ(form.numOfFloorStr, "5");
+    EXPECT_EQ(form.totalOfFloorStr, "18");
+    EXPECT_EQ(form.telStr, "13800000001");
+    EXPECT_EQ(form.depositDic, (Dict{{"code", "1"}, {"value", "押一付一"}}));
+}
+
 // --- pages ----------------------------------------------------------------------------------------
 
 Dict page(const char* index, const char* total, int rows, const char* code = "0") {

@@ -2,6 +2,7 @@
 
 #include "Communication/Session.h"
 #include "DataAccess/Accessor/SystemConfigAccessor.h"
+#include "Foundation/DictionaryExtra.h"
 #include "Foundation/Log.h"
 #include "Foundation/StringExtra.h"
 
@@ -68,20 +69,7 @@ void PagedListManager::saveListTagWithResponseDictionary(const Dict& reply, cons
 }
 
 std::optional<std::string> PagedListManager::itemText(const Dict& item, const char* key) {
-    if (!item.is_object()) {
-        return std::nullopt;
-    }
-    const auto it = item.find(key);
-    if (it == item.end()) {
-        return std::nullopt;
-    }
-    if (it->is_string()) {
-        return it->get<std::string>();
-    }
-    if (it->is_number()) {
-        return it->dump();
-    }
-    return std::nullopt;
+    return textOrNumberForKey(item, key);
 }
 
 Value PagedListManager::itemValue(const Dict& item, const ItemAttribute& attribute) {

@@ -12,12 +12,7 @@ namespace briarton {
 // A member of a reply or row as a screen shows it: a text as it is, a number in decimal; a missing
 // member, or one of another kind, shows as the empty text, never as "(null)".
 inline QString screenText(const Dict& dictionary, const char* key) {
-    if (dictionary.is_object()) {
-        if (const auto it = dictionary.find(key); it != dictionary.end() && it->is_number()) {
-            return QString::fromStdString(it->dump());
-        }
-    }
-    return QString::fromStdString(textForKey(dictionary, key).value_or(""));
+    return QString::fromStdString(textOrNumberForKey(dictionary, key).value_or(""));
 }
 inline QString screenText(const std::optional<std::string>& value) {
     return QString::fromStdString(value.value_or(""));

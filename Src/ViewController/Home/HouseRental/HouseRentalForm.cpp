@@ -14,8 +14,8 @@ bool isPresent(const HouseRentalForm::Text& text) { return text && !text->empty(
 
 // {code, value} when the detail has both.
 HouseRentalForm::Record pair(const Dict& detail, const char* codeKey, const char* valueKey) {
-    const auto code = textForKey(detail, codeKey);
-    const auto value = textForKey(detail, valueKey);
+    const auto code = textOrNumberForKey(detail, codeKey);
+    const auto value = textOrNumberForKey(detail, valueKey);
     if (!code || !value) {
         return std::nullopt;
     }
@@ -42,23 +42,23 @@ HouseRentalForm::Text codeOf(const HouseRentalForm::Record& record) {
 void HouseRentalForm::fillFromDetail(const Dict& editDic) {
     isEdit_ = true;
     rentType = textForKey(editDic, "rentType") == "02" ? RentType::Shared : RentType::Whole;
-    if (const auto houseId = textForKey(editDic, "houseId")) {
+    if (const auto houseId = textOrNumberForKey(editDic, "houseId")) {
         houseDic = Dict{{"houseId", *houseId}, {"houseDetail", textForKey(editDic, "houseName").value_or("")}};
     }
-    rentStr = textForKey(editDic, "rentFee");
+    rentStr = textOrNumberForKey(editDic, "rentFee");
     depositDic = pair(editDic, "guarantyType", "guarantyValue");
-    roomStr = textForKey(editDic, "layoutRooms");
-    hallStr = textForKey(editDic, "layoutHalls");
-    defendStr = textForKey(editDic, "layoutToilets");
-    areaStr = textForKey(editDic, "area");
-    numOfFloorStr = textForKey(editDic, "floor");
-    totalOfFloorStr = textForKey(editDic, "totalFloor");
+    roomStr = textOrNumberForKey(editDic, "layoutRooms");
+    hallStr = textOrNumberForKey(editDic, "layoutHalls");
+    defendStr = textOrNumberForKey(editDic, "layoutToilets");
+    areaStr = textOrNumberForKey(editDic, "area");
+    numOfFloorStr = textOrNumberForKey(editDic, "floor");
+    totalOfFloorStr = textOrNumberForKey(editDic, "totalFloor");
     towardsDic = pair(editDic, "faceDirection", "faceDirectionValue");
     houseTypeDic = pair(editDic, "houseType", "houseValue");
     fitmentDic = pair(editDic, "decorationType", "decorationValue");
     descStr = textForKey(editDic, "remark");
     contactStr = textForKey(editDic, "contactPerson");
-    telStr = textForKey(editDic, "contactPhone");
+    telStr = textOrNumberForKey(editDic, "contactPhone");
     if (rentType == RentType::Shared) {
         if (const auto sex = textForKey(editDic, "coRentSex")) {
             sexStr = *sex;
@@ -125,7 +125,7 @@ bool HouseRentalForm::tickedAtFirst(const Dict& entry) const {
 void HouseRentalForm::buildFacilities(const std::optional<Dict>& entries) {
     std::map<std::string, std::string> kept;
     for (const Dict& facility : facilities_) {
-        kept[facility.value("code", "")] = facility.value("isSelect", "0");
+        kept[facilityCode(facility)] = isTicked(facility) ? "1" : "0";
     }
     const bool keepTicks = !facilities_.empty();
     facilities_ = Dict::array();
@@ -133,13 +133,13 @@ void HouseRentalForm::buildFacilities(const std::optional<Dict>& entries) {
         return;
     }
     for (const Dict& entry : *entries) {
-        const auto code = textForKey(entry, "code");
+        const auto code = textOrNumberForKey(entry, "code");
         if (!code) {
             continue;
         }
         const auto tick = keepTicks ? kept.find(*code) : kept.end();
         const std::string isSelect = tick != kept.end() ? tick->second : (tickedAtFirst(entry) ? "1" : "0");
-        facilities_.push_back({{"code", *code}, {"value", textForKey(entry, "value").value_or("")}, {"isSelect", isSelect}});
+        facilities_.push_back({{"code", *code}, {"value", textOrNumberForKey(entry, "value").value_or("")}, {"isSelect", isSelect}});
     }
 }
 
@@ -153,8 +153,8 @@ bool HouseRentalForm::onDictionaryReply(const std::optional<std::string>& dataTy
 
 void HouseRentalForm::toggleFacility(const std::string& code) {
     for (Dict& facility : facilities_) {
-        if (facility.value("code", "") == code) {
-            facility["isSelect"] = facility.value("isSelect", "0") == "0" ? "1" : "0";
+        if (facilityCode(facility) == code) {
+            facility["isSelect"] = isTicked(facility) ? "0" : "1";
         }
     }
 }
@@ -162,8 +162,8 @@ void HouseRentalForm::toggleFacility(const std::string& code) {
 std::string HouseRentalForm::electricIds() const {
     std::string ids;
     for (const Dict& facility : facilities_) {
-        if (facility.value("isSelect", "0") == "1") {
-            ids += (ids.empty() ? "" : ",") + facility.value("code", "");
+        if (isTicked(facility)) {
+            ids += (ids.empty() ? "" : ",") + facilityCode(facility);
         }
     }
     return ids;

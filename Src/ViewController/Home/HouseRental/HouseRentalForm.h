@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Foundation/Dict.h"
+#include "Foundation/DictionaryExtra.h"
 
 namespace briarton {
 
@@ -53,6 +54,9 @@ public:
     // The codes of the ticked facilities, in order, joined by ",".
     std::string electricIds() const;
     const Dict& facilities() const { return facilities_; }
+    // A facility of facilities(): its code, and whether it is ticked ("isSelect" "1").
+    static std::string facilityCode(const Dict& facility) { return textForKey(facility, "code").value_or(""); }
+    static bool isTicked(const Dict& facility) { return textForKey(facility, "isSelect") == "1"; }
 
     // The first check that fails, as the message to show; none when all pass.
     std::optional<std::string> firstFailure() const;

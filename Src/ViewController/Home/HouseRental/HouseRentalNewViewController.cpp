@@ -453,7 +453,7 @@ QWidget* HouseRentalNewViewController::cellForRowAtIndexPath(uikit::TableView*, 
                 x = 90;
                 y += 25;
             }
-            const bool ticked = facility.value("isSelect", "0") == "1";
+            const bool ticked = HouseRentalForm::isTicked(facility);
             auto* button = new uikit::ImageButton(cell);
             button->setObjectName(QStringLiteral("facilityButton"));
             button->setGeometry(x, y, bw, 20);
@@ -464,7 +464,7 @@ QWidget* HouseRentalNewViewController::cellForRowAtIndexPath(uikit::TableView*, 
             button->setFont(uikit::systemFontOfSize(13));
             button->setCursor(Qt::PointingHandCursor);
             button->setProperty("isSelect", ticked);
-            const std::string code = facility.value("code", "");
+            const std::string code = HouseRentalForm::facilityCode(facility);
             connect(button, &QAbstractButton::clicked, this, [this, code] { selectButton(code); });
             x += bw + 5;
         }

@@ -1,5 +1,6 @@
 #include "ViewController/Home/HouseRental/RentalDropDownList.h"
 
+#include "ViewController/Base/ScreenText.h"
 #include "ViewController/Base/ScreenViews.h"
 
 namespace briarton {
@@ -45,7 +46,7 @@ int RentalDropDownList::numberOfRowsInSection(uikit::TableView*, int) { return s
 QWidget* RentalDropDownList::cellForRowAtIndexPath(uikit::TableView*, const uikit::IndexPath& indexPath) {
     auto* cell = new QWidget;
     const int w = width();
-    addLabel(cell, QRect(20, 16, w - 40, 18), QString::fromStdString(dataArray_[indexPath.row].value("value", "")),
+    addLabel(cell, QRect(20, 16, w - 40, 18), screenText(dataArray_[indexPath.row], "value"),
              {.fontSize = 18})
         ->setObjectName(QStringLiteral("choice"));
     addImage(cell, QRectF(0, 49, w, 1), QStringLiteral("common_line610px.png"));
