@@ -71,13 +71,14 @@ TEST_F(Transport, NoServerAtAllIsANetworkFailure) {
 
 TEST_F(Transport, AStalledServerTimesOutOnceWithoutRetry) {
     ServiceSettings settings = test::settingsFor(server);
-    // Long enough for the request to reach the server on a loaded machine, far shorter than the stall.
-    settings.requestTimeout = std::chrono::seconds(1);
+    // Long enough for the request to reach the server on a loaded machine (a sanitizer build beside
+    // other builds), far shorter than the stall.
+    settings.requestTimeout = std::chrono::seconds(3);
     Session session;
     ReloginGate gate;
     CurlHttpTransport transport;
     ServiceInterface impatient(transport, settings, session, gate);
-    server.scriptReply("/ws/register/checkLogin", {200, R"({"error":"0","data":{}})", std::chrono::seconds(5)});
+    server.scriptReply("/ws/register/checkLogin", {200, R"({"error":"0","data":{}})", std::chrono::seconds(8)});
 
     EXPECT_EQ(impatient.requestLoginWithDic(Dict{{"mobileNo", "1"}}),
               (Dict{{"ResultCode", "-1"}, {"ResultDesc", "网络请求失败，请重试"}}));
