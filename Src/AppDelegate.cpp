@@ -78,6 +78,14 @@ std::optional<std::string> textOf(const UserInfo& info, const char* key) {
     return info ? textForKey(*info, key) : std::nullopt;
 }
 
+bool flagOf(const UserInfo& info, const char* key) {
+    if (!info || !info->is_object()) {
+        return false;
+    }
+    const auto flag = info->find(key);
+    return flag != info->end() && flag->is_boolean() && flag->get<bool>();
+}
+
 DoorSettings doorSettingsFor(const AppSettings& settings, const UserDefaults& defaults) {
     const std::string key = settings.doorFrameKey.value_or(defaults.stringForKey(std::string(DoorSettings::kKeySetting)).value_or(""));
     const std::string password =
@@ -225,7 +233,8 @@ bool AppDelegate::didFinishLaunchingWithOptions() {
                          [this](const std::string& url) { return mayReceiveToken(url); },
                          [this](DoorFeedback& feedback) { return doors_->makeOpenDoorController(false, &feedback); },
                          settings_.service.serverBase + "/briarton/appconfig/download/download.html",
-                         settings_.service.serverBase});
+                         settings_.service.serverBase,
+                         settings_.service.operatorSite()});
 
     window_ = std::make_unique<uikit::Window>();
     window_->setWindowTitle(QStringLiteral("Briarton"));
@@ -491,14 +500,15 @@ void AppDelegate::onLoginRespone(const Notification& notification) {
         if (defaults_.stringForKey(kSignedOutAccountKey) && !defaults_.removeObjectForKey(kSignedOutAccountKey)) {
             spdlog::error("the sign-out mark could not be cleared; the next start will ask for the password");
         }
-        // A login that keeps the account, the community and the user type (the silent re-login after
-        // an expired token, an automatic login that changes nothing) leaves the screens and whatever
-        // the user is doing on them as they are; any other rebuilds the main screen, so that a
-        // community switch or a house just bound shows the tabs of the new user type.
+        // The silent re-login after an expired token, when it keeps the account, the community and
+        // the user type, leaves the screens and whatever the user is doing on them as they are. Any
+        // other login rebuilds the main screen: a community switch or a house binding waits for it
+        // behind its overlay, also when the community or the user type stayed the same.
         const MainScreenOwner owner{textOf(notification.userInfo, "mobileNo"),
                                     textOf(notification.userInfo, "communityId"),
                                     textOf(notification.userInfo, "checkType")};
-        if (!tabCtl_ || mainScreenOwner_ != owner) {
+        const bool silent = flagOf(notification.userInfo, AccountAnnouncements::kSilentReloginKey);
+        if (!tabCtl_ || !silent || mainScreenOwner_ != owner) {
             showMainView();
             mainScreenOwner_ = owner;
         }

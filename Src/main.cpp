@@ -9,7 +9,6 @@
 #include <filesystem>
 
 #include <QApplication>
-#include <QFont>
 #include <QStandardPaths>
 
 #include "AppDelegate.h"
@@ -19,7 +18,9 @@
 #include "Platform/Qt/Application.h"
 #include "Platform/Qt/Modules/HttpTransportModule.h"
 #include "Platform/Qt/Modules/Keyring.h"
+#include "Platform/Qt/QtTranslations.h"
 #include "Platform/Qt/SingleInstance.h"
+#include "Platform/Qt/UIKit/PhoneStyle.h"
 #include "Platform/Qt/WebEngineSetup.h"
 
 // Every transport of the app is the HTTP module's, loaded when the first request goes out: the app
@@ -65,9 +66,8 @@ int main(int argc, char** argv) {
     if (briarton::SingleInstance::sendToRunning(instanceName, message.value_or(briarton::Dict::object()), 500)) {
         return 0;
     }
-    QFont font(QStringLiteral("WenQuanYi Micro Hei"));
-    font.setPixelSize(14);
-    QApplication::setFont(font);
+    briarton::uikit::PhoneStyle::useForApplication();
+    briarton::QtTranslations::install();
 
     briarton::AppSettings settings;
     if (const QString file = settingsFile(app.arguments()); !file.isEmpty()) {

@@ -15,6 +15,8 @@ packages=(
   libcpp-httplib-dev libqrencode-dev libzbar-dev libjpeg-dev
   # the app
   qt6-base-dev qt6-svg-dev qt6-connectivity-dev qtkeychain-qt6-dev libsecret-1-0 libgl-dev
+  # Qt's own widgets (the photo chooser) in Chinese
+  qt6-translations-l10n
   # web pages and their script bridge; camera frames for photos and the QR scanner
   qt6-webengine-dev qt6-webchannel-dev qt6-multimedia-dev
   fonts-wqy-microhei

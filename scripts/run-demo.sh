@@ -63,6 +63,7 @@ cat >"$demo/settings.json" <<JSON
   "serverBase": "$base",
   "shopTokenBase": "${base%/backend}",
   "webBase": "${base%/backend}/backend/pages/shop",
+  "operatorSiteBase": "${base%/backend}/backend/pages/site",
   "DoorFrameKey": "42726961727430446f6f724b65793031",
   "DoorDevicePassword": "0x20160331",
   "simulatedDoors": [

@@ -50,6 +50,7 @@ void ServiceSettings::apply(const Dict& values) {
     text("serverBase", serverBase);
     text("shopTokenBase", shopTokenBase);
     text("webBase", webBase);
+    text("operatorSiteBase", operatorSiteBase);
     millis("requestTimeoutMs", requestTimeout);
     millis("uploadTimeoutMs", uploadTimeout);
     applyKey(values, "maxReplyBytes", Dict::value_t::number_unsigned, [&](const Dict& v) {

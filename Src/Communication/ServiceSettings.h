@@ -18,6 +18,8 @@ struct ServiceSettings {
     // The shop-token grant and the shop and activity pages live on the same host, other ports.
     std::string shopTokenBase = "https://127.0.0.1:7778";
     std::string webBase = "http://127.0.0.1:7777";
+    // The operator's own pages (the about page, the registration terms); empty: they are on webBase.
+    std::string operatorSiteBase;
 
     std::chrono::milliseconds requestTimeout{10'000};
     std::chrono::milliseconds uploadTimeout{60'000};
@@ -42,7 +44,10 @@ struct ServiceSettings {
     // build that talks to one server must keep the same text.
     std::string doorRecordIdText = "BRTN-DOOR";
 
-    // Keys of the JSON object: "serverBase", "shopTokenBase", "webBase", "requestTimeoutMs",
+    // The base of the operator's own pages.
+    const std::string& operatorSite() const { return operatorSiteBase.empty() ? webBase : operatorSiteBase; }
+
+    // Keys of the JSON object: "serverBase", "shopTokenBase", "webBase", "operatorSiteBase", "requestTimeoutMs",
     // "uploadTimeoutMs", "maxReplyBytes", "caFile", "shopGrantPassword", "shopClientId", "shopClientSecret",
     // "doorRecordIdText".
     // Absent keys keep their current value; a key of the wrong type or out of range is logged and

@@ -29,7 +29,7 @@ protected:
         signIn(server, runtime.context().session, kDemoOwner, kDemoCommunity);
         ImageDownloader::setShared(&downloader);
         const TokenOrigins origins({server.baseUrl()});
-        setModuleLinkSource({"", [origins](const std::string& url) { return origins.mayReceiveToken(url); }, {}, {}, {}});
+        setModuleLinkSource({"", [origins](const std::string& url) { return origins.mayReceiveToken(url); }, {}, {}, {}, {}});
         screen = new ActivityListViewController;
         screen->setTitle(QStringLiteral("社区活动"));
         navigation = new CMTNavigationController(new BaseViewController);

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -36,6 +37,7 @@
 #include "ViewController/CommonView/WebViewController.h"
 #include "ViewController/Guide/IphoneGuideViewController.h"
 #include "ViewController/Guide/WaitingViewController.h"
+#include "ViewController/Home/AdvertisingViewController.h"
 #include "ViewController/Home/HomeRootViewController.h"
 #include "ViewController/Home/ServiceAppointment/ReportDetailViewController.h"
 #include "ViewController/Home/device/BeaconRegionMonitor.h"
@@ -580,6 +582,24 @@ TEST_F(AppLaunch, ASilentReloginLeavesTheScreensAsTheyAre) {
     EXPECT_EQ(shown->tabBar()->selectedIndex(), 1);
 }
 
+// A visitor's token expires: the login sent in its place is refused, and the visitor ends on the
+// login screen with the server's text, not on tabs whose every request fails.
+TEST_F(AppLaunch, AVisitorsExpiredSessionEndsOnTheLoginScreenWithTheServersText) {
+    launch();
+    app->business().systemAccountManager().requestFastVisitWithCommunityId(std::string(kDemoCommunity));
+    ASSERT_TRUE(waitForMainScreen());
+    ASSERT_TRUE(pumpUntil([&] { return !window()->findChild<AdvertisingViewController*>(); }));
+    const std::size_t logins = server.countOf(kLoginPath);
+
+    server.expireTokens();
+    app->business().systemAccountManager().requestCallCenterList();
+    ASSERT_TRUE(waitForLoginScreen());
+    pumpPending();
+    EXPECT_EQ(server.countOf(kLoginPath), logins + 1);
+    EXPECT_EQ(alertMessage(), QStringLiteral("手机号或密码错误"));
+    saveScreenshot(window(), QStringLiteral("visitor-session-expired"));
+}
+
 // The resident signs out while a silent re-login is on its way: its reply, handled after the
 // sign-out or handled before it but announced after it, brings back neither the main screen nor a
 // message, and the next start still asks for the password.
@@ -631,27 +651,52 @@ TEST_F(AppLaunch, ASignOutHoldsAgainstASilentReloginOnItsWay) {
 
 // An owner's house bound at once makes the unauthenticated account an owner from its next login on:
 // the main screen is built anew for that user type, as for another community, and the binding's
-// message stays.
-TEST_F(AppLaunch, BindingAHouseRebuildsTheMainScreenForTheNewUserType) {
+// message stays. A binding left to the staff's review changes no user type, and its login replaces
+// the screens all the same: the form does not stay behind its message.
+TEST_F(AppLaunch, BindingAHouseRebuildsTheMainScreen) {
+    const struct {
+        const char* name;
+        const char* house;
+        const char* way;  // the way's button, none for the first way
+        const char* userType;
+        const char* message;
+    } cases[] = {
+        {"left to review", "H005", "wayButton2", "04", "提交成功，等待审核"},
+        {"bound at once", "H006", nullptr, "01", "身份验证成功"},
+    };
     server.withState([](CommunityState& state) {
         (*state.find("houses", "id", "H006"))["ownerMobileNo"] = "13800000005";
     });
-    launch();
-    logInThroughTheScreen(QStringLiteral("13800000005"), QStringLiteral("555555"));
-    ASSERT_TRUE(waitForMainScreen());
-    QPointer<CMTabBarController> before = app->tabCtl();
-    auto* form = new UserAuthenticationViewController;
-    tab(3)->pushViewController(form, false);
-    ASSERT_TRUE(pumpUntil([&] { return form->model().wayCount() == 3; }));
-    form->didSelectedForCommunity({QStringLiteral("1栋"), QStringLiteral("3栋1单元302"), QStringLiteral("H006")});
-    QTest::mouseClick(form->findChild<QAbstractButton*>(QStringLiteral("identity1")), Qt::LeftButton);
-    QTest::mouseClick(form->findChild<QAbstractButton*>(QStringLiteral("submitButton")), Qt::LeftButton);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        launch();
+        if (loginScreen()) {
+            logInThroughTheScreen(QStringLiteral("13800000005"), QStringLiteral("555555"));
+        }
+        ASSERT_TRUE(waitForMainScreen());
+        QPointer<CMTabBarController> before = app->tabCtl();
+        QPointer<UserAuthenticationViewController> form = new UserAuthenticationViewController;
+        form->setHidesBottomBarWhenPushed(true);
+        tab(3)->pushViewController(form, false);
+        ASSERT_TRUE(pumpUntil([&] { return form->model().wayCount() == 3; }));
+        form->didSelectedForCommunity({QStringLiteral("3栋"), QStringLiteral("3栋1单元302"), QString::fromLatin1(c.house)});
+        QTest::mouseClick(form->findChild<QAbstractButton*>(QStringLiteral("identity1")), Qt::LeftButton);
+        if (c.way) {
+            QTest::mouseClick(form->findChild<QAbstractButton*>(QString::fromLatin1(c.way)), Qt::LeftButton);
+            form->findChild<QPlainTextEdit*>(QStringLiteral("noteView"))->insertPlainText(QStringLiteral("我是业主"));
+        }
+        QTest::mouseClick(form->findChild<QAbstractButton*>(QStringLiteral("submitButton")), Qt::LeftButton);
 
-    ASSERT_TRUE(pumpUntil([&] { return app->tabCtl() && app->tabCtl() != before.data(); })) << "no new main screen";
-    const SystemAccountManager& accounts = app->business().systemAccountManager();
-    EXPECT_EQ(accounts.systemAccountWithUserID(accounts.curLoginAccountUserID())->userType(), "01");
-    EXPECT_EQ(app->tabCtl()->tabBar()->selectedIndex(), 0);
-    EXPECT_EQ(alertMessage(), QStringLiteral("身份验证成功"));
+        ASSERT_TRUE(pumpUntil([&] { return app->tabCtl() && app->tabCtl() != before.data(); })) << "no new main screen";
+        pumpPending();
+        EXPECT_TRUE(form.isNull()) << "the form went with the old screens";
+        const SystemAccountManager& accounts = app->business().systemAccountManager();
+        EXPECT_EQ(accounts.systemAccountWithUserID(accounts.curLoginAccountUserID())->userType(), c.userType);
+        EXPECT_EQ(app->tabCtl()->tabBar()->selectedIndex(), 0);
+        EXPECT_TRUE(app->tabCtl()->tabBar()->isVisible());
+        EXPECT_EQ(alertMessage(), QString::fromUtf8(c.message));
+        quit();
+    }
 }
 
 TEST_F(AppLaunch, APushedPageGetsTheTokenOnlyOnTheConfiguredServers) {

@@ -285,6 +285,34 @@ TEST_F(AppraiseScreen, TheLevelsStoredByOneAppraisalShowAtOnceInTheNext) {
     delete next;
 }
 
+// The second appraisal of a run has its levels from the store before its view is laid out: its
+// rows, text and button span the window as the first one's do, pushed with or without a slide.
+TEST_F(AppraiseScreen, ASecondAppraisalOfTheRunSpansTheWindow) {
+    openAppraisal(kReport);
+    navigation->popViewController(false);
+    pumpPending();
+    for (const bool animated : {false, true}) {
+        SCOPED_TRACE(animated ? "slid in" : "shown at once");
+        auto* next = new AppraiseViewController;
+        next->pushEntity(QString::fromLatin1(kComplaint));
+        ASSERT_EQ(next->numberOfRows(), 4) << "the levels come from the store";
+        navigation->pushViewController(next, animated);
+        ASSERT_TRUE(pumpUntil([&] { return next->appearanceState() == uikit::ViewController::AppearanceState::Appeared; }));
+        pumpPending();
+        const int width = window.width() - 40;
+        EXPECT_EQ(next->width(), window.width());
+        for (int row = 0; row < 3; ++row) {
+            ASSERT_NE(next->levelBox(row), nullptr);
+            EXPECT_EQ(next->levelBox(row)->width(), width) << "level " << row;
+        }
+        EXPECT_EQ(next->appraiseText()->width(), width);
+        EXPECT_EQ(next->findChild<QAbstractButton*>(QStringLiteral("submitAppraiseButton"))->width(), width);
+        saveScreenshot(&window, QStringLiteral("appraisal-second"));
+        navigation->popViewController(false);
+        pumpPending();
+    }
+}
+
 TEST_F(AppraiseScreen, WithoutAnyLevelsOnlyTheTextRowShowsAndSubmittingAsksForALevel) {
     server.scriptReply(kDictionaryPath, ScriptedReply{200, Envelope::failure("1", "系统繁忙").body});
     screen = new AppraiseViewController;

@@ -333,7 +333,8 @@ TEST_F(HomeTab, TheOwnerPagesThroughTheCommunityNewsChoosesACategoryAndOpensAnAr
     EXPECT_EQ(server.requestsTo(kListPath).back().field("sortCode"), "02");
     EXPECT_EQ(list->dicArray().size(), 3u);
 
-    list->tableView()->tapRowAtIndexPath({0, 0});
+    // A click on the article's title, not only on its picture, opens it.
+    clickAsAMouseWould(list->tableView()->cellForRowAtIndexPath({0, 0})->findChild<QWidget*>(QStringLiteral("newsTitle")));
     auto* page = pushedScreen<NewsWebViewController>();
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->netWorkDic(), list->objectArray()[0]) << "the list's own record";

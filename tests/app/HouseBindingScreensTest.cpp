@@ -136,6 +136,25 @@ protected:
     void tick(UserAuthenticationViewController* form, int tag) {
         QTest::mouseClick(button(form, ("identity" + std::to_string(tag)).c_str()), Qt::LeftButton);
     }
+    // An unticked check box still draws its box: some of the first points of its left end, where
+    // the box stands before the text, differ from the ground at its right end.
+    static ::testing::AssertionResult drawsItsBox(QAbstractButton* box) {
+        if (!box || box->isChecked()) {
+            return ::testing::AssertionFailure() << "no unticked box";
+        }
+        const QImage image = box->grab().toImage();
+        const QColor ground = image.pixelColor(image.width() - 1, 0);
+        int marks = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < 15; ++x) {
+                marks += image.pixelColor(x, y) != ground ? 1 : 0;
+            }
+        }
+        if (marks > 10) {
+            return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure() << box->objectName().toStdString() << " draws nothing where its box stands";
+    }
     QString roomShown(UserAuthenticationViewController* form) const {
         return form->findChild<QLabel*>(QStringLiteral("roomLabel"))->text();
     }
@@ -152,7 +171,9 @@ TEST_F(HouseBindingScreens, AnUnboundUserBindsByNoteAfterPickingTheRoomThroughBo
     // The two search screens went, and only they.
     EXPECT_EQ(navigation->viewControllers().size(), 3);
 
+    EXPECT_TRUE(drawsItsBox(button(form, "identity1")));
     tick(form, 2);
+    EXPECT_TRUE(drawsItsBox(button(form, "identity3")));
     QTest::mouseClick(button(form, "wayButton2"), Qt::LeftButton);
     EXPECT_EQ(form->titleLabel()->text(), QStringLiteral("人工审核"));
     auto* note = form->findChild<QPlainTextEdit*>(QStringLiteral("noteView"));
@@ -338,6 +359,15 @@ TEST_F(HouseBindingScreens, TheOwnerApprovesAWaitingRequestFromTheListAndRefuses
     EXPECT_EQ(review->findChild<QLabel*>(QStringLiteral("userAccount"))->text(), QStringLiteral("13800000004"));
     EXPECT_EQ(review->findChild<QLabel*>(QStringLiteral("checkType"))->text(), QStringLiteral("业主家属"));
     EXPECT_EQ(review->findChild<QLabel*>(QStringLiteral("applyDesc"))->text(), QStringLiteral("业主的女儿"));
+    // Both decisions have white titles: the pass button's title is lighter than its beige ground.
+    const QImage pass = review->findChild<QAbstractButton*>(QStringLiteral("passButton"))->grab().toImage();
+    int lighterThanGround = 0;
+    for (int y = 0; y < pass.height(); ++y) {
+        for (int x = 0; x < pass.width(); ++x) {
+            lighterThanGround += pass.pixelColor(x, y).blue() > 240 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(lighterThanGround, 10) << "no white title on the pass button";
     QTest::mouseClick(review->findChild<QAbstractButton*>(QStringLiteral("passButton")), Qt::LeftButton);
     ASSERT_TRUE(pumpUntil([&] { return top<UserHouseListViewController>() == list; }));
     EXPECT_EQ(fieldsOf(kReviewDecisionPath),
@@ -381,7 +411,9 @@ TEST_F(HouseBindingScreens, TheOwnerAddsAnAccountAfterTheFormsChecks) {
     add->onNavigationRightButtonClicked(nullptr);
     EXPECT_EQ(shownAlert(), QStringLiteral("请选择用户类型"));
     dismissAlerts();
+    EXPECT_TRUE(drawsItsBox(add->findChild<QAbstractButton*>(QStringLiteral("identity2"))));
     QTest::mouseClick(add->findChild<QAbstractButton*>(QStringLiteral("identity2")), Qt::LeftButton);
+    EXPECT_TRUE(drawsItsBox(add->findChild<QAbstractButton*>(QStringLiteral("identity1"))));
     ASSERT_TRUE(pumpUntil([&] { return add->appearanceState() == uikit::ViewController::AppearanceState::Appeared; }));
     pumpPending();
     saveScreenshot(&window, QStringLiteral("add-house-account"));

@@ -136,8 +136,8 @@ TEST(RentalForm, AnEditFillsFromTheDetailAndSendsTheListingsId) {
     EXPECT_TRUE(form.isEdit());
     EXPECT_EQ(form.rentType, RentType::Shared);
     EXPECT_EQ(form.sexStr, "02");
-    EXPECT_EQ(form.houseDic, (Dict{{"houseId", "H004"}, {"houseDetail", "翠湖花园"}}))
-        << "the listing's own house, so that saving an edit needs no new choice";
+    EXPECT_EQ(form.houseDic, (Dict{{"houseId", "H004"}, {"houseDetail", ""}}))
+        << "the listing's own house, so that saving an edit needs no new choice; a community is no house's name";
     EXPECT_EQ(form.depositDic, (Dict{{"code", "01"}, {"value", "押一付一"}}));
     EXPECT_EQ(form.towardsDic, std::nullopt) << "a code without its name is no choice";
     EXPECT_EQ(form.houseTypeDic, (Dict{{"code", "01"}, {"value", "普通住宅"}}));
@@ -147,6 +147,40 @@ TEST(RentalForm, AnEditFillsFromTheDetailAndSendsTheListingsId) {
     EXPECT_EQ(request["rentInfoId"], "R025");
     EXPECT_EQ(request["electricIds"], "02,03");
     EXPECT_EQ(request["houseId"], "H004");
+}
+
+// The certified houses name an edited listing's house; one no longer among them is dropped, and a
+// list that is no answer, or a new form, changes nothing.
+TEST(RentalForm, AnEditedListingsHouseIsNamedByTheCertifiedHouses) {
+    const Dict certified{{"ResultCode", "0"},
+                         {"objectArray", Dict::array({Dict{{"houseId", "H001"}, {"houseDetail", "1栋1单元101"}},
+                                                      Dict{{"houseId", "H004"}, {"houseDetail", "3栋2单元502"}}})}};
+    struct Case {
+        const char* name;
+        bool edit;
+        const char* houseId;
+        Dict reply;
+        bool changed;
+        std::optional<Dict> house;
+    };
+    const Case cases[] = {
+        {"named", true, "H004", certified, true, Dict{{"houseId", "H004"}, {"houseDetail", "3栋2单元502"}}},
+        {"no longer certified", true, "H009", certified, true, std::nullopt},
+        {"refused list", true, "H004", Dict{{"ResultCode", "1"}}, false, Dict{{"houseId", "H004"}, {"houseDetail", ""}}},
+        {"list without rows", true, "H004", Dict{{"ResultCode", "0"}}, false,
+         Dict{{"houseId", "H004"}, {"houseDetail", ""}}},
+        {"new form", false, nullptr, certified, false, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HouseRentalForm form;
+        if (c.edit) {
+            form.fillFromDetail({{"houseId", c.houseId}, {"communityName", "翠湖花园"}});
+        }
+        EXPECT_EQ(form.nameHouseFromCertified(c.reply), c.changed);
+        EXPECT_EQ(form.houseDic, c.house);
+        EXPECT_FALSE(form.nameHouseFromCertified(c.reply)) << "a second copy of the list changes nothing";
+    }
 }
 
 // --- pickers and facilities ---------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -27,6 +28,7 @@
 #include "ViewController/Home/ServiceAppointment/PhotoIntake.h"
 #include "ViewController/Service/PhoneCall.h"
 #include "app/BusinessScreenTest.h"
+#include "app/PhotoFiles.h"
 
 namespace briarton::test {
 namespace {
@@ -44,7 +46,7 @@ protected:
         navigation = new CMTNavigationController(new BaseViewController);
         window.setRootViewController(navigation);
         window.makeKeyAndVisible();
-        setTelephoneDesktop({[] { return true; },
+        setTelephoneDesktop({[](const auto& answer) { answer(true); },
                              [this](const QUrl& address) {
                                  dialled.push_back(address.toString());
                                  return true;
@@ -57,6 +59,14 @@ protected:
         ImageDownloader::setShared(nullptr);
     }
 
+    // Clicks the middle of a row's value label of the form, scrolled into view, as a mouse would.
+    static void clickFormValue(HouseRentalNewViewController* form, const char* name) {
+        auto* value = form->tableView()->findChild<QWidget*>(QString::fromLatin1(name));
+        ASSERT_NE(value, nullptr) << name;
+        form->tableView()->ensureWidgetVisible(value);
+        pumpPending();
+        clickAsAMouseWould(value);
+    }
     QAbstractButton* visibleButton(const QString& name, const QString& text = {}) const {
         for (auto* button : window.findChildren<QAbstractButton*>(name)) {
             if (button->isVisible() && (text.isEmpty() || button->text() == text)) {
@@ -237,13 +247,29 @@ TEST_F(HouseRentalScreens, PublishingWithTwoPhotosArrivesInOrderAndShowsUnderMyL
     ASSERT_TRUE(pumpUntil([&] { return form->form().facilities().size() == 8; }));
     pumpPending();
     saveScreenshot(&window, QStringLiteral("rental-form-empty"));
+    // The narrow number fields show their whole prompt: a line edit draws its text 2 points inside
+    // its frame on each side, and elides what does not fit.
+    for (const char* name : {"roomField", "hallField", "defendField", "numOfFloor", "totalOfFloor"}) {
+        auto* field = form->tableView()->findChild<QLineEdit*>(QString::fromLatin1(name));
+        ASSERT_NE(field, nullptr) << name;
+        EXPECT_EQ(field->placeholderText(), QStringLiteral("请输入"));
+        EXPECT_GE(field->width() - 4, field->fontMetrics().horizontalAdvance(field->placeholderText())) << name;
+    }
+    // The remark's prompt shows whole, its three lines within the view and its document's margins.
+    auto* remark = form->tableView()->findChild<QPlainTextEdit*>(QStringLiteral("descText"));
+    ASSERT_NE(remark, nullptr);
+    const int margin = int(remark->document()->documentMargin());
+    const QRect prompt = remark->fontMetrics().boundingRect(
+        QRect(0, 0, remark->viewport()->width() - 2 * margin, 1000), Qt::TextWordWrap, remark->placeholderText());
+    EXPECT_LE(prompt.height() + 2 * margin, remark->viewport()->height());
 
     // Nothing entered: the first check speaks.
     QTest::mouseClick(visibleButton(QStringLiteral("submitButton")), Qt::LeftButton);
     EXPECT_EQ(shownAlert(), QStringLiteral("请选择房产"));
     dismissAlerts();
 
-    form->openPicker(Row::House);
+    // The picker rows open from a click on their value, not only from their edges.
+    clickFormValue(form, "houseLab");
     auto* houses = waitForTopScreen<AccountListRootViewController>(navigation);
     ASSERT_NE(houses, nullptr);
     ASSERT_TRUE(pumpUntil([&] { return houses->objectArray() && !houses->objectArray()->empty(); }));
@@ -252,7 +278,7 @@ TEST_F(HouseRentalScreens, PublishingWithTwoPhotosArrivesInOrderAndShowsUnderMyL
     ASSERT_EQ(waitForTopScreen<HouseRentalNewViewController>(navigation), form);
     ASSERT_TRUE(form->form().houseDic.has_value());
 
-    form->openPicker(Row::Deposit);
+    clickFormValue(form, "depositTypeLab");
     auto* deposits = waitForTopScreen<MultiTablesViewController>(navigation);
     ASSERT_NE(deposits, nullptr);
     EXPECT_EQ(deposits->dicType(), "10005");
@@ -288,11 +314,7 @@ TEST_F(HouseRentalScreens, PublishingWithTwoPhotosArrivesInOrderAndShowsUnderMyL
         EXPECT_EQ(library->text(), QStringLiteral("相册"));
         QTest::mouseClick(library, Qt::LeftButton);
         pumpPending();
-        QFileDialog* dialog = form->photoIntake()->fileDialog();
-        ASSERT_NE(dialog, nullptr);
-        emit dialog->fileSelected(path);
-        dialog->close();
-        pumpPending();
+        ASSERT_TRUE(answerPhotoChooser(*form->photoIntake(), path));
     }
     ASSERT_EQ(form->workArray().size(), 2);
     QTest::mouseClick(visibleButton(QStringLiteral("facilityButton")), Qt::LeftButton);
@@ -356,6 +378,11 @@ TEST_F(HouseRentalScreens, EditingKeepsThePhotosInOrderAndTheOwnerRevokesAndWith
     ASSERT_NE(form, nullptr);
     EXPECT_TRUE(form->isEdit());
     EXPECT_EQ(visibleButton(QStringLiteral("submitButton")), nullptr) << "an edit has no footer";
+    // The house row names the listing's house, as the certified houses call it, not its community.
+    ASSERT_TRUE(pumpUntil([&] {
+        auto* house = form->tableView()->findChild<QLabel*>(QStringLiteral("houseLab"));
+        return house && house->text() == QStringLiteral("2栋2单元201");
+    }));
     ASSERT_TRUE(pumpUntil([&] { return !form->workArray()[1].isNull() && !form->workArray()[2].isNull(); }));
     EXPECT_TRUE(form->workArray()[0].isNull()) << "the first picture keeps its place while it loads";
     QTest::mouseClick(visibleButton(QStringLiteral("rightButton"), QStringLiteral("保存")), Qt::LeftButton);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QBuffer>
 #include <QFile>
 #include <QLabel>
 #include <QThread>
@@ -18,6 +19,7 @@
 #include "ScreenTestSupport.h"
 #include "ViewController/Home/AdvertisingViewController.h"
 #include "ViewController/Home/HomePictures.h"
+#include "ViewController/Home/device/VirtualClock.h"
 #include "support/CommunityServer/CommunityServer.h"
 #include "support/TestSupport.h"
 
@@ -121,7 +123,7 @@ TEST_F(ImageDownloaderTest, TwoScreensAskingForOneAddressAtOnceCauseOneDownload)
     EXPECT_EQ(requestsOf("pool.png"), 1u);
 }
 
-TEST_F(ImageDownloaderTest, AFailedDownloadShowsThePlaceholderCachesNothingAndIsTriedAgain) {
+TEST_F(ImageDownloaderTest, AFailedDownloadShowsThePlaceholderCachesNothingAndIsTriedAgainOnlyAfterAWhile) {
     struct Case {
         const char* name;
         ScriptedReply reply;
@@ -133,7 +135,8 @@ TEST_F(ImageDownloaderTest, AFailedDownloadShowsThePlaceholderCachesNothingAndIs
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        downloader = std::make_unique<ImageDownloader>(caches.path(), transport);
+        VirtualClock clock(Date{} + std::chrono::hours(24 * 365 * 50));
+        downloader = std::make_unique<ImageDownloader>(caches.path(), transport, std::nullopt, &clock);
         server.clearRequests();
         server.scriptReply("/pictures/lobby.png", c.reply);
         QLabel label;
@@ -146,11 +149,47 @@ TEST_F(ImageDownloaderTest, AFailedDownloadShowsThePlaceholderCachesNothingAndIs
         EXPECT_EQ(label.pixmap().size(), QSize(7, 7));
         EXPECT_FALSE(std::filesystem::exists(downloader->cacheFile(url("lobby.png"))));
 
+        // Every redraw of the row asks again; within the while the failure is remembered.
+        clock.advance(ImageDownloader::kFailureMemory - std::chrono::seconds(1));
+        for (int redraw = 0; redraw < 5; ++redraw) {
+            downloader->setImage(&label, url("lobby.png"), placeholder());
+            const auto again = loadAndWait(*downloader, url("lobby.png"));
+            ASSERT_TRUE(again);
+            EXPECT_TRUE(again->image.isNull());
+        }
+        EXPECT_EQ(requestsOf("lobby.png"), 1u) << "no download again while the failure is remembered";
+        EXPECT_EQ(label.pixmap().size(), QSize(7, 7));
+
+        clock.advance(std::chrono::seconds(1));
         downloader->setImage(&label, url("lobby.png"), placeholder());
         EXPECT_TRUE(pumpUntil([&] { return label.pixmap().size() == QSize(640, 400); }));
         EXPECT_EQ(requestsOf("lobby.png"), 2u);
         std::filesystem::remove(downloader->cacheFile(url("lobby.png")));
     }
+}
+
+TEST_F(ImageDownloaderTest, ShowsAPictureLargerThanAServerReplyUpToTheLargestPicture) {
+    // Noise does not compress: a PNG past the 4 MB of a server reply.
+    QImage noise(1200, 1200, QImage::Format_ARGB32);
+    std::uint32_t seed = 12345;
+    for (int y = 0; y < noise.height(); ++y) {
+        auto* line = reinterpret_cast<std::uint32_t*>(noise.scanLine(y));
+        for (int x = 0; x < noise.width(); ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            line[x] = seed;
+        }
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(noise.save(&buffer, "PNG"));
+    ASSERT_GT(bytes.size(), 4 * 1024 * 1024);
+    ASSERT_LT(bytes.size(), ImageDownloader::kLargestPicture);
+    server.addPicture("large.png", bytes.toStdString());
+
+    const auto delivery = loadAndWait(*downloader, url("large.png"));
+    ASSERT_TRUE(delivery);
+    EXPECT_EQ(delivery->image.size(), QSize(1200, 1200));
 }
 
 TEST_F(ImageDownloaderTest, ACacheFileThatDoesNotDecodeIsDownloadedAgainAndReplaced) {

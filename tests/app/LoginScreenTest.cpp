@@ -292,6 +292,34 @@ TEST_F(CommunitySearch, EmptiesTheListOnAnEmptyOrMissingListAndOnCancel) {
     EXPECT_TRUE(screen->tableView()->findChildren<QWidget*>(QStringLiteral("communityRow")).isEmpty());
 }
 
+// "取消" leaves one empty section: no city's header stands over it, whatever the last search found.
+TEST_F(CommunitySearch, CancelShowsNeitherACityHeaderNorARowAfterAnySearch) {
+    const struct {
+        const char* name;
+        Dict cityList;
+    } cases[] = {
+        {"a search that found nothing", Dict::array()},
+        {"a search without a list", Dict()},
+        {"a search with results", Dict::array({city("甲市", {"a1", "a2"}), city("乙市", {"b1"})})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        emit screen->searchBar()->textDidBeginEditing();
+        type(QStringLiteral("a"));
+        reply("a", c.cityList);
+        QTest::mouseClick(screen->searchBar()->cancelButton(), Qt::LeftButton);
+        pumpPending();
+        EXPECT_FALSE(screen->isSearch());
+        EXPECT_EQ(screen->numberOfSections(), 1);
+        EXPECT_EQ(screen->numberOfRowsInSection(0), 0);
+        EXPECT_TRUE(screen->tableView()->findChildren<QWidget*>(QStringLiteral("cityName")).isEmpty());
+        EXPECT_TRUE(screen->tableView()->findChildren<QWidget*>(QStringLiteral("communityRow")).isEmpty());
+        screen->didSelectRowAtIndexPath(0, 0);
+        EXPECT_TRUE(picked.empty()) << "no row to pick";
+    }
+    saveScreenshot(&window, QStringLiteral("community_search_cancelled"));
+}
+
 TEST_F(CommunitySearch, HandsThePickedCommunityToItsDelegateAndCloses) {
     screen->didSelectRowAtIndexPath(1, 0);
     ASSERT_EQ(picked.size(), 1u);

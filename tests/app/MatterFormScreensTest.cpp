@@ -32,6 +32,7 @@
 #include "ViewController/Home/ServiceAppointment/PublicAddressListSelectViewController.h"
 #include "ViewController/Home/ServiceAppointment/ReportListViewController.h"
 #include "app/BusinessScreenTest.h"
+#include "app/PhotoFiles.h"
 
 namespace briarton::test {
 namespace {
@@ -40,24 +41,6 @@ constexpr const char* kUpload = "/ws/appUpload/appUploadFile";
 constexpr const char* kFileReport = "/ws/matter/createCustomerMatter";
 constexpr const char* kStaffComplaint = "/ws/complain/createCustomerCoplainEmployee";
 constexpr const char* kPlaceComplaint = "/ws/matter/createPublicCustomerMatter";
-
-// A JPEG file of a plain colour whose EXIF block says "turn me a quarter to the right" and carries
-// a text that must never leave the phone.
-std::string jpegWithExif(int width, int height, QColor color) {
-    QImage image(width, height, QImage::Format_RGB888);
-    image.fill(color);
-    QByteArray plain;
-    QBuffer buffer(&plain);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG", 95);
-    // TIFF, big-endian, one entry: orientation (0x0112) = 6.
-    const QByteArray tiff = QByteArray::fromHex("4d4d002a00000008" "0001" "011200030000000100060000" "00000000") +
-                            QByteArray("GPS 23.1291N 113.2644E");
-    QByteArray app1 = QByteArray("Exif", 4) + QByteArray(2, '\0') + tiff;
-    const int length = app1.size() + 2;
-    app1.prepend(char(length & 0xff)).prepend(char(length >> 8)).prepend(char(0xe1)).prepend(char(0xff));
-    return (plain.left(2) + app1 + plain.mid(2)).toStdString();
-}
 
 class MatterFormScreens : public BusinessScreenTest {
 protected:
@@ -79,9 +62,7 @@ protected:
         for (const auto& [name, color, size] : {std::tuple{"red.jpg", QColor(Qt::red), QSize(40, 20)},
                                                 std::tuple{"green.jpg", QColor(Qt::green), QSize(30, 30)},
                                                 std::tuple{"blue.jpg", QColor(Qt::blue), QSize(50, 10)}}) {
-            QFile file(QString::fromStdString((directory / name).string()));
-            file.open(QIODevice::WriteOnly);
-            file.write(QByteArray::fromStdString(jpegWithExif(size.width(), size.height(), color)));
+            EXPECT_TRUE(PhotoFiles::write(directory / name, PhotoFiles::jpegWithExif(size.width(), size.height(), color)));
         }
     }
     ~MatterFormScreens() override {
@@ -163,13 +144,7 @@ protected:
             << "no camera on this machine: no \"拍照\"";
         QTest::mouseClick(library, Qt::LeftButton);
         pumpPending();
-        QFileDialog* dialog = form->photoIntake()->fileDialog();
-        ASSERT_NE(dialog, nullptr);
-        // What the chooser tells when the user opens the file (its own checks read the folder
-        // in the background, which an offscreen test does not wait for).
-        emit dialog->fileSelected(photoPath(name));
-        dialog->close();
-        pumpPending();
+        ASSERT_TRUE(answerPhotoChooser(*form->photoIntake(), photoPath(name)));
     }
     // A click into the description and the text as an input method commits it.
     void typeDescription(MatterFormViewController* form, const QString& text) {
@@ -287,8 +262,7 @@ TEST_F(MatterFormScreens, AReportWithThreePhotosArrivesWithItsPhotosInOrderAndTo
         EXPECT_EQ(stored.value("fileType", ""), "1001");
         const QByteArray bytes = bytesOf(stored);
         EXPECT_TRUE(bytes.startsWith("\xff\xd8")) << "a JPEG";
-        EXPECT_FALSE(bytes.contains("Exif")) << i;
-        EXPECT_FALSE(bytes.contains("GPS")) << i;
+        EXPECT_TRUE(holdsNothingButThePicture(bytes)) << i;
         const QImage image = QImage::fromData(bytes);
         EXPECT_EQ(image.size(), expected[i]) << i;
         const QColor centre = image.pixelColor(image.width() / 2, image.height() / 2);

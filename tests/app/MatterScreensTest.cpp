@@ -154,9 +154,9 @@ TEST_F(MatterScreens, TheReportListPagesThroughEveryReportWithoutLosingOrRepeati
     EXPECT_TRUE(server.requestsTo(kReportList).back().field("refreshTime").has_value());
 }
 
-// The guide over an empty first load goes when the server's first reply brings rows, and stays
-// over a list the server could not fill.
-TEST_F(MatterScreens, TheGuideGivesWayToTheServersRows) {
+// The first-use guide over an empty first load stays, over a list the server could not fill and
+// over the rows the server's first reply brings, until a tap takes it away.
+TEST_F(MatterScreens, TheGuideStaysOverTheFirstRowsUntilATap) {
     server.scriptReply(kReportList, ScriptedReply{200, Envelope::failure("1", "系统繁忙").body});
     bool answered = false;
     const Observation replies = defaultNotificationCenter().addObserver(
@@ -178,9 +178,15 @@ TEST_F(MatterScreens, TheGuideGivesWayToTheServersRows) {
     EXPECT_NE(list->guideBg(), nullptr) << "the first load is on its way";
     server.releaseReplies(kReportList);
     ASSERT_TRUE(pumpUntil([&] { return list->model().rows().size() == 20; }));
-    EXPECT_EQ(list->guideBg(), nullptr);
     pumpPending();
+    ASSERT_NE(list->guideBg(), nullptr) << "the rows took the guide away before anyone saw it";
+    EXPECT_TRUE(list->guideBg()->isVisible());
+    saveScreenshot(&window, QStringLiteral("report-list-first-reply-guide"));
+    QTest::mouseClick(navigation, Qt::LeftButton, {}, QPoint(160, 300));
+    pumpPending();
+    EXPECT_EQ(list->guideBg(), nullptr);
     EXPECT_EQ(window.findChild<QWidget*>(QStringLiteral("guideBg")), nullptr);
+    EXPECT_EQ(navigation->topViewController(), list) << "the tap only took the guide away";
     saveScreenshot(&window, QStringLiteral("report-list-first-reply"));
 }
 

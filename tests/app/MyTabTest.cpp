@@ -4,8 +4,10 @@
 #include <memory>
 
 #include <QAbstractButton>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
@@ -18,6 +20,7 @@
 #include "DataAccess/InMemorySecretStore.h"
 #include "Platform/Qt/UIKit/AlertView.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
+#include "Platform/Qt/UIKit/ProgressOverlay.h"
 #include "Platform/Qt/UIKit/Window.h"
 #include "ViewController/Account/CommunitySwitchRootViewController.h"
 #include "ViewController/Account/InvitationShare.h"
@@ -149,6 +152,20 @@ protected:
         auto* label = cell ? cell->findChild<QLabel*>(QString::fromLatin1(name)) : nullptr;
         return label ? label->text() : QStringLiteral("<none>");
     }
+    // Opens 小区切换 from its row and returns its community tiles, once the list is in.
+    QList<QAbstractButton*> openCommunitySwitch() {
+        myTab()->tableView()->tapRowAtIndexPath({0, 6});
+        CommunitySwitchRootViewController* communities = nullptr;
+        const bool shown = pumpUntil([&] {
+            communities = qobject_cast<CommunitySwitchRootViewController*>(myNavigation()->topViewController());
+            return communities && communities->objectArray().size() == 2 &&
+                   communities->appearanceState() == uikit::ViewController::AppearanceState::Appeared;
+        });
+        EXPECT_TRUE(shown) << "no community switch with the two followed communities";
+        pumpPending();
+        return shown ? communities->findChildren<QAbstractButton*>(QStringLiteral("communityTile"))
+                     : QList<QAbstractButton*>{};
+    }
     QString shownAlert() const {
         for (auto* alert : app->window()->findChildren<uikit::AlertView*>()) {
             if (alert->isVisible()) {
@@ -178,6 +195,21 @@ TEST_F(MyTab, ShowsTheOwnerWithBadgesAndTheRedPointAndRecordsEachTap) {
     EXPECT_EQ(textIn(6, "badge"), QStringLiteral("<none>"));
     EXPECT_EQ(textIn(7, "badge"), QStringLiteral("3"));
     EXPECT_EQ(textIn(3, "badge"), QStringLiteral("<none>"));
+
+    // The portrait is round: its corners show the header behind it, its middle the picture.
+    QWidget* header = myTab()->tableView()->cellForRowAtIndexPath({0, 0});
+    auto* portrait = header->findChild<QLabel*>(QStringLiteral("portrait"));
+    ASSERT_NE(portrait, nullptr);
+    const QRect frame = portrait->geometry();
+    const QImage with = header->grab().toImage();
+    portrait->hide();
+    const QImage without = header->grab().toImage();
+    portrait->show();
+    for (const QPoint corner : {frame.topLeft() + QPoint(2, 2), frame.topRight() + QPoint(-2, 2),
+                                frame.bottomLeft() + QPoint(2, -2), frame.bottomRight() + QPoint(-2, -2)}) {
+        EXPECT_EQ(with.pixelColor(corner), without.pixelColor(corner)) << corner.x() << "," << corner.y();
+    }
+    EXPECT_NE(with.pixelColor(frame.center()), without.pixelColor(frame.center()));
 
     server.clearRequests();
     myTab()->tableView()->tapRowAtIndexPath({0, 5});
@@ -225,19 +257,9 @@ TEST_F(MyTab, SwitchingTheCommunityLogsInAgainAndRebuildsTheMainScreen) {
     launchAndLogIn(kDemoOwner, kDemoPassword);
     openMyTab();
     CMTabBarController* before = app->tabCtl();
-    myTab()->tableView()->tapRowAtIndexPath({0, 6});
-    ASSERT_TRUE(pumpUntil([&] {
-        return qobject_cast<CommunitySwitchRootViewController*>(myNavigation()->topViewController());
-    }));
-    auto* communities = qobject_cast<CommunitySwitchRootViewController*>(myNavigation()->topViewController());
-    ASSERT_TRUE(pumpUntil([&] {
-        return communities->objectArray().size() == 2 &&
-               communities->appearanceState() == uikit::ViewController::AppearanceState::Appeared;
-    }));
-    pumpPending();
-    saveScreenshot(app->window(), QStringLiteral("community-switch"));
-    const auto tiles = communities->findChildren<QAbstractButton*>(QStringLiteral("communityTile"));
+    const auto tiles = openCommunitySwitch();
     ASSERT_EQ(tiles.size(), 2);
+    saveScreenshot(app->window(), QStringLiteral("community-switch"));
     EXPECT_TRUE(tiles[0]->findChild<QLabel*>(QStringLiteral("currentMark")));
     EXPECT_FALSE(tiles[1]->findChild<QLabel*>(QStringLiteral("currentMark")));
 
@@ -256,6 +278,30 @@ TEST_F(MyTab, SwitchingTheCommunityLogsInAgainAndRebuildsTheMainScreen) {
         named = named || button->text() == QStringLiteral("榕树湾");
     }
     EXPECT_TRUE(named);
+}
+
+// The current community's tile switches too: the login that follows replaces the screens, the
+// switch screen's overlay with them, although nothing changed.
+TEST_F(MyTab, TappingTheCurrentCommunityEndsOnTheNewMainScreenWithoutTheOverlay) {
+    launchAndLogIn(kDemoOwner, kDemoPassword);
+    openMyTab();
+    QPointer<CMTabBarController> before = app->tabCtl();
+    const auto tiles = openCommunitySwitch();
+    ASSERT_EQ(tiles.size(), 2);
+    ASSERT_TRUE(tiles[0]->findChild<QLabel*>(QStringLiteral("currentMark")));
+    server.clearRequests();
+    QTest::mouseClick(tiles[0], Qt::LeftButton);
+    ASSERT_TRUE(pumpUntil([&] { return app->tabCtl() && app->tabCtl() != before.data(); })) << "no new main screen";
+    EXPECT_EQ(server.requestsTo("/ws/completeInfo/updateCurrentCommunity").at(0).field("communityId").value_or(""),
+              "C001");
+    EXPECT_EQ(server.countOf("/ws/register/checkLogin"), 1u);
+    pumpPending();
+    EXPECT_TRUE(before.isNull());
+    EXPECT_EQ(app->window()->findChild<uikit::ProgressOverlay*>(), nullptr) << "the waiting overlay stayed";
+    EXPECT_TRUE(app->tabCtl()->tabBar()->isVisible());
+    EXPECT_EQ(app->business().systemAccountManager().curLoginCommunityID(), std::optional<std::string>("C001"));
+    ASSERT_TRUE(pumpUntil([&] { return !app->window()->findChild<AdvertisingViewController*>(); }));
+    saveScreenshot(app->window(), QStringLiteral("community-switch-current"));
 }
 
 TEST_F(MyTab, ARefusedSwitchShowsWhyAndReloadsTheFollowedList) {

@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include "Business/Announcements/AccountAnnouncements.h"
 #include "Business/BusinessManager/SystemAccountManager.h"
 #include "Platform/Qt/UIKit/AlertView.h"
+#include "Platform/Qt/UIKit/NavigationBar.h"
+#include "ViewController/Account/RegiterViewController.h"
 #include "ViewController/Base/CMTNavigationController.h"
 #include "ViewController/CommonView/WebPageSource.h"
 #include "ViewController/CommonView/WebPageView.h"
@@ -39,13 +42,20 @@ protected:
     ~NewsPage() override { setWebPageSource({}); }
 
     NewsWebViewController* open(std::shared_ptr<Dict> record) {
+        const std::string token = business.systemAccountManager().curLoginAccountToken();
+        return open(std::move(record), QString::fromStdString(origin + "/backend/pages/news/CN2?id=CN2&token=" + token));
+    }
+    NewsWebViewController* open(std::shared_ptr<Dict> record, const QString& address) {
         auto* page = new NewsWebViewController;
         page->setHidesBottomBarWhenPushed(true);
         page->setNetWorkDic(std::move(record));
-        const std::string token = business.systemAccountManager().curLoginAccountToken();
-        page->setWebURL(QString::fromStdString(origin + "/backend/pages/news/CN2?id=CN2&token=" + token));
+        page->setWebURL(address);
         navigation->pushViewController(page, false);
         return page;
+    }
+    // An article whose page never loads: the bar works all the same.
+    NewsWebViewController* openUnloadable(std::shared_ptr<Dict> record) {
+        return open(std::move(record), QStringLiteral("ftp://example.invalid/article"));
     }
     void tap(NewsWebViewController* page, const char* button) {
         QTest::mouseClick(page->findChild<QAbstractButton*>(QString::fromLatin1(button)), Qt::LeftButton);
@@ -98,17 +108,57 @@ TEST_F(NewsPage, CollectsPraisesOnceAndSharesTheAddressWithoutTheToken) {
 
 TEST_F(NewsPage, SharesAnArticleWhosePageCannotLoad) {
     auto record = std::make_shared<Dict>(Dict{{"communityNewsId", "CN2"}, {"isFavourite", "N"}, {"isPraise", "N"}, {"praise", "0"}});
-    auto* page = new NewsWebViewController;
-    page->setHidesBottomBarWhenPushed(true);
-    page->setNetWorkDic(record);
-    page->setWebURL(QStringLiteral("ftp://example.invalid/article"));
-    navigation->pushViewController(page, false);
+    auto* page = openUnloadable(record);
     pumpPending();
     EXPECT_TRUE(page->pageView()->notFoundImageView()->isVisible());
     EXPECT_EQ(page->pageView()->webView(), nullptr);
     // The page answers its scripts as an empty page would, and the share still goes out.
     tap(page, "shareButton");
     EXPECT_TRUE(QTest::qWaitFor([&] { return !shared.empty(); }, kPageWait)) << "the share button did nothing";
+}
+
+// A visitor who answers "确定" to the registration question gets the registration with its bar and
+// back button, and back on the article the page is as it was, bar hidden again.
+TEST_F(NewsPage, AVisitorAskedToRegisterCanComeBackFromTheRegistration) {
+    Announcements entered(defaultNotificationCenter(), AccountAnnouncements::kLogin.ui());
+    business.systemAccountManager().requestFastVisitWithCommunityId(std::string(kDemoCommunity));
+    ASSERT_TRUE(pumpUntil([&] { return !entered.received.empty(); }));
+    ASSERT_EQ(entered.received[0]->value("loginResult", ""), "0");
+    for (const char* button : {"collectButton", "praiseButton"}) {
+        SCOPED_TRACE(button);
+        auto* page = openUnloadable(std::make_shared<Dict>(
+            Dict{{"communityNewsId", "CN2"}, {"isFavourite", "N"}, {"isPraise", "N"}, {"praise", "0"}}));
+        pumpPending();
+        ASSERT_TRUE(navigation->isNavigationBarHidden());
+
+        tap(page, button);
+        auto* yes = window.findChild<QAbstractButton*>(QStringLiteral("alertButton1"));
+        ASSERT_NE(yes, nullptr) << "no registration question";
+        EXPECT_EQ(yes->text(), QStringLiteral("确定"));
+        QTest::mouseClick(yes, Qt::LeftButton);
+        RegiterViewController* registration = nullptr;
+        ASSERT_TRUE(pumpUntil([&] {
+            registration = qobject_cast<RegiterViewController*>(navigation->topViewController());
+            return registration && registration->appearanceState() == uikit::ViewController::AppearanceState::Appeared;
+        })) << "no registration";
+        pumpPending();
+        EXPECT_FALSE(navigation->isNavigationBarHidden()) << "the registration shows its bar";
+        auto* back = navigation->navigationBar()->findChild<QAbstractButton*>(QStringLiteral("backButton"));
+        ASSERT_NE(back, nullptr);
+        EXPECT_TRUE(back->isVisible());
+        saveScreenshot(&window, QStringLiteral("news-page-visitor-registration"));
+
+        QTest::mouseClick(back, Qt::LeftButton);
+        ASSERT_TRUE(pumpUntil([&] {
+            return navigation->topViewController() == page &&
+                   page->appearanceState() == uikit::ViewController::AppearanceState::Appeared;
+        })) << "no way back";
+        pumpPending();
+        EXPECT_TRUE(navigation->isNavigationBarHidden()) << "the article hides the bar again";
+        EXPECT_EQ(server.countOf(kCollectPath) + server.countOf(kPraisePath), 0u);
+        navigation->popViewController(false);
+        pumpPending();
+    }
 }
 
 }  // namespace

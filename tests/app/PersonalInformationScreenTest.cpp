@@ -1,6 +1,7 @@
 // The profile screens against the demo community: the rows come from the stored account and its
 // refresh, each change is its own request, and what changed is there after a restart.
 #include <cstdlib>
+#include <string_view>
 
 #include <QDate>
 #include <QTime>
@@ -20,6 +21,7 @@
 #include "ViewController/Account/PersonalInformationRootViewController.h"
 #include "ViewController/Account/VerificationCodeButton.h"
 #include "app/AccountScreenTest.h"
+#include "app/PhotoFiles.h"
 
 namespace briarton::test {
 namespace {
@@ -146,6 +148,23 @@ TEST_F(ProfileScreen, ATextIsChangedOnTheEditScreenUnlessItIsUnchanged) {
     EXPECT_EQ(probe.alertMessage(), QString());
 }
 
+TEST_F(ProfileScreen, AClickOnARowsCaptionOrValueOpensItsEditor) {
+    openProfile();
+    uikit::TableView* table = screen->tableView();
+    for (const char* part : {"caption", "value"}) {
+        SCOPED_TRACE(part);
+        QWidget* row = table->rowWidget({0, 3});
+        ASSERT_NE(row, nullptr);
+        QWidget* value = row->findChild<QWidget*>(QStringLiteral("valueLabel"));
+        ASSERT_NE(value, nullptr);
+        clickAsAMouseWould(row, std::string_view(part) == "value" ? value->geometry().center() : QPoint(40, 27));
+        ASSERT_TRUE(pumpUntil([&] { return editScreen() != nullptr; })) << "no editor";
+        EXPECT_EQ(editScreen()->titleLabel()->text(), QStringLiteral("姓名"));
+        navigation->popViewController(false);
+        ASSERT_TRUE(pumpUntil([&] { return navigation->topViewController() == screen; }));
+    }
+}
+
 TEST_F(ProfileScreen, AnEmptyFieldOpensEmptyAndSendsTheEmptyText) {
     openProfile();
     screen->didSelectRow(4);
@@ -236,8 +255,7 @@ TEST_F(ProfileScreen, ThePortraitRowOffersTheCameraWhereThereIsOneAndTheLibrary)
     const std::size_t before = profiles.received.size();
     const QString path = QString::fromStdString((caches.path() / "portrait.png").string());
     ASSERT_TRUE(somePicture().save(path));
-    emit dialog->fileSelected(path);
-    dialog->close();
+    ASSERT_TRUE(answerPhotoChooser(*screen->photoIntake(), path));
     ASSERT_TRUE(waitForProfileAfter(before));
     EXPECT_EQ(server.requestsTo(kUploadPath).size(), 1u);
 }

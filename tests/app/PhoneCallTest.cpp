@@ -1,5 +1,8 @@
 // Calling a number from the server: only dial characters reach the desktop's "tel:" handler, and
 // without a handler, or for a number that cannot be dialled, the number is offered for copying.
+#include <filesystem>
+#include <fstream>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
@@ -11,6 +14,7 @@
 #include "ViewController/Base/BaseViewController.h"
 #include "ViewController/Service/PhoneCall.h"
 #include "app/ScreenTestSupport.h"
+#include "support/TestSupport.h"
 
 namespace briarton::test {
 namespace {
@@ -61,11 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
 class Calling : public ::testing::Test {
 protected:
     Calling() {
-        setTelephoneDesktop({[this] { return hasHandler; },
-                             [this](const QUrl& address) {
-                                 opened.push_back(address);
-                                 return true;
-                             }});
+        setTelephoneDesktop({[this](const auto& answer) { answer(hasHandler); }, record()});
         window.setRootViewController(screen);
         window.makeKeyAndVisible();
     }
@@ -82,6 +82,13 @@ protected:
             }
         }
         return nullptr;
+    }
+
+    std::function<bool(const QUrl&)> record() {
+        return [this](const QUrl& address) {
+            opened.push_back(address);
+            return true;
+        };
     }
 
     bool hasHandler = true;
@@ -114,6 +121,49 @@ TEST_F(Calling, AHostileNumberIsNeverOpenedButStillShown) {
     callPhoneNumber(screen, QStringLiteral("8000; rm -rf ~"));
     EXPECT_TRUE(opened.empty());
     EXPECT_EQ(alertMessage(), QStringLiteral("8000; rm -rf ~"));
+}
+
+// The desktop's own answer, from a stand-in for xdg-mime that answers only when the test lets it:
+// the tap returns at once, and the call or the alert follows the answer.
+TEST_F(Calling, TheDesktopIsAskedWithoutWaitingForItsAnswer) {
+    struct Case {
+        const char* label;
+        const char* answer;
+        bool calls;
+    };
+    for (const Case& c : {Case{"a handler", "phone-dialer.desktop\n", true}, Case{"none", "", false}}) {
+        SCOPED_TRACE(c.label);
+        TemporaryDirectory bin;
+        const std::filesystem::path answer = bin / "answer";
+        {
+            std::ofstream script(bin / "xdg-mime");
+            script << "#!/bin/sh\nwhile [ ! -e '" << answer.string() << "' ]; do sleep 0.02; done\ncat '"
+                   << answer.string() << "'\n";
+        }
+        std::filesystem::permissions(bin / "xdg-mime", std::filesystem::perms::owner_all);
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QByteArray::fromStdString(bin.path().string()) + ':' + path);
+        TelephoneDesktop desktop = defaultTelephoneDesktop();
+        desktop.open = record();
+        setTelephoneDesktop(desktop);
+        opened.clear();
+
+        callPhoneNumber(screen, QStringLiteral("020-88880000"));
+        EXPECT_TRUE(opened.empty()) << "nothing decided before the desktop answered";
+        EXPECT_EQ(alertMessage(), QString());
+
+        std::ofstream(answer) << c.answer;
+        if (c.calls) {
+            EXPECT_TRUE(pumpUntil([&] { return !opened.empty(); }));
+            EXPECT_EQ(alertMessage(), QString());
+        } else {
+            EXPECT_TRUE(pumpUntil([&] { return !alertMessage().isEmpty(); }));
+            EXPECT_TRUE(opened.empty());
+            QTest::mouseClick(alertButton(QStringLiteral("取消")), Qt::LeftButton);
+            pumpPending();
+        }
+        qputenv("PATH", path);
+    }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QVariant>
+#include <QWindow>
 #include <QWidget>
 
 #include "Platform/Qt/ImageDownloader.h"
@@ -34,6 +35,14 @@ void pumpPending() {
 void sendMouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
     QMouseEvent event(type, QPointF(at), widget->mapToGlobal(QPointF(at)), Qt::LeftButton, buttons, Qt::NoModifier);
     QCoreApplication::sendEvent(widget, &event);
+}
+
+void clickAsAMouseWould(QWidget* widget, std::optional<QPoint> at) {
+    QWindow* window = widget->window()->windowHandle();
+    ASSERT_NE(window, nullptr) << "the widget is not in a shown window";
+    const QPoint point = window->mapFromGlobal(widget->mapToGlobal(at.value_or(widget->rect().center())));
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, point);
+    pumpPending();
 }
 
 void logInThroughTheLoginScreen(QWidget* window, LoginRootViewController& login, const QString& number,

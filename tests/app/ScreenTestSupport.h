@@ -3,6 +3,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,10 @@ void pumpPending();
 
 // A mouse event sent straight to the widget, at a point in its coordinates.
 void sendMouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButtons buttons);
+// A click of the mouse at that point of the widget (its middle by default) as the window system
+// delivers it: the window finds the widget under the pointer, so whatever lies over the point, or
+// takes the press there, gets it, as it would under a real mouse.
+void clickAsAMouseWould(QWidget* widget, std::optional<QPoint> at = std::nullopt);
 // A finger drag across the widget, in a few steps.
 void dragAcross(QWidget* widget, QPoint from, QPoint to);
 

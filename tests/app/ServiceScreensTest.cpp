@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Communication/CurlHttpTransport.h"
+#include "Platform/Qt/ImageDownloader.h"
 #include "Platform/Qt/UIKit/Label.h"
 
 #include "ViewController/Base/CMTNavigationController.h"
@@ -26,16 +28,22 @@ class ServiceScreens : public BusinessScreenTest {
 protected:
     ServiceScreens() {
         signIn(server, runtime.context().session, kDemoOwner, kDemoCommunity);
+        ImageDownloader::setShared(&downloader);
         navigation = new CMTNavigationController(new BaseViewController);
         window.setRootViewController(navigation);
         window.makeKeyAndVisible();
-        setTelephoneDesktop({[] { return true; },
+        setTelephoneDesktop({[](const auto& answer) { answer(true); },
                              [this](const QUrl& address) {
                                  dialled.push_back(address.toString());
                                  return true;
                              }});
     }
-    ~ServiceScreens() override { setTelephoneDesktop(defaultTelephoneDesktop()); }
+    ~ServiceScreens() override {
+        setTelephoneDesktop(defaultTelephoneDesktop());
+        window.setRootViewController(nullptr);
+        pumpPending();
+        ImageDownloader::setShared(nullptr);
+    }
 
     static QStringList texts(QWidget* in, const char* name) {
         QStringList found;
@@ -45,6 +53,9 @@ protected:
         return found;
     }
 
+    CurlHttpTransport transport;
+    TemporaryDirectory caches;
+    ImageDownloader downloader{caches.path(), transport};
     CMTNavigationController* navigation = nullptr;
     std::vector<QString> dialled;
 };
@@ -77,6 +88,15 @@ TEST_F(ServiceScreens, TheModulesOpenTheYellowPagesWhichPageAndCall) {
     pumpPending();
     EXPECT_EQ(texts(modules->tableView()->widget(), "programeName"),
               (QStringList{QStringLiteral("生活服务"), QStringLiteral("便民电话")}));
+    // Each group's icon comes from its own address: two groups, two pictures, where the
+    // placeholder would show the same one twice.
+    ASSERT_TRUE(server.waitForRequests("/pictures/garden.png", 1));
+    ASSERT_TRUE(server.waitForRequests("/pictures/gate.png", 1));
+    EXPECT_TRUE(pumpUntil([&] {
+        const auto icons = modules->tableView()->widget()->findChildren<QLabel*>(QStringLiteral("programIcon"));
+        return icons.size() == 2 && !icons[0]->pixmap().isNull() &&
+               icons[0]->pixmap().toImage() != icons[1]->pixmap().toImage();
+    })) << "the group icons kept their placeholder";
     saveScreenshot(&window, QStringLiteral("service-modules"));
 
     modules->yellowButton(modules->listData()[0]["objectArray"][0]);

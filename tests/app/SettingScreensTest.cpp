@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 
 #include "Platform/Qt/UIKit/Label.h"
+#include "Platform/Qt/UIKit/TableView.h"
 #include "ViewController/Account/ModifyPasswordViewController.h"
 #include "ViewController/Account/SettingRootViewController.h"
 #include "ViewController/Account/SuggestionViewController.h"
@@ -98,6 +99,22 @@ TEST_F(SettingsScreen, RowsOpenThePasswordChangeTheFeedbackAndTheAboutPage) {
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(page->webURL().endsWith(QStringLiteral("/about-us.html")));
     EXPECT_EQ(page->titleLabel()->text(), QStringLiteral("关于我们"));
+}
+
+// Opened with a click on its row, the feedback form shows its prompt: nothing of it has the focus.
+TEST_F(SettingsScreen, TheFeedbackFormOpensWithItsPromptShowing) {
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    openSettings();
+    clickAsAMouseWould(settings->tableView()->rowWidget({0, 2}));
+    auto* feedback = waitForTopScreen<SuggestionViewController>(navigation);
+    // Once the settings have gone from sight, where the focus they held went.
+    ASSERT_TRUE(pumpUntil([&] { return settings->isHidden(); }));
+    pumpPending();
+    ASSERT_NE(feedback, nullptr);
+    EXPECT_FALSE(feedback->textView()->hasFocus());
+    EXPECT_EQ(feedback->textView()->toPlainText(), QStringLiteral("请填写你宝贵的意见"));
+    saveScreenshot(&window, QStringLiteral("feedback-opened"));
 }
 
 TEST_F(SettingsScreen, SignOutAsksFirstAndCancelKeepsTheUser) {

@@ -30,6 +30,7 @@ struct Lister : uikit::TableViewDataSource, uikit::TableViewDelegate {
     std::optional<IndexPath> redirect;
     bool refuseSelection = false;
     bool reloadOnSelect = false;
+    bool copyableTexts = false;  // the cells' texts made copyable, as a detail page's are
     std::vector<std::string> heard;
 
     int numberOfSectionsInTableView(TableView*) override { return int(sections.size()); }
@@ -38,6 +39,13 @@ struct Lister : uikit::TableViewDataSource, uikit::TableViewDelegate {
         auto* label = new uikit::Label(sections[size_t(p.section)].second[size_t(p.row)]);
         label->setObjectName(QStringLiteral("name"));
         label->setContentsMargins(15, 0, 0, 0);
+        if (copyableTexts) {
+            label->setCopyable(true);
+            auto* value = new uikit::Label(QStringLiteral("13800000001"), label);
+            value->setObjectName(QStringLiteral("value"));
+            value->setGeometry(100, 0, 150, 44);
+            value->setCopyable(true);
+        }
         return label;
     }
     QString titleForHeaderInSection(TableView*, int section) override { return sections[size_t(section)].first; }
@@ -151,6 +159,33 @@ TEST_F(TableViewFixture, ATapSelectsTheRowAndKeepsItHighlightedUntilDeselected) 
     table->deselectRowAtIndexPath({0, 1}, true);
     EXPECT_FALSE(table->indexPathForSelectedRow());
     EXPECT_EQ(shade(row(0, 1)), QColor(Qt::white));
+}
+
+TEST_F(TableViewFixture, ATapOnARowsTextSelectsTheRowEvenWhereTheTextWasMadeCopyable) {
+    lister.copyableTexts = true;
+    table->reloadData();
+    auto* value = row(0, 1)->findChild<QLabel*>(QStringLiteral("value"));
+    ASSERT_NE(value, nullptr);
+    clickAsAMouseWould(value);
+    clickAsAMouseWould(row(1, 0), QPoint(40, 22));
+    EXPECT_EQ(lister.heard, (std::vector<std::string>{"select 0:1", "select 1:0"}));
+}
+
+// The app's scroll bars are a phone's indicators: a long list's rows keep the table's whole width,
+// and a click at their right edge, where a desktop's scroll bar would stand, taps the row, while
+// the list scrolls and after.
+TEST_F(TableViewFixture, ALongListsRowsKeepTheWholeWidthAndTheirRightEdgeTaps) {
+    makeLong();
+    EXPECT_EQ(table->viewport()->width(), table->width());
+    EXPECT_EQ(row(0, 0)->width(), table->width());
+    clickAsAMouseWould(row(0, 0), QPoint(row(0, 0)->width() - 3, 22));
+    wheel(-120);
+    ASSERT_GT(table->verticalScrollBar()->value(), 0);
+    clickAsAMouseWould(table, QPoint(table->width() - 3, 60));
+    ASSERT_EQ(lister.heard.size(), 2u);
+    EXPECT_EQ(lister.heard[0], "select 0:0");
+    EXPECT_EQ(lister.heard[1].rfind("select 0:", 0), 0u) << lister.heard[1];
+    saveScreenshot(&host, QStringLiteral("TableView-scrolling"));
 }
 
 TEST_F(TableViewFixture, WhatWillSelectAnswersDecidesTheSelection) {

@@ -20,6 +20,7 @@
 #include "Platform/Qt/ImageShareSheet.h"
 #include "Platform/Qt/UIKit/Label.h"
 #include "Platform/Qt/UIKit/ProgressOverlay.h"
+#include "ViewController/Account/AccountListRootViewController.h"
 #include "ViewController/Base/CMTNavigationController.h"
 #include "ViewController/Home/visitor/VisitorHistoryListViewController.h"
 #include "ViewController/Home/visitor/VisitorRootViewController.h"
@@ -172,6 +173,21 @@ TEST_F(VisitorScreen, APassForTheChosenHouseCarriesAQRCodeOfItsText) {
 
     // The shared image is the pass area; its code reads the same.
     EXPECT_EQ(decodeQR(screen->getImage()), std::vector<std::string>{"invokeCode:1001,id:" + lastInviteId()});
+}
+
+TEST_F(VisitorScreen, AClickOnTheHouseOrADateValueOpensItsChooser) {
+    ASSERT_TRUE(waitForHouse());
+    for (const char* name : {"startTimeLab", "endTimeLab"}) {
+        SCOPED_TRACE(name);
+        clickAsAMouseWould(find<QWidget>(name));
+        EXPECT_TRUE(pumpUntil([&] { return screen->datePickerShown(); }));
+        screen->hideDatePickerView();
+        ASSERT_TRUE(pumpUntil([&] { return !screen->datePickerShown(); }));
+    }
+    clickAsAMouseWould(find<QWidget>("houseLabel"));
+    auto* picker = waitForTopScreen<AccountListRootViewController>(navigation);
+    ASSERT_NE(picker, nullptr) << "the house picker did not open";
+    EXPECT_TRUE(picker->isSelectHouse());
 }
 
 // A resident whose stored account has no name to stand in for an empty inviter.

@@ -2,6 +2,7 @@
 // a photo gets the uploaded file's id, a payment is answered at once with the desktop's failure, a
 // page from a server off the allowed list reaches nothing, a missing page shows the not-found
 // picture, and the shop tab loads its home page with the shop token.
+#include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -21,6 +22,7 @@
 #include "ViewController/Home/ModuleLinkDispatch.h"
 #include "ViewController/Home/ServiceAppointment/PhotoIntake.h"
 #include "app/BusinessScreenTest.h"
+#include "app/PhotoFiles.h"
 
 namespace briarton::test {
 namespace {
@@ -60,12 +62,6 @@ protected:
         WebPageSource source;
         source.mayUseBridge = [allowed](const std::string& url) { return allowed.mayReceiveToken(url); };
         source.mayReceiveToken = source.mayUseBridge;
-        source.pickPhoto = [this](QWidget*, std::function<void(const QImage&)> done) {
-            ++photosPicked;
-            QImage photo(64, 48, QImage::Format_RGB32);
-            photo.fill(QColor(231, 85, 25));
-            done(photo);
-        };
         setWebPageSource(std::move(source));
         navigation = new CMTNavigationController(new BaseViewController);
         window.setRootViewController(navigation);
@@ -91,8 +87,37 @@ protected:
         return waitFor([page] { return page->pageView()->isShowingPage() && !page->titleLabel()->text().isEmpty(); });
     }
 
+    // Asks the page for a photo and answers its sheet with "相册" and the file, as a user does.
+    void choosePhotoFile(WebViewController* page, const std::filesystem::path& file) {
+        evaluate(page->pageView(), QStringLiteral("document.getElementById('photo').click(); 'clicked'"));
+        ASSERT_TRUE(waitFor([&] { return window.findChild<uikit::ActionSheet*>(QStringLiteral("photoSheet")); }));
+        EXPECT_FALSE(page->isRefresh()) << "the page may not navigate while its photo is chosen";
+        const int library = PhotoIntake::cameraAvailable() ? 1 : 0;
+        auto* sheet = window.findChild<uikit::ActionSheet*>(QStringLiteral("photoSheet"));
+        if (library == 1) {
+            EXPECT_EQ(sheet->buttonTitleAtIndex(0), QStringLiteral("拍照"));
+        }
+        ASSERT_EQ(sheet->buttonTitleAtIndex(library), QStringLiteral("相册"));
+        tapSheetButton(library);
+        ASSERT_TRUE(answerPhotoChooser(*page->photoIntake(), QString::fromStdString(file.string())));
+    }
+
+    // The shop tab's page as the root of the window, loaded; a login stores the account, whose user
+    // type goes with the shop address.
+    void openShop(ShoppingWebViewController*& shop) {
+        SystemAccountManager& accounts = business.systemAccountManager();
+        accounts.requestLoginWithTel(std::string(kDemoOwner), std::string(kDemoPassword));
+        ASSERT_TRUE(waitFor([&] { return accounts.systemAccountWithUserID(accounts.curLoginAccountUserID()) != nullptr; }));
+        accounts.setCurShoppingAccountToken("shop-13800000001");
+        shop = new ShoppingWebViewController;
+        shop->setTitle(QStringLiteral("社区购"));
+        shop->setWebURL(QString::fromStdString(origin + "/backend/pages/shop/?"));
+        window.setRootViewController(new CMTNavigationController(shop));
+        ASSERT_TRUE(waitFor([shop] { return shop->pageView()->isShowingPage(); }));
+    }
+
     std::string origin;
-    int photosPicked = 0;
+    TemporaryDirectory photos;
     uikit::NavigationController* navigation;
 };
 
@@ -102,17 +127,9 @@ TEST_F(WebPageScreen, APageAsksForAPhotoAndReceivesTheUploadedFileId) {
     EXPECT_EQ(page->titleLabel()->text(), QStringLiteral("社区购")) << "the page's own title";
     saveShownPage(&window, QStringLiteral("web-page"));
 
-    evaluate(page->pageView(), QStringLiteral("document.getElementById('photo').click(); 'clicked'"));
-    ASSERT_TRUE(waitFor([&] { return window.findChild<uikit::ActionSheet*>(QStringLiteral("photoSourceSheet")); }));
-    EXPECT_FALSE(page->isRefresh()) << "the page may not navigate while its photo is chosen";
-    const int library = PhotoIntake::cameraAvailable() ? 1 : 0;
-    auto* sheet = window.findChild<uikit::ActionSheet*>(QStringLiteral("photoSourceSheet"));
-    if (library == 1) {
-        EXPECT_EQ(sheet->buttonTitleAtIndex(0), QStringLiteral("拍照"));
-    }
-    ASSERT_EQ(sheet->buttonTitleAtIndex(library), QStringLiteral("相册"));
-    tapSheetButton(library);
-    EXPECT_EQ(photosPicked, 1);
+    // A picture stored on its side, as a camera leaves it, with a place and a comment.
+    ASSERT_TRUE(PhotoFiles::write(photos / "sideways.jpg", PhotoFiles::jpegWithExif(60, 20, QColor(231, 85, 25))));
+    choosePhotoFile(page, photos / "sideways.jpg");
 
     ASSERT_TRUE(waitFor([&] { return bridgeResults(page->pageView()).size() == 1; }));
     const Dict result = bridgeResults(page->pageView())[0];
@@ -125,6 +142,31 @@ TEST_F(WebPageScreen, APageAsksForAPhotoAndReceivesTheUploadedFileId) {
     EXPECT_TRUE(photo["fileId"].is_string() && !photo["fileId"].get<std::string>().empty());
     EXPECT_TRUE(page->isRefresh()) << "the page is given back";
     saveShownPage(&window, QStringLiteral("web-page-photo-result"));
+
+    // The page and the server get the picture upright and alone, as a form's photo goes.
+    const QByteArray handed = QByteArray::fromBase64(evaluate(page->pageView(), QStringLiteral("window.lastPhoto")).toLatin1());
+    const Dict upload = server.data()["uploads"].back();
+    const auto& stored = upload.at("bytes").get_binary();
+    const QByteArray uploaded(reinterpret_cast<const char*>(stored.data()), qsizetype(stored.size()));
+    for (const QByteArray& bytes : {handed, uploaded}) {
+        EXPECT_TRUE(bytes.startsWith("\xff\xd8")) << "a JPEG";
+        EXPECT_TRUE(holdsNothingButThePicture(bytes));
+        EXPECT_EQ(QImage::fromData(bytes).size(), QSize(20, 60)) << "turned as its orientation says";
+    }
+}
+
+TEST_F(WebPageScreen, APageGetsAPngPhotoWithoutItsTexts) {
+    WebViewController* page = open(origin + "/backend/pages/shop/");
+    ASSERT_TRUE(pageShown(page));
+    ASSERT_TRUE(PhotoFiles::write(photos / "noted.png", PhotoFiles::pngWithText(30, 40, QColor(20, 120, 220))));
+    choosePhotoFile(page, photos / "noted.png");
+    ASSERT_TRUE(waitFor([&] { return bridgeResults(page->pageView()).size() == 1; }));
+    const QByteArray handed = QByteArray::fromBase64(evaluate(page->pageView(), QStringLiteral("window.lastPhoto")).toLatin1());
+    EXPECT_TRUE(handed.startsWith("\xff\xd8")) << "a JPEG";
+    EXPECT_TRUE(holdsNothingButThePicture(handed));
+    const QImage picture = QImage::fromData(handed);
+    EXPECT_EQ(picture.size(), QSize(30, 40));
+    EXPECT_TRUE(picture.textKeys().isEmpty());
 }
 
 TEST_F(WebPageScreen, APaymentIsAnsweredAtOnceWithTheFailureAndACancelledPhotoGivesThePageBack) {
@@ -142,11 +184,10 @@ TEST_F(WebPageScreen, APaymentIsAnsweredAtOnceWithTheFailureAndACancelledPhotoGi
     window.findChild<uikit::AlertView*>()->dismissWithClickedButtonIndex(0);
 
     evaluate(page->pageView(), QStringLiteral("clickTakePhoto(1, 1001); 1"));
-    ASSERT_TRUE(waitFor([&] { return window.findChild<uikit::ActionSheet*>(QStringLiteral("photoSourceSheet")); }));
-    tapSheetButton(window.findChild<uikit::ActionSheet*>(QStringLiteral("photoSourceSheet"))->cancelButtonIndex());
+    ASSERT_TRUE(waitFor([&] { return window.findChild<uikit::ActionSheet*>(QStringLiteral("photoSheet")); }));
+    tapSheetButton(window.findChild<uikit::ActionSheet*>(QStringLiteral("photoSheet"))->cancelButtonIndex());
     EXPECT_TRUE(page->isRefresh()) << "a cancelled choice leaves the page usable";
     EXPECT_EQ(page->fileType(), QStringLiteral("1001")) << "the text form of the page's value";
-    EXPECT_EQ(photosPicked, 0);
     EXPECT_EQ(server.countOf(kWebUploadPath), 0u);
 }
 
@@ -160,7 +201,7 @@ TEST_F(WebPageScreen, APageOffTheAllowedServersReachesNothing) {
                                               "document.getElementById('pay').click();"
                                               "location.href = 'xdcj://wxPay#/{}'; 1"));
     QTest::qWait(1500);
-    EXPECT_EQ(window.findChild<uikit::ActionSheet*>(QStringLiteral("photoSourceSheet")), nullptr);
+    EXPECT_EQ(window.findChild<uikit::ActionSheet*>(QStringLiteral("photoSheet")), nullptr);
     EXPECT_EQ(window.findChild<uikit::AlertView*>(), nullptr);
     EXPECT_TRUE(bridgeResults(page->pageView()).empty());
     EXPECT_TRUE(page->isRefresh());
@@ -175,6 +216,44 @@ TEST_F(WebPageScreen, AMissingPageShowsTheNotFoundPicture) {
     WebViewController* local = open("file:///etc/hostname");
     ASSERT_TRUE(waitFor([local] { return local->pageView()->notFoundImageView()->isVisible(); }))
         << "only web addresses are loaded";
+}
+
+TEST_F(WebPageScreen, APageThatFailsToLoadKeepsTheTitleItWasOpenedWith) {
+    // A page the server does not have, and a server that does not answer.
+    for (const std::string& address : {origin + "/backend/pages/nowhere/", std::string("http://127.0.0.1:1/notice")}) {
+        SCOPED_TRACE(address);
+        auto* page = new WebViewController;
+        page->setTitle(QStringLiteral("通知公告"));
+        page->setWebURL(QString::fromStdString(address));
+        navigation->pushViewController(page, false);
+        bool finished = false;
+        QObject::connect(page->pageView(), &WebPageView::pageFinished, page, [&finished] { finished = true; });
+        ASSERT_TRUE(waitFor([&] { return finished; }));
+        EXPECT_TRUE(page->pageView()->notFoundImageView()->isVisible());
+        EXPECT_EQ(page->titleLabel()->text(), QStringLiteral("通知公告"));
+        navigation->popViewController(false);
+    }
+}
+
+TEST_F(WebPageScreen, TheShopPageStaysWhenItsCameraComesBackWithoutAPhoto) {
+    ShoppingWebViewController* shop = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openShop(shop));
+
+    evaluate(shop->pageView(), QStringLiteral("document.getElementById('photo').click(); 'clicked'"));
+    ASSERT_TRUE(waitFor([&] { return window.findChild<uikit::ActionSheet*>(QStringLiteral("photoSheet")); }));
+    // The camera covers the shop and goes again, as one that cannot start does.
+    auto* camera = new BaseViewController;
+    shop->presentModalViewController(camera, false);
+    pumpPending();
+    camera->dismissModalViewControllerAnimated(false);
+    pumpPending();
+    EXPECT_TRUE(shop->pageView()->isShowingPage()) << "the page waits for its photo, not reloaded";
+    tapSheetButton(window.findChild<uikit::ActionSheet*>(QStringLiteral("photoSheet"))->cancelButtonIndex());
+    pumpPending();
+    EXPECT_TRUE(shop->isRefresh());
+    EXPECT_TRUE(shop->pageView()->isShowingPage());
+    EXPECT_EQ(server.countOf("/pages/shop/"), 1u);
+    EXPECT_EQ(evaluate(shop->pageView(), QStringLiteral("document.title")), QStringLiteral("社区购"));
 }
 
 // The launcher's activity entry leads to the activity pages under the shop server's base, which the
@@ -196,16 +275,8 @@ TEST_F(WebPageScreen, TheLaunchersActivityEntryShowsTheActivitiesOfTheShopServer
 }
 
 TEST_F(WebPageScreen, TheShopTabLoadsItsHomePageWithTheShopTokenAndHidesTheTabBarInside) {
-    // A login stores the account, whose user type goes with the shop address.
-    SystemAccountManager& accounts = business.systemAccountManager();
-    accounts.requestLoginWithTel(std::string(kDemoOwner), std::string(kDemoPassword));
-    ASSERT_TRUE(waitFor([&] { return accounts.systemAccountWithUserID(accounts.curLoginAccountUserID()) != nullptr; }));
-    accounts.setCurShoppingAccountToken("shop-13800000001");
-    auto* shop = new ShoppingWebViewController;
-    shop->setTitle(QStringLiteral("社区购"));
-    shop->setWebURL(QString::fromStdString(origin + "/backend/pages/shop/?"));
-    window.setRootViewController(new CMTNavigationController(shop));
-    ASSERT_TRUE(waitFor([shop] { return shop->pageView()->isShowingPage(); }));
+    ShoppingWebViewController* shop = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openShop(shop));
     const auto requests = server.requestsTo("/pages/shop/");
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].field("access_token"), "shop-13800000001");

@@ -6,6 +6,7 @@
 #    where the door layer (ViewController/Home/device and openDoor) and the visitor pass logic
 #    (ViewController/Home/visitor/Logic) are core code that needs nothing but Foundation;
 #  - screens never include Communication or DataAccess: they reach the core through the managers;
+#  - the screens' kit (Platform/Qt/UIKit, a library of its own) includes only itself and Foundation;
 #  - every folder of the libraries below the line (Src/CMakeLists.txt) is one checked here as core,
 #    the door library's as the door layer;
 #  - no notification name is written as a string literal outside an announcements header.
@@ -83,6 +84,8 @@ breaches=$(find Src -name '*.h' -o -name '*.cpp' | sort | xargs grep -Hn '^[[:sp
             print file ":" number ": includes upward: " included
         else if (from == 6 && included ~ /^(Communication|DataAccess)\//)
             print file ":" number ": a screen includes " included "; go through the managers"
+        else if (path ~ /^Platform\/Qt\/UIKit\// && included !~ /^(Foundation|Platform\/Qt\/UIKit)\//)
+            print file ":" number ": the kit stands on Foundation and Qt alone: " included
     }')
 if [ -n "$breaches" ]; then
     echo "$breaches"

@@ -66,6 +66,12 @@ inline UserInfo announcedTaggedReply(const UserInfo& info) {
 // between. Never sent to the server.
 inline constexpr const char* kLoginGenerationKey = "loginGeneration";
 
+// Marks the reply of the silent re-login after an expired token, which nobody on the screens asked
+// for: where it keeps the account, the community and the user type, the screens stay as they are.
+// Every other login the screens ask for (a community switch, a house just bound) has the
+// application build the main screen anew. Never sent to the server.
+inline constexpr const char* kSilentReloginKey = "silentRelogin";
+
 // Posted by the screens themselves: when the user logs out, and when the count of unread messages
 // shows or hides the tab bar's mark.
 inline constexpr const char* kLogoutUI = "REQUEST_LOGOUT_ACCOUNT_RESPONSE_UI";

@@ -393,23 +393,27 @@ bool SystemAccountManager::reloadLogin() {
     OptionalText accountName;
     OptionalText password;
     std::uint64_t generation = 0;
+    bool inSession = false;
     {
-        // Not while a sign-out is under way: once it is done, the password is gone. The generation
-        // is read with the password, so a sign-out right after this read drops the login's reply.
+        // Not while a sign-out is under way: once it is done, the password and the token are gone.
+        // The generation is read with them, so a sign-out right after this read drops the reply.
         std::lock_guard lock(loginMutex_);
         if (const auto account = lastLoginSystemAccount()) {
             accountName = account->accountName();
             password = account->password();
         }
         generation = signOutGeneration_;
+        inSession = !session_.snapshot()->token.empty();
     }
-    // Without a kept password (signed out, or never kept) a login could only be refused, and its
-    // refusal would reach the screens as a wrong password the user never typed.
-    if (!password) {
+    // A sign-out took the token with the password: no session is left to renew. A session without a
+    // kept password (a visitor's, or one whose password the keyring did not keep) still sends what
+    // it has: the server's refusal brings the login screen with its text, where sending nothing
+    // would leave every later request failing without a word.
+    if (!password && !inSession) {
         return false;
     }
     BRIARTON_LOG_VERBOSE("{} {}", kAccountFile, "requestLoginWithTel:withPassWord:");
-    queueInGeneration(&SystemAccountProcessor::requestLoginWithDic,
+    queueInGeneration(&SystemAccountProcessor::requestSilentReloginWithDic,
                valueAndKeyList({{"mobileNo", accountName}, {"password", password}}), generation);
     return true;
 }

@@ -25,12 +25,25 @@ void addRequestFields(Dict& target, const RequestArgument& request, std::initial
 }  // namespace
 
 void SystemAccountProcessor::requestLoginWithDic(const RequestArgument& dic, std::uint64_t generation) {
+    login(dic, generation, false);
+}
+
+void SystemAccountProcessor::requestSilentReloginWithDic(const RequestArgument& dic, std::uint64_t generation) {
+    login(dic, generation, true);
+}
+
+void SystemAccountProcessor::login(const RequestArgument& dic, std::uint64_t generation, bool silent) {
     // Until the reply is handled (the post runs its observers), a "10004" joins this login.
     const ReloginGate::LoginOnItsWay onItsWay(service_.reloginGate());
     Dict result = orEmpty(service_.requestLoginWithDic(dic));
     addRequestFields(result, dic, {"mobileNo", "password"});
-    // Set after the reply's fields, so that no reply can choose it.
+    // Set after the reply's fields, so that no reply can choose them.
     result[AccountAnnouncements::kLoginGenerationKey] = generation;
+    if (silent) {
+        result[AccountAnnouncements::kSilentReloginKey] = true;
+    } else {
+        result.erase(AccountAnnouncements::kSilentReloginKey);
+    }
     center_.post(AccountAnnouncements::kLogin.raw(), makeUserInfo(std::move(result)));
 }
 

@@ -19,6 +19,8 @@ public:
     // request's mobileNo and password, which the reply handler stores. Both results carry the
     // manager's sign-out generation of the request under kLoginGenerationKey; the form does not.
     void requestLoginWithDic(const RequestArgument& dic, std::uint64_t generation);
+    // The same login, started by an expired token: its result also carries kSilentReloginKey.
+    void requestSilentReloginWithDic(const RequestArgument& dic, std::uint64_t generation);
     void requestFastVisitWithCommunityIdWithDic(const RequestArgument& dic, std::uint64_t generation);
 
     void requestCommunityListWithDic(const RequestArgument& dic);
@@ -70,6 +72,8 @@ public:
     void requestUploadImageWithDic(const RequestArgument& dic);
 
 private:
+    void login(const RequestArgument& dic, std::uint64_t generation, bool silent);
+
     ServiceInterface& service_;
     NotificationCenter& center_;
 };

@@ -15,6 +15,7 @@
 
 #include "Communication/HttpTransport.h"
 #include "Communication/LogRedactor.h"
+#include "ViewController/Home/device/SystemClock.h"
 
 namespace briarton {
 
@@ -26,6 +27,11 @@ constexpr const char* kLabelModeProperty = "imageDownloaderMode";
 constexpr qsizetype kMemoryKilobytes = 64 * 1024;
 
 QPointer<ImageDownloader> sharedDownloader;
+
+const Clock& systemClock() {
+    static const SystemClock clock;
+    return clock;
+}
 
 std::string urlForLog(const QString& url) {
     std::string text = LogRedactor::redactQuery(url.toStdString());
@@ -70,8 +76,12 @@ struct ImageDownloader::Job {
 };
 
 ImageDownloader::ImageDownloader(const std::filesystem::path& cachesFolder, HttpTransport& transport,
-                                 std::optional<std::filesystem::path> caFile, QObject* parent)
-    : QObject(parent), folder_(cachesFolder / kCacheFolderName), transport_(transport), caFile_(std::move(caFile)) {
+                                 std::optional<std::filesystem::path> caFile, const Clock* clock, QObject* parent)
+    : QObject(parent),
+      folder_(cachesFolder / kCacheFolderName),
+      transport_(transport),
+      caFile_(std::move(caFile)),
+      clock_(clock ? *clock : systemClock()) {
     pool_.setMaxThreadCount(3);
     memory_.setMaxCost(kMemoryKilobytes);
     std::error_code error;
@@ -183,11 +193,27 @@ void ImageDownloader::load(const QString& url, QObject* receiver, Completion don
         QTimer::singleShot(0, context, [done = std::move(done), image] { done(image, true); });
         return;
     }
+    if (failedLately(url)) {
+        QTimer::singleShot(0, context, [done = std::move(done)] { done(QImage(), false); });
+        return;
+    }
     waiters_[url].push_back(Waiter{context, context, std::move(done), std::move(progress)});
     connect(context, &QObject::destroyed, this, &ImageDownloader::forget, Qt::UniqueConnection);
     if (!running_.contains(url)) {
         start(url);
     }
+}
+
+bool ImageDownloader::failedLately(const QString& url) {
+    const auto failure = failures_.find(url);
+    if (failure == failures_.end()) {
+        return false;
+    }
+    if (clock_.now() - failure->second < kFailureMemory) {
+        return true;
+    }
+    failures_.erase(failure);
+    return false;
 }
 
 void ImageDownloader::start(const QString& url) {
@@ -221,6 +247,7 @@ void ImageDownloader::run(const std::shared_ptr<Job>& job) {
     request.url = job->url.toStdString();
     request.timeout = kTimeout;
     request.caFile = caFile_;
+    request.maxBodyBytes = static_cast<std::size_t>(kLargestPicture);
     std::int64_t reported = -1;
     request.onProgress = [this, job, &reported](std::int64_t received, std::int64_t expected) {
         if (job->abandoned || received > kLargestPicture) {
@@ -277,6 +304,8 @@ void ImageDownloader::finish(const QString& url, const QImage& image, bool fromC
     running_.erase(url);
     if (!image.isNull()) {
         memory_.insert(url, new QImage(image), qMax<qsizetype>(1, image.sizeInBytes() / 1024));
+    } else {
+        failures_[url] = clock_.now();
     }
     const auto it = waiters_.find(url);
     if (it == waiters_.end()) {

@@ -17,6 +17,8 @@
 #include <QString>
 #include <QThreadPool>
 
+#include "ViewController/Home/device/Clock.h"
+
 class QLabel;
 
 namespace briarton {
@@ -51,7 +53,9 @@ class HttpTransport;
 //  - Several requests of one address while it downloads cause one download; each is answered.
 //  - Only a 2xx reply whose bytes decode as a picture is delivered and cached, and the file is
 //    written whole under a temporary name and then renamed, so a crash never leaves half a file.
-//  - A failure delivers a null image and is not remembered: the next request tries again.
+//  - A failure delivers a null image and is remembered for kFailureMemory: requests of that address
+//    meanwhile (every redraw of a row that shows it) are answered with a null image at once, without
+//    a download; the first request after it tries again.
 //  - Only http and https addresses are loaded; any other (file:, qrc:, data:...) is refused with
 //    a log line and answered with a null image.
 // Files are never expired; the cache grows until the user clears the caches folder.
@@ -69,11 +73,14 @@ public:
     static constexpr std::chrono::milliseconds kTimeout{30'000};
     // A larger reply is abandoned: no picture of a screen comes near it.
     static constexpr std::int64_t kLargestPicture = 32 * 1024 * 1024;
+    static constexpr std::chrono::seconds kFailureMemory{60};
 
     // cachesFolder is the user's caches folder; the pictures go to its "ImageCache". The transport
-    // must outlive the downloader.
+    // (and the clock, which tells how long a failure is remembered; none: the system's) must outlive
+    // the downloader.
     ImageDownloader(const std::filesystem::path& cachesFolder, HttpTransport& transport,
-                    std::optional<std::filesystem::path> caFile = std::nullopt, QObject* parent = nullptr);
+                    std::optional<std::filesystem::path> caFile = std::nullopt, const Clock* clock = nullptr,
+                    QObject* parent = nullptr);
     // Abandons the running downloads and waits for their threads.
     ~ImageDownloader() override;
 
@@ -91,6 +98,10 @@ public:
     static void setPlaceholder(QLabel* label, const QPixmap& placeholder);
     // Calls done exactly once, later, on the main thread, unless the receiver dies first.
     void load(const QString& url, QObject* receiver, Completion done, Progress progress = {});
+
+    // Lets the next request of the address try again at once, for a retry the user asked for (a
+    // page of the photo viewer brought back), unlike the redraws a remembered failure spares.
+    void forgetFailure(const QString& url) { failures_.erase(url); }
 
     // The file that holds the picture of the address (it may not exist).
     std::filesystem::path cacheFile(const QString& url) const;
@@ -118,6 +129,7 @@ private:
     void finish(const QString& url, const QImage& image, bool fromCache);
     void forget(QObject* receiver);
     QImage fromMemory(const QString& url);
+    bool failedLately(const QString& url);
 
     const std::filesystem::path folder_;
     HttpTransport& transport_;
@@ -127,6 +139,9 @@ private:
     std::map<QString, std::shared_ptr<Job>> running_;
     std::map<QString, std::vector<Waiter>> waiters_;
     QCache<QString, QImage> memory_;
+    const Clock& clock_;
+    // When each address last failed, while that is remembered.
+    std::map<QString, Date> failures_;
 };
 
 }  // namespace briarton

@@ -88,7 +88,7 @@ void AccountDetailViewController::buildForm() {
     refuse->setObjectName(QStringLiteral("refuseButton"));
     connect(refuse, &QAbstractButton::clicked, this, &AccountDetailViewController::refuseClicked);
     auto* pass = addImageButton(form, QRect(left + 143, 194, 104, 40), QStringLiteral("通过"),
-                                QStringLiteral("button_down.png"), 13, kDarkTextColor);
+                                QStringLiteral("button_down.png"), 13, Qt::white);
     pass->setObjectName(QStringLiteral("passButton"));
     connect(pass, &QAbstractButton::clicked, this, &AccountDetailViewController::passClicked);
     delete tableView_->takeWidget();

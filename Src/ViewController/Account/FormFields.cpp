@@ -40,7 +40,11 @@ uikit::CheckBoxView* addCheckBox(QWidget* parent, const QRect& frame, const QStr
     auto* box = new uikit::CheckBoxView(text, parent);
     box->setGeometry(frame);
     box->setFont(uikit::systemFontOfSize(15));
-    box->setStyleSheet(QStringLiteral("QCheckBox { color: rgb(83, 83, 83); background: transparent; }"));
+    // The text's colour through the palette: a style sheet's clear background would clear the
+    // unticked box too, which then shows nothing until ticked. A check box draws no background.
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::WindowText, QColor(83, 83, 83));
+    box->setPalette(palette);
     box->setCursor(Qt::PointingHandCursor);
     box->show();
     return box;

@@ -126,7 +126,8 @@ QWidget* MyRootViewController::headerCell(int w) {
     auto* portrait = new uikit::Label(header);
     portrait->setObjectName(QStringLiteral("portrait"));
     portrait->setGeometry((w - 65) / 2, 20, 65, 65);
-    portrait->setStyleSheet(QStringLiteral("border-radius: 32px; background: transparent;"));
+    // A style's rounded corners do not clip a label's picture; the mask does.
+    portrait->setMask(QRegion(0, 0, 65, 65, QRegion::Ellipse));
     showPicture(portrait, account_ ? account_->portraitServerPath() : std::nullopt, "Login_top_pic.png");
     QString name;
     if (account_) {
@@ -211,7 +212,7 @@ void MyRootViewController::didSelectRow(int row) {
     case Destination::ShopPage: {
         const Entry& entry = kEntries.at(row - 1);
         auto* page = new WebViewController;
-        page->setWebURL(operatorPage(entry.shopPath));
+        page->setWebURL(shopPage(entry.shopPath));
         page->setIsShopping(true);
         page->setTitle(QString::fromUtf8(entry.title));
         push(page);

@@ -139,7 +139,7 @@ void RegiterViewController::didSelectedForCommunity(const Dict& community) {
 void RegiterViewController::onTermsClicked() {
     auto* page = new WebViewController;
     page->setTitle(QStringLiteral("使用条款和隐私条款"));
-    page->setWebURL(operatorPage("/app-privacy.html"));
+    page->setWebURL(operatorPage(kTermsPage));
     pushHidingBottomBar(this, page);
 }
 

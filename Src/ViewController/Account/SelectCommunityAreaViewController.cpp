@@ -121,32 +121,44 @@ int SelectCommunityAreaViewController::numberOfSections() const {
     return isSearch_ ? static_cast<int>(searchResult_.size()) : 1;
 }
 
-int SelectCommunityAreaViewController::numberOfRowsInSection(int section) const {
-    if (!isSearch_ || section < 0 || section >= numberOfSections()) {
-        return 0;
+const Dict* SelectCommunityAreaViewController::cityAt(int section) const {
+    // Out of searching mode the table has one empty section that stands for no city at all.
+    if (!isSearch_ || section < 0 || section >= static_cast<int>(searchResult_.size())) {
+        return nullptr;
     }
-    return static_cast<int>(communitiesOf(searchResult_.at(section)).size());
+    return &searchResult_[static_cast<std::size_t>(section)];
+}
+
+int SelectCommunityAreaViewController::numberOfRowsInSection(int section) const {
+    const Dict* city = cityAt(section);
+    return city ? static_cast<int>(communitiesOf(*city).size()) : 0;
 }
 
 const Dict* SelectCommunityAreaViewController::communityAt(int section, int row) const {
     if (row < 0 || row >= numberOfRowsInSection(section)) {
         return nullptr;
     }
-    return &communitiesOf(searchResult_.at(section)).at(row);
+    return &communitiesOf(*cityAt(section))[static_cast<std::size_t>(row)];
 }
 
 void SelectCommunityAreaViewController::reloadData() { tableView_->reloadData(); }
 
 int SelectCommunityAreaViewController::heightForHeaderInSection(uikit::TableView*, int section) {
+    if (!cityAt(section)) {
+        return 0;
+    }
     return section == 0 ? 44 : 24;
 }
 
 QWidget* SelectCommunityAreaViewController::viewForHeaderInSection(uikit::TableView*, int section) {
+    const Dict* city = cityAt(section);
+    if (!city) {
+        return nullptr;
+    }
     const int w = tableView_->viewport()->width();
     auto* header = new QWidget;
     auto* title = new uikit::Label(
-        QStringLiteral("  %1").arg(QString::fromStdString(textForKey(searchResult_.at(section), "cityName").value_or(""))),
-        header);
+        QStringLiteral("  %1").arg(QString::fromStdString(textForKey(*city, "cityName").value_or(""))), header);
     title->setObjectName(QStringLiteral("cityName"));
     title->setGeometry(10, section == 0 ? 20 : 5, w - 10, 15);
     title->setFont(fittingFont(title->text(), w - 10, 15));

@@ -68,6 +68,8 @@ private:
     void searchBarTextDidBeginEditing();
     void searchBarCancelButtonClicked();
     void searchBarSearchButtonClicked();
+    // The city shown as the section, or none: out of searching mode, or past the list.
+    const Dict* cityAt(int section) const;
     const Dict* communityAt(int section, int row) const;
 
     SelectCommunityAreaViewControllerDelegate* delegate_ = nullptr;

@@ -148,7 +148,7 @@ void SettingRootViewController::didSelectRow(int row) {
         case 3: {
             auto* page = new WebViewController;
             page->setTitle(QStringLiteral("关于我们"));
-            page->setWebURL(operatorPage("/about-us.html"));
+            page->setWebURL(operatorPage(kAboutUsPage));
             pushHidingBottomBar(this, page);
             break;
         }

@@ -79,7 +79,7 @@ uikit::Label* addLabel(QWidget* parent, const QRect& frame, const QString& text,
     palette.setColor(QPalette::WindowText, style.color);
     label->setPalette(palette);
     label->setAttribute(Qt::WA_TranslucentBackground);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    label->setCopyable(style.copyable);
     label->show();
     return label;
 }
@@ -145,7 +145,12 @@ int rowWidthIn(const QScrollArea* area, int contentHeight) {
     if (area->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff || contentHeight <= innerHeight) {
         return inner;
     }
-    return inner - area->verticalScrollBar()->sizeHint().width();
+    return inner - scrollBarRoom(area);
+}
+
+int scrollBarRoom(const QScrollArea* area) {
+    const QScrollBar* bar = area->verticalScrollBar();
+    return bar->style()->styleHint(QStyle::SH_ScrollBar_Transient, nullptr, bar) ? 0 : bar->sizeHint().width();
 }
 
 }  // namespace briarton

@@ -18,18 +18,23 @@ struct LabelStyle {
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     bool shrinkToFit = false;  // a text too wide for its frame is drawn smaller rather than cut
     bool multiLine = false;    // wraps, at any character, over as many lines as the frame holds
+    bool copyable = false;     // a text people may want (a phone number, an address, an order number),
+                               // selected with the mouse and copied; never on something tappable
 };
 
-// A plain-text label on a clear background; texts people may want (numbers, addresses) can be
-// selected with the mouse and copied.
+// A plain-text label on a clear background. It lets the mouse through to what it lies on, unless
+// its style makes it copyable.
 uikit::Label* addLabel(QWidget* parent, const QRect& frame, const QString& text, const LabelStyle& style = {});
 // A filled rectangle: a line, a band or a background.
 QWidget* addFill(QWidget* parent, const QRect& frame, const QColor& color);
 // An image from the resources, scaled into the frame.
 uikit::Label* addImage(QWidget* parent, const QRectF& frame, const QString& name);
 // The width rows of that total height get in the scroll area: its viewport's, less the vertical
-// scroll bar when the rows will need one.
+// scroll bar when the rows will need one and the bar takes room beside them.
 int rowWidthIn(const QScrollArea* area, int contentHeight);
+// The room the area's vertical scroll bar takes beside the content when shown: none where the
+// style draws it over the content.
+int scrollBarRoom(const QScrollArea* area);
 // The plain vertical scroll area ("tableView") that fills a screen, shown, with that colour behind
 // its content.
 QScrollArea* addTableView(QWidget* screen, const QColor& background);

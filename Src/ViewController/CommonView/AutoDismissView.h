@@ -1,19 +1,17 @@
 #pragma once
 
+#include <QLabel>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
+#include "Platform/Qt/UIKit/ActivityIndicatorView.h"
 #include "Platform/Qt/UIKit/WeakDelegate.h"
 
-class QLabel;
 class QTimer;
 
 namespace briarton {
 
-namespace uikit {
-class ActivityIndicatorView;
-}
 class AutoDismissView;
 
 class AutoDismissViewDelegate {

@@ -1,12 +1,11 @@
 #pragma once
 
+#include <QLabel>
 #include <QList>
 #include <QPointer>
 #include <QStringList>
 
 #include "Platform/Qt/UIKit/ViewController.h"
-
-class QLabel;
 
 namespace briarton {
 

@@ -65,6 +65,8 @@ void ScrollPhotoView::startLoadImageWithUrl(const QString& url) {
         ring_ = new CircularProgressView(QRect(0, 0, 30, 30), imageView_);
         ring_->hide();
     }
+    // The page came into view: a picture that failed before is tried again.
+    downloader->forgetFailure(url);
     downloader->load(
         url, this,
         [this, url](const QImage& image, bool fromCache) {

@@ -33,7 +33,7 @@ void ShoppingWebViewController::pageDidFinish(const QString& title) {
         showCustomNavigationRightButtonWithTitle(QString(), QStringLiteral("icon_phone.png"),
                                                  QStringLiteral("icon_phone.png"));
     }
-    setTitle(title);
+    showPageTitle(title);
 }
 
 void ShoppingWebViewController::onNavigationRightButtonClicked(QObject*) {

@@ -36,9 +36,6 @@ struct WebPageSource {
     std::function<bool(const std::string& url)> mayReceiveToken{};
     // The payment client; none: every payment fails at once.
     PaymentGateway* payment = nullptr;
-    // Lets the user choose a photo over the given widget; answers once, with a null image when the
-    // user gave up. Unset: a file dialog.
-    std::function<void(QWidget* over, std::function<void(const QImage&)> done)> pickPhoto{};
     // Shares an article. Unset: the desktop's stand-in, which puts the title and the address on the
     // clipboard.
     std::function<void(QWidget* over, const ShareContent& content, std::function<void(const ShareResult&)> done)> share{};

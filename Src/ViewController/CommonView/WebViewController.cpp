@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QBuffer>
-#include <QFileDialog>
 #include <QPointer>
 #include <QThreadPool>
 
@@ -28,7 +27,6 @@
 #include "ViewController/CommonView/WebPageView.h"
 #include "Platform/Qt/PictureImage.h"
 #include "ViewController/Account/AccountScreenSupport.h"
-#include "ViewController/Home/ServiceAppointment/CameraCaptureViewController.h"
 #include "ViewController/Home/ServiceAppointment/PhotoIntake.h"
 
 namespace briarton {
@@ -44,25 +42,6 @@ QByteArray jpeg(const QImage& image, int quality) {
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "JPG", quality);
     return bytes;
-}
-
-void pickPhotoFromFile(QWidget* over, std::function<void(const QImage&)> done) {
-    auto* dialog = new QFileDialog(over, QStringLiteral("相册"), QString(),
-                                   QStringLiteral("图片 (*.png *.jpg *.jpeg *.bmp *.gif *.webp)"));
-    dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    auto answered = std::make_shared<bool>(false);
-    QObject::connect(dialog, &QFileDialog::fileSelected, dialog, [done, answered](const QString& file) {
-        *answered = true;
-        done(QImage(file));
-    });
-    QObject::connect(dialog, &QFileDialog::finished, dialog, [done, answered](int) {
-        if (!*answered) {
-            *answered = true;
-            done(QImage());
-        }
-    });
-    dialog->open();
 }
 
 }  // namespace
@@ -89,6 +68,9 @@ void WebViewController::viewDidLoad() {
                           [this](const WebBridgeCommand::Action& action) { perform(action); }});
     connect(pageView_, &WebPageView::pageFinished, this, &WebViewController::pageDidFinish);
     pageView_->setFollowsNavigations(true);
+    photoIntake_ = new PhotoIntake(this);
+    connect(photoIntake_, &PhotoIntake::picked, this, &WebViewController::photoChosen);
+    connect(photoIntake_, &PhotoIntake::cancelled, this, &WebViewController::givePageBack);
 }
 
 void WebViewController::viewWillAppear(bool animated) {
@@ -103,8 +85,9 @@ void WebViewController::viewWillAppear(bool animated) {
                                                 [this](const Notification& n) { onUploadImageToServerRespone_UI(n); });
         payObservation_ = center.addObserver(PAG_RESULT_CALLBACK, [this](const Notification& n) { onPayCallback(n); });
     }
-    // A page waiting for its photo keeps its state: reloading it would lose the request.
-    if (BridgeRequests::shared().isWaiting(BridgeRequests::Kind::Photo) && !isRefresh()) {
+    // A page waiting for its photo (chosen, taken with the camera or going up) keeps its state:
+    // reloading it would lose the request, and its navigations are refused meanwhile.
+    if (!isRefresh()) {
         return;
     }
     if (isShopping_ || shopsAlways()) {
@@ -161,7 +144,14 @@ void WebViewController::pageDidFinish(const QString& title) {
     } else {
         hideCustomNavigationCloseButton();
     }
-    setTitle(title);
+    showPageTitle(title);
+}
+
+void WebViewController::showPageTitle(const QString& title) {
+    // A page that failed to load, or has no title of its own, keeps the title its opener gave.
+    if (!title.isEmpty()) {
+        setTitle(title);
+    }
 }
 
 void WebViewController::onNavigationLeftButtonClicked(QObject* sender) {
@@ -191,51 +181,7 @@ void WebViewController::perform(const WebBridgeCommand::Action& action) {
 void WebViewController::takePhoto(const QString& fileType) {
     pageView_->setFollowsNavigations(false);
     fileType_ = fileType;
-    offersCamera_ = PhotoIntake::cameraAvailable();
-    const QStringList buttons = offersCamera_ ? QStringList{QStringLiteral("拍照"), QStringLiteral("相册")}
-                                              : QStringList{QStringLiteral("相册")};
-    auto* sheet = new uikit::ActionSheet(QString(), this, QStringLiteral("取消"), QString(), buttons);
-    sheet->setObjectName(QStringLiteral("photoSourceSheet"));
-    sheet->showInView(this);
-}
-
-void WebViewController::actionSheetClickedButtonAtIndex(uikit::ActionSheet* actionSheet, int buttonIndex) {
-    if (buttonIndex == actionSheet->cancelButtonIndex() || buttonIndex < 0) {
-        givePageBack();
-        return;
-    }
-    if (offersCamera_ && buttonIndex == 0) {
-        takePhotoWithCamera();
-        return;
-    }
-    QPointer<WebViewController> self(this);
-    auto done = [self](const QImage& image) {
-        if (self) {
-            self->photoChosen(image);
-        }
-    };
-    const WebPageSource& source = webPageSource();
-    if (source.pickPhoto) {
-        source.pickPhoto(this, done);
-    } else {
-        pickPhotoFromFile(this, done);
-    }
-}
-
-void WebViewController::takePhotoWithCamera() {
-    auto* camera = new CameraCaptureViewController;
-    auto taken = std::make_shared<bool>(false);
-    connect(camera, &CameraCaptureViewController::captured, this, [this, taken](const QImage& photo) {
-        *taken = true;
-        photoChosen(photo);
-    });
-    // Going back from the camera without a photo gives the page back, as giving up on a file does.
-    connect(camera, &QObject::destroyed, this, [this, taken] {
-        if (!*taken) {
-            givePageBack();
-        }
-    });
-    presentModalViewController(camera, true);
+    photoIntake_->offer();
 }
 
 void WebViewController::photoChosen(const QImage& image) {

@@ -7,12 +7,12 @@
 
 #include "Foundation/Dict.h"
 #include "Foundation/NotificationCenter.h"
-#include "Platform/Qt/UIKit/ActionSheet.h"
 #include "ViewController/Base/BaseViewController.h"
 #include "ViewController/CommonView/WebBridge/WebBridgeCommand.h"
 
 namespace briarton {
 
+class PhotoIntake;
 class WebPageView;
 
 // One web page inside the application, pushed by its opener with the address and kind set: a plain
@@ -24,7 +24,7 @@ class WebPageView;
 // pay; the answer goes to the page that asked, as afterTakePhoto(...) or wxPayCallBack(...).
 // While a photo request waits, the page's own navigations are refused; a cancelled choice or a
 // failed upload gives the page back.
-class WebViewController : public BaseViewController, private uikit::ActionSheetDelegate {
+class WebViewController : public BaseViewController {
     Q_OBJECT
 public:
     explicit WebViewController(QWidget* parent = nullptr);
@@ -43,6 +43,8 @@ public:
     const QImage& cardImage() const { return cardImage_; }
     const Dict& netWorkDic() const { return netWorkDic_; }
     WebPageView* pageView() const { return pageView_; }
+    // How the page's photo is taken, as the forms take theirs.
+    PhotoIntake* photoIntake() const { return photoIntake_; }
 
     // The shop address: the base followed once by the shop token and the user type.
     QString shoppingAddress() const;
@@ -59,6 +61,8 @@ protected:
 
     // What a finished load does to the bars and the title.
     virtual void pageDidFinish(const QString& title);
+    // Shows the page's title, or keeps the screen's when the page gave none.
+    void showPageTitle(const QString& title);
     // The back button shows on every appearance of a pushed page.
     virtual bool showsBackButtonOnAppearance() const { return true; }
     // True when the screen behaves as a shop page.
@@ -70,7 +74,6 @@ private:
     void perform(const WebBridgeCommand::Action& action);
     void takePhoto(const QString& fileType);
     void photoChosen(const QImage& image);
-    void takePhotoWithCamera();
     void sendPay(const std::optional<Dict>& fields);
     void alert(const QString& title, const QString& message, const QString& button);
     void givePageBack();
@@ -80,17 +83,14 @@ private:
     void onRequestShoppingTokenRespone_UI(const Notification& notification);
     void doCallback(std::uint64_t page, const QString& base64);
 
-    void actionSheetClickedButtonAtIndex(uikit::ActionSheet* actionSheet, int buttonIndex) override;
-
     QString webURL_;
     bool isShopping_ = false;
     bool isActivity_ = false;
     QString fileType_;
-    // The photo sheet offered "拍照" first.
-    bool offersCamera_ = false;
     QImage cardImage_;
     Dict netWorkDic_ = Dict::object();
     WebPageView* pageView_ = nullptr;
+    PhotoIntake* photoIntake_ = nullptr;
     const std::uint64_t screenNumber_;
     bool observing_ = false;
     Observation uploadObservation_;

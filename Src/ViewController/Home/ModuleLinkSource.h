@@ -18,6 +18,8 @@ struct ModuleLinkSource {
     std::string downloadPage;
     // The community server's base ("…/backend"), for the pages it serves itself.
     std::string serverBase;
+    // The base of the operator's own pages (the about page, the terms); empty: webBase.
+    std::string operatorSite;
 };
 
 void setModuleLinkSource(ModuleLinkSource source);

@@ -1,9 +1,13 @@
 #include "ViewController/Service/PhoneCall.h"
 
+#include <memory>
+
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QProcess>
+#include <QTimer>
 #include <QWidget>
 
 #include "Foundation/Log.h"
@@ -14,6 +18,8 @@ namespace briarton {
 namespace {
 
 constexpr int kMaxDigits = 32;
+// How long the desktop may take to say whether it has a handler.
+constexpr int kHandlerQueryMs = 2000;
 
 TelephoneDesktop& currentDesktop() {
     static TelephoneDesktop desktop = defaultTelephoneDesktop();
@@ -34,6 +40,14 @@ public:
 private:
     QString number_;
 };
+
+void offerForCopying(QWidget* screen, const QString& number) {
+    spdlog::info("no call placed for a service number; offering it for copying");
+    auto* alert = new uikit::AlertView(QStringLiteral("拨打电话"), number, nullptr, QStringLiteral("取消"),
+                                       {QStringLiteral("复制号码")});
+    alert->setDelegate(new CopyNumberAlert(number, alert));
+    alert->showIn(screen);
+}
 
 }  // namespace
 
@@ -64,30 +78,54 @@ std::optional<QUrl> telAddress(const QString& number) {
 }
 
 TelephoneDesktop defaultTelephoneDesktop() {
-    return {[] {
-                QProcess query;
-                query.start(QStringLiteral("xdg-mime"),
-                            {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("x-scheme-handler/tel")});
-                if (!query.waitForFinished(2000) || query.exitCode() != 0) {
-                    return false;
-                }
-                return !query.readAllStandardOutput().trimmed().isEmpty();
-            },
-            [](const QUrl& address) { return QDesktopServices::openUrl(address); }};
+    const auto findHandler = [](std::function<void(bool)> answer) {
+        auto* query = new QProcess;
+        auto answered = std::make_shared<bool>(false);
+        const auto finish = [query, answer = std::move(answer), answered](bool found) {
+            if (*answered) {
+                return;
+            }
+            *answered = true;
+            answer(found);
+            query->deleteLater();
+        };
+        QObject::connect(query, &QProcess::finished, query, [query, finish](int exitCode, QProcess::ExitStatus status) {
+            finish(status == QProcess::NormalExit && exitCode == 0 && !query->readAllStandardOutput().trimmed().isEmpty());
+        });
+        QObject::connect(query, &QProcess::errorOccurred, query, [finish](QProcess::ProcessError error) {
+            if (error == QProcess::FailedToStart) {
+                finish(false);
+            }
+        });
+        QTimer::singleShot(kHandlerQueryMs, query, [query, finish] {
+            query->kill();
+            finish(false);
+        });
+        query->start(QStringLiteral("xdg-mime"),
+                     {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("x-scheme-handler/tel")});
+    };
+    return {findHandler, [](const QUrl& address) { return QDesktopServices::openUrl(address); }};
 }
 
 void setTelephoneDesktop(TelephoneDesktop desktop) { currentDesktop() = std::move(desktop); }
 
 void callPhoneNumber(QWidget* screen, const QString& number) {
-    const TelephoneDesktop& desktop = currentDesktop();
-    if (const auto address = telAddress(number); address && desktop.hasHandler() && desktop.open(*address)) {
+    const auto address = telAddress(number);
+    if (!address) {
+        offerForCopying(screen, number);
         return;
     }
-    spdlog::info("no call placed for a service number; offering it for copying");
-    auto* alert = new uikit::AlertView(QStringLiteral("拨打电话"), number, nullptr, QStringLiteral("取消"),
-                                       {QStringLiteral("复制号码")});
-    alert->setDelegate(new CopyNumberAlert(number, alert));
-    alert->showIn(screen);
+    QPointer<QWidget> over(screen);
+    const auto open = currentDesktop().open;
+    currentDesktop().findHandler([over, number, address, open](bool found) {
+        if (!over) {
+            return;
+        }
+        if (found && open(*address)) {
+            return;
+        }
+        offerForCopying(over, number);
+    });
 }
 
 }  // namespace briarton

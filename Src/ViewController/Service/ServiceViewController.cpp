@@ -11,6 +11,7 @@
 #include "ViewController/Base/TapArea.h"
 #include "ViewController/Base/ScreenText.h"
 #include "ViewController/Base/ScreenViews.h"
+#include "ViewController/Home/HomePictures.h"
 #include "ViewController/Service/ServiceConfigText.h"
 #include "ViewController/Service/YellowViewController.h"
 
@@ -71,7 +72,9 @@ void ServiceViewController::initHeaderView(int width) {
     for (std::size_t p = 0; p < listData_.size(); ++p) {
         const Dict& program = listData_[p];
         const int top = height + 10;
-        addImage(header, QRectF(10, top, 20, 20), QStringLiteral("pic_qie01.png"))->setObjectName(QStringLiteral("programIcon"));
+        auto* icon = addImage(header, QRectF(10, top, 20, 20), QStringLiteral("pic_qie01.png"));
+        icon->setObjectName(QStringLiteral("programIcon"));
+        showPicture(icon, textForKey(program, "smallPicUrl"), "pic_qie01.png");
         addLabel(header, QRect(35, top, w - 45, 20), screenText(program, "programeName"), {.fontSize = 18})
             ->setObjectName(QStringLiteral("programeName"));
         addFill(header, QRect(10, top + 30, w - 20, 1), kGapBandColor);

@@ -1,4 +1,5 @@
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -141,6 +142,68 @@ TEST_F(Relogin, APasswordChangeThatASignOutOvertookKeepsNoPassword) {
     EXPECT_FALSE(changeScreen.received[0]->contains(AccountAnnouncements::kLoginGenerationKey));
     EXPECT_EQ(account("13800000001")->password(), std::nullopt);
     EXPECT_TRUE(secrets.contents().empty());
+}
+
+// A session without a kept password still sends its login when its token expires: the server's
+// refusal reaches the screens, which show the login screen with its text, instead of every later
+// request failing with "10004" and nothing said.
+TEST_F(Relogin, ASessionWithoutAKeptPasswordSendsItsLoginAndHearsTheRefusal) {
+    const struct {
+        const char* name;
+        std::function<void()> enter;
+    } cases[] = {
+        {"a visitor",
+         [this] {
+             manager.requestFastVisitWithCommunityId(std::string(test::kDemoCommunity));
+             ASSERT_TRUE(waitFor(loginScreen, 1));
+             runtime.context().operationQueue.waitUntilAllOperationsAreFinished();
+         }},
+        {"an account whose password the keyring did not keep",
+         [this] {
+             logIn("13800000001", "123456");
+             const auto stored = account("13800000001");
+             stored->setPassword(std::nullopt);
+             ASSERT_TRUE(manager.save());
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        loginScreen.received.clear();
+        server.clearRequests();
+        c.enter();
+        ASSERT_EQ(loginScreen.received.size(), 1u);
+        const std::string user = manager.curLoginAccountUserID().value_or("<none>");
+        ASSERT_FALSE(manager.lastLoginSystemAccount()->password().has_value());
+        const std::size_t logins = server.countOf(kReloginPath);
+
+        server.expireTokens();
+        EXPECT_EQ(text(phones()), "10004");
+        ASSERT_TRUE(waitFor(loginScreen, 2)) << "no login was sent";
+        runtime.context().operationQueue.waitUntilAllOperationsAreFinished();
+        ASSERT_EQ(server.countOf(kReloginPath), logins + 1);
+        EXPECT_EQ(server.requestsTo(kReloginPath).back().fieldNames(), (std::vector<std::string>{"mobileNo"}));
+        EXPECT_EQ(server.requestsTo(kReloginPath).back().field("mobileNo"), user);
+        const UserInfo refusal = loginScreen.received[1];
+        EXPECT_EQ(refusal->value("loginResult", ""), "1");
+        EXPECT_FALSE(refusal->value("ResultDesc", "").empty()) << "the refusal says why";
+        EXPECT_EQ(refusal->value(AccountAnnouncements::kSilentReloginKey, false), true);
+        EXPECT_TRUE(manager.loginStillCounts(refusal));
+
+        EXPECT_EQ(text(phones()), "10004");
+        runtime.context().operationQueue.waitUntilAllOperationsAreFinished();
+        EXPECT_EQ(server.countOf(kReloginPath), logins + 1) << "a refused login starts no loop";
+    }
+}
+
+// A login a screen asks for carries no mark of the silent re-login, which the silent one carries.
+TEST_F(Relogin, OnlyTheSilentReloginIsMarkedSo) {
+    logIn("13800000001", "123456");
+    EXPECT_FALSE(loginScreen.received[0]->contains(AccountAnnouncements::kSilentReloginKey));
+    server.expireTokens();
+    EXPECT_EQ(text(phones()), "10004");
+    ASSERT_TRUE(waitFor(loginScreen, 2));
+    EXPECT_EQ(loginScreen.received[1]->value("loginResult", ""), "0");
+    EXPECT_EQ(loginScreen.received[1]->value(AccountAnnouncements::kSilentReloginKey, false), true);
 }
 
 TEST_F(Relogin, SignOutEndsTheSessionAndForgetsThePasswordButKeepsTheRecords) {

@@ -1,8 +1,14 @@
 #pragma once
 
+#include "Foundation/Dict.h"
+
 namespace briarton::test {
 
 class CommunityServer;
+
+// The configuration (modules, rows, ads, dictionaries...) a server holds unless its seed brings its
+// own, with "{origin}" where the server's origin goes.
+Dict defaultConfigurationOfServers();
 
 // Each family of server actions registers its handlers from its own file.
 void registerAccountActions(CommunityServer& server);

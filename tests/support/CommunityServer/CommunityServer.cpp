@@ -374,19 +374,20 @@ ActionReply CommunityServer::servePicture(const std::string& path) const {
     return ActionReply{200, picture->second.bytes, pictureType(picture->first), picture->second.announceLength};
 }
 
-// The demo's web pages: "/pages/DIR/NAME" is tests/data/pages/DIR/NAME.html, or DIR/default.html
-// when there is no such file, and "/pages/DIR/" is DIR/index.html; DIR may have subfolders (the shop
-// server's pages under the shop's base). "{origin}" and "{name}" in a page become the server's
-// origin and NAME. Anything else is "404 Not Found".
+// The demo's web pages: "/pages/DIR/NAME" (or "NAME.html") is tests/data/pages/DIR/NAME.html, or
+// DIR/default.html when there is no such file, and "/pages/DIR/" is DIR/index.html; DIR may have
+// subfolders (the shop server's pages under the shop's base) or be left out ("/pages/NAME" is
+// pages/NAME.html). "{origin}" and "{name}" in a page become the server's origin and NAME. Anything
+// else is "404 Not Found".
 ActionReply CommunityServer::servePage(const std::string& path) const {
     const ActionReply notFound{404, "404 Not Found", "text/plain; charset=utf-8"};
     std::string rest = path.substr(std::strlen(kPages));
     const std::size_t slash = rest.rfind('/');
-    if (slash == std::string::npos) {
-        return notFound;
+    const std::string folder = slash == std::string::npos ? std::string() : rest.substr(0, slash);
+    std::string name = slash == std::string::npos ? rest : rest.substr(slash + 1);
+    if (constexpr std::string_view html = ".html"; name.ends_with(html)) {
+        name.resize(name.size() - html.size());
     }
-    const std::string folder = rest.substr(0, slash);
-    std::string name = rest.substr(slash + 1);
     const auto safe = [](const std::string& text) {
         return !text.empty() && text.size() <= 64 && std::all_of(text.begin(), text.end(), [](char c) {
                    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
@@ -396,7 +397,7 @@ ActionReply CommunityServer::servePage(const std::string& path) const {
         name = "index";
     }
     std::filesystem::path pages = std::filesystem::path(BRIARTON_TEST_DATA_DIR) / "pages";
-    for (std::size_t start = 0, end = 0; end != std::string::npos; start = end + 1) {
+    for (std::size_t start = 0, end = 0; !folder.empty() && end != std::string::npos; start = end + 1) {
         end = folder.find('/', start);
         const std::string part = folder.substr(start, end == std::string::npos ? std::string::npos : end - start);
         if (!safe(part)) {

@@ -75,12 +75,12 @@ Dict defaultConfiguration() {
     };
     Dict programs = Dict::array(
         {{{"programeName", "生活服务"},
-          {"smallPicUrl", "http%3A%2F%2F127.0.0.1%2Fp%2Flife.png"},
+          {"smallPicUrl", "{origin}%2Fbackend%2Fpictures%2Fgarden.png"},
           {"matchList",
            {{{"sortId", "S01"}, {"moduleTitle", "家政"}, {"yellowSmallPicUrl", ""}, {"linkType", "01"}, {"link", "20001"}, {"seqNo", 1}},
             {{"sortId", "S02"}, {"moduleTitle", "开锁"}, {"yellowSmallPicUrl", ""}, {"linkType", "01"}, {"link", "20001"}, {"seqNo", 2}}}}},
          {{"programeName", "便民电话"},
-          {"smallPicUrl", "http%3A%2F%2F127.0.0.1%2Fp%2Fphone.png"},
+          {"smallPicUrl", "{origin}%2Fbackend%2Fpictures%2Fgate.png"},
           {"matchList",
            {{{"sortId", "S03"}, {"moduleTitle", "快递"}, {"yellowSmallPicUrl", ""}, {"linkType", "01"}, {"link", "20001"}, {"seqNo", 1}}}}}});
     const auto entries = [](std::initializer_list<std::pair<const char*, const char*>> codes) {
@@ -171,6 +171,12 @@ Dict defaultConfiguration() {
           {{"departId", "D03"}, {"departName", "保安部"}}}},
     };
 }
+
+}  // namespace
+
+Dict defaultConfigurationOfServers() { return defaultConfiguration(); }
+
+namespace {
 
 Dict& configuration(CommunityState& state) {
     Dict& configuration = state.data["configuration"];

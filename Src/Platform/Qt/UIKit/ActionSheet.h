@@ -25,6 +25,13 @@ class ActionSheet : public ChoiceOverlay {
 public:
     ActionSheet(const QString& title, ActionSheetDelegate* delegate, const QString& cancelButtonTitle,
                 const QString& destructiveButtonTitle, const QStringList& otherButtonTitles);
+    // A delegate that is a QObject: it must be a delegate publicly, or the sheet cannot see it go
+    // and would call it after its deletion.
+    template <class Delegate, std::enable_if_t<std::is_base_of_v<QObject, Delegate>, int> = 0>
+    ActionSheet(const QString& title, Delegate* delegate, const QString& cancelButtonTitle,
+                const QString& destructiveButtonTitle, const QStringList& otherButtonTitles)
+        : ActionSheet(title, publicDelegate<ActionSheetDelegate>(delegate), cancelButtonTitle, destructiveButtonTitle,
+                      otherButtonTitles) {}
 
     int destructiveButtonIndex() const { return destructiveButtonIndex_; }
     void showInView(QWidget* view);

@@ -26,10 +26,20 @@ class AlertView : public ChoiceOverlay {
 public:
     AlertView(const QString& title, const QString& message, AlertViewDelegate* delegate,
               const QString& cancelButtonTitle, const QStringList& otherButtonTitles = {});
+    // A delegate that is a QObject: it must be a delegate publicly, or the alert cannot see it go
+    // and would call it after its deletion.
+    template <class Delegate, std::enable_if_t<std::is_base_of_v<QObject, Delegate>, int> = 0>
+    AlertView(const QString& title, const QString& message, Delegate* delegate, const QString& cancelButtonTitle,
+              const QStringList& otherButtonTitles = {})
+        : AlertView(title, message, publicDelegate<AlertViewDelegate>(delegate), cancelButtonTitle, otherButtonTitles) {}
 
     QString title() const { return title_; }
     QString message() const { return message_; }
     void setDelegate(AlertViewDelegate* delegate);
+    template <class Delegate, std::enable_if_t<std::is_base_of_v<QObject, Delegate>, int> = 0>
+    void setDelegate(Delegate* delegate) {
+        setDelegate(publicDelegate<AlertViewDelegate>(delegate));
+    }
 
     int addButtonWithTitle(const QString& title);
     int firstOtherButtonIndex() const;

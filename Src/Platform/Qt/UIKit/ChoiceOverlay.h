@@ -1,5 +1,7 @@
 #pragma once
 
+#include <type_traits>
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -9,6 +11,15 @@
 namespace briarton::uikit {
 
 class OverlayBackdrop;
+
+// The delegate of an alert or a sheet that is a QObject, checked where the alert is made: the
+// overlay finds the QObject of its delegate at run time, which only a public delegate base allows.
+template <class DelegateBase, class Delegate>
+DelegateBase* publicDelegate(Delegate* delegate) {
+    static_assert(std::is_convertible_v<Delegate*, DelegateBase*>,
+                  "a QObject that answers an alert or a sheet must inherit its delegate publicly");
+    return delegate;
+}
 
 // What alerts and action sheets share: numbered buttons, a tag, a delegate that is not owned (one
 // that is a QObject is forgotten when destroyed), and the answer flow. A click tells the delegate

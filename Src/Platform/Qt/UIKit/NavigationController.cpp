@@ -6,6 +6,20 @@
 
 namespace briarton::uikit {
 
+namespace {
+
+// The screen coming to the top takes the keyboard focus that the leaving one held. Left alone, the
+// window would pass it on as a Tab does when the leaving screen hides, to the first field of the
+// new one, which would start editing (and drop its prompt) before the user chose it.
+void handFocus(ViewController* leaving, ViewController* coming) {
+    QWidget* focused = leaving->window()->focusWidget();
+    if (coming && focused && (focused == leaving || leaving->isAncestorOf(focused))) {
+        coming->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+}  // namespace
+
 NavigationController::NavigationController(ViewController* rootViewController, QWidget* parent)
     : ViewController(parent), bar_(new NavigationBar(this)), content_(new QWidget(this)) {
     content_->setObjectName(QStringLiteral("navigationContent"));
@@ -130,6 +144,7 @@ void NavigationController::pushViewController(ViewController* controller, bool a
     slide->start([this, fromPtr, toPtr, onScreen] {
         transition_.clear();
         if (fromPtr) {
+            handFocus(fromPtr, toPtr);
             fromPtr->hide();
             fromPtr->move(0, 0);
         }
@@ -204,6 +219,7 @@ QList<ViewController*> NavigationController::popTo(int index, bool animated) {
         }
         for (const auto& controller : leaving) {
             if (controller) {
+                handFocus(controller, toPtr);
                 controller->removeFromParentViewController();
                 controller->hide();
                 controller->deleteLater();

@@ -28,6 +28,14 @@ TableViewRow::TableViewRow(TableView* table, QWidget* parent, const IndexPath& i
     if (cell_) {
         cell_->setParent(this);
         cell_->show();
+        // A row answers a tap anywhere on it: none of its texts takes the press for a selection.
+        QList<QLabel*> labels = cell_->findChildren<QLabel*>();
+        if (auto* label = qobject_cast<QLabel*>(cell_)) {
+            labels.append(label);
+        }
+        for (QLabel* label : labels) {
+            Label::makeCopyable(label, false);
+        }
     }
 }
 

@@ -9,7 +9,8 @@
 namespace briarton::uikit {
 
 // One row of a TableView: the screen's cell, the tap highlight, the separator and, after a swipe,
-// the row's action buttons at its right end. It reports presses, drags and releases to its table.
+// the row's action buttons at its right end. It reports presses, drags and releases to its table,
+// wherever on the row they fall: the cell's texts are not selectable.
 class TableViewRow : public QWidget {
 public:
     TableViewRow(TableView* table, QWidget* parent, const IndexPath& indexPath, QWidget* cell);

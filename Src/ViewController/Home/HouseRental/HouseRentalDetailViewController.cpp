@@ -254,7 +254,7 @@ void HouseRentalDetailViewController::initHeaderView() {
     addLabel(page, QRect(75, m + 38, 120, 15), text("contactPerson"), {.color = kOrange})
         ->setObjectName(QStringLiteral("contactPerson"));
     addLabel(page, QRect(15, m + 63, 70, 15), QStringLiteral("联系电话 : "), {.color = kDark});
-    addLabel(page, QRect(85, m + 63, 100, 15), text("contactPhone"), {.color = kOrange, .shrinkToFit = true})
+    addLabel(page, QRect(85, m + 63, 100, 15), text("contactPhone"), {.color = kOrange, .shrinkToFit = true, .copyable = true})
         ->setObjectName(QStringLiteral("contactPhone"));
     auto* call = new QPushButton(uikit::imageNamed(QStringLiteral("icon_fangyu_dianhua_.png")),
                                  QStringLiteral("直接拨打电话"), page);

@@ -43,9 +43,7 @@ void HouseRentalForm::fillFromDetail(const Dict& editDic) {
     isEdit_ = true;
     rentType = textForKey(editDic, "rentType") == "02" ? RentType::Shared : RentType::Whole;
     if (const auto houseId = textForKey(editDic, "houseId")) {
-        const auto name = textForKey(editDic, "houseName");
-        houseDic = Dict{{"houseId", *houseId},
-                        {"houseDetail", name ? *name : textForKey(editDic, "communityName").value_or("")}};
+        houseDic = Dict{{"houseId", *houseId}, {"houseDetail", textForKey(editDic, "houseName").value_or("")}};
     }
     rentStr = textForKey(editDic, "rentFee");
     depositDic = pair(editDic, "guarantyType", "guarantyValue");
@@ -68,6 +66,29 @@ void HouseRentalForm::fillFromDetail(const Dict& editDic) {
         roomExplainStr = textForKey(editDic, "coRentDesc");
     }
     electricIdNames_ = textForKey(editDic, "electricIdNames").value_or("");
+}
+
+bool HouseRentalForm::nameHouseFromCertified(const Dict& reply) {
+    if (!isEdit_ || !houseDic || textForKey(reply, "ResultCode") != "0") {
+        return false;
+    }
+    const auto list = reply.find("objectArray");
+    if (list == reply.end() || !list->is_array()) {
+        return false;
+    }
+    const auto houseId = textForKey(*houseDic, "houseId");
+    for (const Dict& house : *list) {
+        if (house.is_object() && textForKey(house, "houseId") == houseId) {
+            const std::string name = textForKey(house, "houseDetail").value_or("");
+            if (textForKey(*houseDic, "houseDetail") == name) {
+                return false;
+            }
+            (*houseDic)["houseDetail"] = name;
+            return true;
+        }
+    }
+    houseDic.reset();
+    return true;
 }
 
 bool HouseRentalForm::selectType(const Dict& record) {

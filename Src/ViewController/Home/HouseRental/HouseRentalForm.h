@@ -30,8 +30,13 @@ public:
     enum class RentType { Whole = 0, Shared = 1 };
 
     // Edit mode: the state as the listing's detail reply has it (see the fill table); the house is
-    // the listing's own, named by the house name when the reply has one, else by the community.
+    // the listing's own, named by the house name when the reply has one. The reply usually names
+    // only the community, which is no house: the name then comes from the certified houses.
     void fillFromDetail(const Dict& editDic);
+    // The reply of the certified-house list (the house picker's): an edited listing's house takes
+    // the name of the certified house with its id; a house no longer among them is dropped, so the
+    // first check asks for one. True when the house changed.
+    bool nameHouseFromCertified(const Dict& reply);
     bool isEdit() const { return isEdit_; }
 
     // A dictionary picker's record, kept whole by its type; any other type changes nothing.

@@ -8,6 +8,7 @@
 #include <QRegularExpressionValidator>
 #include <QToolButton>
 
+#include "Business/Announcements/AccountAnnouncements.h"
 #include "Business/Announcements/ConfigAnnouncements.h"
 #include "Business/Announcements/HouseRentalAnnouncements.h"
 #include "Business/BusinessManager/HouseRentalManager.h"
@@ -45,6 +46,11 @@ const QColor kFormValueGrey(153, 153, 153);
 const QColor kFormBand(240, 240, 240);
 const QColor kRule(237, 232, 226);
 constexpr int kSexQuestion = 0;
+// How far inside its frame a line edit starts its text.
+constexpr int kLineEditInset = 2;
+// The text views fill their 100-point rows but for 10 points above and below: the remark's prompt
+// takes three lines, which 64 points cut.
+constexpr int kTextViewHeight = 80;
 const char* const kHousePrompt = "请选择房下账号登记的房产";
 const QStringList kSexRows{QStringLiteral("不限"), QStringLiteral("男"), QStringLiteral("女")};
 
@@ -207,6 +213,17 @@ void HouseRentalNewViewController::viewDidLoad() {
     dictionaryObservation_ = center.addObserver(ConfigAnnouncements::kDictionary.ui(), [this](const Notification& n) {
         onRequestDictionaryResponse_UI(n);
     });
+    if (isEdit_) {
+        // The listing's reply names its community only; the house's own name is the certified one.
+        houseListObservation_ = center.addObserver(AccountAnnouncements::kRegisterHouseList.ui(), [this](const Notification& n) {
+            if (form_.nameHouseFromCertified(replyOf(n))) {
+                reloadTable();
+            }
+        });
+        if (SystemAccountManager* accounts = accountManager()) {
+            accounts->requestRegisterHouseList();
+        }
+    }
     reloadTable();
 }
 
@@ -351,7 +368,8 @@ QWidget* HouseRentalNewViewController::cellForRowAtIndexPath(uikit::TableView*, 
                            const char* placeholder) {
         auto* edit = new QLineEdit(cell);
         edit->setObjectName(QString::fromLatin1(name));
-        edit->setGeometry(frame);
+        // The frame is where the text goes, as on the phone: the narrow fields show "请输入" whole.
+        edit->setGeometry(frame.adjusted(-kLineEditInset, 0, kLineEditInset, 0));
         edit->setFont(inputFont());
         edit->setFrame(false);
         // The narrow number fields keep their room for the digits.
@@ -370,7 +388,7 @@ QWidget* HouseRentalNewViewController::cellForRowAtIndexPath(uikit::TableView*, 
         auto* view = new FormTextView;
         view->setParent(cell);
         view->setObjectName(QString::fromLatin1(name));
-        view->setGeometry(90, top + 10, width, 64);
+        view->setGeometry(90, top + 10, width, kTextViewHeight);
         view->setFont(inputFont());
         view->setFrameShape(QFrame::NoFrame);
         view->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; color: rgb(127, 127, 127); }"));

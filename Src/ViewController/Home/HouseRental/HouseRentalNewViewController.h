@@ -134,6 +134,7 @@ private:
     Observation issueObservation_;
     Observation commissionObservation_;
     Observation dictionaryObservation_;
+    Observation houseListObservation_;
 };
 
 }  // namespace briarton

@@ -359,9 +359,13 @@ void CommunityNewsListViewController::didSelectRowAtIndexPath(uikit::TableView* 
 }
 
 void CommunityNewsListViewController::pushViewController(uikit::ViewController* controller) {
-    if (navigationController()) {
-        navigationController()->pushViewController(controller, true);
+    uikit::NavigationController* navigation = navigationController();
+    // A second tap on the carousel while the first screen slides in finds this list no longer on top.
+    if (!navigation || navigation->topViewController() != this) {
+        delete controller;
+        return;
     }
+    navigation->pushViewController(controller, true);
 }
 
 }  // namespace briarton

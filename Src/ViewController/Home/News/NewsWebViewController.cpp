@@ -153,6 +153,9 @@ void NewsWebViewController::alertViewClickedButtonAtIndex(uikit::AlertView* aler
     if (alertView->tag() == kRegisterAlertTag && buttonIndex == 1 && navigationController()) {
         uikit::ViewController* screen = makeRegistrationScreen();
         screen->setHidesBottomBarWhenPushed(true);
+        // This page hides the bar; the registration needs its title and its way back, and this
+        // page hides the bar again when the resident comes back to it.
+        navigationController()->setNavigationBarHidden(false, false);
         navigationController()->pushViewController(screen, true);
     }
 }

@@ -20,7 +20,7 @@ class WebPageView;
 // collecting and praising show in the list too. Visitors are asked to register before collecting
 // or praising. A request of a kind that is still answered is not sent again, so a quick double
 // tap counts once. The shared address carries no token.
-class NewsWebViewController : public BaseViewController, private uikit::AlertViewDelegate {
+class NewsWebViewController : public BaseViewController, public uikit::AlertViewDelegate {
     Q_OBJECT
 public:
     static constexpr int kBarHeight = 49;

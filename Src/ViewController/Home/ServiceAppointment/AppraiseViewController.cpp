@@ -23,6 +23,7 @@
 #include "Platform/Qt/UIKit/NavigationController.h"
 #include "Platform/Qt/UIKit/ProgressOverlay.h"
 #include "Platform/Qt/UIKit/ViewTag.h"
+#include "ViewController/Base/ScreenViews.h"
 #include "ViewController/CommonView/DictionaryEntries.h"
 #include "ViewController/CommonView/PromptTextView.h"
 
@@ -150,6 +151,13 @@ void AppraiseViewController::onRequestDictionaryResponse_UI(const Notification& 
 
 int AppraiseViewController::numberOfRows() const { return static_cast<int>(objectArray_.size()) + 1; }
 
+int AppraiseViewController::rowWidth() const {
+    // From the table's own frame: its viewport takes the frame's size only once the table is shown,
+    // and levels read from the store are laid out before that.
+    const int contentHeight = (numberOfRows() - 1) * kLevelRowHeight + kTextRowHeight + kAppraiseFooterHeight;
+    return rowWidthIn(tableView_, contentHeight);
+}
+
 int AppraiseViewController::heightForRow(int row) const {
     return row < numberOfRows() - 1 ? kLevelRowHeight : kTextRowHeight;
 }
@@ -173,7 +181,7 @@ QWidget* AppraiseViewController::cellForRowAtIndexPath(uikit::TableView*, const 
     if (indexPath.row < numberOfRows() - 1) {
         const Dict& level = objectArray_.at(indexPath.row);
         auto* box = new uikit::CheckBoxView(qtextOf(level, "value"), cell);
-        box->setGeometry(20, 15, tableView_->viewport()->width() - 40, 27);
+        box->setGeometry(20, 15, rowWidth() - 40, 27);
         uikit::setViewTag(box, indexPath.row + 1);
         // A rebuilt list keeps showing the user's choice.
         box->setChecked(!checkId_.isEmpty() && qtextOf(level, "code") == checkId_);
@@ -189,7 +197,7 @@ void AppraiseViewController::didSelectRowAtIndexPath(uikit::TableView* tableView
 
 void AppraiseViewController::reloadData() {
     tableView_->reloadData();
-    const int w = tableView_->viewport()->width();
+    const int w = rowWidth();
     // The text reaches 14 points below its row, above the footer's button.
     const QRect textRow = tableView_->rectForRowAtIndexPath({0, numberOfRows() - 1});
     appraiseText_->setGeometry(20, textRow.y() + kTextViewTop, w - 40, kTextViewHeight);

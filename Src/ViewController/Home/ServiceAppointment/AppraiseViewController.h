@@ -53,6 +53,8 @@ protected:
 
 private:
     void loadLevelsFromStore();
+    // The width the rows, the text and the button are laid out in.
+    int rowWidth() const;
     void reloadData();
     int numberOfRowsInSection(uikit::TableView* tableView, int section) override;
     QWidget* cellForRowAtIndexPath(uikit::TableView* tableView, const uikit::IndexPath& indexPath) override;

@@ -128,11 +128,11 @@ int ComplainDetailViewController::buildHeader(QWidget* header, int w) {
     addLabel(reporter, QRect(80, 0, w - 90, 44), name)->setObjectName(QStringLiteral("reporterName"));
     addFill(reporter, QRect(0, 44, w, 1), kSeparatorColor);
     addLabel(reporter, QRect(10, 44, 70, 44), QStringLiteral("联系电话:"), kGreyTitle);
-    addLabel(reporter, QRect(80, 44, w - 90, 44), phone)->setObjectName(QStringLiteral("reporterPhone"));
+    addLabel(reporter, QRect(80, 44, w - 90, 44), phone, {.copyable = true})->setObjectName(QStringLiteral("reporterPhone"));
     if (!address.isEmpty()) {
         addFill(reporter, QRect(0, 88, w, 1), kSeparatorColor);
         addLabel(reporter, QRect(10, 89, 70, 44), QStringLiteral("地址 :  "), kGreyTitle);
-        addLabel(reporter, QRect(85, 89, w - 95, 44), address)->setObjectName(QStringLiteral("applyAddr"));
+        addLabel(reporter, QRect(85, 89, w - 95, 44), address, {.copyable = true})->setObjectName(QStringLiteral("applyAddr"));
         addFill(reporter, QRect(0, 133, w, 1), kSeparatorColor);
     }
     int height = reporterTop + reporterHeight + 20;

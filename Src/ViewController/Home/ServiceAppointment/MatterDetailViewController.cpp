@@ -136,7 +136,7 @@ void MatterDetailViewController::addOrderHead(QWidget* header, int width, const 
                                               const std::optional<Date>& created, const QString& tips) {
     const LabelStyle grey12{.fontSize = 12, .color = kSecondaryTextColor};
     addLabel(header, QRect(10, 15, 100, 12), orderCaption, grey12);
-    addLabel(header, QRect(70, 15, 170, 12), orderId(), grey12)->setObjectName(QStringLiteral("orderID"));
+    addLabel(header, QRect(70, 15, 170, 12), orderId(), {.fontSize = 12, .color = kSecondaryTextColor, .copyable = true})->setObjectName(QStringLiteral("orderID"));
     addLabel(header, QRect(width - 170, 15, 160, 12), localTime(created),
              {.fontSize = 12, .color = kSecondaryTextColor, .alignment = Qt::AlignRight | Qt::AlignVCenter})
         ->setObjectName(QStringLiteral("createDatatime"));

@@ -180,7 +180,6 @@ uikit::Label* MatterFormViewController::placeLabel(QWidget* row, const char* nam
         label = addLabel(this, QRect(), text, {.fontSize = 12, .color = kSecondaryTextColor});
         label->setObjectName(QString::fromLatin1(name));
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
-        label->setTextInteractionFlags(Qt::NoTextInteraction);
         kept_.emplace_back(label);
     }
     label->setText(text);

@@ -79,10 +79,7 @@ void MatterListViewController::onListReply(const Notification& notification) {
         tableView_->endRefreshing();
     }
     if (textForKey(reply, "ResultCode") == "0") {
-        // The guide stands for an empty list: once the server's rows are in, it would hide them.
-        if (!model_->rows().empty()) {
-            removeGuide();
-        }
+        // The first-use guide stays over the rows that arrive until the resident taps it away.
         reloadData();
     }
 }

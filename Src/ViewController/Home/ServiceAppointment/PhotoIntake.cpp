@@ -1,30 +1,51 @@
 #include "ViewController/Home/ServiceAppointment/PhotoIntake.h"
 
+#include <memory>
+
+#include <QApplication>
+#include <QColorSpace>
+#include <QEvent>
 #include <QFileDialog>
 #include <QImageReader>
 #include <QStandardPaths>
+#include <QThreadPool>
 
 #include <spdlog/spdlog.h>
 
 #include "Platform/Qt/Modules/CameraDevice.h"
 #include "Platform/Qt/UIKit/AlertView.h"
+#include "Platform/Qt/UIKit/Window.h"
 #include "ViewController/Base/BaseViewController.h"
 #include "ViewController/Home/ServiceAppointment/CameraCaptureViewController.h"
 
 namespace briarton {
 
-PhotoIntake::PhotoIntake(BaseViewController* form) : QObject(form), form_(form) {}
+PhotoIntake::PhotoIntake(BaseViewController* screen) : QObject(screen), screen_(screen) {}
 
 bool PhotoIntake::cameraAvailable() { return Camera::available(); }
+
+QImage PhotoIntake::pictureAlone(const QImage& photo) {
+    if (photo.isNull()) {
+        return photo;
+    }
+    QImage source = photo;
+    if (source.colorSpace().isValid() && source.colorSpace() != QColorSpace(QColorSpace::SRgb)) {
+        source.convertToColorSpace(QColorSpace::SRgb);
+    }
+    // Made over the bare pixels: no text, no colour space; copy() gives it pixels of its own.
+    QImage bare(source.constBits(), source.width(), source.height(), source.bytesPerLine(), source.format());
+    bare.setColorTable(source.colorTable());
+    return bare.copy();
+}
 
 QImage PhotoIntake::readPhoto(const QString& path) {
     QImageReader reader(path);
     reader.setAutoTransform(true);
-    QImage photo = reader.read();
+    const QImage photo = reader.read();
     if (photo.isNull()) {
         spdlog::warn("PhotoIntake readPhoto: {} is no picture ({})", path.toStdString(), reader.errorString().toStdString());
     }
-    return photo;
+    return pictureAlone(photo);
 }
 
 void PhotoIntake::offer() {
@@ -33,15 +54,17 @@ void PhotoIntake::offer() {
                                               : QStringList{QStringLiteral("相册")};
     auto* sheet = new uikit::ActionSheet(QString(), this, QStringLiteral("取消"), QString(), buttons);
     sheet->setObjectName(QStringLiteral("photoSheet"));
-    sheet->showInView(form_);
+    sheet->showInView(screen_);
 }
 
-void PhotoIntake::actionSheetClickedButtonAtIndex(uikit::ActionSheet*, int buttonIndex) {
+void PhotoIntake::actionSheetClickedButtonAtIndex(uikit::ActionSheet* sheet, int buttonIndex) {
     const int library = offersCamera_ ? 1 : 0;
     if (offersCamera_ && buttonIndex == 0) {
         takePhoto();
     } else if (buttonIndex == library) {
         chooseFile();
+    } else if (buttonIndex == sheet->cancelButtonIndex() || buttonIndex < 0) {
+        emit cancelled();
     }
 }
 
@@ -50,33 +73,104 @@ void PhotoIntake::chooseFile() {
         fileDialog_->raise();
         return;
     }
-    auto* dialog = new QFileDialog(form_->window(), QStringLiteral("相册"),
+    QWidget* host = uikit::Window::windowOf(screen_);
+    if (!host) {
+        host = screen_->window();
+    }
+    auto* dialog = new QFileDialog(host, QStringLiteral("相册"),
                                    QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
                                    QStringLiteral("图片 (*.jpg *.jpeg *.png *.bmp *.gif *.webp);;所有文件 (*)"));
     dialog->setObjectName(QStringLiteral("photoLibrary"));
     dialog->setOption(QFileDialog::DontUseNativeDialog);
+    // A part of the phone's window that covers it, not a desktop window of its own; a list of names
+    // fits its width where the detail columns do not.
+    dialog->setWindowFlags(Qt::Widget);
+    dialog->setSizeGripEnabled(false);
+    dialog->setViewMode(QFileDialog::List);
+    // The folder's name needs the room of the view switches.
+    for (const char* name : {"listModeButton", "detailModeButton"}) {
+        if (auto* button = dialog->findChild<QWidget*>(QString::fromLatin1(name))) {
+            button->hide();
+        }
+    }
+    dialog->setAutoFillBackground(true);
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &QFileDialog::fileSelected, this, &PhotoIntake::take);
+    dialog->setMinimumSize(0, 0);
+    dialog->setGeometry(host->rect());
+    host->installEventFilter(this);
+    auto answered = std::make_shared<bool>(false);
+    connect(dialog, &QFileDialog::fileSelected, this, [this, answered](const QString& path) {
+        *answered = true;
+        take(path);
+    });
+    connect(dialog, &QFileDialog::finished, this, [this, answered](int) {
+        if (!*answered) {
+            *answered = true;
+            emit cancelled();
+        }
+    });
     fileDialog_ = dialog;
     dialog->open();
+    dialog->raise();
+}
+
+bool PhotoIntake::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize && fileDialog_ && watched == fileDialog_->parentWidget()) {
+        fileDialog_->setGeometry(fileDialog_->parentWidget()->rect());
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void PhotoIntake::take(const QString& path) {
-    const QImage photo = readPhoto(path);
-    if (photo.isNull()) {
-        (new uikit::AlertView(QString(), QStringLiteral("无法读取这张图片，请选择其他图片"), nullptr, QStringLiteral("确定")))
-            ->show();
-        return;
+    const quint64 number = nextRead_++;
+    QPointer<PhotoIntake> self(this);
+    QThreadPool::globalInstance()->start([self, path, number] {
+        const QImage photo = readPhoto(path);
+        QMetaObject::invokeMethod(
+            qApp, [self, number, photo] {
+                if (self) {
+                    self->arrived(number, photo);
+                }
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void PhotoIntake::arrived(quint64 number, const QImage& photo) {
+    read_[number] = photo;
+    QPointer<PhotoIntake> self(this);
+    // A photo handed over may close the screen, and this with it.
+    while (self && !read_.empty() && read_.begin()->first == nextDelivery_) {
+        const QImage next = read_.begin()->second;
+        read_.erase(read_.begin());
+        ++nextDelivery_;
+        if (next.isNull()) {
+            (new uikit::AlertView(QString(), QStringLiteral("无法读取这张图片，请选择其他图片"), nullptr,
+                                  QStringLiteral("确定")))
+                ->showIn(screen_);
+            emit cancelled();
+        } else {
+            emit picked(next);
+        }
     }
-    emit picked(photo);
 }
 
 void PhotoIntake::takePhoto() {
     auto* camera = new CameraCaptureViewController;
-    connect(camera, &CameraCaptureViewController::captured, this, &PhotoIntake::picked);
-    form_->presentModalViewController(camera, true);
+    auto taken = std::make_shared<bool>(false);
+    connect(camera, &CameraCaptureViewController::captured, this, [this, taken](const QImage& photo) {
+        *taken = true;
+        emit picked(pictureAlone(photo));
+    });
+    // Going back from the camera without a photo is giving up, as closing the chooser is.
+    connect(camera, &QObject::destroyed, this, [this, taken] {
+        if (!*taken) {
+            emit cancelled();
+        }
+    });
+    screen_->presentModalViewController(camera, true);
 }
 
 }  // namespace briarton

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <map>
+
 #include <QFileDialog>
 #include <QImage>
 #include <QObject>
@@ -11,35 +13,52 @@ namespace briarton {
 
 class BaseViewController;
 
-// How a form takes a photo: a sheet with "拍照" (only where the desktop has a camera) and "相册"
-// (a picture file) over "取消". A file is read upright as its orientation tag says; what reaches
-// the form is the picture alone. A file that is no picture is refused with an alert.
-class PhotoIntake : public QObject, private uikit::ActionSheetDelegate {
+// How a screen takes a photo, for the forms and for the web pages alike: a sheet with "拍照" (only
+// where the desktop has a camera) and "相册" (a picture file) over "取消". The file chooser is Qt's
+// own, in Chinese, laid over the screen's window and as large as it, never a desktop window. A file
+// is read upright as its orientation tag says; what reaches the screen is the picture alone, without
+// the file's comments, texts or colour profile. A file that is no picture is refused with an alert.
+// Files are read and decoded off the main thread; photos reach the screen in the order chosen.
+class PhotoIntake : public QObject, public uikit::ActionSheetDelegate {
     Q_OBJECT
 public:
-    explicit PhotoIntake(BaseViewController* form);
+    explicit PhotoIntake(BaseViewController* screen);
 
     // True when the machine has a camera (and the camera module is there).
     static bool cameraAvailable();
-    // The picture of the file, upright; a null image when it cannot be read as one.
+    // The picture of the file, upright and alone; a null image when it cannot be read as one.
     static QImage readPhoto(const QString& path);
+    // The picture without what a file brought along with it (texts, colour profile).
+    static QImage pictureAlone(const QImage& photo);
 
     void offer();
-    // The file chooser while it is open.
+    // The file chooser while it is open: a child of the window, answered by its fileSelected.
     QFileDialog* fileDialog() const { return fileDialog_; }
+
+    void actionSheetClickedButtonAtIndex(uikit::ActionSheet* sheet, int buttonIndex) override;
 
 signals:
     void picked(const QImage& photo);
+    // The user gave up: "取消", a chooser closed without a file, the camera left without a photo, or
+    // a file that is no picture.
+    void cancelled();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void actionSheetClickedButtonAtIndex(uikit::ActionSheet* sheet, int buttonIndex) override;
     void chooseFile();
     void takePhoto();
     void take(const QString& path);
+    void arrived(quint64 number, const QImage& photo);
 
-    BaseViewController* form_;
+    BaseViewController* screen_;
     bool offersCamera_ = false;
     QPointer<QFileDialog> fileDialog_;
+    // Files being read, by the order they were chosen in, and what has been read out of order.
+    quint64 nextRead_ = 0;
+    quint64 nextDelivery_ = 0;
+    std::map<quint64, QImage> read_;
 };
 
 }  // namespace briarton

@@ -93,12 +93,14 @@ int ReportDetailViewController::buildHeader(QWidget* header, int w) {
         const char* title;
         QString value;
         const char* name;
-    } rows[] = {{"报修人 :  ", text(&ReportEntity::dutyOffcer), "dutyOffcer"},
-                {"联系电话 :  ", text(&ReportEntity::dutyTel), "dutyTel"},
-                {"上门地址 :  ", text(&ReportEntity::applyAddr), "applyAddr"}};
+        bool copyable;
+    } rows[] = {{"报修人 :  ", text(&ReportEntity::dutyOffcer), "dutyOffcer", false},
+                {"联系电话 :  ", text(&ReportEntity::dutyTel), "dutyTel", true},
+                {"上门地址 :  ", text(&ReportEntity::applyAddr), "applyAddr", true}};
     for (int i = 0; i < 3; ++i) {
         addLabel(reporter, QRect(10, 44 * i, 70, 44), QString::fromUtf8(rows[i].title), kReportGreyTitle);
-        addLabel(reporter, QRect(85, 44 * i, w - 95, 44), rows[i].value)->setObjectName(QString::fromLatin1(rows[i].name));
+        addLabel(reporter, QRect(85, 44 * i, w - 95, 44), rows[i].value, {.copyable = rows[i].copyable})
+            ->setObjectName(QString::fromLatin1(rows[i].name));
         if (i > 0) {
             addFill(reporter, QRect(0, 44 * i, w, 1), kSeparatorColor);
         }

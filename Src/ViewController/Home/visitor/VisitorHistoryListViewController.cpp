@@ -21,7 +21,6 @@ QLabel* historyRowLabel(QWidget* parent, const QString& name, const QString& tex
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, colour);
     label->setPalette(palette);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return label;
 }
 

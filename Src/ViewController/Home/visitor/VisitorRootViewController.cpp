@@ -27,6 +27,7 @@
 #include "Platform/Qt/UIKit/Label.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
 #include "Platform/Qt/UIKit/ProgressOverlay.h"
+#include "ViewController/Base/ScreenViews.h"
 #include "ViewController/Home/visitor/Logic/QRCodeGenerator.h"
 #include "ViewController/Home/visitor/VisitorHistoryListViewController.h"
 
@@ -50,8 +51,11 @@ void showVisitorAlert(const QString& message) {
     (new uikit::AlertView(QString(), message, nullptr, QStringLiteral("确定")))->show();
 }
 
+// A label of the form or the pass; a copyable one (a phone number, the pass's lines) can be selected
+// and copied.
 QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, QRect frame, int points,
-                  const QColor& colour, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter) {
+                  const QColor& colour, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter,
+                  bool copyable = false) {
     auto* label = new uikit::Label(text, parent);
     label->setObjectName(name);
     label->setGeometry(frame);
@@ -60,7 +64,7 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, QRe
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, colour);
     label->setPalette(palette);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    label->setCopyable(copyable);
     label->show();
     return label;
 }
@@ -208,7 +212,7 @@ int VisitorRootViewController::headerWidth() const {
     if (kHeaderHeight <= tableView_->height()) {
         return width;
     }
-    return width - tableView_->verticalScrollBar()->sizeHint().width();
+    return width - scrollBarRoom(tableView_);
 }
 
 void VisitorRootViewController::initHeaderView() {
@@ -239,12 +243,13 @@ void VisitorRootViewController::buildForm(QWidget* header, int width) {
         const char* name;
         QString value;
         std::function<void()> tap;
+        bool copyable = false;
     };
     const Row rows[] = {
         {"小区名称", "communityLabel", qtext(form.account().communityName), nullptr},
         {"楼栋房号", "houseLabel", form.houseDic() ? qtext(form.houseDetail()) : QStringLiteral("请选择房产..."),
          [this] { selectHouseTap(); }},
-        {"住户电话", "phoneLabel", qtext(form.account().accountName), nullptr},
+        {"住户电话", "phoneLabel", qtext(form.account().accountName), nullptr, true},
         {"邀请人", "inviteRow", QString(), nullptr},
         {"有效期起", "startTimeLab", qtext(form.startTimeLab()), [this] { selectStartTimeTap(); }},
         {"有效期止", "endTimeLab", qtext(form.endTimeLab()), [this] { selectEndTimeTap(); }},
@@ -254,12 +259,13 @@ void VisitorRootViewController::buildForm(QWidget* header, int width) {
     for (const Row& row : rows) {
         makeLabel(header, QString::fromLatin1(row.name) + QStringLiteral("Caption"), QString::fromUtf8(row.caption),
                   QRect(0, y, kCaptionWidth, kVisitorRowHeight), 13, kCaptionGrey, Qt::AlignRight | Qt::AlignVCenter);
-        if (row.tap) {
-            new FormRowTapArea(header, QRect(0, y, width, kVisitorRowHeight), row.tap);
-        }
         if (!row.value.isNull() || row.tap) {
             makeLabel(header, QString::fromLatin1(row.name), row.value, QRect(kValueX, y, valueWidth, kVisitorRowHeight), 13,
-                      kVisitorValueGrey);
+                      kVisitorValueGrey, Qt::AlignLeft | Qt::AlignVCenter, row.copyable);
+        }
+        // Over the row's texts, so that a tap anywhere on the row reaches it.
+        if (row.tap) {
+            new FormRowTapArea(header, QRect(0, y, width, kVisitorRowHeight), row.tap);
         }
         makeLine(header, y + kVisitorRowHeight, width);
         y += kVisitorRowStep;
@@ -338,7 +344,7 @@ void VisitorRootViewController::buildPassArea(QWidget* header, int width) {
     const char* names[] = {"passCommunity", "passHouse", "passInviter", "passPhone"};
     for (int i = 0; i < 4; ++i) {
         makeLabel(pass, QString::fromLatin1(names[i]), filledText(lines[i]), at(120, 387 + 17 * i, width - 130, 12), 12,
-                  kCaptionGrey);
+                  kCaptionGrey, Qt::AlignLeft | Qt::AlignVCenter, true);
     }
     auto* share = makeVisitorButton(pass, QStringLiteral("shareButton"), QStringLiteral("分享"), at(240, 438, 60, 33), 12,
                              kCaptionGrey);
