@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTextEdit>
@@ -94,8 +95,14 @@ QWidget* backItemOf(uikit::ViewController* screen) {
         }
         return presented ? shows(item->rightView()) : nullptr;
     }
+    const QList<QAbstractButton*> buttons = screen->findChildren<QAbstractButton*>();
+    for (QAbstractButton* button : buttons) {
+        if (showing(button) && button->objectName().contains(QLatin1String("back"), Qt::CaseInsensitive)) {
+            return button;
+        }
+    }
     const QRect barPlace(0, 0, kBarPlaceWidth, uikit::NavigationBar::statusBarHeight + uikit::NavigationBar::barHeight);
-    for (QAbstractButton* button : screen->findChildren<QAbstractButton*>()) {
+    for (QAbstractButton* button : buttons) {
         if (showing(button) && barPlace.contains(button->mapTo(screen, button->rect().center()))) {
             return button;
         }
@@ -217,6 +224,16 @@ LiveCounts liveCounts() {
 }  // namespace briarton::test
 
 namespace briarton::test {
+
+bool programsRunning() {
+    std::lock_guard lock(liveLock);
+    for (QObject* object : live) {
+        if (auto* program = qobject_cast<QProcess*>(object); program && program->state() != QProcess::NotRunning) {
+            return true;
+        }
+    }
+    return false;
+}
 
 std::map<QString, int> liveObjectClasses() {
     std::lock_guard lock(liveLock);

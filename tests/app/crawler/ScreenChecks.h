@@ -24,8 +24,8 @@ namespace briarton::test {
 std::optional<QString> spinnerShown(const QWidget* window);
 
 // The screen's back item: the left item of its bar (for a presented screen, the right one too, its
-// close item), or, where the screen hides the bar and draws its own, a button in the bar's place at
-// its top left. None when the screen shows none.
+// close item), or, where the screen hides the bar and draws its own, its button named as a back
+// item is ("backButton") or a button in the bar's place at its top left. None when it shows none.
 QWidget* backItemOf(uikit::ViewController* screen);
 // The main screen's tab bar shows, a way back to each tab's first screen.
 bool tabBarInView(const CMTabBarController* tabs);
@@ -45,6 +45,8 @@ struct LiveCounts {
 // are made.
 void startCountingObjects();
 LiveCounts liveCounts();
+// The app waits on another program (a desktop query it started and has not heard back from).
+bool programsRunning();
 // How many QObjects of each class live, for telling what a leak consists of.
 std::map<QString, int> liveObjectClasses();
 // "+2 QTimer, +1 QLabel menuIcon": the classes of which more live after than before.

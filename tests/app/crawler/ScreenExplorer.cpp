@@ -23,7 +23,8 @@ namespace briarton::test {
 
 namespace {
 
-// The app has settled when the server has had nothing to answer for this long.
+// The app has settled when the server has had nothing to answer, and no program the app started
+// has run, for this long.
 constexpr int kQuietMs = 50;
 constexpr int kPollMs = 2;
 constexpr int kSettleLimitMs = 10000;
@@ -200,13 +201,20 @@ void ScreenExplorer::answerChoices(const Node& node, const Place& from, const Ta
         closeOverlays();
         return;
     }
+    Place under = from;
     for (std::size_t index = 0; index < buttons.size(); ++index) {
-        if (index > 0 && (!restore(path) || !topOverlay())) {
-            return;
+        if (index > 0) {
+            // Walked again: the screens under the overlay are new ones of the same classes.
+            if (!restore(path) || !topOverlay()) {
+                return;
+            }
+            const QPointer<QWidget> before = from.overlay;
+            under = here();
+            under.overlay = before;
         }
         const Tappable button = findTappable(topOverlay(), buttons[index].step);
         if (button.widget) {
-            exploreTap(node, from, button, path, choiceDepth + 1);
+            exploreTap(node, under, button, path, choiceDepth + 1);
         }
     }
 }
@@ -291,7 +299,17 @@ bool ScreenExplorer::replay(const Step& step) {
         return back && tapAndSettle({back, step}, {step});
     }
     const Tappable found = findTappable(surfaceOf(step), step);
-    return found.widget && tapAndSettle(found, {step});
+    const Place before = here();
+    if (!found.widget || !tapAndSettle(found, {step})) {
+        return false;
+    }
+    // Every tap of a path led somewhere the first time. One that now changes nothing met something
+    // that takes a first tap for itself (a first-use guide): the resident taps again.
+    if (isAt(before)) {
+        const Tappable again = findTappable(surfaceOf(step), step);
+        return again.widget && tapAndSettle(again, {step});
+    }
+    return true;
 }
 
 QWidget* ScreenExplorer::surfaceOf(const Step& step) const {
@@ -359,7 +377,7 @@ void ScreenExplorer::settle() {
     while (total.elapsed() < kSettleLimitMs) {
         QTest::qWait(kPollMs);
         answerDesktopDialogs();
-        if (server.requestsInFlight() > 0 || server.requestsStarted() != started) {
+        if (server.requestsInFlight() > 0 || server.requestsStarted() != started || programsRunning()) {
             started = server.requestsStarted();
             quiet.restart();
         } else if (quiet.elapsed() >= kQuietMs) {
