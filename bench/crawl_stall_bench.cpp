@@ -163,8 +163,9 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (int kind = 0; kind < 4; ++kind) {
         const std::string name = "BM_CrawlLongestStall/" + std::to_string(kind) + "/iterations:1/manual_time";
+        // The table's time unit is milliseconds.
         std::printf("longest main-thread stretch, %s's walk: %.1f ms (goal: under 100 ms)\n", residentOfArg(kind).kind,
-                    reporter.median(name) * 1000.0);
+                    reporter.median(name));
     }
     reporter.printRatio("longest stretch: owner's walk / idle main screen", "BM_CrawlLongestStall/0/iterations:1/manual_time",
                         "BM_IdleMainScreenLongestStall/iterations:1/manual_time", false);
