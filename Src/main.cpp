@@ -15,6 +15,7 @@
 #include "Communication/HttpTransportMaker.h"
 #include "DataAccess/SecretStore.h"
 #include "Foundation/PrivateFiles.h"
+#include "Platform/Qt/Application.h"
 #include "Platform/Qt/Modules/HttpTransportModule.h"
 #include "Platform/Qt/Modules/Keyring.h"
 #include "Platform/Qt/QtTranslations.h"
@@ -51,7 +52,7 @@ int main(int argc, char** argv) {
     // Before anything makes a file: the data, cache and log folders and their files are the user's alone.
     briarton::PrivateFiles::keepNewFilesPrivate();
     briarton::WebEngineSetup::prepareBeforeApplication();
-    QApplication app(argc, argv);
+    briarton::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("briarton"));
     QApplication::setApplicationDisplayName(QStringLiteral("Briarton"));
     // A later start hands its push or address to the app that runs, and ends.

@@ -32,6 +32,14 @@ WebPageView::WebPageView(QWidget* parent) : QWidget(parent) {
     loadWebWaiting_->setObjectName(QStringLiteral("loadWebWaiting"));
 }
 
+WebPageView::~WebPageView() {
+    // The browser answers the scripts still on their way as it goes, with nothing. It goes first,
+    // while this view is whole, so that those answers find the view closing and reach nobody, instead
+    // of reaching parts of it that are already gone.
+    closing_ = true;
+    delete webView_;
+}
+
 void WebPageView::setBridge(Bridge bridge) {
     bridge_ = std::move(bridge);
     renew();
@@ -211,7 +219,7 @@ void WebPageView::evaluate(const QString& script, const std::function<void(const
     }
     QPointer<WebPageView> self(this);
     webView_->runJavaScript(script, [self, done](const QVariant& result) {
-        if (self) {
+        if (self && !self->closing_) {
             done(result.toString());
         }
     });

@@ -39,6 +39,8 @@ public:
     };
 
     explicit WebPageView(QWidget* parent = nullptr);
+    // Answers of scripts still on their way are dropped.
+    ~WebPageView() override;
 
     // On for the page screens, off for article pages. Set before the first load.
     void setBridge(Bridge bridge);
@@ -80,6 +82,7 @@ private:
     void makeWebView();
 
     QPointer<WebBrowserView> webView_;
+    bool closing_ = false;
     QLabel* notFoundImageView_ = nullptr;
     uikit::ActivityIndicatorView* loadWebWaiting_ = nullptr;
     Bridge bridge_;

@@ -163,6 +163,12 @@ CommunityServer::CommunityServer(Dict seed, int port) : server_(std::make_unique
     // long as the keep-alive time-out: at 0 it dropped new connections whose request came more than
     // about 10 ms after the accept, which a loaded machine turned into "no reply" failures.
     server_->set_keep_alive_max_count(1);
+    // A request counts as answered once its reply has been written: the logger runs after that.
+    server_->set_pre_routing_handler([this](const httplib::Request&, httplib::Response&) {
+        ++requestsStarted_;
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
+    server_->set_logger([this](const httplib::Request&, const httplib::Response&) { ++requestsAnswered_; });
     server_->Post(R"(/backend(/.*))", [this](const httplib::Request& req, httplib::Response& res,
                                              const httplib::ContentReader& content) {
         RecordedRequest request;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
@@ -144,6 +145,11 @@ public:
     std::vector<RecordedRequest> requests() const;
     std::vector<RecordedRequest> requestsTo(const std::string& path) const;
     std::size_t countOf(const std::string& path) const;
+    // Requests of any kind (actions, pictures, pages) that arrived and whose reply has not been
+    // written yet.
+    std::size_t requestsInFlight() const { return requestsStarted_.load() - requestsAnswered_.load(); }
+    // Requests of any kind that arrived since the start.
+    std::size_t requestsStarted() const { return requestsStarted_.load(); }
     void clearRequests();
     // Waits until that many requests of the path have arrived; false on time-out.
     bool waitForRequests(const std::string& path, std::size_t count,
@@ -194,6 +200,8 @@ private:
         bool announceLength = true;
     };
     std::map<std::string, Picture> pictures_;  // name -> picture
+    std::atomic<std::size_t> requestsStarted_{0};
+    std::atomic<std::size_t> requestsAnswered_{0};
 };
 
 }  // namespace briarton::test

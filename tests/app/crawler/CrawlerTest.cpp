@@ -1,0 +1,185 @@
+// The crawl: the whole app, tapped through by each kind of resident (ScreenExplorer.h), with what
+// it must reach and the faults it may still meet listed below.
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Platform/Qt/UIKit/ViewAnimation.h"
+#include "app/crawler/AppUnderTest.h"
+#include "app/crawler/CrashNote.h"
+#include "app/crawler/ScreenExplorer.h"
+
+namespace briarton::test {
+namespace {
+
+// Faults the crawl still meets that are being mended on their own, by screen class and check
+// ("exception", "spinner", "way back", "back", "layout", "leak", "overlay"). They are reported and
+// do not fail the crawl; remove an entry once its mend has landed.
+const std::map<std::pair<std::string, std::string>, const char*> kKnownFailures = {
+    {{"briarton::CommunitySwitchRootViewController", "spinner"},
+     "tapping the current community's tile leaves the waiting spinner up for good"},
+    {{"briarton::AppraiseViewController", "layout"}, "the appraisal screen sits in a narrow column"},
+    {{"briarton::UserAuthenticationViewController", "layout"},
+     "the desktop scroll bar takes its width from the list, whose rows then run past it"},
+    {{"briarton::ReportListViewController", "back"},
+     "on an empty list an invisible first-use guide takes the first tap, also the back item's"},
+    {{"briarton::ComplainListViewController", "back"},
+     "on an empty list an invisible first-use guide takes the first tap, also the back item's"},
+};
+
+// Screens a resident can reach that the crawl does not reach by taps, and why.
+const std::map<std::string, const char*> kNotReachedByTaps = {
+    {"briarton::CameraCaptureViewController", "needs a camera: the photo sheet offers \"拍照\" only where there is one"},
+    {"briarton::QRcodeViewController", "scans an invitation code with the camera: needs a camera"},
+    {"briarton::ModifyTelViewController", "its row on personal information opens only from the row's right edge (a tap "
+                                          "fault being mended)"},
+    {"briarton::NewsWebViewController", "a community news row opens its article only from the row's picture (a tap "
+                                        "fault being mended)"},
+    {"briarton::PublicAddressListSelectViewController",
+     "its row shows on the report form once the type \"公共区域\" is chosen; each screen class is explored once, "
+     "before any choice"},
+    {"briarton::SelecteEmployeeViewController",
+     "its row shows on the complaint form once the type \"员工投诉\" is chosen; each screen class is explored once, "
+     "before any choice"},
+    {"briarton::NewReportViewController",
+     "for an account without reports, an invisible first-use guide takes the first tap on the list (being mended)"},
+    {"briarton::NewComplainViewController",
+     "for an account without complaints, an invisible first-use guide takes the first tap on the list (being mended)"},
+    // Reached by the first walk, but on a loaded machine the walk to them is not found again: the
+    // first row of the report and complaint lists (their detail screens) and of the building list.
+    {"briarton::StatusPathViewController", "behind a report's or complaint's detail, whose row a loaded machine's "
+                                           "walk does not always find again"},
+    {"briarton::AppraiseViewController", "behind a complaint's detail, whose row a loaded machine's walk does not "
+                                         "always find again"},
+    {"briarton::PhotoPagerViewController", "behind a complaint's detail, whose row a loaded machine's walk does not "
+                                           "always find again"},
+    {"briarton::SelectRoomAreaViewController", "behind the building list, whose rows a loaded machine's walk does not "
+                                               "always find again"},
+};
+
+// The screens each kind of resident can reach: every kind the tabs, news, rentals, services,
+// pages and settings; the accounts the resident's own screens; those bound to a house the
+// property services; the owner the binding review and the records of the demo's reports.
+std::set<std::string> reachableScreens(const std::string& kind) {
+    std::set<std::string> screens = {
+        "HomeRootViewController", "TenementRootViewController", "ShoppingWebViewController", "MyRootViewController",
+        "CallCenterViewController", "CommunityNewsListViewController", "NewsListViewController",
+        "NewsWebViewController", "HouseRentalRootViewController", "HouseRentalListViewController",
+        "ServiceViewController", "YellowViewController", "WebViewController", "SettingRootViewController",
+        "SuggestionViewController", "ModifyPasswordViewController", "LoginRootViewController",
+    };
+    const auto add = [&screens](std::initializer_list<const char*> more) { screens.insert(more.begin(), more.end()); };
+    if (kind == "visitor") {
+        add({"RegiterViewController", "MultiTablesViewController"});
+    } else {
+        add({"CommunitySwitchRootViewController", "PersonalInformationRootViewController",
+             "ModifyInformationViewController", "ModifyTelViewController", "UserPermissonRootViewController",
+             "UserAuthenticationViewController", "SelectBuildingAreaViewController", "SelectRoomAreaViewController",
+             "VisitorRootViewController", "QRcodeViewController"});
+    }
+    if (kind == "owner" || kind == "tenant") {
+        add({"ReportListViewController", "ComplainListViewController", "NewReportViewController",
+             "NewComplainViewController", "MultiTablesViewController", "BillRootViewController",
+             "AccountListRootViewController", "MyHouseListViewController", "HouseRentalNewViewController",
+             "HouseRentalDetailViewController", "PublicAddressListSelectViewController",
+             "SelecteEmployeeViewController", "CameraCaptureViewController"});
+    }
+    if (kind == "owner") {
+        add({"UserHouseListViewController", "AccountDetailViewController", "ReportDetailViewController",
+             "ComplainDetailViewController", "StatusPathViewController", "AppraiseViewController",
+             "PhotoPagerViewController", "NewRelevanceHouseViewController"});
+    }
+    std::set<std::string> named;
+    for (const std::string& screen : screens) {
+        named.insert("briarton::" + screen);
+    }
+    return named;
+}
+
+struct CrawlCase {
+    const Resident& (*resident)();
+};
+
+class Crawl : public ::testing::TestWithParam<CrawlCase> {};
+
+void printList(const char* title, const std::vector<std::string>& lines) {
+    std::printf("%s (%zu):\n", title, lines.size());
+    for (const std::string& line : lines) {
+        std::printf("  %s\n", line.c_str());
+    }
+}
+
+TEST_P(Crawl, EveryScreenHoldsUp) {
+    const Resident& resident = GetParam().resident();
+    const auto started = std::chrono::steady_clock::now();
+    // Screens slide and fade as they do for a user who asked for less motion: the same states,
+    // without waiting for them.
+    uikit::ViewAnimation::setAnimationsEnabled(false);
+    AppUnderTest app;
+    ASSERT_TRUE(app.launch());
+    ASSERT_TRUE(app.logIn(resident)) << "the " << resident.kind << " did not reach the main screen";
+
+    ScreenExplorer explorer(app, resident);
+    explorer.beforeTap = [](const QString& path) { noteForCrash(path); };
+    CrawlReport report = explorer.crawl();
+    explorer.checkLeaks(report);
+    noteForCrash({});
+
+    std::vector<std::string> reached;
+    for (const auto& [screen, path] : report.reached) {
+        reached.push_back(screen.toStdString() + "  <-  " + describePath(path).toStdString());
+    }
+    printList("screens reached", reached);
+
+    std::vector<std::string> unreached;
+    for (const std::string& screen : reachableScreens(resident.kind)) {
+        if (report.reached.count(QString::fromStdString(screen))) {
+            continue;
+        }
+        const auto reason = kNotReachedByTaps.find(screen);
+        unreached.push_back(screen + ": " + (reason == kNotReachedByTaps.end() ? "NOT EXPLAINED" : reason->second));
+        EXPECT_NE(reason, kNotReachedByTaps.end()) << "the " << resident.kind << " can reach " << screen
+                                                   << " but the crawl did not";
+    }
+    printList("screens a resident of this kind can reach that the crawl did not", unreached);
+
+    std::vector<std::string> known;
+    for (const Finding& finding : report.findings) {
+        const auto key = std::make_pair(finding.screen.toStdString(), finding.check.toStdString());
+        const std::string text = finding.screen.toStdString() + " [" + finding.check.toStdString() +
+                                 "]: " + finding.detail.toStdString() + "\n      after: " + finding.path.toStdString();
+        if (kKnownFailures.count(key)) {
+            known.push_back(text);
+        } else {
+            ADD_FAILURE() << text;
+        }
+    }
+    printList("known failures met", known);
+    printList("paths that led elsewhere when walked again", [&report] {
+        std::vector<std::string> lines;
+        for (const QString& path : report.notReplayed) {
+            lines.push_back(path.toStdString());
+        }
+        return lines;
+    }());
+
+    const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::printf("%s: %zu screens, %d taps, %d file choices answered, %.1f s\n", resident.kind, report.reached.size(),
+                report.taps, report.fileChoicesAnswered, seconds);
+    uikit::ViewAnimation::setAnimationsEnabled(true);
+}
+
+INSTANTIATE_TEST_SUITE_P(Residents, Crawl,
+                         ::testing::Values(CrawlCase{&residentOwner}, CrawlCase{&residentTenant},
+                                           CrawlCase{&residentUnbound}, CrawlCase{&residentVisitor}),
+                         [](const ::testing::TestParamInfo<CrawlCase>& info) {
+                             return std::string(info.param.resident().kind);
+                         });
+
+}  // namespace
+}  // namespace briarton::test

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <optional>
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace briarton {
+class CMTabBarController;
+namespace uikit {
+class ViewController;
+}
+}  // namespace briarton
+
+namespace briarton::test {
+
+// The checks the crawler makes after every tap. Each says what is wrong, or nothing.
+
+// A waiting overlay or a turning spinner that shows in the window.
+std::optional<QString> spinnerShown(const QWidget* window);
+
+// The screen's back item: the left item of its bar (for a presented screen, the right one too, its
+// close item), or, where the screen hides the bar and draws its own, its button named as a back
+// item is ("backButton") or a button in the bar's place at its top left. None when it shows none.
+QWidget* backItemOf(uikit::ViewController* screen);
+// The main screen's tab bar shows, a way back to each tab's first screen.
+bool tabBarInView(const CMTabBarController* tabs);
+
+// A screen narrower or wider than the window, or content on it that runs past the window's edges or
+// sits squeezed in a column of it.
+std::optional<QString> laidOutOffWindow(const uikit::ViewController* screen, const QWidget* window);
+
+// The widgets alive in the process, and the app's own QObjects (Qt's internal objects, such as
+// the browser's scene graph and gesture caches, come and go on their own schedule).
+struct LiveCounts {
+    long long widgets = 0;
+    long long objects = 0;
+    bool operator==(const LiveCounts&) const = default;
+};
+// Starts counting QObjects (through Qt's hooks for tools); call it before the objects to count
+// are made.
+void startCountingObjects();
+LiveCounts liveCounts();
+// The app waits on another program (a desktop query it started and has not heard back from).
+bool programsRunning();
+// How many QObjects of each class live, for telling what a leak consists of.
+std::map<QString, int> liveObjectClasses();
+// "+2 QTimer, +1 QLabel menuIcon": the classes of which more live after than before.
+QString growth(const std::map<QString, int>& before, const std::map<QString, int>& after);
+
+}  // namespace briarton::test

@@ -1,0 +1,579 @@
+#include "app/crawler/ScreenExplorer.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QTest>
+
+#include "Platform/Qt/Application.h"
+#include "Platform/Qt/UIKit/BottomSheet.h"
+#include "Platform/Qt/UIKit/ChoiceOverlay.h"
+#include "Platform/Qt/UIKit/NavigationBar.h"
+#include "Platform/Qt/UIKit/NavigationController.h"
+#include "Platform/Qt/UIKit/NavigationItem.h"
+#include "Platform/Qt/UIKit/TabBarItem.h"
+#include "Platform/Qt/UIKit/Window.h"
+#include "ViewController/TabBar/CMTabBar.h"
+#include "ViewController/TabBar/CMTabBarButton.h"
+#include "ViewController/TabBar/CMTabBarController.h"
+#include "app/crawler/ScreenChecks.h"
+
+namespace briarton::test {
+
+namespace {
+
+// The app has settled when the server has had nothing to answer, and no program the app started
+// has run, for this long.
+constexpr int kQuietMs = 50;
+constexpr int kPollMs = 2;
+constexpr int kSettleLimitMs = 10000;
+// A page may still lay out what the server sent (a browser page takes its time on a loaded
+// machine); its spinner may stay this long after.
+constexpr int kSpinnerGraceMs = 8000;
+// An overlay with nothing to tap (the door's progress, an advertisement) goes by itself.
+constexpr int kOverlayWaitMs = 15000;
+// Paths kept for a screen class besides the first.
+constexpr std::size_t kOtherPaths = 3;
+
+QString classOf(const QObject* object) {
+    return object ? QString::fromLatin1(object->metaObject()->className()) : QStringLiteral("(none)");
+}
+
+QString testPicture() { return QStringLiteral(BRIARTON_TEST_DATA_DIR "/pictures/garden.png"); }
+
+// The screen a container shows: the selected tab's, the top of a navigation.
+uikit::ViewController* shownScreenOf(uikit::ViewController* screen) {
+    for (int level = 0; screen && level < 4; ++level) {
+        if (auto* tabs = qobject_cast<CMTabBarController*>(screen)) {
+            screen = tabs->selectedViewController();
+        } else if (auto* navigation = qobject_cast<uikit::NavigationController*>(screen)) {
+            screen = navigation->topViewController();
+        } else {
+            break;
+        }
+    }
+    return screen;
+}
+
+}  // namespace
+
+QString describePath(const TapPath& path) {
+    QStringList parts;
+    for (const Step& step : path) {
+        parts << step.label;
+    }
+    return parts.join(QStringLiteral(" > "));
+}
+
+ScreenExplorer::ScreenExplorer(AppUnderTest& app, const Resident& resident, Limits limits)
+    : app_(app), resident_(resident), limits_(limits) {}
+
+CrawlReport ScreenExplorer::crawl() {
+    report_ = {};
+    queue_.clear();
+    queued_.clear();
+    otherPaths_.clear();
+    spinnerStayed_.clear();
+    exceptionsSeen_ = Application::instance() ? Application::instance()->caughtExceptions() : 0;
+    reset();
+    CMTabBarController* tabs = app_.app().tabCtl();
+    const int tabCount = tabs ? int(tabs->viewControllers().size()) : 0;
+    for (int index = 0; index < tabCount; ++index) {
+        const uikit::TabBarItem* item = tabs->viewControllers().at(index)->tabBarItem();
+        const QString label = QStringLiteral("tab \"%1\"").arg(item ? item->title() : QString::number(index));
+        queue_.push_back({{{QStringLiteral("tab:%1").arg(index), label}}, 1, {}});
+    }
+    std::set<QString> explored;
+    while (!queue_.empty()) {
+        Node node = queue_.front();
+        queue_.pop_front();
+        std::vector<TapPath> paths = {node.path};
+        const auto others = otherPaths_.find(node.screenClass);
+        if (others != otherPaths_.end()) {
+            paths.insert(paths.end(), others->second.begin(), others->second.end());
+        }
+        bool there = false;
+        for (const TapPath& path : paths) {
+            there = restore(path) && (node.screenClass.isEmpty() || classOf(frontScreen()) == node.screenClass);
+            if (there) {
+                node.path = path;
+                break;
+            }
+        }
+        if (!there) {
+            report_.notReplayed.push_back(describePath(node.path));
+            continue;
+        }
+        uikit::ViewController* screen = frontScreen();
+        const QString screenClass = classOf(screen);
+        if (!screen || !explored.insert(screenClass).second) {
+            continue;
+        }
+        reachedScreen(screen, node.path, node.depth);
+        queued_.insert(screenClass);
+        exploreScreen(node);
+    }
+    return report_;
+}
+
+void ScreenExplorer::exploreScreen(const Node& node) {
+    // An alert that comes with the screen is answered first, once per button; then the screen.
+    if (topOverlay()) {
+        Place under = here();
+        under.overlay = nullptr;
+        answerChoices(node, under, node.path, 0);
+        if (!restore(node.path)) {
+            return;
+        }
+        closeOverlays();
+    }
+    Place at = here();
+    // Going back is checked on the way out of every screen.
+    const QWidget* back = at.front ? backItemOf(at.front) : nullptr;
+    std::vector<Tappable> tappables = tappablesHere();
+    std::erase_if(tappables, [back](const Tappable& tappable) { return tappable.widget == back; });
+    for (const Tappable& listed : tappables) {
+        if (!isAt(at)) {
+            if (!restore(node.path)) {
+                return;
+            }
+            closeOverlays();
+            at = here();
+        }
+        const Tappable found = findTappable(surfaceOf(listed.step), listed.step);
+        if (found.widget) {
+            exploreTap(node, at, found, node.path, 0);
+        }
+    }
+}
+
+void ScreenExplorer::exploreTap(const Node& node, const Place& from, const Tappable& tappable, const TapPath& before,
+                                int choiceDepth) {
+    TapPath path = before;
+    path.push_back(tappable.step);
+    if (!tapAndSettle(tappable, path)) {
+        return;
+    }
+    checkAfterTap(path);
+    followOutcome(node, from, path, choiceDepth);
+}
+
+void ScreenExplorer::followOutcome(const Node& node, const Place& from, const TapPath& path, int choiceDepth) {
+    const Place now = here();
+    if (!now.root || now.root != from.root) {
+        // Signed out, or the main screen was built anew (another community, a new login).
+        if (uikit::ViewController* screen = frontScreen()) {
+            report_.reached.try_emplace(classOf(screen), path);
+        }
+        return;
+    }
+    if (now.front && now.front != from.front) {
+        if (from.under.contains(now.front)) {
+            return;  // a way back of the screen's own
+        }
+        reachedScreen(now.front, path, node.depth + 1);
+        if (now.overlay) {
+            closeOverlays();
+        }
+        goBack(now.front, path);
+        return;
+    }
+    if (now.overlay && now.overlay != from.overlay) {
+        answerChoices(node, from, path, choiceDepth);
+    }
+}
+
+void ScreenExplorer::answerChoices(const Node& node, const Place& from, const TapPath& path, int choiceDepth) {
+    QWidget* overlay = topOverlay();
+    if (!overlay) {
+        return;
+    }
+    const std::vector<Tappable> buttons = tappablesUnder(overlay, QStringLiteral("overlay"));
+    if (buttons.empty()) {
+        if (!QTest::qWaitFor([this] { return topOverlay() == nullptr; }, kOverlayWaitMs)) {
+            fail(QStringLiteral("overlay"), QStringLiteral("an overlay with nothing to tap stays up"), path);
+            closeOverlays();
+        }
+        return;
+    }
+    if (choiceDepth >= limits_.maxChoiceDepth) {
+        closeOverlays();
+        return;
+    }
+    Place under = from;
+    for (std::size_t index = 0; index < buttons.size(); ++index) {
+        if (index > 0) {
+            // Walked again: the screens under the overlay are new ones of the same classes.
+            if (!restore(path) || !topOverlay()) {
+                return;
+            }
+            const QPointer<QWidget> before = from.overlay;
+            under = here();
+            under.overlay = before;
+        }
+        const Tappable button = findTappable(topOverlay(), buttons[index].step);
+        if (button.widget) {
+            exploreTap(node, under, button, path, choiceDepth + 1);
+        }
+    }
+}
+
+void ScreenExplorer::goBack(uikit::ViewController* shown, const TapPath& path) {
+    const QString shownClass = classOf(shown);
+    const Place at = here();
+    if (at.under.isEmpty()) {
+        return;  // the first screen of a tab, or of the window
+    }
+    const QPointer<uikit::ViewController> expected = at.under.front();
+    QWidget* back = backItemOf(shown);
+    if (!back && tabBarInView(app_.app().tabCtl())) {
+        return;  // the tab bar is its way back; the next path starts from a tab again
+    }
+    TapPath backPath = path;
+    // Without a back item, a screen that shows a picture goes back on a tap anywhere on it.
+    backPath.push_back({QStringLiteral("bar:back"), back ? QStringLiteral("back") : QStringLiteral("tap on the screen")});
+    if (!tapAndSettle({back ? back : static_cast<QWidget*>(shown), backPath.back()}, backPath)) {
+        return;
+    }
+    checkAfterTap(backPath);
+    // A form may ask before it lets go: its last button is the one that leaves.
+    if (QWidget* overlay = topOverlay()) {
+        const std::vector<Tappable> buttons = tappablesUnder(overlay, QStringLiteral("overlay"));
+        if (!buttons.empty()) {
+            backPath.push_back(buttons.back().step);
+            tapAndSettle(buttons.back(), backPath);
+            checkAfterTap(backPath);
+        }
+    }
+    if (here().root != at.root || frontScreen() == expected.data()) {
+        return;
+    }
+    if (!back) {
+        fail(shownClass, QStringLiteral("way back"), QStringLiteral("no back item, no tab bar, and a tap on it stays"), path);
+    } else {
+        fail(shownClass, QStringLiteral("back"),
+             QStringLiteral("going back showed %1 instead of %2").arg(classOf(frontScreen()), classOf(expected)), backPath);
+    }
+}
+
+void ScreenExplorer::reachedScreen(uikit::ViewController* screen, const TapPath& path, int depth) {
+    const QString screenClass = classOf(screen);
+    report_.reached.try_emplace(screenClass, path);
+    if (const auto problem = laidOutOffWindow(screen, app_.window())) {
+        fail(screenClass, QStringLiteral("layout"), *problem, path);
+    }
+    if (depth >= limits_.maxDepth) {
+        return;
+    }
+    if (queued_.insert(screenClass).second) {
+        queue_.push_back({path, depth, screenClass});
+    } else if (std::vector<TapPath>& others = otherPaths_[screenClass]; others.size() < kOtherPaths) {
+        others.push_back(path);
+    }
+}
+
+bool ScreenExplorer::restore(const TapPath& path) {
+    reset();
+    for (const Step& step : path) {
+        if (!replay(step)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ScreenExplorer::replay(const Step& step) {
+    const QString surface = step.key.section(QLatin1Char(':'), 0, 0);
+    if (surface == QLatin1String("tab")) {
+        CMTabBarController* tabs = app_.app().tabCtl();
+        const int index = step.key.section(QLatin1Char(':'), 1).toInt();
+        if (!tabs || index >= tabs->tabBar()->buttons().size()) {
+            return false;
+        }
+        return tapAndSettle({tabs->tabBar()->buttons().at(index), step}, {step});
+    }
+    if (step.key == QLatin1String("bar:back")) {
+        uikit::ViewController* front = frontScreen();
+        QWidget* back = front ? backItemOf(front) : nullptr;
+        return back && tapAndSettle({back, step}, {step});
+    }
+    const Tappable found = findTappable(surfaceOf(step), step);
+    const Place before = here();
+    if (!found.widget || !tapAndSettle(found, {step})) {
+        return false;
+    }
+    // Every tap of a path led somewhere the first time. One that now changes nothing met something
+    // that takes a first tap for itself (a first-use guide): the resident taps again.
+    if (isAt(before)) {
+        const Tappable again = findTappable(surfaceOf(step), step);
+        return again.widget && tapAndSettle(again, {step});
+    }
+    return true;
+}
+
+QWidget* ScreenExplorer::surfaceOf(const Step& step) const {
+    const QString surface = step.key.section(QLatin1Char(':'), 0, 0);
+    uikit::ViewController* front = frontScreen();
+    if (surface == QLatin1String("overlay")) {
+        return topOverlay();
+    }
+    if (surface == QLatin1String("bar")) {
+        return front && front->navigationController() ? front->navigationController()->navigationBar() : nullptr;
+    }
+    return front;
+}
+
+bool ScreenExplorer::tapAndSettle(const Tappable& tappable, const TapPath& path) {
+    if (beforeTap) {
+        beforeTap(describePath(path));
+    }
+    if (!tap(tappable)) {
+        return false;
+    }
+    settle();
+    return true;
+}
+
+void ScreenExplorer::reset() {
+    closeOverlays();
+    if (!app_.showsMainScreen()) {
+        // The root may be on its way out: wait for the main screen, or the login screen to log in on.
+        if (QTest::qWaitFor([this] { return app_.showsMainScreen() || app_.showsLoginScreen(); }, kSettleLimitMs) &&
+            app_.showsLoginScreen()) {
+            app_.logIn(resident_);
+        }
+    }
+    if (uikit::Window* window = app_.window()) {
+        const QList<uikit::ViewController*> presented = window->presentedViewControllers();
+        for (auto it = presented.rbegin(); it != presented.rend(); ++it) {
+            (*it)->dismissViewController(false);
+        }
+    }
+    if (CMTabBarController* tabs = app_.app().tabCtl()) {
+        for (uikit::ViewController* tab : tabs->viewControllers()) {
+            if (auto* navigation = qobject_cast<uikit::NavigationController*>(tab)) {
+                navigation->popToRootViewController(false);
+            }
+        }
+    }
+    settle();
+    closeOverlays();
+}
+
+bool ScreenExplorer::isAt(const Place& place) const {
+    const Place now = here();
+    return now.root == place.root && now.front == place.front && now.overlay == place.overlay &&
+           now.presented == place.presented;
+}
+
+void ScreenExplorer::settle() {
+    CommunityServer& server = app_.server();
+    QElapsedTimer total;
+    total.start();
+    QElapsedTimer quiet;
+    quiet.start();
+    std::size_t started = server.requestsStarted();
+    while (total.elapsed() < kSettleLimitMs) {
+        QTest::qWait(kPollMs);
+        answerDesktopDialogs();
+        if (server.requestsInFlight() > 0 || server.requestsStarted() != started || programsRunning()) {
+            started = server.requestsStarted();
+            quiet.restart();
+        } else if (quiet.elapsed() >= kQuietMs) {
+            break;
+        }
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void ScreenExplorer::answerDesktopDialogs() {
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+        popup->close();
+    }
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<QDialog*>(top);
+        if (!dialog || !dialog->isVisible()) {
+            continue;
+        }
+        if (answeredDialogs_.contains(dialog)) {
+            continue;  // on its way out
+        }
+        answeredDialogs_.removeAll(nullptr);
+        answeredDialogs_.append(dialog);
+        // A file chooser is answered with a picture of the test data, as a resident picks a photo;
+        // any other dialog is closed.
+        if (auto* files = qobject_cast<QFileDialog*>(dialog)) {
+            ++report_.fileChoicesAnswered;
+            emit files->fileSelected(testPicture());
+            static_cast<QDialog*>(files)->done(QDialog::Accepted);
+        } else {
+            dialog->reject();
+        }
+    }
+}
+
+void ScreenExplorer::closeOverlays() {
+    for (int round = 0; round < 10; ++round) {
+        QWidget* overlay = topOverlay();
+        if (!overlay) {
+            return;
+        }
+        if (auto* choice = overlay->findChild<uikit::ChoiceOverlay*>()) {
+            choice->dismissWithClickedButtonIndex(choice->cancelButtonIndex());
+        } else if (QWidget* panel = [overlay]() -> QWidget* {
+                       for (QWidget* child : overlay->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                           if (uikit::BottomSheet::isPresented(child)) {
+                               return child;
+                           }
+                       }
+                       return nullptr;
+                   }()) {
+            uikit::BottomSheet::dismiss(panel);
+        } else if (!QTest::qWaitFor([this, overlay] { return topOverlay() != overlay; }, kOverlayWaitMs)) {
+            overlay->hide();
+        }
+        settle();
+    }
+}
+
+ScreenExplorer::Place ScreenExplorer::here() const {
+    uikit::Window* window = app_.window();
+    Place place{window ? window->rootViewController() : nullptr, frontScreen(), topOverlay(),
+                window ? int(window->presentedViewControllers().size()) : 0, {}};
+    if (place.front && place.front->navigationController()) {
+        const QList<uikit::ViewController*> stack = place.front->navigationController()->viewControllers();
+        for (qsizetype index = stack.indexOf(place.front) - 1; index >= 0; --index) {
+            place.under.append(stack.at(index));
+        }
+    }
+    if (window && place.presented > 0) {
+        // Under a presented screen: what the window showed before it.
+        const QList<uikit::ViewController*> presented = window->presentedViewControllers();
+        uikit::ViewController* below =
+            shownScreenOf(presented.size() > 1 ? presented.at(presented.size() - 2) : window->rootViewController());
+        if (below) {
+            place.under.append(below);
+        }
+    }
+    return place;
+}
+
+QWidget* ScreenExplorer::topOverlay() const {
+    uikit::Window* window = app_.window();
+    if (!window) {
+        return nullptr;
+    }
+    // Anything over the window's screens: alerts, sheets, the door's progress, the start's
+    // advertisement.
+    const QList<uikit::ViewController*> presented = window->presentedViewControllers();
+    const QObjectList children = window->children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        auto* widget = qobject_cast<QWidget*>(*it);
+        if (widget && widget->isVisible() && !widget->isWindow() && widget != window->rootViewController() &&
+            !presented.contains(qobject_cast<uikit::ViewController*>(widget)) &&
+            widget->geometry().contains(window->rect().center())) {
+            return widget;
+        }
+    }
+    return nullptr;
+}
+
+uikit::ViewController* ScreenExplorer::frontScreen() const {
+    uikit::Window* window = app_.window();
+    if (!window) {
+        return nullptr;
+    }
+    const QList<uikit::ViewController*> presented = window->presentedViewControllers();
+    return shownScreenOf(presented.isEmpty() ? window->rootViewController() : presented.last());
+}
+
+std::vector<Tappable> ScreenExplorer::tappablesHere() const {
+    if (QWidget* overlay = topOverlay()) {
+        return tappablesUnder(overlay, QStringLiteral("overlay"));
+    }
+    uikit::ViewController* front = frontScreen();
+    std::vector<Tappable> found = tappablesUnder(front, QStringLiteral("screen"));
+    if (uikit::NavigationController* navigation = front ? front->navigationController() : nullptr;
+        navigation && !navigation->isNavigationBarHidden()) {
+        for (Tappable& item : tappablesUnder(navigation->navigationBar(), QStringLiteral("bar"))) {
+            found.push_back(std::move(item));
+        }
+    }
+    return found;
+}
+
+void ScreenExplorer::checkAfterTap(const TapPath& path) {
+    ++report_.taps;
+    if (Application* application = Application::instance()) {
+        if (application->caughtExceptions() != exceptionsSeen_) {
+            exceptionsSeen_ = application->caughtExceptions();
+            fail(QStringLiteral("exception"), application->lastCaughtException(), path);
+        }
+    }
+    // A screen whose spinner already stayed up is not waited for again.
+    if (spinnerShown(app_.window()) && !spinnerStayed_.count(classOf(frontScreen()))) {
+        QElapsedTimer waited;
+        waited.start();
+        while (spinnerShown(app_.window()) && waited.elapsed() < kSpinnerGraceMs) {
+            settle();
+        }
+        if (const auto problem = spinnerShown(app_.window())) {
+            spinnerStayed_.insert(classOf(frontScreen()));
+            fail(QStringLiteral("spinner"), *problem + QStringLiteral(" after the server answered"), path);
+        }
+    }
+}
+
+void ScreenExplorer::fail(const QString& check, const QString& detail, const TapPath& path) {
+    fail(classOf(frontScreen()), check, detail, path);
+}
+
+void ScreenExplorer::fail(const QString& screen, const QString& check, const QString& detail, const TapPath& path) {
+    report_.findings.push_back({screen, check, detail, describePath(path)});
+}
+
+void ScreenExplorer::checkLeaks(CrawlReport& report) {
+    // Counted on the first tab each time: what the tabs show differs from tab to tab.
+    const TapPath firstTab = {{QStringLiteral("tab:0"), QStringLiteral("tab 0")}};
+    const auto openAndClose = [this, &firstTab](const TapPath& path) {
+        const QPointer<uikit::ViewController> root = app_.window()->rootViewController();
+        const bool opened = restore(path) && app_.window()->rootViewController() == root;
+        restore(firstTab);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return opened;
+    };
+    for (const auto& [screen, path] : report.reached) {
+        // The first time builds what is built once (a tab's content, caches); the second counts.
+        if (!openAndClose(path)) {
+            continue;  // a screen that signs out or builds the main screen anew is no screen to close
+        }
+        // What grows once may be late work of the app; a leak grows with every opening.
+        LiveCounts before;
+        LiveCounts after = liveCounts();
+        std::map<QString, int> classesBefore;
+        bool grew = true;
+        for (int round = 0; round < 2 && grew; ++round) {
+            before = after;
+            classesBefore = liveObjectClasses();
+            if (!openAndClose(path)) {
+                grew = false;
+                break;
+            }
+            after = liveCounts();
+            grew = after.widgets > before.widgets || after.objects > before.objects;
+        }
+        if (grew) {
+            report.findings.push_back(
+                {screen, QStringLiteral("leak"),
+                 QStringLiteral("each time it is opened and closed it leaves widgets or QObjects behind: the last "
+                                "time %1 widgets and %2 of the app's QObjects (%3)")
+                     .arg(after.widgets - before.widgets)
+                     .arg(after.objects - before.objects)
+                     .arg(growth(classesBefore, liveObjectClasses())),
+                 describePath(path)});
+        }
+    }
+}
+
+}  // namespace briarton::test
