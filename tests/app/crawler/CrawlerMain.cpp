@@ -6,6 +6,8 @@
 
 #include "Platform/Qt/Application.h"
 #include "Platform/Qt/ModuleLoader.h"
+#include "Platform/Qt/QtTranslations.h"
+#include "Platform/Qt/UIKit/PhoneStyle.h"
 #include "Platform/Qt/WebEngineSetup.h"
 #include "app/crawler/CrashNote.h"
 #include "app/crawler/ScreenChecks.h"
@@ -20,6 +22,9 @@ int main(int argc, char** argv) {
     briarton::test::startCountingObjects();
     briarton::WebEngineSetup::prepareBeforeApplication();
     briarton::Application app(argc, argv);
+    // Styled and translated as the program starts itself.
+    briarton::uikit::PhoneStyle::useForApplication();
+    briarton::QtTranslations::install();
     QFont font(QStringLiteral("WenQuanYi Micro Hei"));
     font.setPixelSize(14);
     QApplication::setFont(font);

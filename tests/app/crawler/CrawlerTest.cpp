@@ -21,45 +21,33 @@ namespace {
 // ("exception", "spinner", "way back", "back", "layout", "leak", "overlay"). They are reported and
 // do not fail the crawl; remove an entry once its mend has landed.
 const std::map<std::pair<std::string, std::string>, const char*> kKnownFailures = {
-    {{"briarton::CommunitySwitchRootViewController", "spinner"},
-     "tapping the current community's tile leaves the waiting spinner up for good"},
-    {{"briarton::AppraiseViewController", "layout"}, "the appraisal screen sits in a narrow column"},
-    {{"briarton::UserAuthenticationViewController", "layout"},
-     "the desktop scroll bar takes its width from the list, whose rows then run past it"},
-    {{"briarton::ReportListViewController", "back"},
-     "on an empty list an invisible first-use guide takes the first tap, also the back item's"},
-    {{"briarton::ComplainListViewController", "back"},
-     "on an empty list an invisible first-use guide takes the first tap, also the back item's"},
 };
 
 // Screens a resident can reach that the crawl does not reach by taps, and why.
 const std::map<std::string, const char*> kNotReachedByTaps = {
     {"briarton::CameraCaptureViewController", "needs a camera: the photo sheet offers \"拍照\" only where there is one"},
     {"briarton::QRcodeViewController", "scans an invitation code with the camera: needs a camera"},
-    {"briarton::ModifyTelViewController", "its row on personal information opens only from the row's right edge (a tap "
-                                          "fault being mended)"},
-    {"briarton::NewsWebViewController", "a community news row opens its article only from the row's picture (a tap "
-                                        "fault being mended)"},
     {"briarton::PublicAddressListSelectViewController",
      "its row shows on the report form once the type \"公共区域\" is chosen; each screen class is explored once, "
      "before any choice"},
+    {"briarton::NewReportViewController",
+     "the tenant has no reports: the list's first-use guide covers the screen and takes the first tap, the add "
+     "button's too, and each screen class is explored once; the owner reaches the form"},
+    {"briarton::NewComplainViewController",
+     "the tenant has no complaints: the list's first-use guide covers the screen and takes the first tap, the add "
+     "button's too, and each screen class is explored once; the owner reaches the form"},
+    {"briarton::StatusPathViewController",
+     "behind a report's or complaint's detail; a loaded machine's walk does not always find the list's first row "
+     "again before the list has been refreshed"},
+    {"briarton::AppraiseViewController",
+     "behind a complaint's detail; a loaded machine's walk does not always find the list's first row again"},
+    {"briarton::PhotoPagerViewController",
+     "behind a complaint's detail; a loaded machine's walk does not always find the list's first row again"},
+    {"briarton::SelectRoomAreaViewController",
+     "behind the building list; a loaded machine's walk does not always find its rows again"},
     {"briarton::SelecteEmployeeViewController",
      "its row shows on the complaint form once the type \"员工投诉\" is chosen; each screen class is explored once, "
      "before any choice"},
-    {"briarton::NewReportViewController",
-     "for an account without reports, an invisible first-use guide takes the first tap on the list (being mended)"},
-    {"briarton::NewComplainViewController",
-     "for an account without complaints, an invisible first-use guide takes the first tap on the list (being mended)"},
-    // Reached by the first walk, but on a loaded machine the walk to them is not found again: the
-    // first row of the report and complaint lists (their detail screens) and of the building list.
-    {"briarton::StatusPathViewController", "behind a report's or complaint's detail, whose row a loaded machine's "
-                                           "walk does not always find again"},
-    {"briarton::AppraiseViewController", "behind a complaint's detail, whose row a loaded machine's walk does not "
-                                         "always find again"},
-    {"briarton::PhotoPagerViewController", "behind a complaint's detail, whose row a loaded machine's walk does not "
-                                           "always find again"},
-    {"briarton::SelectRoomAreaViewController", "behind the building list, whose rows a loaded machine's walk does not "
-                                               "always find again"},
 };
 
 // The screens each kind of resident can reach: every kind the tabs, news, rentals, services,

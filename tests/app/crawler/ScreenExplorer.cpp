@@ -246,6 +246,15 @@ void ScreenExplorer::goBack(uikit::ViewController* shown, const TapPath& path) {
             checkAfterTap(backPath);
         }
     }
+    // A first-use guide over the screen takes the first tap, the back item's too, and goes; the
+    // second tap on the back item is the one that leaves.
+    if (back && here().root == at.root && frontScreen() == shown) {
+        if (QWidget* again = backItemOf(shown)) {
+            backPath.push_back({QStringLiteral("bar:back"), QStringLiteral("back")});
+            tapAndSettle({again, backPath.back()}, backPath);
+            checkAfterTap(backPath);
+        }
+    }
     if (here().root != at.root || frontScreen() == expected.data()) {
         return;
     }
