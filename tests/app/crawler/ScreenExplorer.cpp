@@ -400,7 +400,15 @@ void ScreenExplorer::answerDesktopDialogs() {
     if (QWidget* popup = QApplication::activePopupWidget()) {
         popup->close();
     }
-    for (QWidget* top : QApplication::topLevelWidgets()) {
+    // Dialogs of their own window, and the photo chooser, which lies inside the app's window: its
+    // buttons (a new folder among them) are the desktop's, not the app's, and are never tapped.
+    QWidgetList dialogs = QApplication::topLevelWidgets();
+    if (uikit::Window* window = app_.window()) {
+        for (QFileDialog* inside : window->findChildren<QFileDialog*>(Qt::FindDirectChildrenOnly)) {
+            dialogs.append(inside);
+        }
+    }
+    for (QWidget* top : dialogs) {
         auto* dialog = qobject_cast<QDialog*>(top);
         if (!dialog || !dialog->isVisible()) {
             continue;
