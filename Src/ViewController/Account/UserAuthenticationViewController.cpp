@@ -310,7 +310,7 @@ void UserAuthenticationViewController::onCheckedHouseResponse_UI(const Notificat
         return;
     }
     // The new user type takes effect with the next login.
-    logInAgainWithSessionAccount();
+    ask([](BusinessManager& managers) { logInAgainWithSessionAccount(managers); });
     showMessage(model_.currentCode() == "02" ? QStringLiteral("提交成功，等待审核") : QStringLiteral("身份验证成功"));
 }
 

@@ -61,4 +61,7 @@ inline QString css(const QColor& color) {
                                       .arg(color.alpha());
 }
 
+// Account.
+inline const QColor kScannerDimmingColor(0, 0, 0, 128);  // around the invitation scanner's frame
+
 }  // namespace briarton
