@@ -3,7 +3,7 @@
 #include <QLabel>
 
 #include "Foundation/DictionaryExtra.h"
-#include "ViewController/Home/HomePictures.h"
+#include "ViewController/Base/HomePictures.h"
 #include "ViewController/Home/ModuleLinkPerformer.h"
 
 namespace briarton {
