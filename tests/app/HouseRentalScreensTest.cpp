@@ -26,7 +26,7 @@
 #include "ViewController/Home/HouseRental/HouseRentalNewViewController.h"
 #include "ViewController/Home/HouseRental/HouseRentalRootViewController.h"
 #include "ViewController/Home/HouseRental/MyHouseListViewController.h"
-#include "ViewController/Home/ModuleScreens.h"
+#include "ViewController/Routing/ModuleScreens.h"
 #include "app/BusinessScreenTest.h"
 #include "app/PhotoFiles.h"
 

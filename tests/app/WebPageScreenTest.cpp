@@ -22,7 +22,7 @@
 #include "ViewController/CommonView/WebPageSource.h"
 #include "ViewController/CommonView/WebPageView.h"
 #include "ViewController/CommonView/WebViewController.h"
-#include "ViewController/Home/ModuleLinkDispatch.h"
+#include "ViewController/Routing/ModuleLinkDispatch.h"
 #include "app/BusinessScreenTest.h"
 #include "app/PhotoFiles.h"
 

@@ -23,7 +23,7 @@
 #include "ViewController/Base/ScreenText.h"
 #include "ViewController/Base/ScreenViews.h"
 #include "ViewController/CommonView/WebViewController.h"
-#include "ViewController/Home/ModuleScreens.h"
+#include "ViewController/Routing/ModuleScreens.h"
 
 namespace briarton {
 

@@ -10,8 +10,8 @@
 #include "ViewController/Base/HomePictures.h"
 #include "ViewController/CommonView/ListRowTap.h"
 #include "ViewController/CommonView/WebViewController.h"
-#include "ViewController/Home/ModuleLinkDispatch.h"
-#include "ViewController/Home/ModuleLinkSource.h"
+#include "ViewController/Routing/ModuleLinkDispatch.h"
+#include "ViewController/Routing/ModuleLinkSource.h"
 
 namespace briarton {
 

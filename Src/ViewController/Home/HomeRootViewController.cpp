@@ -19,12 +19,12 @@
 #include "ViewController/Home/ConfiguredTabRows.h"
 #include "ViewController/Home/DoorOpeningOverlay.h"
 #include "ViewController/Home/LauncherGeometry.h"
-#include "ViewController/Home/ModuleLinkSource.h"
-#include "ViewController/Home/ModuleScreens.h"
 #include "ViewController/Home/SESpringBoard.h"
 #include "ViewController/Home/ScrollImageViewController.h"
 #include "ViewController/Base/ScreenText.h"
 #include "ViewController/Account/AccountScreenSupport.h"
+#include "ViewController/Routing/ModuleLinkSource.h"
+#include "ViewController/Routing/ModuleScreens.h"
 
 namespace briarton {
 

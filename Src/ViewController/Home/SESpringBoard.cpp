@@ -4,7 +4,7 @@
 #include "Platform/Qt/UIKit/PageControl.h"
 #include "Platform/Qt/UIKit/PagingScrollView.h"
 #include "ViewController/Base/HomePictures.h"
-#include "ViewController/Home/ModuleLinkPerformer.h"
+#include "ViewController/Routing/ModuleLinkPerformer.h"
 
 namespace briarton {
 

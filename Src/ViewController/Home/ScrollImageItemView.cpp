@@ -4,7 +4,7 @@
 
 #include "Foundation/DictionaryExtra.h"
 #include "ViewController/Base/HomePictures.h"
-#include "ViewController/Home/ModuleLinkPerformer.h"
+#include "ViewController/Routing/ModuleLinkPerformer.h"
 
 namespace briarton {
 

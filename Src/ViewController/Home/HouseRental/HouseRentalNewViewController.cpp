@@ -28,10 +28,10 @@
 #include "ViewController/CommonView/DictionaryEntries.h"
 #include "ViewController/CommonView/PhotoIntake.h"
 #include "ViewController/CommonView/WebViewController.h"
-#include "ViewController/Home/ModuleLinkSource.h"
 #include "ViewController/Home/HouseRental/RentalTexts.h"
 #include "ViewController/Home/ServiceAppointment/MatterForm.h"
 #include "ViewController/Home/ServiceAppointment/PhotoStripView.h"
+#include "ViewController/Routing/ModuleLinkSource.h"
 
 namespace briarton {
 
