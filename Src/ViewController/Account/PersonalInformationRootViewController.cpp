@@ -14,9 +14,9 @@
 #include "Platform/Qt/UIKit/NavigationController.h"
 #include "ViewController/Account/ModifyInformationViewController.h"
 #include "ViewController/Account/ModifyTelViewController.h"
+#include "ViewController/Base/HomePictures.h"
 #include "ViewController/Base/ScreenText.h"
 #include "ViewController/Base/ScreenViews.h"
-#include "ViewController/Home/HomePictures.h"
 #include "Platform/Qt/PictureImage.h"
 
 namespace briarton {

@@ -7,10 +7,10 @@
 #include "ViewController/Account/BindingRows.h"
 #include "ViewController/CommonView/FormButtons.h"
 #include "ViewController/Account/UserAuthenticationViewController.h"
+#include "ViewController/Base/PhoneCall.h"
 #include "ViewController/Base/ScreenText.h"
 #include "ViewController/Base/ScreenViews.h"
 #include "ViewController/CommonView/CMTButtonValue.h"
-#include "ViewController/Service/PhoneCall.h"
 
 namespace briarton {
 
