@@ -17,6 +17,7 @@
 #include "ViewController/Account/ModifyInformationViewController.h"
 #include "ViewController/Account/PersonalInformationRootViewController.h"
 #include "ViewController/Account/SelectCommunityAreaViewController.h"
+#include "ViewController/Account/UserAuthenticationViewController.h"
 #include "ViewController/Account/UserHouseListViewController.h"
 #include "ViewController/Base/CMTNavigationController.h"
 #include "ViewController/CommonView/CMTSearchBar.h"
@@ -144,6 +145,17 @@ Side bindingReview(const char* checkId) {
             nullptr};
 }
 
+// The binding form's ways name the current way in its title.
+const Side kBindingForm{
+    [](ReplyOwnershipAccount& test) -> BaseViewController* { return test.push(new UserAuthenticationViewController); },
+    [](const std::string& marker) {
+        return Dict{{"ResultCode", "0"}, {"objectArray", Dict::array({{{"code", "02"}, {"seqNo", "1"}, {"value", marker}}})}};
+    },
+    [](BaseViewController* screen) {
+        return static_cast<UserAuthenticationViewController*>(screen)->model().currentTitle().toStdString();
+    },
+    nullptr};
+
 // A refused change shows its text in an alert: only the count heard tells which screen took it.
 Dict refusedChange(const std::string& marker) { return {{"ResultCode", "-1"}, {"ResultDesc", marker}}; }
 
@@ -217,6 +229,7 @@ INSTANTIATE_TEST_SUITE_P(
         SharedReply{"RoomSearchAndRentalListing", &AccountAnnouncements::kHouseList, kRoomSearch, kRentalListing},
         SharedReply{"TwoCommunitySearches", &AccountAnnouncements::kCommunityList, kCommunitySearch, kCommunitySearch},
         SharedReply{"TwoHousePickers", &AccountAnnouncements::kRegisterHouseList, kHousePicker, kHousePicker},
+        SharedReply{"TwoBindingForms", &AccountAnnouncements::kUserCheckedTypeList, kBindingForm, kBindingForm},
         SharedReply{"TwoReviewsOfDifferentRequests", &AccountAnnouncements::kRelevanceDetail, bindingReview("1"),
                     bindingReview("2")},
         // Each shows a refused change once: the profile its picker's, the edit screen its own.
