@@ -25,7 +25,8 @@ public:
 
     // Hands the announcement to the main thread without waiting: it is queued on the shared
     // notification queue at once and posted on the main thread when its loop is idle. Also when
-    // called on the main thread, observers never run inside this call.
+    // called on the main thread, observers never run inside this call. The announcement carries the
+    // identity of the request this thread serves, so that it reaches the screen that asked.
     void postNotificationOnMainThreadName(const std::string& name, UserInfo userInfo);
 
     // Announces a result to the screens: posts it on the main thread, as above, under the

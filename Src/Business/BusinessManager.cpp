@@ -41,6 +41,8 @@ void BusinessManager::setSharedManager(BusinessManager* manager) { shared.store(
 
 bool BusinessManager::hasSharedManager() { return shared.load() != nullptr; }
 
+BusinessManager* BusinessManager::installed() { return shared.load(); }
+
 void BusinessManager::initBusiness(BusinessContext& context) {
     BusinessFactory factory;
     versionUpdateManager_ = factory.createVersionUpdateManager(context);

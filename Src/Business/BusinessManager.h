@@ -21,6 +21,8 @@ public:
     static void setSharedManager(BusinessManager* manager);
     // False before the application installed one (a screen shown on its own, as in a screen test).
     static bool hasSharedManager();
+    // The installed instance, or nullptr before the application installed one.
+    static BusinessManager* installed();
 
     VersionUpdateManager& versionUpdateManager() const { return *versionUpdateManager_; }
     SystemAccountManager& systemAccountManager() const { return *systemAccountManager_; }

@@ -28,7 +28,8 @@ void NotificationQueue::enqueueWhenIdle(Notification notification) {
         std::lock_guard lock(state_->mutex);
         if (isEmptyUserInfo(notification.userInfo)) {
             std::erase_if(state_->waiting, [&](const Notification& waiting) {
-                return waiting.name == notification.name && isEmptyUserInfo(waiting.userInfo);
+                return waiting.name == notification.name && waiting.request == notification.request &&
+                       isEmptyUserInfo(waiting.userInfo);
             });
         }
         state_->waiting.push_back(std::move(notification));

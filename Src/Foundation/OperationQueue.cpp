@@ -102,7 +102,7 @@ void OperationQueue::addOperation(Operation operation) {
         if (stopping_) {
             return;
         }
-        waiting_.push_back(std::move(operation));
+        waiting_.push_back({std::move(operation), RequestIdentity::current()});
         if (!idleWorkers_.empty()) {
             called = idleWorkers_.back();
             idleWorkers_.pop_back();
@@ -136,12 +136,15 @@ void OperationQueue::work(Worker& self) {
             lock.lock();
             continue;
         }
-        Operation operation = std::move(waiting_.front());
+        Waiting next = std::move(waiting_.front());
         waiting_.pop_front();
         ++running_;
         lock.unlock();
-        operation();
-        operation = nullptr;  // release what the operation holds before it counts as finished
+        {
+            const RequestIdentity::Scope asked(next.request);
+            next.operation();
+            next.operation = nullptr;  // release what the operation holds before it counts as finished
+        }
         lock.lock();
         --running_;
         finishedOne = true;

@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "Foundation/RequestIdentity.h"
+
 namespace briarton {
 
 // A first-in first-out queue of work served by a fixed number of reused worker threads. The width
@@ -38,7 +40,8 @@ public:
     OperationQueue(const OperationQueue&) = delete;
     OperationQueue& operator=(const OperationQueue&) = delete;
 
-    // Ignored once the queue is shut down.
+    // Ignored once the queue is shut down. The operation runs under the request identity of the
+    // caller (RequestIdentity), so that what it announces goes back to whoever asked.
     void addOperation(Operation operation);
 
     // Drops the operations that have not started, waits for the running ones and stops the
@@ -68,7 +71,11 @@ private:
 
     std::mutex mutex_;
     std::condition_variable allDone_;
-    std::deque<Operation> waiting_;
+    struct Waiting {
+        Operation operation;
+        RequestIdentity::Id request;
+    };
+    std::deque<Waiting> waiting_;
     std::vector<Worker*> idleWorkers_;  // asleep or about to sleep; the last one became idle last
     std::size_t running_ = 0;
     bool stopping_ = false;

@@ -15,6 +15,7 @@
 #include <QWindow>
 #include <QWidget>
 
+#include "Platform/Qt/DefaultNotificationCenter.h"
 #include "Platform/Qt/ImageDownloader.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
 #include "support/CommunityServer/CommunityServer.h"
@@ -30,6 +31,12 @@ void pumpPending() {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
     }
+}
+
+void answerLatest(const ReplyDesk& desk, const Announcement& announcement, Dict reply) {
+    defaultNotificationCenter().post(
+        Notification{announcement.ui(), makeUserInfo(std::move(reply)), desk.latestRequest(announcement)});
+    pumpPending();
 }
 
 void sendMouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {

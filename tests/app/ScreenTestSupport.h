@@ -33,6 +33,10 @@ bool pumpUntil(const std::function<bool()>& condition);
 // Runs the event loop until everything posted so far, deferred deletions included, is done.
 void pumpPending();
 
+// Answers, as the manager would, the latest request that the desk (a screen's replies()) asked
+// naming the announcement, and lets the handlers run.
+void answerLatest(const ReplyDesk& desk, const Announcement& announcement, Dict reply);
+
 // A mouse event sent straight to the widget, at a point in its coordinates.
 void sendMouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButtons buttons);
 // A click of the mouse at that point of the widget (its middle by default) as the window system

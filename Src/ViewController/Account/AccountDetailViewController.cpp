@@ -111,13 +111,13 @@ void AccountDetailViewController::decide(const char* certificateStatus) {
 void AccountDetailViewController::onCertificateUserCheckResponse_UI(const Notification& notification) {
     hideProgress(this);
     const Dict reply = replyOf(notification);
-    if (operationDone(reply, "updateResult")) {
+    if (replySucceeded(reply, "updateResult")) {
         if (uikit::NavigationController* navigation = navigationController()) {
             navigation->popViewController(true);
         }
         return;
     }
-    showMessage(resultDescription(reply));
+    showMessage(resultText(reply));
 }
 
 }  // namespace briarton

@@ -169,7 +169,7 @@ void CommunitySwitchRootViewController::switchTo(const Dict& community) {
 
 void CommunitySwitchRootViewController::onChangeMyCommunityResponse_UI(const Notification& notification) {
     const Dict reply = replyOf(notification);
-    if (!operationDone(reply, "updateResult")) {
+    if (!replySucceeded(reply, "updateResult")) {
         refused(reply);
         // A community just followed shows among the tiles even when the switch to it failed.
         requestList();
@@ -183,7 +183,7 @@ void CommunitySwitchRootViewController::onChangeMyCommunityResponse_UI(const Not
 
 void CommunitySwitchRootViewController::refused(const Dict& reply) {
     hideProgress(this);
-    showMessage(resultDescription(reply));
+    showMessage(resultText(reply));
 }
 
 void CommunitySwitchRootViewController::openCommunitySearch() {
@@ -209,7 +209,7 @@ void CommunitySwitchRootViewController::didSelectedForCommunity(const Dict& comm
 
 void CommunitySwitchRootViewController::onAddMyCommunityResponse_UI(const Notification& notification) {
     const Dict reply = replyOf(notification);
-    if (!operationDone(reply, "attendResult")) {
+    if (!replySucceeded(reply, "attendResult")) {
         refused(reply);
         return;
     }
@@ -238,7 +238,7 @@ void CommunitySwitchRootViewController::alertViewClickedButtonAtIndex(uikit::Ale
 
 void CommunitySwitchRootViewController::onDeleteMyCommunityResponse_UI(const Notification& notification) {
     const Dict reply = replyOf(notification);
-    if (!operationDone(reply, "delResult")) {
+    if (!replySucceeded(reply, "delResult")) {
         refused(reply);
         return;
     }
@@ -249,7 +249,7 @@ void CommunitySwitchRootViewController::onLoginRespone(const Notification& notif
     hideProgress(this);
     const Dict reply = replyOf(notification);
     if (textForKey(reply, "ResultCode") != "0") {
-        showMessage(resultDescription(reply));
+        showMessage(resultText(reply));
         return;
     }
     if (isAddCommunity_) {

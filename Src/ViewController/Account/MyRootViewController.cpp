@@ -105,7 +105,7 @@ void MyRootViewController::resizeEvent(QResizeEvent* event) {
 void MyRootViewController::requestUnReadCountList_UI(const Notification& notification) {
     const Dict reply = replyOf(notification);
     if (textForKey(reply, "ResultCode") != "0") {
-        showMessage(resultDescription(reply));
+        showMessage(resultText(reply));
         return;
     }
     netWorkDic_ = reply;

@@ -72,8 +72,8 @@ void NewRelevanceHouseViewController::onNavigationRightButtonClicked(QObject*) {
 void NewRelevanceHouseViewController::onAddRelevanceHouseResponse_UI(const Notification& notification) {
     hideProgress(this);
     const Dict reply = replyOf(notification);
-    if (!operationDone(reply, "createResult")) {
-        showMessage(resultDescription(reply));
+    if (!replySucceeded(reply, "createResult")) {
+        showMessage(resultText(reply));
         return;
     }
     showMessage(QStringLiteral("添加账号成功"));

@@ -305,8 +305,8 @@ void UserAuthenticationViewController::send(const BindingFormModel::Submission& 
 void UserAuthenticationViewController::onCheckedHouseResponse_UI(const Notification& notification) {
     hideProgress(this);
     const Dict reply = replyOf(notification);
-    if (!operationDone(reply, "createResult")) {
-        showMessage(resultDescription(reply));
+    if (!replySucceeded(reply, "createResult")) {
+        showMessage(resultText(reply));
         return;
     }
     // The new user type takes effect with the next login.

@@ -187,7 +187,7 @@ void UserHouseListViewController::deleteRow(const uikit::IndexPath& indexPath) {
 
 void UserHouseListViewController::onDeleteRelevanceHouseResponse_UI(const Notification& notification) {
     const Dict reply = replyOf(notification);
-    if (operationDone(reply, "deleteResult")) {
+    if (replySucceeded(reply, "deleteResult")) {
         // The overlay stays until the list reply.
         if (SystemAccountManager* accounts = accountManager()) {
             accounts->requestRelevanceMyHouseList();
@@ -195,7 +195,7 @@ void UserHouseListViewController::onDeleteRelevanceHouseResponse_UI(const Notifi
         return;
     }
     hideProgress(this);
-    showMessage(resultDescription(reply));
+    showMessage(resultText(reply));
 }
 
 }  // namespace briarton

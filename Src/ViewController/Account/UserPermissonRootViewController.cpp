@@ -189,7 +189,7 @@ void UserPermissonRootViewController::deleteRow(const uikit::IndexPath& indexPat
 
 void UserPermissonRootViewController::onDeleteRegisterHouseResponse_UI(const Notification& notification) {
     const Dict reply = replyOf(notification);
-    if (operationDone(reply, "deleteResult")) {
+    if (replySucceeded(reply, "deleteResult")) {
         // The row goes with the next list; the overlay stays until it arrives.
         if (SystemAccountManager* accounts = accountManager()) {
             accounts->requestUserAuthentificationList();
@@ -197,7 +197,7 @@ void UserPermissonRootViewController::onDeleteRegisterHouseResponse_UI(const Not
         return;
     }
     hideProgress(this);
-    showMessage(resultDescription(reply));
+    showMessage(resultText(reply));
 }
 
 }  // namespace briarton

@@ -84,8 +84,9 @@ void BaseViewController::hideTabBarController(bool hide) {
 
 void BaseViewController::viewWillAppear(bool animated) {
     uikit::ViewController::viewWillAppear(animated);
-    pushJumpObservation_ = defaultNotificationCenter().addObserver(
-        APNS_NOTICE_JUMP_WEBVIEW, [this](const Notification& notification) { onJumpToPushPageResponse_UI(notification); });
+    replies_.stopListening(APNS_NOTICE_JUMP_WEBVIEW);
+    replies_.listen(APNS_NOTICE_JUMP_WEBVIEW,
+                    [this](const Notification& notification) { onJumpToPushPageResponse_UI(notification); });
     if (qobject_cast<uikit::NavigationController*>(parentViewController())) {
         hideTabBarController(hidesBottomBarWhenPushed());
     }
@@ -93,7 +94,7 @@ void BaseViewController::viewWillAppear(bool animated) {
 
 void BaseViewController::viewWillDisappear(bool animated) {
     uikit::ViewController::viewWillDisappear(animated);
-    pushJumpObservation_.reset();
+    replies_.stopListening(APNS_NOTICE_JUMP_WEBVIEW);
     auto* navigation = qobject_cast<uikit::NavigationController*>(parentViewController());
     if (!navigation || !hidesBottomBarWhenPushed()) {
         return;

@@ -4,8 +4,8 @@
 #include <QStringList>
 
 #include "Foundation/Notification.h"
-#include "Foundation/NotificationCenter.h"
 #include "Platform/Qt/UIKit/ViewController.h"
+#include "ViewController/Base/ReplyDesk.h"
 
 class QColor;
 
@@ -72,7 +72,34 @@ public:
     CMTabBarController* tabBarController() const;
     void setTabBarController(CMTabBarController* controller);
 
+    // What this screen asked and hears (see ReplyDesk).
+    ReplyDesk& replies() { return replies_; }
+    const ReplyDesk& replies() const { return replies_; }
+
 protected:
+    using Take = ReplyDesk::Take;
+
+    // Hears the announcement with the screen's handler, for the screen's life; by default only the
+    // replies to the screen's own latest request (see ReplyDesk::Take).
+    template <class Screen>
+    void observe(const Announcement& announcement, void (Screen::*handler)(const Notification&),
+                 Take take = Take::Latest) {
+        auto* self = static_cast<Screen*>(this);
+        replies_.listen(announcement, [self, handler](const Notification& n) { (self->*handler)(n); }, take);
+    }
+    template <class Screen>
+    void observe(const Announcement& announcement, void (Screen::*handler)(), Take take = Take::Latest) {
+        auto* self = static_cast<Screen*>(this);
+        replies_.listen(announcement, [self, handler](const Notification&) { (self->*handler)(); }, take);
+    }
+
+    // Asks the managers, as a request of this screen whose replies come back to it; it becomes the
+    // latest request of the answers named. False, and nothing asked, when no managers are installed.
+    bool ask(const ReplyDesk::Answers& answers, const std::function<void(BusinessManager&)>& call) {
+        return replies_.ask(answers, call);
+    }
+    bool ask(const std::function<void(BusinessManager&)>& call) { return replies_.ask(call); }
+
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
@@ -81,7 +108,7 @@ private:
     uikit::Label* makeTitleLabel(int pointSize);
 
     uikit::Label* m_lbTitle = nullptr;
-    Observation pushJumpObservation_;
+    ReplyDesk replies_;
     QPointer<QObject> tabBarController_;
 };
 

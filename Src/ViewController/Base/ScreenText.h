@@ -6,6 +6,7 @@
 #include "Foundation/Dict.h"
 #include "Foundation/DictionaryExtra.h"
 #include "Foundation/Notification.h"
+#include "ViewController/Base/Palette.h"
 
 namespace briarton {
 
@@ -18,20 +19,24 @@ inline QString screenText(const std::optional<std::string>& value) {
     return QString::fromStdString(value.value_or(""));
 }
 
+// The reply an announcement carries; an empty object when it carries none.
+inline Dict replyOf(const Notification& notification) {
+    return notification.userInfo && notification.userInfo->is_object() ? *notification.userInfo : Dict::object();
+}
+
+// The server's own text of the result ("ResultDesc"), empty when it gave none.
+inline QString resultText(const Dict& reply) { return QString::fromStdString(textForKey(reply, "ResultDesc").value_or("")); }
+inline QString resultText(const Notification& notification) { return resultText(replyOf(notification)); }
+
 // A reply whose "ResultCode" is "0", and an announcement that carries one.
 inline bool replySucceeded(const Dict& reply) { return textForKey(reply, "ResultCode") == "0"; }
 inline bool replySucceeded(const Notification& notification) {
     return notification.userInfo && replySucceeded(*notification.userInfo);
 }
+// A reply that succeeded and whose operation's own result key says "0" too.
+inline bool replySucceeded(const Dict& reply, const char* resultKey) {
+    return replySucceeded(reply) && textForKey(reply, resultKey) == "0";
+}
 
-// The palette of the screens.
-inline QColor screenGrey(int level) { return QColor(level, level, level); }
-inline const QColor kHighlightColor(255, 135, 49);
-inline const QColor kDarkTextColor(83, 83, 83);
-inline const QColor kHeadingTextColor(53, 50, 53);
-inline const QColor kSecondaryTextColor(153, 153, 153);
-inline const QColor kSeparatorColor(227, 227, 227);
-inline const QColor kGapBandColor(240, 240, 240);
-inline const QColor kFormBandColor(244, 239, 231);
 
 }  // namespace briarton

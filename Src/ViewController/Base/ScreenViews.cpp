@@ -9,8 +9,12 @@
 #include <QScrollBar>
 #include <QStyle>
 
+#include "Platform/Qt/UIKit/AlertView.h"
 #include "Platform/Qt/UIKit/ImageAssets.h"
 #include "Platform/Qt/UIKit/Label.h"
+#include "Platform/Qt/UIKit/NavigationController.h"
+#include "Platform/Qt/UIKit/ProgressOverlay.h"
+#include "Platform/Qt/UIKit/TableView.h"
 
 namespace briarton {
 
@@ -56,7 +60,41 @@ protected:
     }
 };
 
+QWidget* progressHost(const uikit::ViewController* screen) {
+    if (uikit::NavigationController* navigation = screen->navigationController()) {
+        return navigation;
+    }
+    return const_cast<uikit::ViewController*>(screen);
+}
+
 }  // namespace
+
+uikit::AlertView* showMessage(const QString& text, const QString& title) {
+    auto* alert = new uikit::AlertView(title, text, nullptr, QStringLiteral("确定"));
+    alert->show();
+    return alert;
+}
+
+void showProgress(uikit::ViewController* screen) { uikit::ProgressOverlay::showOn(progressHost(screen)); }
+
+void hideProgress(uikit::ViewController* screen) { uikit::ProgressOverlay::hideFrom(progressHost(screen)); }
+
+bool isShowingProgress(const uikit::ViewController* screen) {
+    return uikit::ProgressOverlay::of(progressHost(screen)) != nullptr;
+}
+
+uikit::TableView* addPlainTableView(QWidget* screen, uikit::TableViewDataSource* dataSource,
+                                    uikit::TableViewDelegate* delegate) {
+    auto* table = new uikit::TableView(screen);
+    table->setObjectName(QStringLiteral("tableView"));
+    table->setBackgroundColor(Qt::transparent);
+    table->setSeparatorStyle(uikit::TableView::SeparatorStyle::None);
+    table->setGeometry(screen->rect());
+    table->setDataSource(dataSource);
+    table->setDelegate(delegate);
+    table->show();
+    return table;
+}
 
 uikit::Label* addLabel(QWidget* parent, const QRect& frame, const QString& text, const LabelStyle& style) {
     uikit::Label* label = nullptr;

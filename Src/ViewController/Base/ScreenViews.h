@@ -5,16 +5,43 @@
 #include <QString>
 
 #include "Platform/Qt/UIKit/Label.h"
+#include "ViewController/Base/Palette.h"
 
 class QScrollArea;
 class QWidget;
 
 namespace briarton {
 
+namespace uikit {
+class AlertView;
+class TableView;
+class TableViewDataSource;
+class TableViewDelegate;
+class ViewController;
+}  // namespace uikit
+
+// The one message a screen shows on its own: an alert with the text (and the title, when given)
+// and "确定", which only closes it. The alert is returned for callers that want to look.
+uikit::AlertView* showMessage(const QString& text, const QString& title = QString());
+
+// The progress overlay over the screen's navigation area (back button included), or over the
+// screen alone while it has none.
+void showProgress(uikit::ViewController* screen);
+void hideProgress(uikit::ViewController* screen);
+bool isShowingProgress(const uikit::ViewController* screen);
+
+// The plain table of a list screen over the whole screen: clear, without separators, shown.
+template <typename Screen>
+uikit::TableView* addPlainTableView(Screen* screen) {
+    return addPlainTableView(screen, screen, screen);
+}
+uikit::TableView* addPlainTableView(QWidget* screen, uikit::TableViewDataSource* dataSource,
+                                    uikit::TableViewDelegate* delegate);
+
 // Small builders of the views that the screens place by frame, as the layouts give them in points.
 struct LabelStyle {
     int fontSize = 15;
-    QColor color = QColor(83, 83, 83);
+    QColor color = kDarkTextColor;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     bool shrinkToFit = false;  // a text too wide for its frame is drawn smaller rather than cut
     bool multiLine = false;    // wraps, at any character, over as many lines as the frame holds

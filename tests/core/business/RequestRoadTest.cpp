@@ -1,3 +1,5 @@
+#include <atomic>
+#include <map>
 #include <set>
 #include <thread>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "Business/BusinessManager/OpenDoorHistoryEntityManager.h"
 #include "Business/BusinessManager/SystemAccountManager.h"
 #include "Foundation/ManualMainLoop.h"
+#include "Foundation/RequestIdentity.h"
 #include "support/EchoManager.h"
 
 namespace briarton {
@@ -39,6 +42,38 @@ TEST_F(RequestRoad, ResultReachesTheScreenOnTheMainThreadOnlyWhenTheLoopRuns) {
     ASSERT_TRUE(loop.runUntil([&] { return !seen.empty(); }));
     EXPECT_EQ(seen, std::vector<std::string>{"1/0"});
     EXPECT_EQ(deliveredOn, std::this_thread::get_id());
+}
+
+TEST_F(RequestRoad, EachReplyBringsBackTheIdentityOfTheRequestItAnswers) {
+    std::map<std::string, RequestIdentity::Id> answered;
+    auto screen = center.addObserver(test::EchoAnnouncements::kEcho.ui(), [&](const Notification& n) {
+        answered[n.userInfo->at("page").get<std::string>()] = n.request;
+    });
+    std::map<std::string, RequestIdentity::Id> asked;
+    for (int i = 0; i < 12; ++i) {
+        const std::string page = std::to_string(i);
+        asked[page] = RequestIdentity::next();
+        const RequestIdentity::Scope scope(asked[page]);
+        manager.requestEcho({{"page", page}});
+    }
+    manager.requestEcho({{"page", "outside any request"}});
+    EXPECT_EQ(RequestIdentity::current(), 0u) << "a scope ends with its request";
+    asked["outside any request"] = 0;
+    ASSERT_TRUE(loop.runUntil([&] { return answered.size() == asked.size(); }));
+    EXPECT_EQ(answered, asked);
+}
+
+TEST_F(RequestRoad, WorkAnOperationQueuesInTurnServesTheSameRequest) {
+    const RequestIdentity::Id request = RequestIdentity::next();
+    std::atomic<RequestIdentity::Id> innerSaw{~RequestIdentity::Id{0}};
+    {
+        const RequestIdentity::Scope scope(request);
+        runtime.context().operationQueue.addOperation([&] {
+            runtime.context().operationQueue.addOperation([&] { innerSaw = RequestIdentity::current(); });
+        });
+    }
+    runtime.context().operationQueue.waitUntilAllOperationsAreFinished();
+    EXPECT_EQ(innerSaw.load(), request);
 }
 
 TEST_F(RequestRoad, ARequestWithoutArgumentsReachesTheProcessorAsNil) {

@@ -11,12 +11,14 @@
 namespace briarton {
 namespace {
 
-// What an observer saw: the name and, when present, the "n" entry of the user info.
+// What an observer saw: the name, when present the "n" entry of the user info, and the request it
+// answers when it answers one.
 std::string describe(const Notification& n) {
+    const std::string request = n.request ? "#" + std::to_string(n.request) : "";
     if (!n.userInfo || !n.userInfo->contains("n")) {
-        return n.name + ":-";
+        return n.name + ":-" + request;
     }
-    return n.name + ":" + n.userInfo->at("n").get<std::string>();
+    return n.name + ":" + n.userInfo->at("n").get<std::string>() + request;
 }
 
 UserInfo withInfo(const std::string& n) { return makeUserInfo({{"n", n}}); }
@@ -55,6 +57,9 @@ INSTANTIATE_TEST_SUITE_P(
         CoalescingCase{"WithInfoNeverMerged", {{"A", withInfo("1")}, {"A", withInfo("2")}}, {"A:1", "A:2"}},
         CoalescingCase{"EmptyNeverRemovesWithInfo", {{"A", withInfo("1")}, {"A", nullptr}}, {"A:1", "A:-"}},
         CoalescingCase{"WithInfoKeepsEarlierEmpty", {{"A", nullptr}, {"A", withInfo("1")}}, {"A:-", "A:1"}},
+        CoalescingCase{"EmptyRepliesToTwoRequestsBothArrive",
+                       {{"A", nullptr, 1}, {"A", nullptr, 2}, {"A", nullptr, 1}},
+                       {"A:-#2", "A:-#1"}},
         CoalescingCase{"MixedNamesKeepOrder",
                        {{"A", withInfo("1")}, {"B", nullptr}, {"A", nullptr}, {"B", withInfo("2")}, {"A", nullptr}},
                        {"A:1", "B:-", "B:2", "A:-"}}),

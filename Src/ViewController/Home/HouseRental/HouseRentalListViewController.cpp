@@ -82,21 +82,17 @@ void HouseRentalListViewController::viewDidLoad() {
 
     startPaging(
         PageNumberList::EmptyFirstPage::Replaces,
-        RentalPagedList::Requests{[this] {
-                                      if (HouseRentalManager* manager = rentals()) {
-                                          manager->requestHouseRentalList("1", filterKey(areaDic_, "code"),
-                                                                          filterKey(priceDic_, "key"),
-                                                                          filterKey(roomDic_, "key"));
-                                      }
+        RentalPagedList::Requests{[this](BusinessManager& managers) {
+                                      managers.houseRentalManager().requestHouseRentalList(
+                                          "1", filterKey(areaDic_, "code"), filterKey(priceDic_, "key"),
+                                          filterKey(roomDic_, "key"));
                                   },
-                                  [this](const std::string& page) {
-                                      if (HouseRentalManager* manager = rentals()) {
-                                          manager->requestMoreHouseRentalList(page, filterKey(areaDic_, "code"),
-                                                                              filterKey(priceDic_, "key"),
-                                                                              filterKey(roomDic_, "key"));
-                                      }
+                                  [this](BusinessManager& managers, const std::string& page) {
+                                      managers.houseRentalManager().requestMoreHouseRentalList(
+                                          page, filterKey(areaDic_, "code"), filterKey(priceDic_, "key"),
+                                          filterKey(roomDic_, "key"));
                                   }},
-        HouseRentalAnnouncements::kPublicList.ui(), HouseRentalAnnouncements::kPublicMoreList.ui());
+        HouseRentalAnnouncements::kPublicList, HouseRentalAnnouncements::kPublicMoreList);
 }
 
 void HouseRentalListViewController::layOut() {

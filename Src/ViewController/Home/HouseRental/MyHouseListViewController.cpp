@@ -34,17 +34,13 @@ void MyHouseListViewController::viewDidLoad() {
     table->show();
     RentalPagedList& paging = startPaging(
         PageNumberList::EmptyFirstPage::KeepsRows,
-        RentalPagedList::Requests{[] {
-                                      if (HouseRentalManager* manager = rentals()) {
-                                          manager->requestIssueMyHouseRentalList(std::string("1"));
-                                      }
+        RentalPagedList::Requests{[](BusinessManager& managers) {
+                                      managers.houseRentalManager().requestIssueMyHouseRentalList(std::string("1"));
                                   },
-                                  [](const std::string& page) {
-                                      if (HouseRentalManager* manager = rentals()) {
-                                          manager->requestIssueMoreMyHouseRentalList(page);
-                                      }
+                                  [](BusinessManager& managers, const std::string& page) {
+                                      managers.houseRentalManager().requestIssueMoreMyHouseRentalList(page);
                                   }},
-        HouseRentalAnnouncements::kOwnList.ui(), HouseRentalAnnouncements::kOwnMoreList.ui());
+        HouseRentalAnnouncements::kOwnList, HouseRentalAnnouncements::kOwnMoreList);
     paging.setOnFirstPage([this](bool empty) {
         if (empty) {
             showGuideView();

@@ -1,6 +1,5 @@
 #include "ViewController/Home/HouseRental/RentalPagedList.h"
 
-#include "Platform/Qt/DefaultNotificationCenter.h"
 #include "Platform/Qt/UIKit/TableView.h"
 
 namespace briarton {
@@ -8,18 +7,24 @@ namespace briarton {
 using namespace RentalScreenSupport;
 
 RentalPagedList::RentalPagedList(uikit::ViewController* screen, uikit::TableView* table,
-                                 PageNumberList::EmptyFirstPage empty, Requests requests, const char* listReply,
-                                 const char* moreReply)
-    : screen_(screen), table_(table), list_("objectArray", empty), requests_(std::move(requests)) {
-    NotificationCenter& center = defaultNotificationCenter();
-    listObservation_ = center.addObserver(listReply, [this](const Notification& n) { onListReply(n); });
-    moreObservation_ = center.addObserver(
-        moreReply, [this](const Notification& n) { takeNextPage(list_, table_, replyOf(n)); });
+                                 PageNumberList::EmptyFirstPage empty, Requests requests,
+                                 const Announcement& listReply, const Announcement& moreReply)
+    : screen_(screen),
+      table_(table),
+      list_("objectArray", empty),
+      requests_(std::move(requests)),
+      listReply_(listReply),
+      moreReply_(moreReply) {
+    replies_.listen(listReply_, [this](const Notification& n) { onListReply(n); });
+    replies_.listen(moreReply_, [this](const Notification& n) { takeNextPage(list_, table_, replyOf(n)); });
 }
 
 void RentalPagedList::refresh() {
     waiting_.show(screen_);
-    requests_.firstPage();
+    // A new first page outdates every page asked before it.
+    if (!replies_.ask({listReply_, moreReply_}, [this](BusinessManager& managers) { requests_.firstPage(managers); })) {
+        waiting_.hide();
+    }
 }
 
 void RentalPagedList::pullToRefresh() {
@@ -27,7 +32,11 @@ void RentalPagedList::pullToRefresh() {
     refresh();
 }
 
-void RentalPagedList::reachEnd() { loadNextPage(list_, table_, requests_.nextPage); }
+void RentalPagedList::reachEnd() {
+    loadNextPage(list_, table_, [this](const std::string& page) {
+        replies_.ask(moreReply_, [this, &page](BusinessManager& managers) { requests_.nextPage(managers, page); });
+    });
+}
 
 void RentalPagedList::onListReply(const Notification& notification) {
     if (std::exchange(isRequestNewNews_, false)) {

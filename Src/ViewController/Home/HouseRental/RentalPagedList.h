@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "Foundation/NotificationCenter.h"
+#include "ViewController/Base/ReplyDesk.h"
 #include "ViewController/CommonView/PageNumberList.h"
 #include "ViewController/Home/HouseRental/RentalScreenSupport.h"
 
@@ -18,16 +18,18 @@ class ViewController;
 // (appearing, pulling, a new filter) shows the waiting overlay and asks for page 1; the first-page
 // reply hides it and ends a pull; the end of the table asks for the next page while the server has
 // one, and that page's rows are appended with the first new row shown. The screen draws the rows.
+// Only the replies to the latest refresh, and to next pages asked since, are taken: a page of a
+// filter the user has left is dropped.
 class RentalPagedList {
 public:
     struct Requests {
-        std::function<void()> firstPage;
-        std::function<void(const std::string& page)> nextPage;
+        std::function<void(BusinessManager&)> firstPage;
+        std::function<void(BusinessManager&, const std::string& page)> nextPage;
     };
 
-    // Observes the first-page and next-page replies (their _UI names) for as long as it lives.
+    // Hears the first-page and next-page replies for as long as it lives.
     RentalPagedList(uikit::ViewController* screen, uikit::TableView* table, PageNumberList::EmptyFirstPage empty,
-                    Requests requests, const char* listReply, const char* moreReply);
+                    Requests requests, const Announcement& listReply, const Announcement& moreReply);
 
     // Told of each successful first page, with whether it had no row, before the table is redrawn.
     void setOnFirstPage(std::function<void(bool empty)> onFirstPage) { onFirstPage_ = std::move(onFirstPage); }
@@ -37,6 +39,7 @@ public:
     void reachEnd();
 
     const PageNumberList& list() const { return list_; }
+    const ReplyDesk& replies() const { return replies_; }
 
 private:
     void onListReply(const Notification& notification);
@@ -48,8 +51,9 @@ private:
     std::function<void(bool empty)> onFirstPage_;
     bool isRequestNewNews_ = false;
     RentalScreenSupport::WaitingOverlay waiting_;
-    Observation listObservation_;
-    Observation moreObservation_;
+    const Announcement& listReply_;
+    const Announcement& moreReply_;
+    ReplyDesk replies_;
 };
 
 }  // namespace briarton

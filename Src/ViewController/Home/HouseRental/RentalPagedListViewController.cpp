@@ -13,7 +13,8 @@ uikit::TableView* RentalPagedListViewController::addPagedTable(int rowHeight) {
 
 RentalPagedList& RentalPagedListViewController::startPaging(PageNumberList::EmptyFirstPage empty,
                                                             RentalPagedList::Requests requests,
-                                                            const char* listReply, const char* moreReply) {
+                                                            const Announcement& listReply,
+                                                            const Announcement& moreReply) {
     paging_ = std::make_unique<RentalPagedList>(this, tableView_, empty, std::move(requests), listReply, moreReply);
     return *paging_;
 }

@@ -20,6 +20,7 @@ public:
     ~RentalPagedListViewController() override;
 
     const PageNumberList& list() const { return paging_->list(); }
+    const RentalPagedList& paging() const { return *paging_; }
     uikit::TableView* tableView() const { return tableView_; }
 
     int numberOfRowsInSection(uikit::TableView* tableView, int section) override;
@@ -31,9 +32,9 @@ protected:
 
     // The white table with rows that high, this screen its data source and delegate.
     uikit::TableView* addPagedTable(int rowHeight);
-    // Follows the list's first-page and next-page replies (their _UI names) from now on.
+    // Follows the list's first-page and next-page replies from now on.
     RentalPagedList& startPaging(PageNumberList::EmptyFirstPage empty, RentalPagedList::Requests requests,
-                                 const char* listReply, const char* moreReply);
+                                 const Announcement& listReply, const Announcement& moreReply);
     // Asks for the first page again, as a new filter does.
     void refreshList();
 

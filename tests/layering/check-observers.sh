@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Screens hear the managers through one mechanism: the reply desk (ViewController/Base/ReplyDesk),
+# which a screen reaches through BaseViewController::observe and ask. An observer added to the
+# notification center by hand, or a handle of one kept by a screen, bypasses the desk's check of
+# whose reply it is; this fails on each.
+# Usage: check-observers.sh SOURCE_ROOT
+set -uo pipefail
+root="${1:?source root}"
+cd "$root/Src/ViewController" || exit 2
+
+breaches=$(grep -rnE --include='*.h' --include='*.cpp' '\baddObserver[[:space:]]*\(|\bObservation[[:space:]]+[A-Za-z_]+_?;' . |
+           grep -vE '^\./Base/ReplyDesk\.(h|cpp):')
+if [ -n "$breaches" ]; then
+    echo "$breaches" | sed 's/$/  <- an observer by hand; hear it through the reply desk (observe, ReplyDesk::listen)/'
+    echo "$(echo "$breaches" | wc -l) observers by hand"
+    exit 1
+fi
+echo "every screen hears through the reply desk"
