@@ -73,8 +73,6 @@ void pushHidingBottomBar(uikit::ViewController* opener, uikit::ViewController* s
     navigation->pushViewController(screen, true);
 }
 
-void showReplyAlert(const QString& message, const QString& button) { showFormAlert(FormAlert{message, button, {}}); }
-
 AccountFormView::AccountFormView(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("tableView"));
     setAttribute(Qt::WA_TranslucentBackground);

@@ -77,7 +77,5 @@ void popWhenAnswered(uikit::AlertView* alert, uikit::ViewController* screen);
 // Pushes the screen on the opener's navigation controller with the bottom bar hidden; without one
 // the screen is dropped.
 void pushHidingBottomBar(uikit::ViewController* opener, uikit::ViewController* screen);
-// A reply's alert: an empty title, the message and one button.
-void showReplyAlert(const QString& message, const QString& button = QStringLiteral("确定"));
 
 }  // namespace briarton

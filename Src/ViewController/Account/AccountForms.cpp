@@ -56,10 +56,6 @@ ReplyOutcome refusal(const Dict& reply, const char* descriptionKey) {
 
 }  // namespace
 
-QString replyText(const UserInfo& reply, const char* key) { return reply ? text(*reply, key) : QString(); }
-
-bool isDone(const UserInfo& reply, const char* resultKey) { return reply && replySucceeded(*reply, resultKey); }
-
 bool hasPhoneLength(const QString& text) { return text.toUcs4().size() == kPhoneLength; }
 
 FormCheck checkCodeRequest(const QString& phone) {

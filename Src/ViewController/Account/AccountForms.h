@@ -63,11 +63,6 @@ ReplyOutcome passwordResetReply(const Dict& reply);
 ReplyOutcome passwordChangeReply(const Dict& reply);
 ReplyOutcome phoneChangeReply(const Dict& reply);
 
-// ResultCode "0" and the operation's own result (updateResult, createResult...) "0".
-bool isDone(const UserInfo& reply, const char* resultKey);
-// A member of a reply as text; empty when absent or not text.
-QString replyText(const UserInfo& reply, const char* key);
-
 }  // namespace AccountForms
 
 }  // namespace briarton
