@@ -1,7 +1,9 @@
 #include "ViewController/CommonView/WebPageView.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QResizeEvent>
+#include <QThreadPool>
 
 #include <spdlog/spdlog.h>
 
@@ -38,6 +40,22 @@ WebPageView::~WebPageView() {
     // of reaching parts of it that are already gone.
     closing_ = true;
     delete webView_;
+}
+
+void WebPageView::startEngineAhead() {
+    static bool started = false;
+    if (started) {
+        return;
+    }
+    started = true;
+    // Mapping the engine's libraries takes the better part of a second's processor time on a slow
+    // machine: a worker does it. Only the engine's own start must be on the main thread.
+    QThreadPool::globalInstance()->start([] {
+        auto* const start = ModuleLoader::entryOf<StartWebEngine>(kWebModule, kStartWebEngineEntry);
+        if (start) {
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [start] { start(); }, Qt::QueuedConnection);
+        }
+    });
 }
 
 void WebPageView::setBridge(Bridge bridge) {
