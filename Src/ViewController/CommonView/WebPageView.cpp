@@ -1,15 +1,14 @@
 #include "ViewController/CommonView/WebPageView.h"
 
-#include <QCoreApplication>
 #include <QLabel>
 #include <QResizeEvent>
-#include <QThreadPool>
 
 #include <spdlog/spdlog.h>
 
 #include "Platform/Qt/UIKit/ActivityIndicatorView.h"
 #include "Platform/Qt/UIKit/ImageAssets.h"
 #include "Platform/Qt/ModuleLoader.h"
+#include "Platform/Qt/Modules/HttpTransportModule.h"
 #include "Platform/Qt/Modules/WebBrowserView.h"
 #include "ViewController/CommonView/WebBridge/WebAddress.h"
 
@@ -48,12 +47,12 @@ void WebPageView::startEngineAhead() {
         return;
     }
     started = true;
-    // Mapping the engine's libraries takes the better part of a second's processor time on a slow
-    // machine: a worker does it. Only the engine's own start must be on the main thread.
-    QThreadPool::globalInstance()->start([] {
-        auto* const start = ModuleLoader::entryOf<StartWebEngine>(kWebModule, kStartWebEngineEntry);
-        if (start) {
-            QMetaObject::invokeMethod(QCoreApplication::instance(), [start] { start(); }, Qt::QueuedConnection);
+    // Mapping the engine's libraries takes a fifth of a second's processor time: a worker does it,
+    // after the transport's module, which the start's first request (a login) needs meanwhile. Only
+    // the engine's own start must be on the main thread.
+    ModuleLoader::loadInBackground({kHttpModule, kWebModule}, [] {
+        if (auto* const start = ModuleLoader::entryOf<StartWebEngine>(kWebModule, kStartWebEngineEntry)) {
+            start();
         }
     });
 }
