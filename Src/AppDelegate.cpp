@@ -47,6 +47,7 @@
 #include "ViewController/CommonView/ShoppingWebViewController.h"
 #include "ViewController/CommonView/WebBridge/WebAddress.h"
 #include "ViewController/CommonView/WebPageSource.h"
+#include "ViewController/CommonView/WebPageView.h"
 #include "ViewController/Base/TabBarNotifications.h"
 #include "Platform/Qt/SharingAccountList.h"
 #include "Platform/Qt/StoreLookup.h"
@@ -269,6 +270,9 @@ bool AppDelegate::didFinishLaunchingWithOptions() {
     new AfterFirstPaint(window_.get(), [this] {
         initBeaconsScan();
         finishLaunching();
+        if (startsBrowserEarly_) {
+            WebPageView::startEngineAhead();
+        }
     });
     // Push registration comes with the push notifications' work; no push service runs here.
     return true;

@@ -94,6 +94,10 @@ public:
     // disk, the keyring or the server: the store opens and the automatic login starts once the page
     // has been painted.
     bool didFinishLaunchingWithOptions();
+    // The browser engine starts once the waiting page has been painted, instead of with the first
+    // web page, which then opens without holding up the window while the engine starts. Call it
+    // before didFinishLaunchingWithOptions; the program does.
+    void startBrowserEarly() { startsBrowserEarly_ = true; }
     void applicationDidEnterBackground();
     void applicationDidBecomeActive();
     // Back from the background: the icon badge is cleared.
@@ -238,6 +242,7 @@ private:
     FirstRunTest firstRunTest_;
     bool firstRun_ = false;
     bool frestLoginOut_ = false;
+    bool startsBrowserEarly_ = false;
 
     std::unique_ptr<SingleInstance> instance_;
     Dict notificationDic_ = Dict::object();

@@ -98,6 +98,7 @@ int main(int argc, char** argv) {
         }
     });
     delegate.listenForOtherStarts(instanceName);
+    delegate.startBrowserEarly();
     delegate.didFinishLaunchingWithOptions();
     if (message && message->contains("push")) {
         delegate.addMessageFromRemoteNotification(message->at("push"), true);

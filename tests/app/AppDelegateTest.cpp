@@ -5,7 +5,10 @@
 #include <memory>
 #include <string>
 
+#include <filesystem>
 #include <fstream>
+
+#include <unistd.h>
 
 #include <QLabel>
 #include <QProcess>
@@ -34,6 +37,7 @@
 #include "ViewController/Base/CMTNavigationController.h"
 #include "ViewController/Base/TabBarNotifications.h"
 #include "ViewController/CommonView/ShoppingWebViewController.h"
+#include "ViewController/CommonView/WebPageView.h"
 #include "ViewController/CommonView/WebViewController.h"
 #include "ViewController/Guide/IphoneGuideViewController.h"
 #include "ViewController/Guide/WaitingViewController.h"
@@ -369,6 +373,43 @@ TEST_F(AppLaunch, TheWaitingPageIsPaintedBeforeTheKeyringTheStoreAndTheLogin) {
     EXPECT_EQ(opened, 1);
     EXPECT_TRUE(paintedBeforeOpening);
     EXPECT_EQ(server.countOf(kLoginPath), 1u);
+}
+
+// The browser engine's helper processes this process started that still run.
+int browserHelpersRunning() {
+    int running = 0;
+    const std::string parent = std::to_string(getpid());
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        std::ifstream stat(entry.path() / "stat");
+        std::string pid, name, state, ppid;
+        // "PID (NAME) STATE PPID ...": the engine names its helpers after its program.
+        if (stat >> pid >> name >> state >> ppid && ppid == parent && name.starts_with("(QtWebEngineProc")) {
+            ++running;
+        }
+    }
+    return running;
+}
+
+TEST_F(AppLaunch, AskedToStartTheBrowserEarlyTheLaunchStartsItAfterThePaintAndAPageOpensOnIt) {
+    ASSERT_EQ(browserHelpersRunning(), 0);
+    PaintWatch watch;
+    app = std::make_unique<AppDelegate>(folders(), settings(), secrets);
+    app->startBrowserEarly();
+    ASSERT_TRUE(app->didFinishLaunchingWithOptions());
+    bool beforeThePaint = false;
+    ASSERT_TRUE(pumpUntil([&] {
+        beforeThePaint = beforeThePaint || (browserHelpersRunning() > 0 && !watch.painted);
+        return browserHelpersRunning() > 0;
+    })) << "no page was opened, yet the engine runs";
+    EXPECT_FALSE(beforeThePaint);
+
+    ASSERT_TRUE(waitForLoginScreen());
+    logInAsTheDemoAccount();
+    auto* page = new WebViewController;
+    const std::string base = server.baseUrl();
+    page->setWebURL(QString::fromStdString(base.substr(0, base.rfind("/backend")) + "/backend/pages/shop/?"));
+    tab(0)->pushViewController(page, false);
+    EXPECT_TRUE(pumpUntil([page] { return page->pageView()->isShowingPage(); }));
 }
 
 TEST_F(AppLaunch, ARefusedAutomaticLoginShowsTheLoginScreenAndTheServersMessage) {

@@ -4,6 +4,10 @@
 #include <thread>
 #include <vector>
 
+#include <QCoreApplication>
+#include <QThread>
+#include <QThreadPool>
+
 #include <gtest/gtest.h>
 
 #include "Platform/Qt/ModuleLoader.h"
@@ -20,6 +24,32 @@ TEST(ModuleLoader, ResolvesABuiltModulesEntryAndNothingForWhatIsMissing) {
     // Asked twice: the failed load is remembered, not retried.
     for (int attempt = 0; attempt < 2; ++attempt) {
         EXPECT_EQ(ModuleLoader::entry("absent", kMakeWebBrowserViewEntry), nullptr);
+    }
+}
+
+// Modules loaded ahead on a worker: the main thread is told once all have loaded, and only then;
+// a list with a missing module tells it nothing, and the modules of the list that are there still load.
+TEST(ModuleLoader, LoadsModulesAheadOnAWorkerAndTellsTheMainThreadOnceAllLoaded) {
+    const struct {
+        std::initializer_list<const char*> modules;
+        bool told;
+    } cases[] = {
+        {{kHttpModule, kWebModule}, true},
+        {{"absent", kWebModule}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.told ? "all there" : "one missing");
+        int told = 0;
+        bool onMainThread = false;
+        ModuleLoader::loadInBackground(c.modules, [&] {
+            ++told;
+            onMainThread = QThread::currentThread() == QCoreApplication::instance()->thread();
+        });
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(told, c.told ? 1 : 0);
+        EXPECT_EQ(onMainThread, c.told);
+        EXPECT_NE(ModuleLoader::entry(kWebModule, kMakeWebBrowserViewEntry), nullptr);
     }
 }
 

@@ -4,12 +4,14 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLibrary>
 #include <QStringList>
+#include <QThreadPool>
 
 #include <spdlog/spdlog.h>
 
@@ -75,6 +77,21 @@ void addSearchFolder(const QString& folder) {
     if (!addedFolders().contains(folder)) {
         addedFolders() << folder;
     }
+}
+
+void loadInBackground(std::initializer_list<const char*> modules, std::function<void()> loaded) {
+    QThreadPool::globalInstance()->start([names = std::vector<std::string>(modules.begin(), modules.end()),
+                                          loaded = std::move(loaded)] {
+        bool found = true;
+        for (const std::string& name : names) {
+            const std::lock_guard lock(loaderMutex());
+            found = load(name.c_str()) != nullptr && found;
+        }
+        QCoreApplication* application = QCoreApplication::instance();
+        if (found && loaded && application) {
+            QMetaObject::invokeMethod(application, loaded, Qt::QueuedConnection);
+        }
+    });
 }
 
 void* entry(const char* module, const char* name) {

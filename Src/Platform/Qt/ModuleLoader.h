@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <initializer_list>
+
 #include <QString>
 
 namespace briarton::ModuleLoader {
@@ -14,6 +17,12 @@ void addSearchFolder(const QString& folder);
 // rest of the run; null, with a log line saying what is missing, when the module or the entry
 // cannot be found. Any thread.
 void* entry(const char* module, const char* name);
+
+// Loads the modules on a worker thread, one after the other, so that the first entry asked for
+// later does not wait for their libraries to be mapped; then, when the last one loaded, runs
+// `loaded` on the main thread. Modules load one at a time in the whole process: list first what
+// others may soon need. A module needed while it loads is waited for, never loaded twice.
+void loadInBackground(std::initializer_list<const char*> modules, std::function<void()> loaded = {});
 
 // The entry point as the function type the module's header declares.
 template <typename Function>

@@ -20,7 +20,10 @@
 
 namespace briarton {
 
-PhotoIntake::PhotoIntake(BaseViewController* screen) : QObject(screen), screen_(screen) {}
+PhotoIntake::PhotoIntake(BaseViewController* screen) : QObject(screen), screen_(screen) {
+    // The sheet asks whether there is a camera: the module that knows is mapped before the tap.
+    Camera::loadAhead();
+}
 
 bool PhotoIntake::cameraAvailable() { return Camera::available(); }
 

@@ -8,6 +8,7 @@
 #include "Platform/Qt/UIKit/ActivityIndicatorView.h"
 #include "Platform/Qt/UIKit/ImageAssets.h"
 #include "Platform/Qt/ModuleLoader.h"
+#include "Platform/Qt/Modules/HttpTransportModule.h"
 #include "Platform/Qt/Modules/WebBrowserView.h"
 #include "ViewController/CommonView/WebBridge/WebAddress.h"
 
@@ -38,6 +39,22 @@ WebPageView::~WebPageView() {
     // of reaching parts of it that are already gone.
     closing_ = true;
     delete webView_;
+}
+
+void WebPageView::startEngineAhead() {
+    static bool started = false;
+    if (started) {
+        return;
+    }
+    started = true;
+    // Mapping the engine's libraries takes a fifth of a second's processor time: a worker does it,
+    // after the transport's module, which the start's first request (a login) needs meanwhile. Only
+    // the engine's own start must be on the main thread.
+    ModuleLoader::loadInBackground({kHttpModule, kWebModule}, [] {
+        if (auto* const start = ModuleLoader::entryOf<StartWebEngine>(kWebModule, kStartWebEngineEntry)) {
+            start();
+        }
+    });
 }
 
 void WebPageView::setBridge(Bridge bridge) {

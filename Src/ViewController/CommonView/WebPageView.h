@@ -39,6 +39,11 @@ public:
     };
 
     explicit WebPageView(QWidget* parent = nullptr);
+
+    // Starts the browser engine ahead of the first page, once: the web module loads on a worker
+    // thread, and the engine starts on the main thread as soon as the module is there. A page
+    // opened before then waits for the module as it would have without this.
+    static void startEngineAhead();
     // Answers of scripts still on their way are dropped.
     ~WebPageView() override;
 

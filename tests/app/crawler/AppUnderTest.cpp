@@ -90,6 +90,8 @@ uikit::Window* AppUnderTest::window() const { return app_ ? app_->window() : nul
 bool AppUnderTest::launch() {
     const AppFolders folders{directory_.path(), directory_.path(), directory_ / "cache", {}};
     app_ = std::make_unique<AppDelegate>(folders, demoSettings(server_), secrets_);
+    // As the program starts it.
+    app_->startBrowserEarly();
     app_->didFinishLaunchingWithOptions();
     const bool shown = QTest::qWaitFor([this] { return showsLoginScreen(); }, kScreenWaitMs);
     // The launch set up the app's log; what a walk of thousands of taps wants from it is the

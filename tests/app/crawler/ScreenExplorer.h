@@ -66,6 +66,8 @@ public:
     // Opens and closes every reached screen twice (by its path) and reports a screen whose second
     // round leaves widgets or QObjects behind.
     void checkLeaks(CrawlReport& report);
+    // The screen in front: the top presented one, or the tab's or navigation's shown screen.
+    uikit::ViewController* frontScreen() const;
 
 private:
     struct Node {
@@ -109,7 +111,6 @@ private:
     QWidget* topOverlay() const;
     // Where the step's tap was made: the overlay in front, the front screen's bar, or the screen.
     QWidget* surfaceOf(const Step& step) const;
-    uikit::ViewController* frontScreen() const;
     std::vector<Tappable> tappablesHere() const;
 
     void checkAfterTap(const TapPath& path);

@@ -9,6 +9,8 @@ bool available() {
     return hasCamera && hasCamera();
 }
 
+void loadAhead() { ModuleLoader::loadInBackground({kCameraModule}); }
+
 CameraDevice* open(QObject* owner) {
     auto* open = ModuleLoader::entryOf<OpenCameraDevice>(kCameraModule, kOpenCameraDeviceEntry);
     return open ? open(owner) : nullptr;

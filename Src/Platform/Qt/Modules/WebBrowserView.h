@@ -45,7 +45,11 @@ public:
 // The module's entry point: a new view, with the page bridge (the web channel and its script)
 // when asked for.
 using MakeWebBrowserView = WebBrowserView*(QWidget* parent, bool withBridge);
+// Starts the browser engine (its one profile) ahead of the first view; the first view starts it
+// otherwise. Main thread only; a second call does nothing.
+using StartWebEngine = void();
 inline constexpr const char* kWebModule = "web";
 inline constexpr const char* kMakeWebBrowserViewEntry = "briartonMakeWebBrowserView";
+inline constexpr const char* kStartWebEngineEntry = "briartonStartWebEngine";
 
 }  // namespace briarton

@@ -267,4 +267,6 @@ extern "C" Q_DECL_EXPORT briarton::WebBrowserView* briartonMakeWebBrowserView(QW
     return new briarton::WebEngineBrowserView(parent, withBridge);
 }
 
+extern "C" Q_DECL_EXPORT void briartonStartWebEngine() { briarton::sharedProfile(); }
+
 #include "WebEngineBrowserView.moc"
