@@ -12,6 +12,7 @@
 #include "ViewController/CommonView/WebBridge/WebAddress.h"
 #include "ViewController/CommonView/WebPageSource.h"
 #include "ViewController/CommonView/WebViewController.h"
+#include "ViewController/Base/Palette.h"
 
 namespace briarton {
 
@@ -19,10 +20,6 @@ namespace {
 
 constexpr int kSummaryPoints = 15;
 constexpr int kMostSummaryLines = 3;
-
-NewsEntityManager* notices() {
-    return BusinessManager::hasSharedManager() ? &BusinessManager::sharedManager().newsEntityManager() : nullptr;
-}
 
 QString summaryText(const std::optional<std::string>& introduction) {
     return QStringLiteral("      ") + QString::fromStdString(introduction.value_or(""));
@@ -65,16 +62,16 @@ QString NewsListViewController::noticeAddress(const std::string& url, const std:
 void NewsListViewController::viewDidLoad() {
     StoredRowsListViewController::viewDidLoad();
     showCustomNavigationBackButton();
-    addListTable()->setBackgroundColor(QColor(240, 240, 240));
+    addListTable()->setBackgroundColor(kGapBandColor);
     startList(StoredRowsList::Requests::of(&BusinessManager::newsEntityManager, &NewsEntityManager::requestNewsList,
                                            &NewsEntityManager::requestRefreshNewsList,
                                            &NewsEntityManager::requestMoreNewsList),
-              NewsAnnouncements::kList.ui(), NewsAnnouncements::kMoreList.ui());
+              NewsAnnouncements::kList, NewsAnnouncements::kMoreList);
 }
 
 void NewsListViewController::readRows() {
-    NewsEntityManager* manager = notices();
-    objectArray_ = manager ? manager->newsEntitys() : NewsEntityManager::Records{};
+    BusinessManager* managers = businessManager();
+    objectArray_ = managers ? managers->newsEntityManager().newsEntitys() : NewsEntityManager::Records{};
 }
 
 int NewsListViewController::numberOfRowsInSection(uikit::TableView*, int) {
