@@ -61,4 +61,8 @@ inline QString css(const QColor& color) {
                                       .arg(color.alpha());
 }
 
+// CommonView.
+inline const QColor kPageIndicatorColor(255, 255, 255, 110);  // the dots of the pages not shown
+inline const QColor kTitlePlateColor(255, 255, 255, 230);     // behind the big image's title
+
 }  // namespace briarton
