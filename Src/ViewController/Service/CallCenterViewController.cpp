@@ -7,9 +7,9 @@
 #include "Business/BusinessManager/SystemAccountManager.h"
 #include "Platform/Qt/UIKit/ImageButton.h"
 #include "Platform/Qt/UIKit/ImageAssets.h"
+#include "ViewController/Base/PhoneCall.h"
 #include "ViewController/Base/ScreenText.h"
 #include "ViewController/Base/ScreenViews.h"
-#include "ViewController/Service/PhoneCall.h"
 
 namespace briarton {
 

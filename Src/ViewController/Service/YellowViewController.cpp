@@ -5,9 +5,9 @@
 #include "Business/BusinessManager/SystemConfigManager.h"
 #include "Platform/Qt/UIKit/ImageAssets.h"
 #include "Platform/Qt/UIKit/ImageButton.h"
+#include "ViewController/Base/PhoneCall.h"
 #include "ViewController/Base/ScreenText.h"
 #include "ViewController/Base/ScreenViews.h"
-#include "ViewController/Service/PhoneCall.h"
 
 namespace briarton {
 
