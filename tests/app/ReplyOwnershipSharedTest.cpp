@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 #include "Business/Announcements/CommunityNewsAnnouncements.h"
@@ -18,6 +20,7 @@
 #include "ViewController/Base/CMTNavigationController.h"
 #include "ViewController/CommonView/MultiTablesViewController.h"
 #include "ViewController/Home/HouseRental/HouseRentalDetailViewController.h"
+#include "ViewController/Home/HouseRental/HouseRentalListViewController.h"
 #include "ViewController/Home/HouseRental/HouseRentalRootViewController.h"
 #include "ViewController/Home/HouseRental/SelectTypeViewController.h"
 #include "ViewController/Home/News/CommunityNewsListViewController.h"
@@ -28,6 +31,15 @@
 
 namespace briarton::test {
 namespace {
+
+// A row's name as a test's name.
+std::string testName(const char* name) {
+    std::string test;
+    for (const char c : std::string(name)) {
+        test += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    }
+    return test;
+}
 
 // A first page of a list under rowsKey whose one row has the mark under markKey.
 Dict pageMarked(const char* rowsKey, const char* markKey, const std::string& mark) {
@@ -212,13 +224,88 @@ TEST_P(ReplyOwnershipShared, EachScreenTakesOnlyItsOwnReply) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ReplyOwnershipShared, ::testing::ValuesIn(kPairs),
-                         [](const ::testing::TestParamInfo<Pair>& info) {
-                             std::string name;
-                             for (const char c : std::string(info.param.name)) {
-                                 name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                             }
-                             return name;
-                         });
+                         [](const ::testing::TestParamInfo<Pair>& info) { return testName(info.param.name); });
+
+// A list whose next page is on its way when the user pulls it to the first page again.
+struct PagedScreen {
+    const char* name;
+    const Announcement* firstPage;
+    const Announcement* nextPage;
+    const char* rowsKey;
+    std::function<BaseViewController*()> make;
+    std::function<uikit::TableView*(BaseViewController*)> table;
+    std::function<const ReplyDesk&(BaseViewController*)> desk = [](BaseViewController* s) -> const ReplyDesk& {
+        return s->replies();
+    };
+};
+
+void PrintTo(const PagedScreen& screen, std::ostream* out) { *out << screen.name; }
+
+// Ten rows of a first page of two.
+Dict firstOfTwoPages(const char* rowsKey) {
+    Dict rows = Dict::array();
+    for (int i = 0; i < 10; ++i) {
+        rows.push_back(Dict{{"title", std::to_string(i)}});
+    }
+    return {{"ResultCode", "0"}, {"pageIndex", "1"}, {"totalPage", "2"}, {rowsKey, rows}};
+}
+
+const PagedScreen kPagedScreens[] = {
+    {"the yellow pages", &ConfigAnnouncements::kYellowPageList, &ConfigAnnouncements::kYellowPageMore, "ObjectArray",
+     [] { return yellowPages("S01"); }, [](BaseViewController* s) { return as<YellowViewController>(s).tableView(); }},
+    {"the community news", &CommunityNewsAnnouncements::kList, &CommunityNewsAnnouncements::kMoreList, "objectArray",
+     [] { return new CommunityNewsListViewController; },
+     [](BaseViewController* s) { return as<CommunityNewsListViewController>(s).tableView(); }},
+    {"the rental listing", &HouseRentalAnnouncements::kPublicList, &HouseRentalAnnouncements::kPublicMoreList,
+     "objectArray", [] { return new HouseRentalListViewController; },
+     [](BaseViewController* s) { return as<HouseRentalListViewController>(s).tableView(); },
+     [](BaseViewController* s) -> const ReplyDesk& { return as<HouseRentalListViewController>(s).paging().replies(); }},
+};
+
+class OutdatedNextPage : public BusinessScreenTest, public ::testing::WithParamInterface<PagedScreen> {
+protected:
+    OutdatedNextPage() {
+        uikit::ViewAnimation::setAnimationsEnabled(false);
+        signIn(server, runtime.context().session, kDemoOwner, kDemoCommunity);
+        navigation = new CMTNavigationController(new BaseViewController);
+        window.setRootViewController(navigation);
+        window.makeKeyAndVisible();
+    }
+    ~OutdatedNextPage() override { uikit::ViewAnimation::setAnimationsEnabled(true); }
+
+    CMTNavigationController* navigation = nullptr;
+};
+
+TEST_P(OutdatedNextPage, APullEndsTheLoadOfANextPageItOutdatesAndTheNextPageCanBeAskedAgain) {
+    const PagedScreen& paged = GetParam();
+    BaseViewController* screen = paged.make();
+    screen->setHidesBottomBarWhenPushed(true);
+    navigation->pushViewController(screen, false);
+    runtime.context().operationQueue.waitUntilAllOperationsAreFinished();
+    pumpPending();
+    const ReplyDesk& desk = paged.desk(screen);
+    uikit::TableView* table = paged.table(screen);
+    answerLatest(desk, *paged.firstPage, firstOfTwoPages(paged.rowsKey));
+
+    QTest::keyClick(table, Qt::Key_End);
+    QTest::keyClick(table, Qt::Key_End);
+    ASSERT_TRUE(table->isLoadingMore());
+    const RequestIdentity::Id outdated = desk.latestRequest(*paged.nextPage);
+    ASSERT_NE(outdated, 0u) << "the next page was asked for";
+
+    QTest::keyClick(table, Qt::Key_F5);
+    EXPECT_FALSE(table->isLoadingMore()) << "the outdated load still shows";
+    runtime.context().operationQueue.waitUntilAllOperationsAreFinished();
+    pumpPending();
+    answerLatest(desk, *paged.firstPage, firstOfTwoPages(paged.rowsKey));
+
+    QTest::keyClick(table, Qt::Key_End);
+    QTest::keyClick(table, Qt::Key_End);
+    EXPECT_GT(desk.latestRequest(*paged.nextPage), outdated) << "no next page asked after the pull";
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, OutdatedNextPage, ::testing::ValuesIn(kPagedScreens),
+                         [](const ::testing::TestParamInfo<PagedScreen>& info) { return testName(info.param.name); });
 
 }  // namespace
 }  // namespace briarton::test

@@ -11,12 +11,7 @@
 #include "ViewController/Home/ConfiguredTabRows.h"
 #include "ViewController/Home/HouseRental/HouseRentalListViewController.h"
 #include "ViewController/Home/HouseRental/MyHouseListViewController.h"
-<<<<<<< HEAD
 #include "ViewController/Base/ScreenText.h"
-#include "ViewController/Home/ModuleLinkDispatch.h"
-=======
-#include "ViewController/Home/HouseRental/RentalScreenSupport.h"
->>>>>>> main
 #include "ViewController/Home/ScrollImageViewController.h"
 #include "ViewController/Routing/ModuleLinkDispatch.h"
 
