@@ -131,6 +131,28 @@ TEST_F(LoginScreen, StartsEmptyWhenNobodyEverLoggedInAndNeverShowsThePassword) {
     saveScreenshot(&window, QStringLiteral("login_screen"));
 }
 
+// The header spans the screen, the input box is centred a quarter down, the login button under it
+// and the three small buttons under that, at every size the window takes.
+TEST_F(LoginScreen, LaysItsViewsOutForTheSizeTheWindowTakes) {
+    showLoginScreen();
+    auto* loginButton = window.findChild<QAbstractButton*>(QStringLiteral("loginButton"));
+    auto* registerButton = window.findChild<QAbstractButton*>(QStringLiteral("registerButton"));
+    auto* forgetButton = window.findChild<QAbstractButton*>(QStringLiteral("forgetPasswordButton"));
+    ASSERT_TRUE(loginButton && registerButton && forgetButton);
+    for (const QSize size : {QSize(320, 568), QSize(480, 800), QSize(360, 480)}) {
+        SCOPED_TRACE(::testing::Message() << size.width() << "x" << size.height());
+        window.resize(size);
+        pumpPending();
+        const int w = login->width();
+        const int h = login->height();
+        EXPECT_EQ(login->iconView()->geometry(), QRect(0, 0, w, h / 4));
+        EXPECT_EQ(login->loginBG()->geometry(), QRect((w - 247) / 2, h / 4 + 75, 247, 102));
+        EXPECT_EQ(loginButton->geometry(), QRect(login->loginBG()->x(), h / 4 + 197, 247, 40));
+        EXPECT_EQ(registerButton->geometry().topLeft(), QPoint(login->loginBG()->x(), h / 4 + 277));
+        EXPECT_EQ(forgetButton->y(), registerButton->y());
+    }
+}
+
 TEST_F(LoginScreen, SendsAnyTextsAsTypedAndTakesItsOverlayAwayOnTheReply) {
     showLoginScreen();
     // No length or digit rule: a short, odd number and a one-letter password pass and are refused

@@ -32,7 +32,7 @@ constexpr int kShortScreenHeight = 568;
 constexpr int kKeyboardLift = 40;
 constexpr int kAutomaticLoginDelayMs = 100;
 
-QLabel* imageView(const QString& image, QWidget* parent, const QRect& frame) {
+QLabel* imageView(const QString& image, QWidget* parent, const QRect& frame = {}) {
     auto* view = new QLabel(parent);
     view->setPixmap(uikit::imageNamed(image));
     view->setScaledContents(true);
@@ -60,11 +60,10 @@ QLineEdit* field(const QString& name, QWidget* parent, const QRect& frame) {
     return edit;
 }
 
-QPushButton* smallButton(const QString& name, const QString& title, int pixels, QWidget* parent, const QRectF& frame) {
+QPushButton* smallButton(const QString& name, const QString& title, int pixels, QWidget* parent) {
     auto* button = new QPushButton(title, parent);
     button->setObjectName(name);
     button->setFont(uikit::systemFontOfSize(pixels));
-    button->setGeometry(frame.toRect());
     button->setStyleSheet(QStringLiteral(
         "QPushButton { color: rgb(170, 165, 157); border-image: url(:/images/Login_i05.svg); }"));
     return button;
@@ -90,14 +89,14 @@ void LoginRootViewController::viewDidLoad() {
     const int h = height() > 0 ? height() : kShortScreenHeight;
     setStyleSheet(QStringLiteral("LoginRootViewController { background: transparent; }"));
 
-    iconView_ = imageView(QStringLiteral("Login_top.png"), this, QRect(0, 0, w, h / 4));
+    iconView_ = imageView(QStringLiteral("Login_top.png"), this);
     iconView_->setObjectName(QStringLiteral("iconView"));
     // The ring straddles the header's bottom edge, so it lies on the screen, over the header, and
     // moves with it.
-    iconRing_ = imageView(QStringLiteral("Login_top_bg.png"), this, QRect((w - 110) / 2, h / 4 - 55, 110, 110));
+    iconRing_ = imageView(QStringLiteral("Login_top_bg.png"), this);
     imageView(QStringLiteral("Login_top_pic.png"), iconRing_, QRect(10, 10, 90, 90));
 
-    loginBG_ = imageView(QStringLiteral("Login_k.png"), this, QRect((w - kLoginBoxWidth) / 2, h / 4 + 75, kLoginBoxWidth, 102));
+    loginBG_ = imageView(QStringLiteral("Login_k.png"), this);
     loginBG_->setObjectName(QStringLiteral("loginBG"));
     loginRowLabel(QStringLiteral("手机号码:"), loginBG_, 0);
     nameField_ = field(QStringLiteral("nameField"), loginBG_, QRect(85, 0, 132, 50));
@@ -110,27 +109,21 @@ void LoginRootViewController::viewDidLoad() {
     pwdField_->setEchoMode(QLineEdit::Password);
     imageView(QStringLiteral("Login_i02.png"), loginBG_, QRect(217, 66, 20, 22));
 
-    const int left = loginBG_->x();
     loginButton_ = new QPushButton(QStringLiteral("登录"), this);
     loginButton_->setObjectName(QStringLiteral("loginButton"));
-    loginButton_->setGeometry(left, loginBG_->y() + loginBG_->height() + 20, kLoginBoxWidth, 40);
     loginButton_->setFont(uikit::systemFontOfSize(17));
     loginButton_->setStyleSheet(QStringLiteral(
         "QPushButton { color: white; border-image: url(:/images/Login_button.svg); }"
         "QPushButton:pressed { border-image: url(:/images/Login_button_down.svg); }"));
-    const int row = loginButton_->y() + loginButton_->height() + 40;
-    QPushButton* registerButton = registerButton_ =
-        smallButton(QStringLiteral("registerButton"), QStringLiteral("注册"), 16, this, QRectF(left, row, 75.5, 28));
-    QPushButton* visitorButton = visitorButton_ = smallButton(
-        QStringLiteral("visitorButton"), QStringLiteral("游客"), 16, this, QRectF(left + 85.75, row, 75.5, 28));
-    QPushButton* forgetButton = forgetButton_ = smallButton(QStringLiteral("forgetPasswordButton"),
-                                                            QStringLiteral("忘记密码"), 15, this,
-                                                            QRectF(left + 166, row, 75.5, 28));
+    registerButton_ = smallButton(QStringLiteral("registerButton"), QStringLiteral("注册"), 16, this);
+    visitorButton_ = smallButton(QStringLiteral("visitorButton"), QStringLiteral("游客"), 16, this);
+    forgetButton_ = smallButton(QStringLiteral("forgetPasswordButton"), QStringLiteral("忘记密码"), 15, this);
+    layoutViews(w, h);
 
     connect(loginButton_, &QPushButton::clicked, this, &LoginRootViewController::onLoginButtonClicked);
-    connect(registerButton, &QPushButton::clicked, this, &LoginRootViewController::onRegisterButtonClicked);
-    connect(visitorButton, &QPushButton::clicked, this, &LoginRootViewController::onVisitorButtonClicked);
-    connect(forgetButton, &QPushButton::clicked, this, &LoginRootViewController::onForgetPasswordButtonClicked);
+    connect(registerButton_, &QPushButton::clicked, this, &LoginRootViewController::onRegisterButtonClicked);
+    connect(visitorButton_, &QPushButton::clicked, this, &LoginRootViewController::onVisitorButtonClicked);
+    connect(forgetButton_, &QPushButton::clicked, this, &LoginRootViewController::onForgetPasswordButtonClicked);
     connect(nameField_, &QLineEdit::returnPressed, this, &LoginRootViewController::resignFields);
     connect(pwdField_, &QLineEdit::returnPressed, this, [this] {
         onLoginButtonClicked();
@@ -165,17 +158,33 @@ void LoginRootViewController::resizeEvent(QResizeEvent* event) {
     }
 }
 
+// The frames of the screen's views for its size, the header and the input box raised by the lift.
+LoginRootViewController::Frames LoginRootViewController::framesFor(int w, int h, int lift) {
+    Frames frames;
+    const int headerTop = -lift;
+    frames.header = QRect(0, headerTop, w, h / 4);
+    frames.ring = QRect((w - 110) / 2, headerTop + h / 4 - 55, 110, 110);
+    frames.box = QRect((w - kLoginBoxWidth) / 2, headerTop + h / 4 + 75, kLoginBoxWidth, 102);
+    // The lift leaves the buttons where they are.
+    const int left = frames.box.x();
+    frames.login = QRect(left, h / 4 + 75 + 102 + 20, kLoginBoxWidth, 40);
+    const int row = frames.login.y() + frames.login.height() + 40;
+    frames.registerButton = QRectF(left, row, 75.5, 28).toRect();
+    frames.visitor = QRectF(left + 85.75, row, 75.5, 28).toRect();
+    frames.forget = QRectF(left + 166, row, 75.5, 28).toRect();
+    return frames;
+}
+
 // The frames follow the screen's size, known only once the window has laid the screen out.
 void LoginRootViewController::layoutViews(int w, int h) {
-    iconView_->setGeometry(0, 0, w, h / 4);
-    iconRing_->setGeometry((w - 110) / 2, h / 4 - 55, 110, 110);
-    loginBG_->setGeometry((w - kLoginBoxWidth) / 2, h / 4 + 75, kLoginBoxWidth, 102);
-    const int left = loginBG_->x();
-    loginButton_->setGeometry(left, loginBG_->y() + loginBG_->height() + 20, kLoginBoxWidth, 40);
-    const int row = loginButton_->y() + loginButton_->height() + 40;
-    registerButton_->setGeometry(QRectF(left, row, 75.5, 28).toRect());
-    visitorButton_->setGeometry(QRectF(left + 85.75, row, 75.5, 28).toRect());
-    forgetButton_->setGeometry(QRectF(left + 166, row, 75.5, 28).toRect());
+    const Frames frames = framesFor(w, h, 0);
+    iconView_->setGeometry(frames.header);
+    iconRing_->setGeometry(frames.ring);
+    loginBG_->setGeometry(frames.box);
+    loginButton_->setGeometry(frames.login);
+    registerButton_->setGeometry(frames.registerButton);
+    visitorButton_->setGeometry(frames.visitor);
+    forgetButton_->setGeometry(frames.forget);
 }
 
 void LoginRootViewController::viewWillAppear(bool animated) {
@@ -261,11 +270,11 @@ void LoginRootViewController::onRegisterInfoWithtelRespone_UI(const Notification
 }
 
 void LoginRootViewController::keyboardWillShow(bool shows) {
+    const Frames frames = framesFor(width(), height(), shows ? kKeyboardLift : 0);
     auto* animation = new uikit::ViewAnimation(300, this);
-    const int headerTop = shows ? -kKeyboardLift : 0;
-    animation->move(iconView_, QPoint(0, headerTop));
-    animation->move(iconRing_, QPoint(iconRing_->x(), headerTop + iconView_->height() - 55));
-    animation->move(loginBG_, QPoint(loginBG_->x(), headerTop + iconView_->height() + 75));
+    animation->move(iconView_, frames.header.topLeft());
+    animation->move(iconRing_, frames.ring.topLeft());
+    animation->move(loginBG_, frames.box.topLeft());
     animation->start([animation] { animation->deleteLater(); });
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QRect>
+
 #include "Business/BusinessManager/SystemAccountManager.h"
 #include "Foundation/NotificationCenter.h"
 #include "ViewController/Base/BaseViewController.h"
@@ -43,6 +45,10 @@ private:
     void onLoginRespone(const Notification& notification);
     void onRegisterInfoWithtelRespone_UI(const Notification& notification);
     void resignFields();
+    struct Frames {
+        QRect header, ring, box, login, registerButton, visitor, forget;
+    };
+    static Frames framesFor(int w, int h, int lift);
     void layoutViews(int w, int h);
     void pushWithNavigationBar(uikit::ViewController* screen);
     // Short screens move the header and the input box up while the keyboard shows.

@@ -53,6 +53,13 @@ private:
     void onUserCheckedTypeListResponse_UI(const Notification& notification);
     void onCheckedHouseResponse_UI(const Notification& notification);
     void rebuildForm();
+    void addRoomBox(QWidget* form, int w);
+    void addIdentityBox(QWidget* form, int w);
+    int addWayInput(QWidget* form, int y, int w);
+    int addOwnerField(QWidget* form, int y, int w);
+    int addNoteBox(QWidget* form, int y, int w);
+    int addSubmitButton(QWidget* form, int y, int w);
+    int addWayButtons(QWidget* form, int bottom, int w);
     void send(const BindingFormModel::Submission& submission);
     void noteDidBeginEditing();
     void noteDidEndEditing();
