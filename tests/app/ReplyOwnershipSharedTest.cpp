@@ -143,27 +143,31 @@ const Pair kPairs[] = {
          notices.tableViewDidTriggerRefresh(notices.tableView());
      },
      [](BaseViewController* s) -> const ReplyDesk& { return as<NewsListViewController>(s).list().replies(); }},
+    {"two rental listings in detail", &HouseRentalAnnouncements::kOwnDetail, [] { return rentalDetail("R1"); },
+     [] { return rentalDetail("R2"); }, nullptr,
+     [](const std::string& mark) { return Dict{{"ResultCode", "0"}, {"departName", mark}}; },
+     [](BaseViewController* s) {
+         const auto& detail = as<HouseRentalDetailViewController>(s).dataDic();
+         return detail ? detail->value("departName", "") : std::string();
+     }},
 };
 
-class ReplyOwnershipShared : public BusinessScreenTest, public ::testing::WithParamInterface<Pair> {
+// The demo owner signed in, a navigation to push the screens on, and no animations.
+class SignedInNavigation : public BusinessScreenTest {
 protected:
-    ReplyOwnershipShared() {
+    SignedInNavigation() {
         uikit::ViewAnimation::setAnimationsEnabled(false);
         signIn(server, runtime.context().session, kDemoOwner, kDemoCommunity);
         navigation = new CMTNavigationController(new BaseViewController);
         window.setRootViewController(navigation);
         window.makeKeyAndVisible();
     }
-    ~ReplyOwnershipShared() override { uikit::ViewAnimation::setAnimationsEnabled(true); }
+    ~SignedInNavigation() override { uikit::ViewAnimation::setAnimationsEnabled(true); }
 
-    BaseViewController* open(const std::function<BaseViewController*()>& make) {
-        BaseViewController* screen = make();
+    BaseViewController* push(BaseViewController* screen) {
         screen->setHidesBottomBarWhenPushed(true);
         navigation->pushViewController(screen, false);
         pumpPending();
-        if (GetParam().ask) {
-            GetParam().ask(screen);
-        }
         return screen;
     }
     // Every request on its way has been answered and its announcement delivered.
@@ -173,6 +177,18 @@ protected:
     }
 
     CMTNavigationController* navigation = nullptr;
+};
+
+class ReplyOwnershipShared : public SignedInNavigation, public ::testing::WithParamInterface<Pair> {
+protected:
+
+    BaseViewController* open(const std::function<BaseViewController*()>& make) {
+        BaseViewController* screen = push(make());
+        if (GetParam().ask) {
+            GetParam().ask(screen);
+        }
+        return screen;
+    }
 };
 
 TEST_P(ReplyOwnershipShared, EachScreenTakesOnlyItsOwnReply) {
@@ -262,27 +278,12 @@ const PagedScreen kPagedScreens[] = {
      [](BaseViewController* s) -> const ReplyDesk& { return as<HouseRentalListViewController>(s).paging().replies(); }},
 };
 
-class OutdatedNextPage : public BusinessScreenTest, public ::testing::WithParamInterface<PagedScreen> {
-protected:
-    OutdatedNextPage() {
-        uikit::ViewAnimation::setAnimationsEnabled(false);
-        signIn(server, runtime.context().session, kDemoOwner, kDemoCommunity);
-        navigation = new CMTNavigationController(new BaseViewController);
-        window.setRootViewController(navigation);
-        window.makeKeyAndVisible();
-    }
-    ~OutdatedNextPage() override { uikit::ViewAnimation::setAnimationsEnabled(true); }
-
-    CMTNavigationController* navigation = nullptr;
-};
+class OutdatedNextPage : public SignedInNavigation, public ::testing::WithParamInterface<PagedScreen> {};
 
 TEST_P(OutdatedNextPage, APullEndsTheLoadOfANextPageItOutdatesAndTheNextPageCanBeAskedAgain) {
     const PagedScreen& paged = GetParam();
-    BaseViewController* screen = paged.make();
-    screen->setHidesBottomBarWhenPushed(true);
-    navigation->pushViewController(screen, false);
-    runtime.context().operationQueue.waitUntilAllOperationsAreFinished();
-    pumpPending();
+    BaseViewController* screen = push(paged.make());
+    settle();
     const ReplyDesk& desk = paged.desk(screen);
     uikit::TableView* table = paged.table(screen);
     answerLatest(desk, *paged.firstPage, firstOfTwoPages(paged.rowsKey));
@@ -295,8 +296,7 @@ TEST_P(OutdatedNextPage, APullEndsTheLoadOfANextPageItOutdatesAndTheNextPageCanB
 
     QTest::keyClick(table, Qt::Key_F5);
     EXPECT_FALSE(table->isLoadingMore()) << "the outdated load still shows";
-    runtime.context().operationQueue.waitUntilAllOperationsAreFinished();
-    pumpPending();
+    settle();
     answerLatest(desk, *paged.firstPage, firstOfTwoPages(paged.rowsKey));
 
     QTest::keyClick(table, Qt::Key_End);
