@@ -248,12 +248,17 @@ protected:
         ASSERT_TRUE(waitForCities(2));
     }
     void didSelectedForCommunity(const Dict& community) override { picked.push_back(community); }
-    static void reply(const std::string& searchKey, Dict cityList) {
+    // Answers the screen's search asked as that request, by default its newest.
+    void reply(const std::string& searchKey, Dict cityList, RequestIdentity::Id request = 0) {
         Dict reply = {{"ResultCode", "0"}, {"communityName", searchKey}};
         if (!cityList.is_null()) {
             reply["cityList"] = std::move(cityList);
         }
-        defaultNotificationCenter().post(AccountAnnouncements::kCommunityList.ui(), makeUserInfo(std::move(reply)));
+        if (request == 0) {
+            request = screen->replies().latestRequest(AccountAnnouncements::kCommunityList);
+        }
+        defaultNotificationCenter().post(
+            Notification{AccountAnnouncements::kCommunityList.ui(), makeUserInfo(std::move(reply)), request});
     }
     static Dict city(const char* name, std::initializer_list<const char*> communities) {
         Dict list = Dict::array();
@@ -273,10 +278,12 @@ protected:
 
 TEST_F(CommunitySearch, KeepsTheAnswerToTheNewestSearchWhenAnOlderOneArrivesLate) {
     server.holdReplies(kCommunityFindPath);
-    type(QStringLiteral("ab"));
+    type(QStringLiteral("a"));
+    const RequestIdentity::Id older = screen->replies().latestRequest(AccountAnnouncements::kCommunityList);
+    type(QStringLiteral("b"));
     reply("ab", Dict::array({city("乙市", {"ab1"})}));
     EXPECT_EQ(screen->numberOfSections(), 1);
-    reply("a", Dict::array({city("甲市", {"a1", "a2"})}));
+    reply("a", Dict::array({city("甲市", {"a1", "a2"})}), older);
     EXPECT_EQ(screen->searchResult().at(0).value("cityName", ""), "乙市");
     server.releaseReplies(kCommunityFindPath);
 }

@@ -10,18 +10,19 @@
 #include <QTimer>
 
 #include "Business/Announcements/AccountAnnouncements.h"
-#include "Business/BusinessManager.h"
 #include "Business/BusinessManager/SystemAccountManager.h"
-#include "Platform/Qt/DefaultNotificationCenter.h"
-#include "Platform/Qt/UIKit/AlertView.h"
-#include "Platform/Qt/UIKit/ImageAssets.h"
+#include "Foundation/DictionaryExtra.h"
 #include "Platform/Qt/UIKit/Label.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
 #include "Platform/Qt/UIKit/ProgressOverlay.h"
 #include "Platform/Qt/UIKit/ViewAnimation.h"
+#include "ViewController/Account/AccountFormView.h"
 #include "ViewController/Account/ForgetPasswordViewController.h"
 #include "ViewController/Account/RegiterViewController.h"
 #include "ViewController/Account/SelectCommunityAreaViewController.h"
+#include "ViewController/Base/Palette.h"
+#include "ViewController/Base/ScreenText.h"
+#include "ViewController/Base/ScreenViews.h"
 
 namespace briarton {
 
@@ -32,20 +33,8 @@ constexpr int kShortScreenHeight = 568;
 constexpr int kKeyboardLift = 40;
 constexpr int kAutomaticLoginDelayMs = 100;
 
-QLabel* imageView(const QString& image, QWidget* parent, const QRect& frame = {}) {
-    auto* view = new QLabel(parent);
-    view->setPixmap(uikit::imageNamed(image));
-    view->setScaledContents(true);
-    view->setGeometry(frame);
-    return view;
-}
-
-uikit::Label* loginRowLabel(const QString& text, QWidget* parent, int y) {
-    auto* label = new uikit::Label(text, parent);
-    label->setGeometry(15, y, 70, 50);
-    label->setFont(uikit::systemFontOfSize(15));
-    label->setStyleSheet(QStringLiteral("color: rgb(83, 83, 83); background: transparent;"));
-    return label;
+void addRowCaption(QWidget* parent, int y, const QString& text) {
+    addLabel(parent, QRect(15, y, 70, 50), text, LabelStyle{.fontSize = 15, .color = kDarkTextColor});
 }
 
 QLineEdit* field(const QString& name, QWidget* parent, const QRect& frame) {
@@ -56,7 +45,7 @@ QLineEdit* field(const QString& name, QWidget* parent, const QRect& frame) {
     edit->setFrame(false);
     edit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     edit->setClearButtonEnabled(true);
-    edit->setStyleSheet(QStringLiteral("color: rgb(51, 51, 51); background: transparent;"));
+    edit->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(css(kInputTextColor)));
     return edit;
 }
 
@@ -64,21 +53,9 @@ QPushButton* smallButton(const QString& name, const QString& title, int pixels, 
     auto* button = new QPushButton(title, parent);
     button->setObjectName(name);
     button->setFont(uikit::systemFontOfSize(pixels));
-    button->setStyleSheet(QStringLiteral(
-        "QPushButton { color: rgb(170, 165, 157); border-image: url(:/images/Login_i05.svg); }"));
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { color: %1; border-image: url(:/images/Login_i05.svg); }").arg(css(kHintIconColor)));
     return button;
-}
-
-void showLoginAlert(const QString& message, const QString& button) {
-    (new uikit::AlertView(QString(), message, nullptr, button))->show();
-}
-
-std::string loginText(const UserInfo& info, const char* key) {
-    if (!info || !info->is_object()) {
-        return {};
-    }
-    const auto it = info->find(key);
-    return it != info->end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
 }  // namespace
@@ -89,25 +66,25 @@ void LoginRootViewController::viewDidLoad() {
     const int h = height() > 0 ? height() : kShortScreenHeight;
     setStyleSheet(QStringLiteral("LoginRootViewController { background: transparent; }"));
 
-    iconView_ = imageView(QStringLiteral("Login_top.png"), this);
+    iconView_ = addImage(this, QRect(), QStringLiteral("Login_top.png"));
     iconView_->setObjectName(QStringLiteral("iconView"));
     // The ring straddles the header's bottom edge, so it lies on the screen, over the header, and
     // moves with it.
-    iconRing_ = imageView(QStringLiteral("Login_top_bg.png"), this);
-    imageView(QStringLiteral("Login_top_pic.png"), iconRing_, QRect(10, 10, 90, 90));
+    iconRing_ = addImage(this, QRect(), QStringLiteral("Login_top_bg.png"));
+    addImage(iconRing_, QRect(10, 10, 90, 90), QStringLiteral("Login_top_pic.png"));
 
-    loginBG_ = imageView(QStringLiteral("Login_k.png"), this);
+    loginBG_ = addImage(this, QRect(), QStringLiteral("Login_k.png"));
     loginBG_->setObjectName(QStringLiteral("loginBG"));
-    loginRowLabel(QStringLiteral("手机号码:"), loginBG_, 0);
+    addRowCaption(loginBG_, 0, QStringLiteral("手机号码:"));
     nameField_ = field(QStringLiteral("nameField"), loginBG_, QRect(85, 0, 132, 50));
     nameField_->setInputMethodHints(Qt::ImhDigitsOnly);
-    imageView(QStringLiteral("Login_i01.png"), loginBG_, QRect(217, 14, 15, 22));
-    imageView(QStringLiteral("line.png"), loginBG_, QRect(5, 50, 237, 1));
-    loginRowLabel(QStringLiteral("密       码:"), loginBG_, 51);
+    addImage(loginBG_, QRect(217, 14, 15, 22), QStringLiteral("Login_i01.png"));
+    addImage(loginBG_, QRect(5, 50, 237, 1), QStringLiteral("line.png"));
+    addRowCaption(loginBG_, 51, QStringLiteral("密       码:"));
     pwdField_ = field(QStringLiteral("pwdField"), loginBG_, QRect(85, 51, 130, 50));
     // Masked, which also keeps the password out of the clipboard.
     pwdField_->setEchoMode(QLineEdit::Password);
-    imageView(QStringLiteral("Login_i02.png"), loginBG_, QRect(217, 66, 20, 22));
+    addImage(loginBG_, QRect(217, 66, 20, 22), QStringLiteral("Login_i02.png"));
 
     loginButton_ = new QPushButton(QStringLiteral("登录"), this);
     loginButton_->setObjectName(QStringLiteral("loginButton"));
@@ -130,8 +107,8 @@ void LoginRootViewController::viewDidLoad() {
         resignFields();
     });
 
-    if (BusinessManager::hasSharedManager()) {
-        curloginAccount_ = BusinessManager::sharedManager().systemAccountManager().lastLoginSystemAccount();
+    if (BusinessManager* managers = businessManager()) {
+        curloginAccount_ = managers->systemAccountManager().lastLoginSystemAccount();
     }
     // A visitor's account id is no phone number: the field stays empty after a visitor's entry.
     const std::string lastNumber = curloginAccount_ ? curloginAccount_->accountName().value_or("") : "";
@@ -140,11 +117,10 @@ void LoginRootViewController::viewDidLoad() {
         pwdField_->setText(QString::fromStdString(curloginAccount_->password().value_or("")));
     }
 
-    NotificationCenter& center = defaultNotificationCenter();
-    loginObservation_ =
-        center.addObserver(AccountAnnouncements::kLogin.ui(), [this](const Notification& n) { onLoginRespone(n); });
-    registerObservation_ = center.addObserver(
-        AccountAnnouncements::kRegisterInfo.ui(), [this](const Notification& n) { onRegisterInfoWithtelRespone_UI(n); });
+    observe(AccountAnnouncements::kLogin, &LoginRootViewController::onLoginRespone);
+    // The registration opened from here asks; this screen logs in with what it registered.
+    observe(AccountAnnouncements::kRegisterInfo, &LoginRootViewController::onRegisterInfoWithtelRespone_UI,
+            Take::Everyone);
     if (h < kShortScreenHeight) {
         QInputMethod* input = QGuiApplication::inputMethod();
         connect(input, &QInputMethod::visibleChanged, this, [this, input] { keyboardWillShow(input->isVisible()); });
@@ -211,20 +187,19 @@ void LoginRootViewController::resignFields() {
 
 void LoginRootViewController::onLoginButtonClicked() {
     if (nameField_->text().isEmpty()) {
-        showLoginAlert(QStringLiteral("用户名不合法，请重新输入!"), QStringLiteral("确定"));
+        showMessage(QStringLiteral("用户名不合法，请重新输入!"));
         return;
     }
     if (pwdField_->text().isEmpty()) {
-        showLoginAlert(QStringLiteral("密码不合法，请重新输入!"), QStringLiteral("确认"));
+        showFormAlert(FormAlert{QStringLiteral("密码不合法，请重新输入!"), QStringLiteral("确认"), {}});
         return;
     }
     resignFields();
-    if (!BusinessManager::hasSharedManager()) {
-        return;
+    if (ask(AccountAnnouncements::kLogin, [&](BusinessManager& m) {
+            m.systemAccountManager().requestLoginWithTel(nameField_->text().toStdString(), pwdField_->text().toStdString());
+        })) {
+        uikit::ProgressOverlay::showOn(overlayHost());
     }
-    uikit::ProgressOverlay::showOn(overlayHost());
-    BusinessManager::sharedManager().systemAccountManager().requestLoginWithTel(nameField_->text().toStdString(),
-                                                                                pwdField_->text().toStdString());
 }
 
 void LoginRootViewController::onRegisterButtonClicked() { pushWithNavigationBar(new RegiterViewController); }
@@ -252,19 +227,20 @@ void LoginRootViewController::pushWithNavigationBar(uikit::ViewController* scree
 
 void LoginRootViewController::onLoginRespone(const Notification& notification) {
     // The reply of a login from before a sign-out does not answer the one this screen waits for.
-    if (BusinessManager::hasSharedManager() &&
-        !BusinessManager::sharedManager().systemAccountManager().loginStillCounts(notification.userInfo)) {
+    if (BusinessManager* managers = businessManager();
+        managers && !managers->systemAccountManager().loginStillCounts(notification.userInfo)) {
         return;
     }
     uikit::ProgressOverlay::hideFrom(overlayHost());
 }
 
 void LoginRootViewController::onRegisterInfoWithtelRespone_UI(const Notification& notification) {
-    if (loginText(notification.userInfo, "ResultCode") != "0" || loginText(notification.userInfo, "registerResult") != "0") {
+    const Dict reply = replyOf(notification);
+    if (!replySucceeded(reply, "registerResult")) {
         return;
     }
-    nameField_->setText(QString::fromStdString(loginText(notification.userInfo, "registerMobile")));
-    pwdField_->setText(QString::fromStdString(loginText(notification.userInfo, "userPassword")));
+    nameField_->setText(screenText(textForKey(reply, "registerMobile")));
+    pwdField_->setText(screenText(textForKey(reply, "userPassword")));
     // With the screen as the context, a screen gone before the delay drops the login.
     QTimer::singleShot(kAutomaticLoginDelayMs, this, &LoginRootViewController::onLoginButtonClicked);
 }

@@ -3,7 +3,6 @@
 #include <QRect>
 
 #include "Business/BusinessManager/SystemAccountManager.h"
-#include "Foundation/NotificationCenter.h"
 #include "ViewController/Base/BaseViewController.h"
 
 class QLabel;
@@ -65,8 +64,6 @@ private:
     QPushButton* registerButton_ = nullptr;
     QPushButton* visitorButton_ = nullptr;
     QPushButton* forgetButton_ = nullptr;
-    Observation loginObservation_;
-    Observation registerObservation_;
 };
 
 }  // namespace briarton

@@ -8,7 +8,6 @@
 #include "Business/Announcements/AccountAnnouncements.h"
 #include "Business/BusinessManager/SystemAccountManager.h"
 #include "Foundation/DictionaryExtra.h"
-#include "Platform/Qt/DefaultNotificationCenter.h"
 #include "Platform/Qt/UIKit/CheckBoxView.h"
 #include "Platform/Qt/UIKit/Label.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
@@ -35,14 +34,10 @@ void UserAuthenticationViewController::viewDidLoad() {
     tableView_->setWidget(new QWidget);
     showProgress(this);
     model_.descStr = kHint;
-    NotificationCenter& center = defaultNotificationCenter();
-    waysObservation_ = center.addObserver(AccountAnnouncements::kUserCheckedTypeList.ui(),
-                                          [this](const Notification& n) { onUserCheckedTypeListResponse_UI(n); });
-    bindingObservation_ = center.addObserver(AccountAnnouncements::kCheckedHouse.ui(),
-                                             [this](const Notification& n) { onCheckedHouseResponse_UI(n); });
-    if (SystemAccountManager* accounts = accountManager()) {
-        accounts->requestUserCheckedTypeListList();
-    }
+    observe(AccountAnnouncements::kUserCheckedTypeList, &UserAuthenticationViewController::onUserCheckedTypeListResponse_UI);
+    observe(AccountAnnouncements::kCheckedHouse, &UserAuthenticationViewController::onCheckedHouseResponse_UI);
+    ask(AccountAnnouncements::kUserCheckedTypeList,
+        [](BusinessManager& managers) { managers.systemAccountManager().requestUserCheckedTypeListList(); });
 }
 
 void UserAuthenticationViewController::resizeEvent(QResizeEvent* event) {
@@ -58,7 +53,7 @@ void UserAuthenticationViewController::resizeEvent(QResizeEvent* event) {
 void UserAuthenticationViewController::onUserCheckedTypeListResponse_UI(const Notification& notification) {
     hideProgress(this);
     const Dict reply = replyOf(notification);
-    if (textForKey(reply, "ResultCode") != "0") {
+    if (!replySucceeded(reply)) {
         return;
     }
     model_.setWays(reply.value("objectArray", Dict::array()));
@@ -155,7 +150,8 @@ int UserAuthenticationViewController::addNoteBox(QWidget* form, int y, int w) {
     QFont font = uikit::systemFontOfSize(13);
     font.setBold(true);
     noteView_->setFont(font);
-    noteView_->setStyleSheet(QStringLiteral("QPlainTextEdit { color: rgba(83, 83, 83, 178); background: white; }"));
+    noteView_->setStyleSheet(
+        QStringLiteral("QPlainTextEdit { color: %1; background: white; }").arg(css(kFaintDarkTextColor)));
     noteView_->setPlainText(model_.shownNote());
     noteView_->installEventFilter(this);
     noteView_->show();
@@ -221,13 +217,13 @@ void UserAuthenticationViewController::switchWay(int which) {
 void UserAuthenticationViewController::openBuildingSearch() {
     setFocus();
     uikit::NavigationController* navigation = navigationController();
-    SystemAccountManager* accounts = accountManager();
-    if (!navigation || !accounts) {
+    BusinessManager* managers = businessManager();
+    if (!navigation || !managers) {
         return;
     }
     auto* buildings = new SelectBuildingAreaViewController;
     Dict community = Dict::object();
-    if (const auto id = accounts->curLoginCommunityID()) {
+    if (const auto id = managers->systemAccountManager().curLoginCommunityID()) {
         community["id"] = *id;
     }
     buildings->setCommunityInfo(community);
@@ -318,12 +314,13 @@ void UserAuthenticationViewController::qrcodeCallBack(const Dict& records) {
 }
 
 void UserAuthenticationViewController::send(const BindingFormModel::Submission& submission) {
-    SystemAccountManager* accounts = accountManager();
-    if (!accounts) {
+    if (!businessManager()) {
         return;
     }
     showProgress(this);
-    accounts->requestuserCheckedHouse(submission.binding, submission.dic);
+    ask(AccountAnnouncements::kCheckedHouse, [&submission](BusinessManager& managers) {
+        managers.systemAccountManager().requestuserCheckedHouse(submission.binding, submission.dic);
+    });
 }
 
 void UserAuthenticationViewController::onCheckedHouseResponse_UI(const Notification& notification) {
@@ -334,7 +331,7 @@ void UserAuthenticationViewController::onCheckedHouseResponse_UI(const Notificat
         return;
     }
     // The new user type takes effect with the next login.
-    logInAgainWithSessionAccount();
+    ask([](BusinessManager& managers) { logInAgainWithSessionAccount(managers); });
     showMessage(model_.currentCode() == "02" ? QStringLiteral("提交成功，等待审核") : QStringLiteral("身份验证成功"));
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Foundation/NotificationCenter.h"
 #include "ViewController/Account/BindingFormModel.h"
 #include "ViewController/Account/QRcodeViewController.h"
 #include "ViewController/Base/BaseViewController.h"
@@ -71,8 +70,6 @@ private:
     QScrollArea* tableView_ = nullptr;
     QLineEdit* field_ = nullptr;
     QPlainTextEdit* noteView_ = nullptr;
-    Observation waysObservation_;
-    Observation bindingObservation_;
 };
 
 }  // namespace briarton
