@@ -323,8 +323,7 @@ TEST_F(HomeTab, TheOwnerPagesThroughTheCommunityNewsChoosesACategoryAndOpensAnAr
     // A dictionary reply reloads the chosen category's first page only when the dictionary is new.
     const std::size_t beforeDictionary = server.countOf(kListPath);
     for (const char* isNew : {"0", "1"}) {
-        defaultNotificationCenter().post(ConfigAnnouncements::kDictionary.ui(),
-                                         makeUserInfo(Dict{{"ResultCode", "0"}, {"isNew", isNew}}));
+        answerLatest(list->replies(), ConfigAnnouncements::kDictionary, Dict{{"ResultCode", "0"}, {"isNew", isNew}});
     }
     const std::shared_ptr<Dict> shown = list->objectArray()[0];
     ASSERT_TRUE(pumpUntil([&] { return list->objectArray()[0] != shown; })) << "page 1 again";

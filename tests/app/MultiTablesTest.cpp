@@ -229,20 +229,27 @@ TEST_F(DictionaryPicker, ChildListsDecideWhereATapLeads) {
     EXPECT_EQ(form->picked[0].value("code", ""), "2");
 }
 
-TEST_F(DictionaryPicker, OnlyANewerDictionaryOfAnyTypeMakesItReadItsOwnAgain) {
+TEST_F(DictionaryPicker, OnlyANewerDictionaryAnsweringItsOwnRequestMakesItReadItsOwnAgain) {
     store("T1", R"({"data": {"newDataList": [{"code": "1", "value": "一"}]}})");
     open("T1", 1);
     store("T1", R"({"data": {"newDataList": [{"code": "1", "value": "一"}, {"code": "2", "value": "二"}]}})");
     struct Case {
         const char* name;
+        bool itsOwn;  // the reply to the picker's request, or one another screen asked for
         Dict reply;
         size_t entries;
     };
-    for (const Case& c : {Case{"failed", {{"ResultCode", "10004"}, {"isNew", "1"}}, 1},
-                          Case{"current", {{"ResultCode", "0"}, {"isNew", "0"}}, 1},
-                          Case{"newer, another type", {{"ResultCode", "0"}, {"isNew", "1"}, {"dataType", "10001"}}, 2}}) {
+    for (const Case& c : {Case{"failed", true, {{"ResultCode", "10004"}, {"isNew", "1"}}, 1},
+                          Case{"current", true, {{"ResultCode", "0"}, {"isNew", "0"}}, 1},
+                          Case{"newer, asked by another screen", false, {{"ResultCode", "0"}, {"isNew", "1"}}, 1},
+                          Case{"newer", true, {{"ResultCode", "0"}, {"isNew", "1"}, {"dataType", "T1"}}, 2}}) {
         SCOPED_TRACE(c.name);
-        defaultNotificationCenter().post(ConfigAnnouncements::kDictionary.ui(), std::make_shared<const Dict>(c.reply));
+        if (c.itsOwn) {
+            answerLatest(picker->replies(), ConfigAnnouncements::kDictionary, c.reply);
+        } else {
+            defaultNotificationCenter().post(ConfigAnnouncements::kDictionary.ui(), std::make_shared<const Dict>(c.reply));
+            pumpPending();
+        }
         EXPECT_EQ(picker->objectArray().size(), c.entries);
         EXPECT_EQ(level(0)->numberOfRowsInSection(0), int(c.entries));
     }

@@ -10,17 +10,17 @@
 #include <gtest/gtest.h>
 
 #include "Foundation/Notification.h"
-#include "Platform/Qt/DefaultNotificationCenter.h"
 #include "Platform/Qt/UIKit/Label.h"
 #include "Platform/Qt/UIKit/TableView.h"
 #include "ViewController/CommonView/StoredRowsList.h"
+#include "app/BusinessScreenTest.h"
 #include "app/ScreenTestSupport.h"
 
 namespace briarton::test {
 namespace {
 
-constexpr const char* kListReply = "stored rows test: list reply";
-constexpr const char* kMoreReply = "stored rows test: next-page reply";
+constexpr Announcement kListReply("stored rows test: list reply");
+constexpr Announcement kMoreReply("stored rows test: next-page reply");
 
 // A list screen over a manager that stores rows: what the manager holds, what the list shows and
 // which requests it made.
@@ -31,7 +31,9 @@ struct StoredListScreen : uikit::TableViewDataSource, uikit::TableViewDelegate {
         table.setLoadMoreEnabled(true);
         table.setDataSource(this);
         table.setDelegate(this);
-        const auto ask = [this](const char* request) { return [this, request] { asked.emplace_back(request); }; };
+        const auto ask = [this](const char* request) {
+            return [this, request](BusinessManager&) { asked.emplace_back(request); };
+        };
         list = std::make_unique<StoredRowsList>(
             &table, StoredRowsList::Requests{ask("first"), ask("refresh"), ask("next")},
             StoredRowsList::Rows{[this] { shown = stored; }, [this] { return static_cast<std::size_t>(shown); }},
@@ -58,11 +60,15 @@ struct StoredListScreen : uikit::TableViewDataSource, uikit::TableViewDelegate {
     std::unique_ptr<StoredRowsList> list;
 };
 
-void postReply(const char* name, const char* resultCode) {
-    defaultNotificationCenter().post(name, makeUserInfo(Dict{{"ResultCode", resultCode}}));
+// The manager's reply to the list's latest request of that announcement.
+void postReply(const StoredListScreen& screen, const Announcement& announcement, const char* resultCode) {
+    answerLatest(screen.list->replies(), announcement, Dict{{"ResultCode", resultCode}});
 }
 
-TEST(StoredRowsList, ShowsStoredRowsAndAsksForTheFirstPageOnlyWhenThereAreNone) {
+// The lists ask through the installed managers.
+class StoredRowsListTest : public BusinessScreenTest {};
+
+TEST_F(StoredRowsListTest, ShowsStoredRowsAndAsksForTheFirstPageOnlyWhenThereAreNone) {
     for (const int stored : {0, 30}) {
         StoredListScreen screen(stored);
         EXPECT_EQ(screen.table.numberOfRowsInSection(0), stored);
@@ -71,7 +77,7 @@ TEST(StoredRowsList, ShowsStoredRowsAndAsksForTheFirstPageOnlyWhenThereAreNone) 
     }
 }
 
-TEST(StoredRowsList, AListReplyEndsThePullAndOnlyASuccessfulOneRereadsTheRows) {
+TEST_F(StoredRowsListTest, AListReplyEndsThePullAndOnlyASuccessfulOneRereadsTheRows) {
     const struct {
         const char* name;
         const char* resultCode;
@@ -83,14 +89,14 @@ TEST(StoredRowsList, AListReplyEndsThePullAndOnlyASuccessfulOneRereadsTheRows) {
         EXPECT_EQ(screen.asked, std::vector<std::string>{"refresh"}) << c.name;
         EXPECT_TRUE(screen.list->isRequestNewNews()) << c.name;
         screen.stored = 35;
-        postReply(kListReply, c.resultCode);
+        postReply(screen, kListReply, c.resultCode);
         EXPECT_FALSE(screen.table.isRefreshing()) << c.name;
         EXPECT_FALSE(screen.list->isRequestNewNews()) << c.name;
         EXPECT_EQ(screen.table.numberOfRowsInSection(0), c.shownAfter) << c.name;
     }
 }
 
-TEST(StoredRowsList, TheEndOfTheListAsksForOneNextPageUntilItsReplyWhateverItSays) {
+TEST_F(StoredRowsListTest, TheEndOfTheListAsksForOneNextPageUntilItsReplyWhateverItSays) {
     for (const char* resultCode : {"0", "1"}) {
         StoredListScreen screen(30);
         screen.scrollToEnd();
@@ -98,7 +104,7 @@ TEST(StoredRowsList, TheEndOfTheListAsksForOneNextPageUntilItsReplyWhateverItSay
         screen.list->reachEnd();
         EXPECT_EQ(screen.asked, std::vector<std::string>{"next"}) << "one request at a time";
         screen.stored = 40;
-        postReply(kMoreReply, resultCode);
+        postReply(screen, kMoreReply, resultCode);
         EXPECT_FALSE(screen.table.isLoadingMore()) << resultCode;
         EXPECT_FALSE(screen.list->isLoadingHistory()) << resultCode;
         EXPECT_EQ(screen.shown, resultCode == std::string("0") ? 40 : 30);
@@ -107,7 +113,7 @@ TEST(StoredRowsList, TheEndOfTheListAsksForOneNextPageUntilItsReplyWhateverItSay
     }
 }
 
-TEST(StoredRowsList, AnEmptyListEndsTheLoadWithoutAsking) {
+TEST_F(StoredRowsListTest, AnEmptyListEndsTheLoadWithoutAsking) {
     StoredListScreen screen(0);
     screen.list->reachEnd();
     EXPECT_TRUE(screen.asked.empty());

@@ -64,4 +64,8 @@ inline QString css(const QColor& color) {
 // Account.
 inline const QColor kScannerDimmingColor(0, 0, 0, 128);  // around the invitation scanner's frame
 
+// CommonView.
+inline const QColor kPageIndicatorColor(255, 255, 255, 110);  // the dots of the pages not shown
+inline const QColor kTitlePlateColor(255, 255, 255, 230);     // behind the big image's title
+
 }  // namespace briarton

@@ -8,6 +8,7 @@
 
 #include "Platform/Qt/UIKit/ActivityIndicatorView.h"
 #include "Platform/Qt/UIKit/Label.h"
+#include "ViewController/Base/Palette.h"
 
 namespace briarton {
 
@@ -107,7 +108,7 @@ void AutoDismissView::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath box;
     box.addRoundedRect(QRectF(rect()), 5, 5);
-    painter.fillPath(box, QColor(0, 0, 0, 204));
+    painter.fillPath(box, kToastColor);
 }
 
 }  // namespace briarton

@@ -1,4 +1,5 @@
 #include "ViewController/CommonView/CMTSearchBar.h"
+#include "ViewController/Base/Palette.h"
 
 #include <QEvent>
 #include <QLineEdit>
@@ -24,14 +25,14 @@ CMTSearchBar::CMTSearchBar(QWidget* parent)
     QFont font;
     font.setPixelSize(14);
     field_->setFont(font);
-    field_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: rgb(51, 51, 51); }"));
+    field_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: %1; }").arg(css(kInputTextColor)));
     field_->installEventFilter(this);
     connect(field_, &QLineEdit::textEdited, this, &CMTSearchBar::textDidChange);
     connect(field_, &QLineEdit::returnPressed, this, &CMTSearchBar::searchButtonClicked);
 
     cancelButton_->setObjectName(QStringLiteral("searchCancelButton"));
     cancelButton_->setFlat(true);
-    cancelButton_->setStyleSheet(QStringLiteral("QPushButton { color: rgb(231, 85, 25); border: none; }"));
+    cancelButton_->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; }").arg(css(kCancelTextColor)));
     cancelButton_->hide();
     connect(cancelButton_, &QPushButton::clicked, this, &CMTSearchBar::cancelButtonClicked);
     setFixedHeight(44);

@@ -5,6 +5,7 @@
 
 #include "Foundation/Log.h"
 #include "Platform/Qt/UIKit/Label.h"
+#include "ViewController/Base/Palette.h"
 
 namespace briarton {
 
@@ -23,9 +24,10 @@ CommonPickerView::CommonPickerView(QWidget* parent)
     pickerView_->setStyleSheet(QStringLiteral(
         "QListView { background: white; color: black; }"
         "QListView::item { height: %1px; }"
-        "QListView::item:selected { background: rgb(232, 232, 237); color: black;"
-        " border-top: 1px solid rgb(200, 199, 204); border-bottom: 1px solid rgb(200, 199, 204); }")
-                                   .arg(kRowHeight));
+        "QListView::item:selected { background: %2; color: black;"
+        " border-top: 1px solid %3; border-bottom: 1px solid %3; }")
+                                   .arg(kRowHeight)
+                                   .arg(css(kPickerSelectionColor), css(kPickerRuleColor)));
     setPicker(pickerView_);
     setFocusProxy(pickerView_);
     connect(pickerView_->selectionModel(), &QItemSelectionModel::currentChanged, this,

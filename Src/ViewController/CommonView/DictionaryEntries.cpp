@@ -2,6 +2,7 @@
 
 #include "Business/BusinessManager.h"
 #include "Business/BusinessManager/SystemConfigManager.h"
+#include "ViewController/Base/ReplyDesk.h"
 #include "ViewController/Base/StoredReplyText.h"
 
 namespace briarton {
@@ -11,10 +12,11 @@ std::optional<Dict> dictionaryEntriesInReplyText(const std::string& text) {
 }
 
 std::optional<Dict> storedDictionaryEntries(const std::optional<std::string>& type) {
-    if (!type || !BusinessManager::hasSharedManager()) {
+    BusinessManager* managers = businessManager();
+    if (!type || !managers) {
         return std::nullopt;
     }
-    const auto row = BusinessManager::sharedManager().systemConfigManager().systemConfigWithKey(*type);
+    const auto row = managers->systemConfigManager().systemConfigWithKey(*type);
     if (!row || !row->value()) {
         return std::nullopt;
     }

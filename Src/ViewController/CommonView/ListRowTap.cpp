@@ -3,6 +3,7 @@
 #include "Business/BusinessManager.h"
 #include "Business/BusinessManager/SystemAccountManager.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
+#include "ViewController/Base/ReplyDesk.h"
 
 namespace briarton {
 
@@ -16,9 +17,8 @@ uikit::NavigationController* navigationForRowTap(const uikit::ViewController& li
 }
 
 std::string currentLoginToken() {
-    return BusinessManager::hasSharedManager()
-               ? BusinessManager::sharedManager().systemAccountManager().curLoginAccountToken()
-               : std::string();
+    BusinessManager* managers = businessManager();
+    return managers ? managers->systemAccountManager().curLoginAccountToken() : std::string();
 }
 
 }  // namespace briarton

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 
 #include "Platform/Qt/UIKit/ViewAnimation.h"
+#include "ViewController/Base/Palette.h"
 
 namespace briarton {
 
@@ -21,7 +22,7 @@ constexpr int kPanSlop = 10;
 
 void giveShadow(QWidget* view) {
     auto* shadow = new QGraphicsDropShadowEffect(view);
-    shadow->setColor(QColor(0, 0, 0, 102));
+    shadow->setColor(kShadowColor);
     shadow->setOffset(-2, 0);
     shadow->setBlurRadius(10);
     view->setGraphicsEffect(shadow);

@@ -4,16 +4,14 @@
 #include "Business/BusinessManager.h"
 #include "Business/BusinessManager/SystemConfigManager.h"
 #include "Foundation/DictionaryExtra.h"
-#include "Platform/Qt/DefaultNotificationCenter.h"
 #include "Platform/Qt/UIKit/Label.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
+#include "ViewController/Base/ScreenText.h"
 #include "ViewController/CommonView/DictionaryEntries.h"
 
 namespace briarton {
 
 namespace {
-
-constexpr const char* kDictionaryResponseUI = ConfigAnnouncements::kDictionary.ui();
 
 // The next level of an entry: its childList when that is a list.
 const Dict* childListOf(const Dict& entry) {
@@ -33,11 +31,9 @@ void MultiTablesViewController::viewDidLoad() {
     multiTablesView_ = addMultiTablesView(this, this, this);
 
     readStoredEntries();
-    if (BusinessManager::hasSharedManager()) {
-        BusinessManager::sharedManager().systemConfigManager().requestDictionaryWithType(dicType_);
-    }
-    dictionaryObservation_ = defaultNotificationCenter().addObserver(
-        kDictionaryResponseUI, [this](const Notification& n) { onRequestDictionaryResponse_UI(n); });
+    observe(ConfigAnnouncements::kDictionary, &MultiTablesViewController::onRequestDictionaryResponse_UI);
+    ask(ConfigAnnouncements::kDictionary,
+        [this](BusinessManager& managers) { managers.systemConfigManager().requestDictionaryWithType(dicType_); });
     multiTablesView_->reloadData();
 }
 
@@ -56,9 +52,9 @@ void MultiTablesViewController::readStoredEntries() {
 }
 
 void MultiTablesViewController::onRequestDictionaryResponse_UI(const Notification& notification) {
-    const Dict reply = notification.userInfo ? *notification.userInfo : Dict::object();
-    // Every newer dictionary, whatever its type, makes the picker read its own type again.
-    if (textForKey(reply, "ResultCode") != "0" || textForKey(reply, "isNew") != "1") {
+    const Dict reply = replyOf(notification);
+    // A newer copy of the picker's dictionary has been stored.
+    if (!replySucceeded(reply) || textForKey(reply, "isNew") != "1") {
         return;
     }
     readStoredEntries();

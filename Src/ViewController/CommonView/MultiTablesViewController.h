@@ -4,7 +4,6 @@
 #include <string>
 
 #include "Foundation/Dict.h"
-#include "Foundation/NotificationCenter.h"
 #include "Platform/Qt/UIKit/WeakDelegate.h"
 #include "ViewController/Base/BaseViewController.h"
 #include "ViewController/CommonView/MultiTablesView.h"
@@ -73,7 +72,6 @@ private:
     Dict objectArray3_ = Dict::array();
     Dict objectArray4_ = Dict::array();
     MultiTablesView* multiTablesView_ = nullptr;
-    Observation dictionaryObservation_;
 };
 
 }  // namespace briarton

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "Foundation/Dict.h"
 
@@ -23,6 +24,9 @@ public:
     std::optional<std::string> startLoadingMore();
     // A next-page reply: on success its rows are appended; the load ends in every case.
     void onNextPage(const Dict& reply);
+    // Ends the outstanding load, whose reply will not be taken (a new first page was asked); true
+    // when there was one.
+    bool forgetLoadingMore() { return std::exchange(isLoadingHistory_, false); }
 
     const Dict& objectArray() const { return objectArray_; }
     const std::string& pageIndex() const { return pageIndex_; }

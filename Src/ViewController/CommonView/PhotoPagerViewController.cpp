@@ -12,6 +12,7 @@
 #include "Platform/Qt/UIKit/ViewTag.h"
 #include "Platform/Qt/UIKit/Window.h"
 #include "ViewController/CommonView/ScrollPhotoView.h"
+#include "ViewController/Base/Palette.h"
 
 namespace briarton {
 
@@ -98,7 +99,7 @@ void PhotoPagerViewController::loadView() {
     pageLabel_->setGeometry(0, height() - 30, width(), 15);
     pageLabel_->setFont(uikit::systemFontOfSize(15));
     pageLabel_->setAlignment(Qt::AlignCenter);
-    pageLabel_->setStyleSheet(QStringLiteral("color: rgb(141, 141, 141); background: transparent;"));
+    pageLabel_->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(css(kPageNumberColor)));
     pageLabel_->setHidden(pageCount() == 1);
     updatePageLabel();
 }

@@ -6,6 +6,7 @@
 
 #include "Platform/Qt/UIKit/Label.h"
 #include "Platform/Qt/UIKit/ViewTag.h"
+#include "ViewController/Base/Palette.h"
 
 namespace briarton {
 
@@ -18,8 +19,9 @@ QPushButton* barButton(const QString& title, QWidget* parent) {
     button->setFont(font);
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton { color: rgb(250, 250, 250); border: none; padding: 0 12px; }"
-                                         "QPushButton:pressed { color: rgb(160, 160, 160); }"));
+    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; padding: 0 12px; }"
+                                         "QPushButton:pressed { color: %2; }")
+                              .arg(css(screenGrey(250)), css(screenGrey(160))));
     return button;
 }
 

@@ -9,6 +9,7 @@
 
 #include "Platform/Qt/UIKit/Label.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
+#include "ViewController/Base/Palette.h"
 
 namespace briarton {
 
@@ -49,7 +50,7 @@ void QRcodeHintViewController::viewDidLoad() {
     heading->setObjectName(QStringLiteral("lbHeading"));
     heading->setFont(uikit::systemFontOfSize(15));
     heading->setAlignment(Qt::AlignCenter);
-    heading->setStyleSheet(QStringLiteral("color: rgb(53, 50, 53); background: transparent;"));
+    heading->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(css(kHeadingTextColor)));
 
     descLabel_ = new QTextEdit(content);
     descLabel_->setObjectName(QStringLiteral("lbDesc"));
@@ -63,7 +64,7 @@ void QRcodeHintViewController::viewDidLoad() {
     QFont font(QStringLiteral("Helvetica"));
     font.setPixelSize(13);
     descLabel_->setFont(font);
-    descLabel_->setStyleSheet(QStringLiteral("color: rgb(83, 83, 83); background: transparent;"));
+    descLabel_->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(css(kDarkTextColor)));
     descLabel_->document()->setDocumentMargin(0);
     descLabel_->setPlainText(descStr_);
     layoutText();

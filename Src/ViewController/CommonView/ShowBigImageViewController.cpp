@@ -16,6 +16,7 @@
 #include "Platform/Qt/UIKit/Window.h"
 #include "Platform/Qt/UIKit/ZoomingScrollView.h"
 #include "ViewController/CommonView/ScrollPhotoView.h"
+#include "ViewController/Base/Palette.h"
 
 namespace briarton {
 
@@ -67,8 +68,8 @@ void ShowBigImageViewController::viewDidLoad() {
     title->setFont(bold);
     title->setAlignment(Qt::AlignCenter);
     // The green title on a light plate: straight on the bar's orange it would hardly read.
-    title->setStyleSheet(QStringLiteral("color: %1; background: rgba(255, 255, 255, 230); border-radius: 6px;")
-                             .arg(uikit::colorWithHexColor("0x2c7431").name()));
+    title->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 6px;")
+                             .arg(uikit::colorWithHexColor("0x2c7431").name(), css(kTitlePlateColor)));
     navigationItem()->setTitleView(title);
 
     auto* back = new uikit::ImageButton;
@@ -77,7 +78,7 @@ void ShowBigImageViewController::viewDidLoad() {
     back->setBackgroundImage(uikit::imageNamed(QStringLiteral("common_nav_btn_back")));
     back->setBackgroundImage(uikit::imageNamed(QStringLiteral("common_nav_btn_back_pre")), uikit::ControlStateHighlighted);
     back->setText(QStringLiteral("返回"));
-    back->setTitleColor(QColor(128, 128, 128));
+    back->setTitleColor(screenGrey(128));
     connect(back, &QAbstractButton::clicked, this, &ShowBigImageViewController::onBackButtonClicked);
     navigationItem()->setLeftView(back);
 

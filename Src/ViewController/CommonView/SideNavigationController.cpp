@@ -8,7 +8,6 @@
 #include <QGraphicsDropShadowEffect>
 #include <QMouseEvent>
 
-#include "Platform/Qt/DefaultNotificationCenter.h"
 #include "Platform/Qt/UIKit/ViewAnimation.h"
 
 namespace briarton {
@@ -26,11 +25,8 @@ std::map<std::string, QPointer<uikit::ViewController>>& handles() {
 
 SideNavigationController::SideNavigationController(QWidget* parent) : ViewController(parent) {
     setObjectName(QStringLiteral("SideNavigationController"));
-    NotificationCenter& center = defaultNotificationCenter();
-    toggleObservation_ = center.addObserver(kToggleSideNavMenuBar, [this](const Notification&) {
-        toggleSidebar(!sidebarShowing_, kToggleDuration);
-    });
-    showContentObservation_ = center.addObserver(kShowContentViewController, [this](const Notification& notification) {
+    shell_.listen(kToggleSideNavMenuBar, [this](const Notification&) { toggleSidebar(!sidebarShowing_, kToggleDuration); });
+    shell_.listen(kShowContentViewController, [this](const Notification& notification) {
         if (!notification.userInfo || !notification.userInfo->is_object()) {
             return;
         }

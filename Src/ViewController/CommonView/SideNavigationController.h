@@ -7,8 +7,8 @@
 #include <QElapsedTimer>
 #include <QPointer>
 
-#include "Foundation/NotificationCenter.h"
 #include "Platform/Qt/UIKit/ViewController.h"
+#include "ViewController/Base/ReplyDesk.h"
 
 namespace briarton {
 
@@ -99,8 +99,8 @@ private:
     double velocity_ = 0;
     QElapsedTimer lastMove_;
 
-    Observation toggleObservation_;
-    Observation showContentObservation_;
+    // The shell's own notifications, whoever posts them.
+    ReplyDesk shell_;
 };
 
 }  // namespace briarton

@@ -9,6 +9,7 @@
 #include "Platform/Qt/UIKit/ImageButton.h"
 #include "Platform/Qt/UIKit/Label.h"
 #include "Platform/Qt/UIKit/ViewTag.h"
+#include "ViewController/Base/Palette.h"
 
 namespace briarton {
 
@@ -113,7 +114,7 @@ SquaredMenuItemView* SquaredMenuItemView::initForDeleteWithIconImage(const QPixm
 
 SquaredMenuItemView* SquaredMenuItemView::initForRedPointWithIconImage(const QPixmap& icon, const QString& title,
                                                                        int tag, QWidget* parent) {
-    return iconItem(Kind::RedPoint, icon, title, tag, QColor(112, 112, 112), parent);
+    return iconItem(Kind::RedPoint, icon, title, tag, kMutedTextColor, parent);
 }
 
 SquaredMenuItemView* SquaredMenuItemView::initWithIconImage(const QPixmap& icon, const QPixmap& selectedIcon,

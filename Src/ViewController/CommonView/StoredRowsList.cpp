@@ -1,32 +1,31 @@
 #include "ViewController/CommonView/StoredRowsList.h"
 
 #include "Foundation/DictionaryExtra.h"
-#include "Platform/Qt/DefaultNotificationCenter.h"
 #include "Platform/Qt/UIKit/TableView.h"
 #include "ViewController/Base/ScreenText.h"
 
 namespace briarton {
 
-namespace {
+StoredRowsList::StoredRowsList(uikit::TableView* tableView, Requests requests, Rows rows,
+                               const Announcement& listReply, const Announcement& moreReply)
+    : tableView_(tableView),
+      requests_(std::move(requests)),
+      rows_(std::move(rows)),
+      listReply_(listReply),
+      moreReply_(moreReply) {
+    reload();
+    replies_.listen(listReply_, [this](const Notification& n) { onListReply(n); });
+    replies_.listen(moreReply_, [this](const Notification& n) { onMoreReply(n); });
+}
 
-void ask(const std::function<void()>& request) {
+void StoredRowsList::requestNewer() {
+    const auto& request = rows_.count() == 0 ? requests_.firstPage : requests_.refresh;
+    // The rows are read from the store whichever page answers, so a next page still on its way is
+    // still taken (and ends its load).
     if (request) {
-        request();
+        replies_.ask(listReply_, request);
     }
 }
-
-}  // namespace
-
-StoredRowsList::StoredRowsList(uikit::TableView* tableView, Requests requests, Rows rows, const char* listReply,
-                               const char* moreReply)
-    : tableView_(tableView), requests_(std::move(requests)), rows_(std::move(rows)) {
-    reload();
-    NotificationCenter& center = defaultNotificationCenter();
-    listObservation_ = center.addObserver(listReply, [this](const Notification& n) { onListReply(n); });
-    moreObservation_ = center.addObserver(moreReply, [this](const Notification& n) { onMoreReply(n); });
-}
-
-void StoredRowsList::requestNewer() { ask(rows_.count() == 0 ? requests_.firstPage : requests_.refresh); }
 
 void StoredRowsList::willAppear() { requestNewer(); }
 
@@ -43,8 +42,10 @@ void StoredRowsList::reachEnd() {
         tableView_->endLoadingMore();
         return;
     }
-    isLoadingHistory_ = true;
-    requests_.nextPage();
+    isLoadingHistory_ = replies_.ask(moreReply_, requests_.nextPage);
+    if (!isLoadingHistory_) {
+        tableView_->endLoadingMore();
+    }
 }
 
 void StoredRowsList::reload() {

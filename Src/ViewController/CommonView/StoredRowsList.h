@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "Business/BusinessManager.h"
-#include "Foundation/NotificationCenter.h"
+#include "ViewController/Base/ReplyDesk.h"
 
 namespace briarton {
 
@@ -16,28 +16,24 @@ class TableView;
 // appearing and pulling ask for newer rows (a refresh while rows show, else the first page); the
 // end of the list asks for the next page, once, until its reply; a successful reply of either kind
 // has the screen read its stored rows again and redraw. A pull ends with the next list reply, a
-// load at the end with its own reply, whatever they say. The screen keeps its rows and cells.
+// load at the end with its own reply, whatever they say. Only the replies to the list's own latest
+// requests are taken. The screen keeps its rows and cells.
 class StoredRowsList {
 public:
-    // The manager's three list requests; a missing one is not asked (no manager yet).
+    // The manager's three list requests; a missing one is not asked.
     struct Requests {
-        std::function<void()> firstPage;
-        std::function<void()> refresh;
-        std::function<void()> nextPage;
+        std::function<void(BusinessManager&)> firstPage;
+        std::function<void(BusinessManager&)> refresh;
+        std::function<void(BusinessManager&)> nextPage;
 
-        // The three requests of one of the business layer's managers, asked of the shared one at
-        // the moment of asking.
+        // The three requests of one of the business layer's managers.
         template <class Manager>
         static Requests of(Manager& (BusinessManager::*manager)() const, void (Manager::*firstPage)(),
                            void (Manager::*refresh)(), void (Manager::*nextPage)()) {
-            const auto ask = [manager](void (Manager::*request)()) {
-                return [manager, request] {
-                    if (BusinessManager::hasSharedManager()) {
-                        ((BusinessManager::sharedManager().*manager)().*request)();
-                    }
-                };
+            const auto call = [manager](void (Manager::*request)()) {
+                return [manager, request](BusinessManager& managers) { ((managers.*manager)().*request)(); };
             };
-            return {ask(firstPage), ask(refresh), ask(nextPage)};
+            return {call(firstPage), call(refresh), call(nextPage)};
         }
     };
     // What the screen does with its stored rows: read them again, and count those it shows.
@@ -46,10 +42,9 @@ public:
         std::function<std::size_t()> count;
     };
 
-    // Shows the stored rows at once and observes the list and next-page replies (their _UI names)
-    // for as long as it lives.
-    StoredRowsList(uikit::TableView* tableView, Requests requests, Rows rows, const char* listReply,
-                   const char* moreReply);
+    // Shows the stored rows at once and hears the list and next-page replies for as long as it lives.
+    StoredRowsList(uikit::TableView* tableView, Requests requests, Rows rows, const Announcement& listReply,
+                   const Announcement& moreReply);
 
     // The screen came into view.
     void willAppear();
@@ -60,6 +55,7 @@ public:
 
     bool isRequestNewNews() const { return isRequestNewNews_; }
     bool isLoadingHistory() const { return isLoadingHistory_; }
+    const ReplyDesk& replies() const { return replies_; }
 
 private:
     void requestNewer();
@@ -72,8 +68,9 @@ private:
     Rows rows_;
     bool isRequestNewNews_ = false;
     bool isLoadingHistory_ = false;
-    Observation listObservation_;
-    Observation moreObservation_;
+    const Announcement& listReply_;
+    const Announcement& moreReply_;
+    ReplyDesk replies_;
 };
 
 }  // namespace briarton

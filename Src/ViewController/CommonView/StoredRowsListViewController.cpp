@@ -19,8 +19,8 @@ uikit::TableView* StoredRowsListViewController::addListTable() {
     return tableView_;
 }
 
-void StoredRowsListViewController::startList(StoredRowsList::Requests requests, const char* listReply,
-                                             const char* moreReply) {
+void StoredRowsListViewController::startList(StoredRowsList::Requests requests, const Announcement& listReply,
+                                             const Announcement& moreReply) {
     list_ = std::make_unique<StoredRowsList>(
         tableView_, std::move(requests),
         StoredRowsList::Rows{[this] { readRows(); },

@@ -22,6 +22,7 @@ public:
     uikit::TableView* tableView() const { return tableView_; }
     bool isRequestNewNews() const { return list_ && list_->isRequestNewNews(); }
     bool isLoadingHistory() const { return list_ && list_->isLoadingHistory(); }
+    const StoredRowsList& list() const { return *list_; }
 
     void tableViewDidTriggerRefresh(uikit::TableView* tableView) override;
     void tableViewDidTriggerLoadMore(uikit::TableView* tableView) override;
@@ -32,9 +33,8 @@ protected:
     // The table, without separators, this screen its data source and delegate; the screen sets
     // the rest of its look before startList().
     uikit::TableView* addListTable();
-    // Shows the stored rows at once and follows the manager's list and next-page replies (their
-    // _UI names) from now on.
-    void startList(StoredRowsList::Requests requests, const char* listReply, const char* moreReply);
+    // Shows the stored rows at once and follows the manager's list and next-page replies from now on.
+    void startList(StoredRowsList::Requests requests, const Announcement& listReply, const Announcement& moreReply);
     // Reads the stored rows again; the table is redrawn right after.
     virtual void readRows() = 0;
 

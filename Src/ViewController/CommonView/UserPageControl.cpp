@@ -1,4 +1,5 @@
 #include "ViewController/CommonView/UserPageControl.h"
+#include "ViewController/Base/Palette.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -11,7 +12,7 @@ UserPageControl::UserPageControl(QWidget* parent) : uikit::PageControl(parent) {
     setFocusPolicy(Qt::TabFocus);
     // The platform's own dots: white, the others pale, over a picture.
     setCurrentPageIndicatorTintColor(Qt::white);
-    setPageIndicatorTintColor(QColor(255, 255, 255, 110));
+    setPageIndicatorTintColor(kPageIndicatorColor);
 }
 
 UserPageControl::~UserPageControl() {

@@ -15,9 +15,10 @@
 #include "Business/Image/Picture.h"
 #include "Foundation/Base64.h"
 #include "Foundation/DictionaryExtra.h"
-#include "Platform/Qt/DefaultNotificationCenter.h"
 #include "Platform/Qt/UIKit/AlertView.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
+#include "ViewController/Base/ScreenText.h"
+#include "ViewController/Base/ScreenViews.h"
 #include "ViewController/CommonView/PhotoIntake.h"
 #include "ViewController/CommonView/WebBridge/BridgeRequests.h"
 #include "ViewController/CommonView/WebBridge/PageScript.h"
@@ -27,7 +28,6 @@
 #include "ViewController/CommonView/WebPageSource.h"
 #include "ViewController/CommonView/WebPageView.h"
 #include "Platform/Qt/PictureImage.h"
-#include "ViewController/Account/AccountScreenSupport.h"
 
 namespace briarton {
 
@@ -80,10 +80,10 @@ void WebViewController::viewWillAppear(bool animated) {
     }
     if (!observing_) {
         observing_ = true;
-        NotificationCenter& center = defaultNotificationCenter();
-        uploadObservation_ = center.addObserver(ConfigAnnouncements::kUploadImage.ui(),
-                                                [this](const Notification& n) { onUploadImageToServerRespone_UI(n); });
-        payObservation_ = center.addObserver(PAG_RESULT_CALLBACK, [this](const Notification& n) { onPayCallback(n); });
+        observe(ConfigAnnouncements::kUploadImage, &WebViewController::onUploadImageToServerRespone_UI);
+        observe(AccountAnnouncements::kShoppingToken, &WebViewController::onRequestShoppingTokenRespone_UI);
+        // The payment's result is posted by the gateway; BridgeRequests knows whether this screen asked.
+        replies().listen(PAG_RESULT_CALLBACK, [this](const Notification& n) { onPayCallback(n); });
     }
     // A page waiting for its photo (chosen, taken with the camera or going up) keeps its state:
     // reloading it would lose the request, and its navigations are refused meanwhile.
@@ -98,21 +98,18 @@ void WebViewController::viewWillAppear(bool animated) {
 }
 
 void WebViewController::showShop() {
-    SystemAccountManager* manager = accountManager();
-    if (manager && manager->curShoppingAccountToken().empty()) {
-        if (!shoppingTokenObservation_) {
-            shoppingTokenObservation_ = defaultNotificationCenter().addObserver(
-                AccountAnnouncements::kShoppingToken.ui(),
-                [this](const Notification& n) { onRequestShoppingTokenRespone_UI(n); });
-        }
-        manager->requestShoppingToken();
+    BusinessManager* managers = businessManager();
+    if (managers && managers->systemAccountManager().curShoppingAccountToken().empty()) {
+        ask(AccountAnnouncements::kShoppingToken,
+            [](BusinessManager& asked) { asked.systemAccountManager().requestShoppingToken(); });
         return;
     }
     refreshData();
 }
 
 QString WebViewController::shoppingAddress() const {
-    SystemAccountManager* manager = accountManager();
+    BusinessManager* managers = businessManager();
+    SystemAccountManager* manager = managers ? &managers->systemAccountManager() : nullptr;
     const WebPageSource& source = webPageSource();
     if (!manager || !source.mayReceiveToken || !source.mayReceiveToken(webURL_.toStdString())) {
         return webURL_;
@@ -131,8 +128,8 @@ void WebViewController::refreshData() {
 }
 
 void WebViewController::onRequestShoppingTokenRespone_UI(const Notification&) {
-    SystemAccountManager* manager = accountManager();
-    if (!manager || manager->curShoppingAccountToken().empty() || !isVisible()) {
+    BusinessManager* managers = businessManager();
+    if (!managers || managers->systemAccountManager().curShoppingAccountToken().empty() || !isVisible()) {
         return;
     }
     pageView_->load(WebAddress::loadableUrl(shoppingAddress().toStdString()));
@@ -174,7 +171,7 @@ void WebViewController::perform(const WebBridgeCommand::Action& action) {
     } else if (const auto* pay = std::get_if<WebBridgeCommand::Pay>(&action)) {
         sendPay(pay->fields);
     } else if (std::holds_alternative<WebBridgeCommand::BadPhotoArgument>(action)) {
-        alert(QString(), QStringLiteral("参数异常"), QStringLiteral("确定"));
+        showMessage(QStringLiteral("参数异常"));
     }
 }
 
@@ -194,13 +191,14 @@ void WebViewController::photoChosen(const QImage& image) {
         chosen = jpeg(image, 10);
     }
     cardImage_ = QImage::fromData(chosen, "JPG");
-    if (!BusinessManager::hasSharedManager() || cardImage_.isNull()) {
+    if (!businessManager() || cardImage_.isNull()) {
         givePageBack();
         return;
     }
     BridgeRequests::shared().begin(BridgeRequests::Kind::Photo, {screenNumber_, pageView_->pageNumber()});
-    BusinessManager::sharedManager().systemConfigManager().uploadImageToServer(fileType_.toStdString(),
-                                                                              pictureOf(cardImage_));
+    ask(ConfigAnnouncements::kUploadImage, [this](BusinessManager& managers) {
+        managers.systemConfigManager().uploadImageToServer(fileType_.toStdString(), pictureOf(cardImage_));
+    });
 }
 
 void WebViewController::givePageBack() {
@@ -213,10 +211,9 @@ void WebViewController::onUploadImageToServerRespone_UI(const Notification& noti
     if (!asker) {
         return;
     }
-    netWorkDic_ = notification.userInfo ? *notification.userInfo : Dict::object();
-    if (textForKey(netWorkDic_, "ResultCode") != "0") {
-        alert(QString(), QString::fromStdString(textForKey(netWorkDic_, "ResultDesc").value_or("")),
-              QStringLiteral("确定"));
+    netWorkDic_ = replyOf(notification);
+    if (!replySucceeded(netWorkDic_)) {
+        showMessage(resultText(netWorkDic_));
         pageView_->setFollowsNavigations(true);
         return;
     }

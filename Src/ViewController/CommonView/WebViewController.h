@@ -6,7 +6,6 @@
 #include <QImage>
 
 #include "Foundation/Dict.h"
-#include "Foundation/NotificationCenter.h"
 #include "Platform/Qt/UIKit/WeakDelegate.h"
 #include "ViewController/Base/BaseViewController.h"
 #include "ViewController/CommonView/WebBridge/WebBridgeCommand.h"
@@ -108,9 +107,6 @@ private:
     uikit::WeakDelegate<WebViewControllerDelegate> delegate_;
     const std::uint64_t screenNumber_;
     bool observing_ = false;
-    Observation uploadObservation_;
-    Observation payObservation_;
-    Observation shoppingTokenObservation_;
 };
 
 }  // namespace briarton

@@ -44,7 +44,7 @@ void ActivityListViewController::viewDidLoad() {
                                            &ActivityEntityManager::requestActivityList,
                                            &ActivityEntityManager::requestRefreshActivityList,
                                            &ActivityEntityManager::requestMoreActivityList),
-              ActivityAnnouncements::kList.ui(), ActivityAnnouncements::kMoreList.ui());
+              ActivityAnnouncements::kList, ActivityAnnouncements::kMoreList);
 }
 
 void ActivityListViewController::readRows() {

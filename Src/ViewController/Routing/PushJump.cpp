@@ -6,10 +6,10 @@
 #include <spdlog/spdlog.h>
 
 #include "Business/Push/PushPayload.h"
-#include "Platform/Qt/UIKit/AlertView.h"
 #include "ViewController/Account/AccountDetailViewController.h"
 #include "ViewController/Account/UserHouseListViewController.h"
 #include "ViewController/Account/UserPermissonRootViewController.h"
+#include "ViewController/Base/ScreenViews.h"
 #include "ViewController/CommonView/WebViewController.h"
 #include "ViewController/Home/ServiceAppointment/ComplainDetailViewController.h"
 #include "ViewController/Home/ServiceAppointment/ReportDetailViewController.h"
@@ -37,7 +37,7 @@ uikit::ViewController* makePushJumpScreen(const UserInfo& payload) {
     const PushJumpSource& source = pushJumpSource();
     if (push.forOwnersOnly && source.isOwner && !source.isOwner()) {
         spdlog::info("push jump: message type {} is for house owners only; nothing opens", push.messageType.value_or(""));
-        (new uikit::AlertView(QString(), QStringLiteral("此功能只针对业主开放"), nullptr, QStringLiteral("确定")))->show();
+        showMessage(QStringLiteral("此功能只针对业主开放"));
         return nullptr;
     }
     const std::optional<QString> id =

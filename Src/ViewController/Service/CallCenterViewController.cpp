@@ -5,7 +5,6 @@
 #include "Business/Announcements/AccountAnnouncements.h"
 #include "Business/BusinessManager.h"
 #include "Business/BusinessManager/SystemAccountManager.h"
-#include "Platform/Qt/DefaultNotificationCenter.h"
 #include "Platform/Qt/UIKit/ImageButton.h"
 #include "Platform/Qt/UIKit/ImageAssets.h"
 #include "ViewController/Base/PhoneCall.h"
@@ -17,13 +16,6 @@ namespace briarton {
 namespace {
 
 constexpr int kCallCenterRowHeight = 144;
-constexpr const char* kCallCenterResponseUI = AccountAnnouncements::kCallCenterList.ui();
-
-void requestCallCenterList() {
-    if (BusinessManager::hasSharedManager()) {
-        BusinessManager::sharedManager().systemAccountManager().requestCallCenterList();
-    }
-}
 
 }  // namespace
 
@@ -40,9 +32,8 @@ void CallCenterViewController::viewDidLoad() {
     tableView_->setDataSource(this);
     tableView_->setDelegate(this);
     tableView_->show();
+    observe(AccountAnnouncements::kCallCenterList, &CallCenterViewController::onRequestCallCenterListResponse_UI);
     requestCallCenterList();
-    listObservation_ = defaultNotificationCenter().addObserver(
-        kCallCenterResponseUI, [this](const Notification& n) { onRequestCallCenterListResponse_UI(n); });
     tableView_->reloadData();
 }
 
@@ -54,13 +45,18 @@ void CallCenterViewController::resizeEvent(QResizeEvent* event) {
     }
 }
 
+void CallCenterViewController::requestCallCenterList() {
+    ask(AccountAnnouncements::kCallCenterList,
+        [](BusinessManager& managers) { managers.systemAccountManager().requestCallCenterList(); });
+}
+
 void CallCenterViewController::onRequestCallCenterListResponse_UI(const Notification& notification) {
     if (std::exchange(isRequestNewNews_, false)) {
         tableView_->endRefreshing();
     }
-    const Dict reply = notification.userInfo ? *notification.userInfo : Dict::object();
+    const Dict reply = replyOf(notification);
     const auto entries = reply.find("objectArray");
-    if (textForKey(reply, "ResultCode") == "0" && entries != reply.end() && entries->is_array() && !entries->empty()) {
+    if (replySucceeded(reply) && entries != reply.end() && entries->is_array() && !entries->empty()) {
         objectArray_ = *entries;
         tableView_->reloadData();
     }

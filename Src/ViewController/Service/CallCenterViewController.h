@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Foundation/Dict.h"
-#include "Foundation/NotificationCenter.h"
 #include "Platform/Qt/UIKit/TableView.h"
 #include "ViewController/Base/BaseViewController.h"
 
@@ -30,12 +29,12 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void requestCallCenterList();
     void onRequestCallCenterListResponse_UI(const Notification& notification);
 
     Dict objectArray_ = Dict::array();
     bool isRequestNewNews_ = false;
     uikit::TableView* tableView_ = nullptr;
-    Observation listObservation_;
 };
 
 }  // namespace briarton

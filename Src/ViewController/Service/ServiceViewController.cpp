@@ -6,7 +6,6 @@
 #include "Business/BusinessManager.h"
 #include "Business/BusinessManager/SystemConfigManager.h"
 #include "Foundation/Log.h"
-#include "Platform/Qt/DefaultNotificationCenter.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
 #include "ViewController/Base/HomePictures.h"
 #include "ViewController/Base/TapArea.h"
@@ -26,14 +25,13 @@ void ServiceViewController::viewDidLoad() {
     showCustomNavigationBackButton();
     tableView_ = addTableView(this, Qt::white);
 
-    configObservation_ = defaultNotificationCenter().addObserver(
-        ConfigAnnouncements::kServiceConfig.ui(), [this](const Notification& n) { onRequestServiceConfigResponse_UI(n); });
-    if (BusinessManager::hasSharedManager()) {
-        SystemConfigManager& configs = BusinessManager::sharedManager().systemConfigManager();
+    observe(ConfigAnnouncements::kServiceConfig, &ServiceViewController::onRequestServiceConfigResponse_UI);
+    ask(ConfigAnnouncements::kServiceConfig, [](BusinessManager& managers) {
+        SystemConfigManager& configs = managers.systemConfigManager();
         const auto row = configs.systemConfigWithKey(SystemConfigManager::kServiceConfigKey);
         const auto level = row ? row->settingLevel() : std::nullopt;
         configs.requestServiceConfig(level.value_or("03"));
-    }
+    });
 }
 
 void ServiceViewController::resizeEvent(QResizeEvent* event) {
@@ -47,8 +45,7 @@ void ServiceViewController::resizeEvent(QResizeEvent* event) {
 }
 
 void ServiceViewController::onRequestServiceConfigResponse_UI(const Notification& notification) {
-    const Dict reply = notification.userInfo ? *notification.userInfo : Dict::object();
-    if (textForKey(reply, "ResultCode") != "0") {
+    if (!replySucceeded(notification)) {
         return;
     }
     answered_ = true;
@@ -57,9 +54,8 @@ void ServiceViewController::onRequestServiceConfigResponse_UI(const Notification
 
 void ServiceViewController::initHeaderView(int width) {
     listData_ = Dict::array();
-    if (BusinessManager::hasSharedManager()) {
-        const auto row =
-            BusinessManager::sharedManager().systemConfigManager().systemConfigWithKey(SystemConfigManager::kServiceConfigKey);
+    if (BusinessManager* managers = businessManager()) {
+        const auto row = managers->systemConfigManager().systemConfigWithKey(SystemConfigManager::kServiceConfigKey);
         if (row && row->value()) {
             BRIARTON_LOG_VERBOSE("ServiceViewController initHeaderView {}", *row->value());
             listData_ = parseServiceConfigText(*row->value());

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Foundation/Dict.h"
-#include "Foundation/NotificationCenter.h"
 #include "ViewController/Base/BaseViewController.h"
 
 class QScrollArea;
@@ -30,7 +29,6 @@ private:
     Dict listData_ = Dict::array();
     bool answered_ = false;
     QScrollArea* tableView_ = nullptr;
-    Observation configObservation_;
 };
 
 }  // namespace briarton

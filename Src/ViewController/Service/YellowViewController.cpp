@@ -3,19 +3,13 @@
 #include "Business/Announcements/ConfigAnnouncements.h"
 #include "Business/BusinessManager.h"
 #include "Business/BusinessManager/SystemConfigManager.h"
-#include "Platform/Qt/DefaultNotificationCenter.h"
 #include "Platform/Qt/UIKit/ImageAssets.h"
 #include "Platform/Qt/UIKit/ImageButton.h"
 #include "ViewController/Base/PhoneCall.h"
 #include "ViewController/Base/ScreenText.h"
 #include "ViewController/Base/ScreenViews.h"
-#include "ViewController/Account/AccountScreenSupport.h"
 
 namespace briarton {
-
-namespace {
-
-}  // namespace
 
 std::string YellowViewController::sortId() const { return screenText(dataDic_, "sortId").toStdString(); }
 
@@ -32,14 +26,9 @@ void YellowViewController::viewDidLoad() {
     tableView_->setDelegate(this);
     tableView_->show();
 
-    if (SystemConfigManager* manager = configManager()) {
-        manager->requestYellowPageList(sortId(), "1");
-    }
-    NotificationCenter& center = defaultNotificationCenter();
-    listObservation_ = center.addObserver(ConfigAnnouncements::kYellowPageList.ui(),
-                                          [this](const Notification& n) { onRequestYellowPageListResponse_UI(n); });
-    moreObservation_ = center.addObserver(ConfigAnnouncements::kYellowPageMore.ui(),
-                                          [this](const Notification& n) { onRequestMoreYellowPageListResponse_UI(n); });
+    observe(ConfigAnnouncements::kYellowPageList, &YellowViewController::onRequestYellowPageListResponse_UI);
+    observe(ConfigAnnouncements::kYellowPageMore, &YellowViewController::onRequestMoreYellowPageListResponse_UI);
+    requestFirstPage("1");
     tableView_->reloadData();
 }
 
@@ -51,11 +40,19 @@ void YellowViewController::resizeEvent(QResizeEvent* event) {
     }
 }
 
+void YellowViewController::requestFirstPage(const std::string& page) {
+    // A new first page outdates every page asked before it: a next page still on its way is dropped,
+    // and its load ends here.
+    if (list_.forgetLoadingMore()) {
+        tableView_->endLoadingMore();
+    }
+    ask({ConfigAnnouncements::kYellowPageList, ConfigAnnouncements::kYellowPageMore},
+        [this, &page](BusinessManager& managers) { managers.systemConfigManager().requestYellowPageList(sortId(), page); });
+}
+
 void YellowViewController::tableViewDidTriggerRefresh(uikit::TableView*) {
     isRequestNewNews_ = true;
-    if (SystemConfigManager* manager = configManager()) {
-        manager->requestYellowPageList(sortId(), YellowPageList::refreshPage());
-    }
+    requestFirstPage(YellowPageList::refreshPage());
 }
 
 void YellowViewController::tableViewDidTriggerLoadMore(uikit::TableView*) {
@@ -64,25 +61,24 @@ void YellowViewController::tableViewDidTriggerLoadMore(uikit::TableView*) {
         tableView_->endLoadingMore();
         return;
     }
-    if (SystemConfigManager* manager = configManager()) {
-        manager->requestYellowPageMore(sortId(), *page);
-    }
+    ask(ConfigAnnouncements::kYellowPageMore,
+        [this, &page](BusinessManager& managers) { managers.systemConfigManager().requestYellowPageMore(sortId(), *page); });
 }
 
 void YellowViewController::onRequestYellowPageListResponse_UI(const Notification& notification) {
     if (std::exchange(isRequestNewNews_, false)) {
         tableView_->endRefreshing();
     }
-    const Dict reply = notification.userInfo ? *notification.userInfo : Dict::object();
+    const Dict reply = replyOf(notification);
     const std::size_t before = list_.objectArray().size();
     list_.onListReply(reply);
-    if (textForKey(reply, "ResultCode") == "0" || list_.objectArray().size() != before) {
+    if (replySucceeded(reply) || list_.objectArray().size() != before) {
         tableView_->reloadData();
     }
 }
 
 void YellowViewController::onRequestMoreYellowPageListResponse_UI(const Notification& notification) {
-    const Dict reply = notification.userInfo ? *notification.userInfo : Dict::object();
+    const Dict reply = replyOf(notification);
     const int lastBefore = static_cast<int>(list_.objectArray().size()) - 1;
     list_.onMoreReply(reply);
     tableView_->endLoadingMore();
@@ -100,9 +96,10 @@ void YellowViewController::telButton(int row) {
     }
     const Dict& business = rows[static_cast<std::size_t>(row)];
     callPhoneNumber(this, screenText(business, "contactPhone"));
-    if (SystemConfigManager* manager = configManager()) {
-        manager->requestPhoneDialOut(screenText(business, "yellowPageId").toStdString());
-    }
+    // The count of calls is the server's; nothing here waits for its answer.
+    ask([&business](BusinessManager& managers) {
+        managers.systemConfigManager().requestPhoneDialOut(screenText(business, "yellowPageId").toStdString());
+    });
 }
 
 int YellowViewController::numberOfRowsInSection(uikit::TableView*, int) {

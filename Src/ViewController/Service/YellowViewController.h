@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Foundation/Dict.h"
-#include "Foundation/NotificationCenter.h"
 #include "Platform/Qt/UIKit/TableView.h"
 #include "ViewController/Base/BaseViewController.h"
 #include "ViewController/Service/YellowPageList.h"
@@ -40,13 +39,12 @@ private:
     void onRequestYellowPageListResponse_UI(const Notification& notification);
     void onRequestMoreYellowPageListResponse_UI(const Notification& notification);
     std::string sortId() const;
+    void requestFirstPage(const std::string& page);
 
     Dict dataDic_ = Dict::object();
     YellowPageList list_;
     bool isRequestNewNews_ = false;
     uikit::TableView* tableView_ = nullptr;
-    Observation listObservation_;
-    Observation moreObservation_;
 };
 
 }  // namespace briarton

@@ -1,6 +1,5 @@
 #include "ViewController/TabBar/CMTabBarController.h"
 
-#include "Platform/Qt/DefaultNotificationCenter.h"
 #include "Platform/Qt/UIKit/LivePointers.h"
 #include "Platform/Qt/UIKit/TabBarItem.h"
 #include "Platform/Qt/UIKit/ViewAnimation.h"
@@ -89,13 +88,10 @@ void CMTabBarController::loadView() {
 
 void CMTabBarController::viewDidLoad() {
     uikit::ViewController::viewDidLoad();
-    NotificationCenter& center = defaultNotificationCenter();
-    hideObservation_ = center.addObserver(kHideTabBarWhenPushViewController, [this](const Notification& notification) {
-        onHideTabBarWhenPushViewControllerNotification(notification);
-    });
-    showObservation_ = center.addObserver(kShowTabBarWhenPopViewController, [this](const Notification& notification) {
-        onShowTabBarWhenPopViewControllerNotification(notification);
-    });
+    shell_.listen(kHideTabBarWhenPushViewController,
+                  [this](const Notification& notification) { onHideTabBarWhenPushViewControllerNotification(notification); });
+    shell_.listen(kShowTabBarWhenPopViewController,
+                  [this](const Notification& notification) { onShowTabBarWhenPopViewControllerNotification(notification); });
 }
 
 void CMTabBarController::viewWillAppear(bool animated) {

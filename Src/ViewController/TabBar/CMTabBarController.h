@@ -7,8 +7,8 @@
 #include <QList>
 #include <QPointer>
 
-#include "Foundation/NotificationCenter.h"
 #include "Platform/Qt/UIKit/ViewController.h"
+#include "ViewController/Base/ReplyDesk.h"
 #include "ViewController/TabBar/CMTabBar.h"
 
 namespace briarton {
@@ -83,8 +83,8 @@ private:
     // Slid out, or sliding out: the bar's place once any slide ends.
     bool barOut_ = false;
     StatisticsUploader statisticsUploader_;
-    Observation hideObservation_;
-    Observation showObservation_;
+    // The screens' calls to hide and show the bar, whichever screen posts them.
+    ReplyDesk shell_;
     QPointer<uikit::ViewAnimation> barAnimation_;
 };
 

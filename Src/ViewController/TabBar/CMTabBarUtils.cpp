@@ -1,4 +1,5 @@
 #include "ViewController/TabBar/CMTabBarUtils.h"
+#include "ViewController/Base/Palette.h"
 
 #include <cmath>
 
@@ -40,7 +41,7 @@ QPixmap CMTabBarUtils::tabBarBackgroundImageWithSize(const QSize& size, const QP
         const int y = int(std::round(double(result.height() - pixels.height()))) / 2;
         painter.drawPixmap(x, y, backgroundImage);
     } else {
-        painter.fillRect(result.rect(), QColor::fromRgbF(0.8f, 0.8f, 0.8f, 1.0f));
+        painter.fillRect(result.rect(), screenGrey(204));
     }
     painter.end();
     QPixmap pixmap = QPixmap::fromImage(result);

@@ -6,7 +6,6 @@
 #include "Business/Announcements/HouseRentalAnnouncements.h"
 #include "Business/BusinessManager/HouseRentalManager.h"
 #include "Foundation/DictionaryExtra.h"
-#include "Platform/Qt/DefaultNotificationCenter.h"
 #include "Platform/Qt/UIKit/ImageAssets.h"
 #include "Platform/Qt/UIKit/ImageButton.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
@@ -19,14 +18,7 @@
 
 namespace briarton {
 
-using namespace RentalScreenSupport;
-
 namespace {
-
-const QColor kDark(53, 50, 53);
-const QColor kGrey(153, 153, 153);
-const QColor kOrange(255, 135, 49);
-const QColor kBand(240, 240, 240);
 
 QStringList namesOf(const std::string& joined) {
     if (joined.empty()) {
@@ -36,7 +28,7 @@ QStringList namesOf(const std::string& joined) {
 }
 
 // The light band between two parts of the page.
-void addBand(QWidget* page, int top, int width) { addFill(page, QRect(0, top, width, 10), kBand); }
+void addBand(QWidget* page, int top, int width) { addFill(page, QRect(0, top, width, 10), kGapBandColor); }
 
 }  // namespace
 
@@ -55,20 +47,12 @@ void HouseRentalDetailViewController::viewDidLoad() {
     m_tableView->setGeometry(rect());
     m_tableView->show();
 
-    NotificationCenter& center = defaultNotificationCenter();
-    detailObservation_ = center.addObserver(HouseRentalAnnouncements::kOwnDetail.ui(), [this](const Notification& n) {
-        onRequestIssueMyHouseRentalDetailResponse_UI(n);
+    observe(HouseRentalAnnouncements::kOwnDetail, &HouseRentalDetailViewController::onRequestIssueMyHouseRentalDetailResponse_UI);
+    observe(HouseRentalAnnouncements::kCommission, &HouseRentalDetailViewController::onRequestGetRentCommissionSettingResponse_UI);
+    observe(HouseRentalAnnouncements::kUndo, &HouseRentalDetailViewController::onRequestUndoMyHouseRentalResponse_UI);
+    ask(HouseRentalAnnouncements::kCommission, [this](BusinessManager& managers) {
+        managers.houseRentalManager().requestGetRentCommissionSetting(isMyHouseDetail_ ? "01" : "02");
     });
-    commissionObservation_ = center.addObserver(HouseRentalAnnouncements::kCommission.ui(), [this](const Notification& n) {
-        onRequestGetRentCommissionSettingResponse_UI(n);
-    });
-    undoObservation_ = center.addObserver(HouseRentalAnnouncements::kUndo.ui(), [this](const Notification& n) {
-        onRequestUndoMyHouseRentalResponse_UI(n);
-    });
-    if (HouseRentalManager* manager = rentals()) {
-        awaitingCommission_ = true;
-        manager->requestGetRentCommissionSetting(isMyHouseDetail_ ? "01" : "02");
-    }
     requestDetail();
     initHeaderView();
 }
@@ -90,9 +74,9 @@ void HouseRentalDetailViewController::resizeEvent(QResizeEvent* event) {
 }
 
 void HouseRentalDetailViewController::requestDetail() {
-    if (HouseRentalManager* manager = rentals()) {
-        manager->requestIssueMyHouseRentalDetail(textForKey(rentInfoDic_, "rentInfoId"));
-    }
+    ask(HouseRentalAnnouncements::kOwnDetail, [this](BusinessManager& managers) {
+        managers.houseRentalManager().requestIssueMyHouseRentalDetail(textForKey(rentInfoDic_, "rentInfoId"));
+    });
 }
 
 Dict HouseRentalDetailViewController::pics() const {
@@ -105,12 +89,8 @@ Dict HouseRentalDetailViewController::pics() const {
 
 void HouseRentalDetailViewController::onRequestIssueMyHouseRentalDetailResponse_UI(const Notification& notification) {
     const Dict reply = replyOf(notification);
-    // Another detail screen's answer (a listing opened over this one) is not this listing.
-    if (const auto id = textForKey(reply, "rentInfoId"); id && id != textForKey(rentInfoDic_, "rentInfoId")) {
-        return;
-    }
     if (!replySucceeded(reply)) {
-        showAlert(this, screenText(reply, "ResultDesc"));
+        showMessage(resultText(reply));
         return;
     }
     dataDic_ = reply;
@@ -125,10 +105,6 @@ void HouseRentalDetailViewController::onRequestIssueMyHouseRentalDetailResponse_
 }
 
 void HouseRentalDetailViewController::onRequestGetRentCommissionSettingResponse_UI(const Notification& notification) {
-    // The publish form asks for its own commission text under the same name.
-    if (!std::exchange(awaitingCommission_, false)) {
-        return;
-    }
     const Dict reply = replyOf(notification);
     if (!replySucceeded(reply)) {
         return;
@@ -138,13 +114,10 @@ void HouseRentalDetailViewController::onRequestGetRentCommissionSettingResponse_
 }
 
 void HouseRentalDetailViewController::onRequestUndoMyHouseRentalResponse_UI(const Notification& notification) {
-    if (!std::exchange(awaitingUndo_, false)) {
-        return;
-    }
     const Dict reply = replyOf(notification);
-    if (!replySucceeded(reply) || textForKey(reply, "updateResult") != "0") {
+    if (!replySucceeded(reply, "updateResult")) {
         // A refused revoke or withdraw says why rather than nothing.
-        showAlert(this, screenText(reply, "ResultDesc"));
+        showMessage(resultText(reply));
         return;
     }
     if (uikit::NavigationController* navigation = navigationController()) {
@@ -200,17 +173,17 @@ int HouseRentalDetailViewController::addSummary(QWidget* page, const Dict& data,
              QStringLiteral("%1   %2室%3厅%4卫   %5㎡")
                  .arg(text("communityName"), text("layoutRooms"), text("layoutHalls"), text("layoutToilets"),
                       text("area")),
-             {.color = kDark, .shrinkToFit = true})
+             {.color = kHeadingTextColor, .shrinkToFit = true})
         ->setObjectName(QStringLiteral("layoutLabel"));
-    addLabel(page, QRect(15, y + 25, 100, 15), QStringLiteral("%1元/月").arg(text("rentFee")), {.color = kOrange})
+    addLabel(page, QRect(15, y + 25, 100, 15), QStringLiteral("%1元/月").arg(text("rentFee")), {.color = kHighlightColor})
         ->setObjectName(QStringLiteral("rentFee"));
-    addLabel(page, QRect(115, y + 25, 100, 15), text("guarantyValue"), {.color = kDark})
+    addLabel(page, QRect(115, y + 25, 100, 15), text("guarantyValue"), {.color = kHeadingTextColor})
         ->setObjectName(QStringLiteral("guarantyValue"));
     addLabel(page, QRect(15, y + 50, 35, 12),
              QString::fromStdString(RentalTexts::letTypeText(textForKey(data, "rentType"))),
-             {.fontSize = 12, .color = kGrey})
+             {.fontSize = 12, .color = kSecondaryTextColor})
         ->setObjectName(QStringLiteral("rentType"));
-    addLabel(page, QRect(50, y + 50, 180, 12), text("createTime"), {.fontSize = 12, .color = kGrey})
+    addLabel(page, QRect(50, y + 50, 180, 12), text("createTime"), {.fontSize = 12, .color = kSecondaryTextColor})
         ->setObjectName(QStringLiteral("createTime"));
     addBand(page, y + 72, pageWidth);
     return y + 92;
@@ -218,15 +191,15 @@ int HouseRentalDetailViewController::addSummary(QWidget* page, const Dict& data,
 
 // A shared let's sex requirement and room description.
 int HouseRentalDetailViewController::addSharedRoom(QWidget* page, const Dict& data, int t, int pageWidth) {
-    addLabel(page, QRect(15, t, 70, 13), QStringLiteral("性别要求 : "), {.fontSize = 13, .color = kGrey});
+    addLabel(page, QRect(15, t, 70, 13), QStringLiteral("性别要求 : "), {.fontSize = 13, .color = kSecondaryTextColor});
     addLabel(page, QRect(80, t, 110, 12), QString::fromStdString(RentalTexts::sexText(textForKey(data, "coRentSex"))),
-             {.fontSize = 12, .color = kGrey})
+             {.fontSize = 12, .color = kSecondaryTextColor})
         ->setObjectName(QStringLiteral("coRentSex"));
-    addLabel(page, QRect(15, t + 18, 70, 13), QStringLiteral("房间说明 : "), {.fontSize = 13, .color = kGrey});
+    addLabel(page, QRect(15, t + 18, 70, 13), QStringLiteral("房间说明 : "), {.fontSize = 13, .color = kSecondaryTextColor});
     const QString description = screenText(data, "coRentDesc");
     const int h = heightOfText(description, 12, pageWidth - 95);
     addLabel(page, QRect(80, t + 18, pageWidth - 95, h), description,
-             {.fontSize = 12, .color = kDark, .alignment = Qt::AlignLeft | Qt::AlignTop, .multiLine = true})
+             {.fontSize = 12, .color = kHeadingTextColor, .alignment = Qt::AlignLeft | Qt::AlignTop, .multiLine = true})
         ->setObjectName(QStringLiteral("coRentDesc"));
     addBand(page, t + 18 + h + 10, pageWidth);
     return t + 18 + h + 30;
@@ -235,8 +208,8 @@ int HouseRentalDetailViewController::addSharedRoom(QWidget* page, const Dict& da
 // The floor, the house type, the orientation and the decoration.
 int HouseRentalDetailViewController::addFacts(QWidget* page, const Dict& data, int t, int pageWidth) {
     const auto text = [&data](const char* key) { return screenText(data, key); };
-    const LabelStyle caption{.fontSize = 12, .color = kDark};
-    const LabelStyle value{.fontSize = 12, .color = kGrey, .shrinkToFit = true};
+    const LabelStyle caption{.fontSize = 12, .color = kHeadingTextColor};
+    const LabelStyle value{.fontSize = 12, .color = kSecondaryTextColor, .shrinkToFit = true};
     addLabel(page, QRect(15, t, 35, 12), QStringLiteral("楼层 : "), caption);
     addLabel(page, QRect(50, t, 110, 12), QStringLiteral("第%1层共%2层").arg(text("floor"), text("totalFloor")), value)
         ->setObjectName(QStringLiteral("floor"));
@@ -254,7 +227,7 @@ int HouseRentalDetailViewController::addFacts(QWidget* page, const Dict& data, i
 
 // The facilities, four to a line.
 int HouseRentalDetailViewController::addFacilities(QWidget* page, const Dict& data, int e, int pageWidth) {
-    addLabel(page, QRect(15, e + 20, 80, 13), QStringLiteral("配套设施 : "), {.fontSize = 13, .color = kGrey});
+    addLabel(page, QRect(15, e + 20, 80, 13), QStringLiteral("配套设施 : "), {.fontSize = 13, .color = kSecondaryTextColor});
     const QStringList names = namesOf(textForKey(data, "electricIdNames").value_or(""));
     int x = 0;
     int rowTop = e + 38;
@@ -267,7 +240,7 @@ int HouseRentalDetailViewController::addFacilities(QWidget* page, const Dict& da
         cellView->setObjectName(QStringLiteral("facility"));
         cellView->setGeometry(x, rowTop, pageWidth / 4, 20);
         addImage(cellView, QRectF(15, 5.25, 9.5, 9.5), QStringLiteral("icon_fangyuan_.png"));
-        addLabel(cellView, QRect(30, 0, pageWidth / 4 - 30, 20), name, {.fontSize = 12, .color = kGrey, .shrinkToFit = true})
+        addLabel(cellView, QRect(30, 0, pageWidth / 4 - 30, 20), name, {.fontSize = 12, .color = kSecondaryTextColor, .shrinkToFit = true})
             ->setObjectName(QStringLiteral("facilityName"));
         x += pageWidth / 4;
     }
@@ -277,11 +250,11 @@ int HouseRentalDetailViewController::addFacilities(QWidget* page, const Dict& da
 }
 
 int HouseRentalDetailViewController::addRemark(QWidget* page, const Dict& data, int k, int pageWidth) {
-    addLabel(page, QRect(15, k + 20, 100, 13), QStringLiteral("备注说明 : "), {.fontSize = 13, .color = kGrey});
+    addLabel(page, QRect(15, k + 20, 100, 13), QStringLiteral("备注说明 : "), {.fontSize = 13, .color = kSecondaryTextColor});
     const QString remark = screenText(data, "remark");
     const int remarkHeight = heightOfText(remark, 12, pageWidth - 30);
     addLabel(page, QRect(15, k + 38, pageWidth - 30, remarkHeight), remark,
-             {.fontSize = 12, .color = kDark, .alignment = Qt::AlignLeft | Qt::AlignTop, .multiLine = true})
+             {.fontSize = 12, .color = kHeadingTextColor, .alignment = Qt::AlignLeft | Qt::AlignTop, .multiLine = true})
         ->setObjectName(QStringLiteral("remark"));
     const int m = k + 38 + remarkHeight + 10;
     addBand(page, m, pageWidth);
@@ -290,13 +263,13 @@ int HouseRentalDetailViewController::addRemark(QWidget* page, const Dict& data, 
 
 // The contact person and phone with the call button.
 int HouseRentalDetailViewController::addContact(QWidget* page, const Dict& data, int m) {
-    addLabel(page, QRect(15, m + 20, 100, 13), QStringLiteral("个人信息 : "), {.fontSize = 13, .color = kGrey});
-    addLabel(page, QRect(15, m + 38, 60, 15), QStringLiteral("联系人 : "), {.color = kDark});
-    addLabel(page, QRect(75, m + 38, 120, 15), screenText(data, "contactPerson"), {.color = kOrange})
+    addLabel(page, QRect(15, m + 20, 100, 13), QStringLiteral("个人信息 : "), {.fontSize = 13, .color = kSecondaryTextColor});
+    addLabel(page, QRect(15, m + 38, 60, 15), QStringLiteral("联系人 : "), {.color = kHeadingTextColor});
+    addLabel(page, QRect(75, m + 38, 120, 15), screenText(data, "contactPerson"), {.color = kHighlightColor})
         ->setObjectName(QStringLiteral("contactPerson"));
-    addLabel(page, QRect(15, m + 63, 70, 15), QStringLiteral("联系电话 : "), {.color = kDark});
+    addLabel(page, QRect(15, m + 63, 70, 15), QStringLiteral("联系电话 : "), {.color = kHeadingTextColor});
     addLabel(page, QRect(85, m + 63, 100, 15), screenText(data, "contactPhone"),
-             {.color = kOrange, .shrinkToFit = true, .copyable = true})
+             {.color = kHighlightColor, .shrinkToFit = true, .copyable = true})
         ->setObjectName(QStringLiteral("contactPhone"));
     auto* call = new QPushButton(uikit::imageNamed(QStringLiteral("icon_fangyu_dianhua_.png")),
                                  QStringLiteral("直接拨打电话"), page);
@@ -307,7 +280,7 @@ int HouseRentalDetailViewController::addContact(QWidget* page, const Dict& data,
     QFont bold = uikit::systemFontOfSize(12);
     bold.setBold(true);
     call->setFont(bold);
-    call->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: rgb(153, 153, 153); }"));
+    call->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; }").arg(css(kSecondaryTextColor)));
     connect(call, &QPushButton::clicked, this, [this] { telClicked(); });
     return m + 138;
 }
@@ -325,7 +298,7 @@ int HouseRentalDetailViewController::addOwnerAction(QWidget* page, const Dict& d
     foot->setBackgroundImage(uikit::imageNamed(QStringLiteral("Login_button.png")));
     foot->setBackgroundImage(uikit::imageNamed(QStringLiteral("Login_button.png")), uikit::ControlStateHighlighted);
     foot->setText(QString::fromStdString(actions.footTitle));
-    foot->setTitleColor(QColor(83, 83, 83));
+    foot->setTitleColor(kDarkTextColor);
     foot->setFont(uikit::systemFontOfSize(20));
     foot->setCursor(Qt::PointingHandCursor);
     const bool revoke = actions.operateCode == HouseRentalManager::kRevokeCode;
@@ -339,7 +312,7 @@ int HouseRentalDetailViewController::addCommission(QWidget* page, int running, i
     }
     addBand(page, running, pageWidth);
     addLabel(page, QRect(0, running + 20, pageWidth, 15), QString::fromStdString(*yongJin_),
-             {.color = kOrange, .alignment = Qt::AlignCenter, .shrinkToFit = true})
+             {.color = kHighlightColor, .alignment = Qt::AlignCenter, .shrinkToFit = true})
         ->setObjectName(QStringLiteral("yongJin"));
     return running + 40;
 }
@@ -379,10 +352,10 @@ void HouseRentalDetailViewController::telClicked() {
 }
 
 void HouseRentalDetailViewController::undo(const char* operateCode) {
-    if (HouseRentalManager* manager = rentals()) {
-        awaitingUndo_ = true;
-        manager->requestUndoMyHouseRental(textForKey(rentInfoDic_, "rentInfoId"), std::string(operateCode));
-    }
+    ask(HouseRentalAnnouncements::kUndo, [this, operateCode](BusinessManager& managers) {
+        managers.houseRentalManager().requestUndoMyHouseRental(textForKey(rentInfoDic_, "rentInfoId"),
+                                                                std::string(operateCode));
+    });
 }
 
 void HouseRentalDetailViewController::cheXiaoAction() { undo(HouseRentalManager::kRevokeCode); }

@@ -5,7 +5,6 @@
 #include <QPointer>
 
 #include "Foundation/Dict.h"
-#include "Foundation/NotificationCenter.h"
 #include "Platform/Qt/UIKit/TableView.h"
 #include "ViewController/Base/BaseViewController.h"
 #include "ViewController/Home/ImageADScrollView.h"
@@ -72,14 +71,9 @@ private:
     bool isMyHouseDetail_ = false;
     std::optional<Dict> dataDic_;
     std::optional<std::string> yongJin_;
-    bool awaitingCommission_ = false;
-    bool awaitingUndo_ = false;
     bool editOpened_ = false;
     uikit::TableView* m_tableView = nullptr;
     QPointer<ImageADScrollView> adImageCtl_;
-    Observation detailObservation_;
-    Observation commissionObservation_;
-    Observation undoObservation_;
 };
 
 }  // namespace briarton

@@ -30,7 +30,7 @@ QPushButton* filterButton(QWidget* bar, const QString& title, const char* name) 
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setFont(uikit::systemFontOfSize(15));
-    button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: rgb(53, 50, 53); }"));
+    button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; }").arg(css(kHeadingTextColor)));
     auto* triangle = new QLabel(button);
     triangle->setObjectName(QStringLiteral("triangle"));
     triangle->setPixmap(uikit::imageNamed(QStringLiteral("button_sanjiao02-.png")));
@@ -73,7 +73,7 @@ void HouseRentalListViewController::viewDidLoad() {
     connect(areaButton_, &QPushButton::clicked, this, [this] { areaAction(); });
     connect(priceButton_, &QPushButton::clicked, this, [this] { priceAction(); });
     connect(roomButton_, &QPushButton::clicked, this, [this] { houseTypeAction_clicked(); });
-    auto* line = addFill(this, QRect(), QColor(237, 232, 226));
+    auto* line = addFill(this, QRect(), kFormRuleColor);
     line->setObjectName(QStringLiteral("filterLine"));
 
     addPagedTable(kRowHeight);
@@ -231,7 +231,7 @@ QWidget* HouseRentalListViewController::cellForRowAtIndexPath(uikit::TableView*,
         ->setObjectName(QStringLiteral("rentType"));
     addLabel(cell, QRect(127, 70, 170, 12), screenText(listing, "createTime"), small)
         ->setObjectName(QStringLiteral("createTime"));
-    addFill(cell, QRect(0, 99, w, 1), QColor(237, 232, 226));
+    addFill(cell, QRect(0, 99, w, 1), kFormRuleColor);
     letMouseThrough(cell);
 
     auto* call = new uikit::ImageButton(cell);

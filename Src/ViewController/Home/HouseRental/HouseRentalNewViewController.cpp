@@ -15,7 +15,6 @@
 #include "Business/BusinessManager/SystemAccountManager.h"
 #include "Business/BusinessManager/SystemConfigManager.h"
 #include "Foundation/DictionaryExtra.h"
-#include "Platform/Qt/DefaultNotificationCenter.h"
 #include "Platform/Qt/ImageDownloader.h"
 #include "Platform/Qt/UIKit/BottomSheet.h"
 #include "Platform/Qt/UIKit/ImageAssets.h"
@@ -41,10 +40,6 @@ using RentType = HouseRentalForm::RentType;
 
 namespace {
 
-const QColor kTitleGrey(83, 83, 83);
-const QColor kFormValueGrey(153, 153, 153);
-const QColor kFormBand(240, 240, 240);
-const QColor kRule(237, 232, 226);
 constexpr int kSexQuestion = 0;
 // How far inside its frame a line edit starts its text.
 constexpr int kLineEditInset = 2;
@@ -82,7 +77,7 @@ QFont inputFont() {
     return font;
 }
 
-LabelStyle unitStyle() { return {.color = kTitleGrey, .alignment = Qt::AlignRight | Qt::AlignVCenter}; }
+LabelStyle unitStyle() { return {.color = kDarkTextColor, .alignment = Qt::AlignRight | Qt::AlignVCenter}; }
 
 bool isBandRow(Row row, RentType type) {
     switch (row) {
@@ -171,7 +166,7 @@ void HouseRentalNewViewController::viewDidLoad() {
 
     tableView_ = new uikit::TableView(this);
     tableView_->setObjectName(QStringLiteral("tableView"));
-    tableView_->setBackgroundColor(QColor(244, 239, 231));
+    tableView_->setBackgroundColor(kFormBandColor);
     tableView_->setSeparatorStyle(uikit::TableView::SeparatorStyle::None);
     tableView_->setSelectionColor(Qt::transparent);
     tableView_->setDataSource(this);
@@ -198,33 +193,23 @@ void HouseRentalNewViewController::viewDidLoad() {
     pickerView_->setDelegate(this);
     pickerView_->hide();
 
-    if (SystemConfigManager* manager = configManager()) {
-        manager->requestDictionaryWithType(std::string(HouseRentalForm::kFacilitiesType));
-    }
-    if (HouseRentalManager* manager = rentals()) {
-        awaitingCommission_ = true;
-        manager->requestGetRentCommissionSetting(std::string("01"));
-    }
-    NotificationCenter& center = defaultNotificationCenter();
-    issueObservation_ = center.addObserver(HouseRentalAnnouncements::kIssue.ui(), [this](const Notification& n) {
-        onRequestIssueHouseRentalResponse_UI(n);
+    observe(HouseRentalAnnouncements::kIssue, &HouseRentalNewViewController::onRequestIssueHouseRentalResponse_UI);
+    observe(HouseRentalAnnouncements::kCommission, &HouseRentalNewViewController::onRequestGetRentCommissionSettingResponse_UI);
+    observe(ConfigAnnouncements::kDictionary, &HouseRentalNewViewController::onRequestDictionaryResponse_UI);
+    ask(ConfigAnnouncements::kDictionary, [](BusinessManager& managers) {
+        managers.systemConfigManager().requestDictionaryWithType(std::string(HouseRentalForm::kFacilitiesType));
     });
-    commissionObservation_ = center.addObserver(HouseRentalAnnouncements::kCommission.ui(), [this](const Notification& n) {
-        onRequestGetRentCommissionSettingResponse_UI(n);
-    });
-    dictionaryObservation_ = center.addObserver(ConfigAnnouncements::kDictionary.ui(), [this](const Notification& n) {
-        onRequestDictionaryResponse_UI(n);
-    });
+    ask(HouseRentalAnnouncements::kCommission,
+        [](BusinessManager& managers) { managers.houseRentalManager().requestGetRentCommissionSetting(std::string("01")); });
     if (isEdit_) {
         // The listing's reply names its community only; the house's own name is the certified one.
-        houseListObservation_ = center.addObserver(AccountAnnouncements::kRegisterHouseList.ui(), [this](const Notification& n) {
+        replies().listen(AccountAnnouncements::kRegisterHouseList, [this](const Notification& n) {
             if (form_.nameHouseFromCertified(replyOf(n))) {
                 reloadTable();
             }
         });
-        if (SystemAccountManager* accounts = accountManager()) {
-            accounts->requestRegisterHouseList();
-        }
+        ask(AccountAnnouncements::kRegisterHouseList,
+            [](BusinessManager& managers) { managers.systemAccountManager().requestRegisterHouseList(); });
     }
     reloadTable();
 }
@@ -248,15 +233,15 @@ QWidget* HouseRentalNewViewController::makeHeader() {
     header->setFixedHeight(44);
     header->setAutoFillBackground(true);
     QPalette palette = header->palette();
-    palette.setColor(QPalette::Window, kFormBand);
+    palette.setColor(QPalette::Window, kGapBandColor);
     header->setPalette(palette);
     rentTypeSwitch_ = new uikit::SegmentedControl({QStringLiteral("整租"), QStringLiteral("合租")}, 75, header);
     rentTypeSwitch_->setObjectName(QStringLiteral("rentTypeSwitch"));
     // Over the light band the chosen segment is filled and the other outlined, both in the tint.
     for (auto* segment : rentTypeSwitch_->findChildren<QToolButton*>()) {
         segment->setStyleSheet(QStringLiteral(
-            "QToolButton { color: rgb(255, 135, 49); background: white; border: 1px solid rgb(255, 135, 49);"
-            " font-size: 13px; } QToolButton:checked { color: white; background: rgb(255, 135, 49); }"));
+            "QToolButton { color: %1; background: white; border: 1px solid %1;"
+            " font-size: 13px; } QToolButton:checked { color: white; background: %1; }").arg(css(kHighlightColor)));
     }
     rentTypeSwitch_->setGeometry((width320() - 151) / 2, 7, 151, 29);
     rentTypeSwitch_->setSelectedSegmentIndex(static_cast<int>(form_.rentType));
@@ -337,7 +322,7 @@ QWidget* HouseRentalNewViewController::cellForRowAtIndexPath(uikit::TableView*, 
     cell->setObjectName(QStringLiteral("row"));
     cell->setAutoFillBackground(true);
     QPalette palette = cell->palette();
-    palette.setColor(QPalette::Window, row == Row::House ? QColor(244, 239, 231) : QColor(Qt::white));
+    palette.setColor(QPalette::Window, row == Row::House ? kFormBandColor : QColor(Qt::white));
     cell->setPalette(palette);
     if (row == Row::Photos) {
         addPhotoStrip(cell, w);
@@ -386,15 +371,15 @@ void HouseRentalNewViewController::addPhotoStrip(QWidget* cell, int w) {
 int HouseRentalNewViewController::addRowTitle(QWidget* cell, Row row, int w) {
     int top = 0;
     if (isBandRow(row, form_.rentType)) {
-        addFill(cell, QRect(0, 0, w, 10), kFormBand);
+        addFill(cell, QRect(0, 0, w, 10), kGapBandColor);
         top = 10;
     } else {
-        addFill(cell, QRect(0, 0, w, 1), kRule);
+        addFill(cell, QRect(0, 0, w, 1), kFormRuleColor);
     }
     const bool tall = row == Row::RoomExplain || row == Row::Remark;
     const int contentHeight = row == Row::Facilities ? std::max(44, facilitiesHeight() + 10) : (tall ? 80 : 44);
-    addLabel(cell, QRect(15, top, 70, tall ? 80 : 44), QString::fromUtf8(titleOf(row)), {.color = kTitleGrey});
-    addFill(cell, QRect(85, top + 2, 1, contentHeight - 4), kRule);
+    addLabel(cell, QRect(15, top, 70, tall ? 80 : 44), QString::fromUtf8(titleOf(row)), {.color = kDarkTextColor});
+    addFill(cell, QRect(85, top + 2, 1, contentHeight - 4), kFormRuleColor);
     return top;
 }
 
@@ -408,7 +393,7 @@ void HouseRentalNewViewController::addField(QWidget* cell, QRect frame, HouseRen
     edit->setFrame(false);
     // The narrow number fields keep their room for the digits.
     edit->setClearButtonEnabled(frame.width() > 60);
-    edit->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: rgb(127, 127, 127); }"));
+    edit->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: %1; }").arg(css(kPlaceholderColor)));
     edit->setPlaceholderText(QString::fromUtf8(placeholder));
     if (number) {
         edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
@@ -432,7 +417,7 @@ void HouseRentalNewViewController::addTextView(QWidget* cell, int top, int w, Ho
     view->setGeometry(90, top + 10, w - 100, kTextViewHeight);
     view->setFont(inputFont());
     view->setFrameShape(QFrame::NoFrame);
-    view->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; color: rgb(127, 127, 127); }"));
+    view->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; color: %1; }").arg(css(kPlaceholderColor)));
     view->setPlaceholderText(QString::fromUtf8(placeholder));
     view->setPlainText(QString::fromStdString(state->value_or("")));
     view->onFocus = [state] {
@@ -447,9 +432,9 @@ void HouseRentalNewViewController::addTextView(QWidget* cell, int top, int w, Ho
 void HouseRentalNewViewController::addPickedValue(QWidget* cell, int top, int w, const char* name, const QString& text,
                                                   const QString& prompt) {
     addLabel(cell, QRect(90, top, w - 120, 44), text.isEmpty() ? prompt : text,
-             {.color = kFormValueGrey, .shrinkToFit = true})
+             {.color = kSecondaryTextColor, .shrinkToFit = true})
         ->setObjectName(QString::fromLatin1(name));
-    addLabel(cell, QRect(w - 25, top, 15, 44), QStringLiteral("›"), {.fontSize = 20, .color = kFormValueGrey});
+    addLabel(cell, QRect(w - 25, top, 15, 44), QStringLiteral("›"), {.fontSize = 20, .color = kSecondaryTextColor});
 }
 
 void HouseRentalNewViewController::addDictionaryValue(QWidget* cell, int top, int w, Row row) {
@@ -499,7 +484,7 @@ void HouseRentalNewViewController::addFacilityButtons(QWidget* cell, int top, in
         button->setBackgroundImage(
             uikit::imageNamed(ticked ? QStringLiteral("Login_button.png") : QStringLiteral("button_peitao-.png")));
         button->setText(screenText(facility, "value"));
-        button->setTitleColor(ticked ? QColor(Qt::white) : kTitleGrey);
+        button->setTitleColor(ticked ? QColor(Qt::white) : kDarkTextColor);
         button->setFont(uikit::systemFontOfSize(13));
         button->setCursor(Qt::PointingHandCursor);
         button->setProperty("isSelect", ticked);
@@ -645,7 +630,7 @@ void HouseRentalNewViewController::pictureArrived(int serial, const QImage& imag
     }
     if (image.isNull()) {
         photos_.erase(slot);
-        showAlert(this, QStringLiteral("第%1张图片无法下载，保存后房源将不再有这张图片").arg(position));
+        showMessage(QStringLiteral("第%1张图片无法下载，保存后房源将不再有这张图片").arg(position));
     } else {
         slot->image = image;
         slot->loading = false;
@@ -658,43 +643,38 @@ void HouseRentalNewViewController::pictureArrived(int serial, const QImage& imag
 void HouseRentalNewViewController::submitData() {
     hideKeyboard();
     if (const auto failure = form_.firstFailure()) {
-        showAlert(this, QString::fromStdString(*failure));
+        showMessage(QString::fromStdString(*failure));
         return;
     }
     if (picturesPending()) {
-        showAlert(this, QStringLiteral("房源图片正在下载，请稍候再保存"));
+        showMessage(QStringLiteral("房源图片正在下载，请稍候再保存"));
         return;
     }
     waiting_.show(this);
-    awaitingIssue_ = true;
-    if (HouseRentalManager* manager = rentals()) {
-        Dict pictures = Dict::array();
-        for (const Photo& photo : photos_) {
-            pictures.push_back(MatterForm::pictureOf(photo.image));
-        }
-        manager->requestIssueHouseRental(form_.request(pictures));
+    Dict pictures = Dict::array();
+    for (const Photo& photo : photos_) {
+        pictures.push_back(MatterForm::pictureOf(photo.image));
+    }
+    if (!ask(HouseRentalAnnouncements::kIssue, [this, &pictures](BusinessManager& managers) {
+            managers.houseRentalManager().requestIssueHouseRental(form_.request(pictures));
+        })) {
+        waiting_.hide();
     }
 }
 
 void HouseRentalNewViewController::onRequestIssueHouseRentalResponse_UI(const Notification& notification) {
-    if (!std::exchange(awaitingIssue_, false)) {
-        return;
-    }
     waiting_.hide();
     const Dict reply = replyOf(notification);
-    if (replySucceeded(reply) && textForKey(reply, "createResult") == "0") {
-        showAlert(window(), QStringLiteral("提交成功"));
+    if (replySucceeded(reply, "createResult")) {
+        showMessage(QStringLiteral("提交成功"));
         hidePickerView();
         navigationController()->popViewController(true);
         return;
     }
-    showAlert(this, screenText(reply, "ResultDesc"));
+    showMessage(resultText(reply));
 }
 
 void HouseRentalNewViewController::onRequestGetRentCommissionSettingResponse_UI(const Notification& notification) {
-    if (!std::exchange(awaitingCommission_, false)) {
-        return;
-    }
     const Dict reply = replyOf(notification);
     if (!replySucceeded(reply)) {
         return;
@@ -728,10 +708,10 @@ void HouseRentalNewViewController::onNavigationRightButtonClicked(QObject*) {
         submitData();
         return;
     }
-    SystemAccountManager* account = accountManager();
+    BusinessManager* managers = businessManager();
     const QString address = QStringLiteral("%1%2?token=%3")
                                 .arg(QString::fromStdString(moduleLinkSource().serverBase), QString::fromLatin1(kTipsPath),
-                                     QString::fromStdString(account ? account->curLoginAccountToken() : std::string()));
+                                     QString::fromStdString(managers ? managers->systemAccountManager().curLoginAccountToken() : std::string()));
     auto* page = new WebViewController;
     page->setHidesBottomBarWhenPushed(true);
     page->setTitle(QStringLiteral("须知"));

@@ -9,7 +9,6 @@
 #include <QRect>
 
 #include "Foundation/Dict.h"
-#include "Foundation/NotificationCenter.h"
 #include "Platform/Qt/UIKit/TableView.h"
 #include "ViewController/Account/AccountListRootViewController.h"
 #include "ViewController/Base/BaseViewController.h"
@@ -137,8 +136,6 @@ private:
     HouseRentalForm form_;
     std::vector<Photo> photos_;
     int nextSerial_ = 0;
-    bool awaitingIssue_ = false;
-    bool awaitingCommission_ = false;
     QString commission_;
     uikit::TableView* tableView_ = nullptr;
     uikit::SegmentedControl* rentTypeSwitch_ = nullptr;
@@ -146,10 +143,6 @@ private:
     CommonPickerView* pickerView_ = nullptr;
     PhotoIntake* photoIntake_ = nullptr;
     RentalScreenSupport::WaitingOverlay waiting_;
-    Observation issueObservation_;
-    Observation commissionObservation_;
-    Observation dictionaryObservation_;
-    Observation houseListObservation_;
 };
 
 }  // namespace briarton

@@ -3,7 +3,6 @@
 #include "Business/Announcements/ConfigAnnouncements.h"
 #include "Business/BusinessManager/SystemAccountManager.h"
 #include "Business/BusinessManager/SystemConfigManager.h"
-#include "Platform/Qt/DefaultNotificationCenter.h"
 #include "Platform/Qt/UIKit/ImageAssets.h"
 #include "Platform/Qt/UIKit/ImageButton.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
@@ -12,13 +11,11 @@
 #include "ViewController/Home/ConfiguredTabRows.h"
 #include "ViewController/Home/HouseRental/HouseRentalListViewController.h"
 #include "ViewController/Home/HouseRental/MyHouseListViewController.h"
-#include "ViewController/Home/HouseRental/RentalScreenSupport.h"
+#include "ViewController/Base/ScreenText.h"
 #include "ViewController/Home/ScrollImageViewController.h"
 #include "ViewController/Routing/ModuleLinkDispatch.h"
 
 namespace briarton {
-
-using namespace RentalScreenSupport;
 
 namespace {
 
@@ -26,13 +23,12 @@ namespace {
 constexpr int kGateJumpIndex = 2;
 
 SystemConfigManager::Record adRow() {
-    SystemConfigManager* manager = configManager();
-    if (!manager) {
+    BusinessManager* managers = businessManager();
+    if (!managers) {
         return nullptr;
     }
-    SystemAccountManager* account = accountManager();
-    return manager->systemConfigWithKey(SystemConfigManager::adConfigKey(
-        HouseRentalRootViewController::kAdvertRegion, account ? account->curLoginCommunityID() : std::nullopt));
+    return managers->systemConfigManager().systemConfigWithKey(SystemConfigManager::adConfigKey(
+        HouseRentalRootViewController::kAdvertRegion, managers->systemAccountManager().curLoginCommunityID()));
 }
 
 uikit::ImageButton* bigButton(QWidget* parent, const char* name, const char* background, const QString& title,
@@ -46,7 +42,7 @@ uikit::ImageButton* bigButton(QWidget* parent, const char* name, const char* bac
     icon->setObjectName(QStringLiteral("icon"));
     auto* label = addLabel(button, QRect(), title, {.color = colour});
     label->setObjectName(QStringLiteral("title"));
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(colour.name()));
+    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(css(colour)));
     letMouseThrough(button);
     return button;
 }
@@ -75,8 +71,8 @@ void HouseRentalRootViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
     setTitle(QStringLiteral("房屋租赁"));
     showCustomNavigationBackButton();
-    auto* zuFang = bigButton(this, "zuFangButton", "icon_zufang01.png", QStringLiteral("我要租房"), QColor(253, 253, 253));
-    auto* faBu = bigButton(this, "faBuButton", "icon_zufang02.png", QStringLiteral("我要发布"), QColor(254, 254, 254));
+    auto* zuFang = bigButton(this, "zuFangButton", "icon_zufang01.png", QStringLiteral("我要租房"), screenGrey(253));
+    auto* faBu = bigButton(this, "faBuButton", "icon_zufang02.png", QStringLiteral("我要发布"), screenGrey(254));
     connect(zuFang, &QAbstractButton::clicked, this, [this] { zuFangAction(); });
     connect(faBu, &QAbstractButton::clicked, this, [this] { faBuAction(); });
     zuFangButton_ = zuFang;
@@ -87,12 +83,11 @@ void HouseRentalRootViewController::viewDidLoad() {
     if (ConfiguredTabRows::hasMatchList(row)) {
         scrollImageCtl_->showImagesWithAdvertisingEntityArray(ConfiguredTabRows::matchListOf(row));
     }
-    if (SystemConfigManager* manager = configManager()) {
-        manager->requestAdConfig(ConfiguredTabRows::settingLevelOf(row), std::string(kAdvertRegion));
-    }
+    observe(ConfigAnnouncements::kAdConfig, &HouseRentalRootViewController::onrequestAdConfigResponse_UI);
+    ask(ConfigAnnouncements::kAdConfig, [&row](BusinessManager& managers) {
+        managers.systemConfigManager().requestAdConfig(ConfiguredTabRows::settingLevelOf(row), std::string(kAdvertRegion));
+    });
     scrollImageCtl_->shouldPlay();
-    adObservation_ = defaultNotificationCenter().addObserver(
-        ConfigAnnouncements::kAdConfig.ui(), [this](const Notification& n) { onrequestAdConfigResponse_UI(n); });
     layOut();
 }
 
@@ -125,7 +120,7 @@ void HouseRentalRootViewController::resizeEvent(QResizeEvent* event) {
 }
 
 void HouseRentalRootViewController::onrequestAdConfigResponse_UI(const Notification& notification) {
-    if (!replySucceeded(replyOf(notification))) {
+    if (!replySucceeded(notification)) {
         return;
     }
     const SystemConfigManager::Record row = adRow();

@@ -2,7 +2,6 @@
 
 #include <QPointer>
 
-#include "Foundation/NotificationCenter.h"
 #include "ViewController/Base/BaseViewController.h"
 #include "ViewController/Base/ViewControllerDelegate.h"
 #include "ViewController/Home/ScrollImageViewController.h"
@@ -39,7 +38,6 @@ private:
     QWidget* zuFangButton_ = nullptr;
     QWidget* faBuButton_ = nullptr;
     ModuleLinkPerformer performer_;
-    Observation adObservation_;
 };
 
 }  // namespace briarton

@@ -21,7 +21,11 @@ RentalPagedList::RentalPagedList(uikit::ViewController* screen, uikit::TableView
 
 void RentalPagedList::refresh() {
     waiting_.show(screen_);
-    // A new first page outdates every page asked before it.
+    // A new first page outdates every page asked before it: a next page still on its way is dropped,
+    // and its load ends here.
+    if (list_.forgetLoadingMore()) {
+        table_->endLoadingMore();
+    }
     if (!replies_.ask({listReply_, moreReply_}, [this](BusinessManager& managers) { requests_.firstPage(managers); })) {
         waiting_.hide();
     }

@@ -1,11 +1,6 @@
 #include "ViewController/Home/HouseRental/RentalScreenSupport.h"
 
-#include "Business/BusinessManager.h"
-#include "Business/BusinessManager/HouseRentalManager.h"
-#include "Business/BusinessManager/SystemAccountManager.h"
-#include "Business/BusinessManager/SystemConfigManager.h"
 #include "Foundation/DictionaryExtra.h"
-#include "Platform/Qt/UIKit/AlertView.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
 #include "Platform/Qt/UIKit/ProgressOverlay.h"
 #include "Platform/Qt/UIKit/TableView.h"
@@ -13,15 +8,6 @@
 #include "Platform/Qt/UIKit/ViewController.h"
 
 namespace briarton::RentalScreenSupport {
-
-HouseRentalManager* rentals() {
-    return BusinessManager::hasSharedManager() ? &BusinessManager::sharedManager().houseRentalManager() : nullptr;
-}
-
-void showAlert(QWidget* screen, const QString& message) {
-    auto* alert = new uikit::AlertView(QString(), message, nullptr, QStringLiteral("确定"));
-    alert->showIn(screen);
-}
 
 uikit::TableView* makePagedTable(QWidget* screen, int rowHeight, uikit::TableViewDataSource* dataSource,
                                  uikit::TableViewDelegate* delegate) {

@@ -9,15 +9,11 @@
 
 #include "Foundation/Dict.h"
 #include "Foundation/Notification.h"
-#include "ViewController/Account/AccountScreenSupport.h"
 #include "ViewController/Base/ScreenText.h"
 
 namespace briarton {
 
-class HouseRentalManager;
 class PageNumberList;
-class SystemConfigManager;
-class SystemAccountManager;
 namespace uikit {
 class TableView;
 class TableViewDataSource;
@@ -25,15 +21,10 @@ class TableViewDelegate;
 class ViewController;
 }
 
-// What the rental screens share: their manager (none outside a running business layer), the alert
-// with one "确定" and the waiting overlay over the navigation controller. The other managers, the
-// reply of an announcement and its success test are those of every screen (AccountScreenSupport.h,
-// ScreenText.h).
+// What the rental screens share: the paged table and its loading, and the waiting overlay over
+// the navigation controller. The reply of an announcement and its success test are those of every
+// screen (ScreenText.h).
 namespace RentalScreenSupport {
-
-HouseRentalManager* rentals();
-
-void showAlert(QWidget* screen, const QString& message);
 
 // The white list of a paged screen, without separators, with pull-to-refresh and loading at the
 // end; the screen is its data source and delegate.

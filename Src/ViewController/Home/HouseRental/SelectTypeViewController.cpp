@@ -3,14 +3,11 @@
 #include "Business/Announcements/ConfigAnnouncements.h"
 #include "Business/BusinessManager/SystemConfigManager.h"
 #include "Foundation/DictionaryExtra.h"
-#include "Platform/Qt/DefaultNotificationCenter.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
 #include "ViewController/CommonView/DictionaryEntries.h"
-#include "ViewController/Home/HouseRental/RentalScreenSupport.h"
+#include "ViewController/Base/ScreenText.h"
 
 namespace briarton {
-
-using namespace RentalScreenSupport;
 
 SelectTypeViewController::SelectTypeViewController(QWidget* parent) : SelectTypeListViewController(QLatin1Char('='), parent) {
     setObjectName(QStringLiteral("SelectTypeViewController"));
@@ -19,17 +16,17 @@ SelectTypeViewController::SelectTypeViewController(QWidget* parent) : SelectType
 void SelectTypeViewController::viewDidLoad() {
     SelectTypeListViewController::viewDidLoad();
     readStoredEntries();
-    if (SystemConfigManager* manager = configManager()) {
-        manager->requestDictionaryWithType(dicType_);
+    observe(ConfigAnnouncements::kDictionary, &SelectTypeViewController::onDictionary);
+    ask(ConfigAnnouncements::kDictionary,
+        [this](BusinessManager& managers) { managers.systemConfigManager().requestDictionaryWithType(dicType_); });
+}
+
+void SelectTypeViewController::onDictionary(const Notification& notification) {
+    const Dict reply = replyOf(notification);
+    // Only a newer copy of its own dictionary.
+    if (replySucceeded(reply) && textForKey(reply, "isNew") == "1" && textForKey(reply, "dataType") == dicType_) {
+        readStoredEntries();
     }
-    dictionaryObservation_ =
-        defaultNotificationCenter().addObserver(ConfigAnnouncements::kDictionary.ui(), [this](const Notification& n) {
-            const Dict reply = replyOf(n);
-            // Only a newer copy of its own dictionary.
-            if (replySucceeded(reply) && textForKey(reply, "isNew") == "1" && textForKey(reply, "dataType") == dicType_) {
-                readStoredEntries();
-            }
-        });
 }
 
 void SelectTypeViewController::readStoredEntries() {

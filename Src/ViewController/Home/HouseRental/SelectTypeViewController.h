@@ -3,7 +3,6 @@
 #include <optional>
 #include <string>
 
-#include "Foundation/NotificationCenter.h"
 #include "ViewController/CommonView/SelectTypeListViewController.h"
 
 namespace briarton {
@@ -29,10 +28,10 @@ protected:
 
 private:
     void readStoredEntries();
+    void onDictionary(const Notification& notification);
 
     std::optional<std::string> dicType_;
     bool isSelectArea_ = false;
-    Observation dictionaryObservation_;
 };
 
 }  // namespace briarton

@@ -11,7 +11,6 @@
 #include "Business/BusinessManager/SystemAccountManager.h"
 #include "Business/BusinessManager/SystemConfigManager.h"
 #include "Foundation/DictionaryExtra.h"
-#include "Platform/Qt/DefaultNotificationCenter.h"
 #include "Platform/Qt/UIKit/ImageAssets.h"
 #include "Platform/Qt/UIKit/ImageButton.h"
 #include "Platform/Qt/UIKit/Label.h"
@@ -25,18 +24,10 @@
 #include "ViewController/Home/News/NewsWebViewController.h"
 #include "ViewController/Home/ScrollImageViewController.h"
 #include "ViewController/Base/ScreenText.h"
-#include "ViewController/Account/AccountScreenSupport.h"
 
 namespace briarton {
 
 namespace {
-
-const QColor kSelectedColour(255, 135, 49);
-const QColor kTextColour(53, 50, 53);
-
-CommunityNewsManager* news() {
-    return BusinessManager::hasSharedManager() ? &BusinessManager::sharedManager().communityNewsManager() : nullptr;
-}
 
 int pageNumber(const Dict& reply, const char* key, int otherwise) {
     const auto text = textForKey(reply, key);
@@ -103,26 +94,22 @@ void CommunityNewsListViewController::viewDidLoad() {
     tableView_->setDelegate(this);
     selectedCode_ = kAllCode;
 
+    observe(CommunityNewsAnnouncements::kList, &CommunityNewsListViewController::onListResponse_UI);
+    observe(CommunityNewsAnnouncements::kMoreList, &CommunityNewsListViewController::onMoreListResponse_UI);
+    observe(ConfigAnnouncements::kAdConfig, &CommunityNewsListViewController::onAdConfigResponse_UI);
+    observe(ConfigAnnouncements::kDictionary, &CommunityNewsListViewController::onDictionaryResponse_UI);
+
     showStoredAds();
-    if (SystemConfigManager* manager = configManager()) {
-        manager->requestAdConfig(ConfiguredTabRows::settingLevelOf(manager->systemConfigWithKey(adRowKey())),
-                                 std::string(kAdRegion));
-    }
+    ask(ConfigAnnouncements::kAdConfig, [this](BusinessManager& managers) {
+        SystemConfigManager& configs = managers.systemConfigManager();
+        configs.requestAdConfig(ConfiguredTabRows::settingLevelOf(configs.systemConfigWithKey(adRowKey())),
+                                std::string(kAdRegion));
+    });
     carousel_->shouldPlay();
     dicArray_ = categoriesWith(storedDictionaryEntries(std::string(kCategoryDictionary)));
-    if (SystemConfigManager* manager = configManager()) {
-        manager->requestDictionaryWithType(std::string(kCategoryDictionary));
-    }
-
-    NotificationCenter& center = defaultNotificationCenter();
-    listObservation_ = center.addObserver(CommunityNewsAnnouncements::kList.ui(),
-                                          [this](const Notification& n) { onListResponse_UI(n); });
-    moreObservation_ = center.addObserver(CommunityNewsAnnouncements::kMoreList.ui(),
-                                          [this](const Notification& n) { onMoreListResponse_UI(n); });
-    adObservation_ = center.addObserver(ConfigAnnouncements::kAdConfig.ui(),
-                                        [this](const Notification& n) { onAdConfigResponse_UI(n); });
-    dictionaryObservation_ = center.addObserver(ConfigAnnouncements::kDictionary.ui(),
-                                                [this](const Notification& n) { onDictionaryResponse_UI(n); });
+    ask(ConfigAnnouncements::kDictionary, [](BusinessManager& managers) {
+        managers.systemConfigManager().requestDictionaryWithType(std::string(kCategoryDictionary));
+    });
     layOut();
 }
 
@@ -142,15 +129,14 @@ void CommunityNewsListViewController::viewWillDisappear(bool animated) {
 }
 
 std::string CommunityNewsListViewController::adRowKey() const {
-    const auto community = BusinessManager::hasSharedManager()
-                               ? BusinessManager::sharedManager().systemAccountManager().curLoginCommunityID()
-                               : std::nullopt;
+    BusinessManager* managers = businessManager();
+    const auto community = managers ? managers->systemAccountManager().curLoginCommunityID() : std::nullopt;
     return SystemConfigManager::adConfigKey(kAdRegion, community);
 }
 
 void CommunityNewsListViewController::showStoredAds() {
-    SystemConfigManager* manager = configManager();
-    const auto ads = manager ? manager->systemConfigWithKey(adRowKey()) : nullptr;
+    BusinessManager* managers = businessManager();
+    const auto ads = managers ? managers->systemConfigManager().systemConfigWithKey(adRowKey()) : nullptr;
     if (ConfiguredTabRows::hasMatchList(ads)) {
         carousel_->showImagesWithAdvertisingEntityArray(ConfiguredTabRows::matchListOf(ads));
     }
@@ -158,10 +144,6 @@ void CommunityNewsListViewController::showStoredAds() {
 
 std::optional<std::string> CommunityNewsListViewController::sortCode() const {
     return selectedCode_ == kAllCode ? std::nullopt : std::optional(selectedCode_);
-}
-
-bool CommunityNewsListViewController::isForSelectedCategory(const Dict& reply) const {
-    return textForKey(reply, "sortCode") == sortCode();
 }
 
 void CommunityNewsListViewController::selectCategory(const std::string& code) {
@@ -174,9 +156,15 @@ void CommunityNewsListViewController::selectCategory(const std::string& code) {
 
 void CommunityNewsListViewController::refreshData() {
     pageIndex_ = 1;
-    if (CommunityNewsManager* manager = news()) {
-        manager->requestCommunityNewsList(std::string("1"), std::string(kRegion), sortCode());
+    // A new first page outdates every page asked before it: a next page still on its way is dropped,
+    // and its load ends here.
+    if (std::exchange(isLoadingHistory_, false)) {
+        tableView_->endLoadingMore();
     }
+    ask({CommunityNewsAnnouncements::kList, CommunityNewsAnnouncements::kMoreList},
+        [code = sortCode()](BusinessManager& managers) {
+            managers.communityNewsManager().requestCommunityNewsList(std::string("1"), std::string(kRegion), code);
+        });
     buildCategoryBar();
 }
 
@@ -196,13 +184,13 @@ void CommunityNewsListViewController::buildCategoryBar() {
         button->setGeometry(i * width / count, 0, (i + 1) * width / count - i * width / count, 34);
         button->setFont(uikit::systemFontOfSize(15));
         button->setText(QString::fromStdString(textForKey(category, "value").value_or("")));
-        const QColor colour = code == selectedCode_ ? kSelectedColour : kTextColour;
+        const QColor colour = code == selectedCode_ ? kHighlightColor : kHeadingTextColor;
         button->setStyleSheet(
-            QStringLiteral("QPushButton { color: %1; background: transparent; border: 0; }").arg(colour.name()));
+            QStringLiteral("QPushButton { color: %1; background: transparent; border: 0; }").arg(css(colour)));
         connect(button, &QPushButton::clicked, this, [this, code] { selectCategory(code); });
     }
     if (count > 0) {
-        addFill(categoryBar_, {0, 34, width, 5}, QColor(240, 240, 240));
+        addFill(categoryBar_, {0, 34, width, 5}, kGapBandColor);
     }
     layOut();
     categoryBar_->show();
@@ -246,20 +234,22 @@ void CommunityNewsListViewController::tableViewDidTriggerRefresh(uikit::TableVie
 }
 
 void CommunityNewsListViewController::tableViewDidTriggerLoadMore(uikit::TableView* tableView) {
-    CommunityNewsManager* manager = news();
-    if (isLoadingHistory_ || objectArray_.empty() || pageIndex_ >= totalPage_ || !manager) {
-        if (!isLoadingHistory_) {
-            tableView->endLoadingMore();
-        }
+    if (isLoadingHistory_) {
         return;
     }
-    isLoadingHistory_ = true;
-    manager->requestCommunityNewsMoreList(std::to_string(pageIndex_ + 1), std::string(kRegion), sortCode());
+    isLoadingHistory_ = !objectArray_.empty() && pageIndex_ < totalPage_ &&
+                        ask(CommunityNewsAnnouncements::kMoreList, [this](BusinessManager& managers) {
+                            managers.communityNewsManager().requestCommunityNewsMoreList(
+                                std::to_string(pageIndex_ + 1), std::string(kRegion), sortCode());
+                        });
+    if (!isLoadingHistory_) {
+        tableView->endLoadingMore();
+    }
 }
 
 void CommunityNewsListViewController::onListResponse_UI(const Notification& notification) {
     endPull();
-    if (!replySucceeded(notification) || !isForSelectedCategory(*notification.userInfo)) {
+    if (!replySucceeded(notification)) {
         return;
     }
     const Dict& reply = *notification.userInfo;
@@ -275,7 +265,7 @@ void CommunityNewsListViewController::onListResponse_UI(const Notification& noti
 }
 
 void CommunityNewsListViewController::onMoreListResponse_UI(const Notification& notification) {
-    if (replySucceeded(notification) && isForSelectedCategory(*notification.userInfo)) {
+    if (replySucceeded(notification)) {
         const Dict& reply = *notification.userInfo;
         pageIndex_ = pageNumber(reply, "pageIndex", pageIndex_);
         totalPage_ = pageNumber(reply, "totalPage", totalPage_);
@@ -331,15 +321,15 @@ QWidget* CommunityNewsListViewController::cellForRowAtIndexPath(uikit::TableView
     picture->setStyleSheet(QStringLiteral("border-radius: 2px;"));
     showPicture(picture, textForKey(article, "picUrl"), "pic.png");
     addLabel(row, {105, 20, width - 125, 40}, QString::fromStdString(textForKey(article, "title").value_or("")),
-             {15, kTextColour, Qt::AlignLeft | Qt::AlignTop, false, true})
+             {15, kHeadingTextColor, Qt::AlignLeft | Qt::AlignTop, false, true})
         ->setObjectName(QStringLiteral("newsTitle"));
     addLabel(row, {84, 64, width - 94, 14},
              QStringLiteral("阅读%1    %2")
                  .arg(QString::fromStdString(textForKey(article, "showHits").value_or("")),
                       QString::fromStdString(textForKey(article, "publishTime").value_or(""))),
-             {10, QColor(153, 153, 153), Qt::AlignRight | Qt::AlignVCenter})
+             {10, kSecondaryTextColor, Qt::AlignRight | Qt::AlignVCenter})
         ->setObjectName(QStringLiteral("newsHits"));
-    addFill(row, {10, 93, width - 20, 1}, QColor(227, 227, 227));
+    addFill(row, {10, 93, width - 20, 1}, kSeparatorColor);
     return row;
 }
 

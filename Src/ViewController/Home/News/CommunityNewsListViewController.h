@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "Foundation/Dict.h"
-#include "Foundation/NotificationCenter.h"
 #include "Platform/Qt/UIKit/TableView.h"
 #include "ViewController/Base/BaseViewController.h"
 #include "ViewController/Base/ViewControllerDelegate.h"
@@ -21,8 +20,8 @@ class CommunityNewAdViewController;
 // The community's news articles, page by page from the server, under the news carousel and a bar of
 // categories from the "10017" dictionary ("全部" first). Nothing is stored: every appearance, pull,
 // category tap and fresh dictionary asks for page 1 of the selected category; scrolling past the
-// end asks for the next page while the server has more. A reply for another category than the one
-// now selected is dropped. A tap opens the article with the list's own record, so that collecting
+// end asks for the next page while the server has more. Only the replies to the latest request are
+// taken: a page of a category the user has left is dropped. A tap opens the article with the list's own record, so that collecting
 // and praising there show here too. The screen hides the navigation bar and draws its own back
 // button and title over the carousel.
 class CommunityNewsListViewController : public BaseViewController,
@@ -73,8 +72,6 @@ private:
     void endPull();
     std::string adRowKey() const;
     void showStoredAds();
-    // Whether a list reply answers a request for the category now selected.
-    bool isForSelectedCategory(const Dict& reply) const;
     std::optional<std::string> sortCode() const;
 
     void onListResponse_UI(const Notification& notification);
@@ -104,10 +101,6 @@ private:
     QLabel* titleLabel_ = nullptr;
     QWidget* backButton_ = nullptr;
     uikit::TableView* tableView_ = nullptr;
-    Observation listObservation_;
-    Observation moreObservation_;
-    Observation adObservation_;
-    Observation dictionaryObservation_;
 };
 
 }  // namespace briarton

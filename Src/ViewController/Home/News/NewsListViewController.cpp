@@ -8,10 +8,12 @@
 #include "Foundation/DateFormatter.h"
 #include "Platform/Qt/UIKit/Label.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
+#include "ViewController/Base/ScreenViews.h"
 #include "ViewController/CommonView/ListRowTap.h"
 #include "ViewController/CommonView/WebBridge/WebAddress.h"
 #include "ViewController/CommonView/WebPageSource.h"
 #include "ViewController/CommonView/WebViewController.h"
+#include "ViewController/Base/Palette.h"
 
 namespace briarton {
 
@@ -20,10 +22,6 @@ namespace {
 constexpr int kSummaryPoints = 15;
 constexpr int kMostSummaryLines = 3;
 
-NewsEntityManager* notices() {
-    return BusinessManager::hasSharedManager() ? &BusinessManager::sharedManager().newsEntityManager() : nullptr;
-}
-
 QString summaryText(const std::optional<std::string>& introduction) {
     return QStringLiteral("      ") + QString::fromStdString(introduction.value_or(""));
 }
@@ -31,15 +29,6 @@ QString summaryText(const std::optional<std::string>& introduction) {
 int summaryHeight(const QString& text, int width) {
     const QFontMetrics metrics(uikit::systemFontOfSize(kSummaryPoints));
     return metrics.boundingRect(QRect(0, 0, width - 30, 1000), Qt::TextWrapAnywhere, text).height();
-}
-
-QLabel* noticeLabel(QWidget* parent, QRect frame, int points, const QColor& colour, Qt::Alignment alignment) {
-    auto* text = new uikit::Label(parent);
-    text->setGeometry(frame);
-    text->setFont(uikit::systemFontOfSize(points));
-    text->setAlignment(alignment);
-    text->setStyleSheet(QStringLiteral("color: %1; background: transparent; border: 0;").arg(colour.name()));
-    return text;
 }
 
 }  // namespace
@@ -65,16 +54,16 @@ QString NewsListViewController::noticeAddress(const std::string& url, const std:
 void NewsListViewController::viewDidLoad() {
     StoredRowsListViewController::viewDidLoad();
     showCustomNavigationBackButton();
-    addListTable()->setBackgroundColor(QColor(240, 240, 240));
+    addListTable()->setBackgroundColor(kGapBandColor);
     startList(StoredRowsList::Requests::of(&BusinessManager::newsEntityManager, &NewsEntityManager::requestNewsList,
                                            &NewsEntityManager::requestRefreshNewsList,
                                            &NewsEntityManager::requestMoreNewsList),
-              NewsAnnouncements::kList.ui(), NewsAnnouncements::kMoreList.ui());
+              NewsAnnouncements::kList, NewsAnnouncements::kMoreList);
 }
 
 void NewsListViewController::readRows() {
-    NewsEntityManager* manager = notices();
-    objectArray_ = manager ? manager->newsEntitys() : NewsEntityManager::Records{};
+    BusinessManager* managers = businessManager();
+    objectArray_ = managers ? managers->newsEntityManager().newsEntitys() : NewsEntityManager::Records{};
 }
 
 int NewsListViewController::numberOfRowsInSection(uikit::TableView*, int) {
@@ -96,32 +85,28 @@ QWidget* NewsListViewController::cellForRowAtIndexPath(uikit::TableView*, const 
     card->setObjectName(QStringLiteral("noticeCard"));
     card->setAttribute(Qt::WA_StyledBackground);
     card->setGeometry(5, 10, width - 10, measured + 60);
-    card->setStyleSheet(QStringLiteral("#noticeCard { background: white; border: 1px solid rgb(231, 226, 219); "
-                                       "border-radius: 3px; }"));
+    card->setStyleSheet(
+        QStringLiteral("#noticeCard { background: white; border: 1px solid %1; border-radius: 3px; }").arg(css(kCardBorderColor)));
     const bool important = notice->importantLevelCode() == std::optional<std::string>("01");
-    QLabel* title = noticeLabel(card, {10, 0, width - 130, 44}, 20, important ? QColor(219, 0, 0) : QColor(255, 149, 57),
-                          Qt::AlignLeft | Qt::AlignVCenter);
+    QLabel* title = addLabel(card, {10, 0, width - 130, 44}, QString::fromStdString(notice->title().value_or("")),
+                             {.fontSize = 20, .color = important ? kImportantTextColor : kNoticeTextColor});
     title->setObjectName(QStringLiteral("noticeTitle"));
-    title->setText(QString::fromStdString(notice->title().value_or("")));
     const DateFormatter format(DateFormatter::Zone::Local, "yyyy-MM-dd HH:mm:ss");
     const auto sent = notice->sendTime();
-    QLabel* time = noticeLabel(card, {width - 120, 0, 100, 44}, 12, QColor(153, 153, 153), Qt::AlignRight | Qt::AlignVCenter);
-    time->setText(sent ? QString::fromStdString(format.stringFromDate(*sent)) : QString());
+    QLabel* time = addLabel(card, {width - 120, 0, 100, 44}, sent ? QString::fromStdString(format.stringFromDate(*sent)) : QString(),
+                            {.fontSize = 12, .color = kSecondaryTextColor, .alignment = Qt::AlignRight | Qt::AlignVCenter});
     if (time->fontMetrics().horizontalAdvance(time->text()) > time->width()) {
         QFont smaller = time->font();
         smaller.setPixelSize(smaller.pixelSize() * time->width() / time->fontMetrics().horizontalAdvance(time->text()));
         time->setFont(smaller);
     }
-    auto* line = new QWidget(card);
-    line->setGeometry(10, 45, width - 30, 1);
-    line->setStyleSheet(QStringLiteral("background: rgb(227, 227, 227); border: 0;"));
+    addFill(card, {10, 45, width - 30, 1}, kSeparatorColor);
     const int shownHeight = std::min(measured, QFontMetrics(uikit::systemFontOfSize(kSummaryPoints)).lineSpacing() *
                                                    kMostSummaryLines);
-    QLabel* text = noticeLabel(card, {10, 50, width - 30, shownHeight}, kSummaryPoints, QColor(83, 83, 83),
-                         Qt::AlignLeft | Qt::AlignTop);
+    QLabel* text = addLabel(card, {10, 50, width - 30, shownHeight}, summary,
+                            {.fontSize = kSummaryPoints, .alignment = Qt::AlignLeft | Qt::AlignTop});
     text->setObjectName(QStringLiteral("noticeSummary"));
     text->setWordWrap(true);
-    text->setText(summary);
     return row;
 }
 

@@ -10,11 +10,12 @@
 #include "Business/BusinessManager/CommunityNewsManager.h"
 #include "Business/BusinessManager/SystemAccountManager.h"
 #include "Foundation/DictionaryExtra.h"
-#include "Platform/Qt/DefaultNotificationCenter.h"
 #include "Platform/Qt/UIKit/ImageAssets.h"
 #include "Platform/Qt/UIKit/ImageButton.h"
 #include "Platform/Qt/UIKit/Label.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
+#include "ViewController/Base/ScreenText.h"
+#include "ViewController/Base/ScreenViews.h"
 #include "ViewController/CommonView/WebBridge/WebAddress.h"
 #include "ViewController/CommonView/WebPageSource.h"
 #include "ViewController/CommonView/WebPageView.h"
@@ -26,10 +27,6 @@ namespace {
 
 constexpr int kRegisterAlertTag = 102;
 constexpr int kIconSize = 22;
-
-CommunityNewsManager* newsManager() {
-    return BusinessManager::hasSharedManager() ? &BusinessManager::sharedManager().communityNewsManager() : nullptr;
-}
 
 void shareOnDesktop(QWidget*, const ShareContent& content, const std::function<void(const ShareResult&)>& done) {
     QApplication::clipboard()->setText(content.title + QLatin1Char('\n') + content.url);
@@ -68,16 +65,12 @@ void NewsWebViewController::viewDidLoad() {
     praiseCount_->setAlignment(Qt::AlignCenter);
     praiseCount_->setFont(uikit::systemFontOfSize(8));
     praiseCount_->setStyleSheet(
-        QStringLiteral("background: rgb(220, 28, 23); color: white; border-radius: 7px;"));
+        QStringLiteral("background: %1; color: white; border-radius: 7px;").arg(css(kBadgeColor)));
     showIcons();
 
-    NotificationCenter& center = defaultNotificationCenter();
-    addObservation_ = center.addObserver(CommunityNewsAnnouncements::kAddCollect.ui(),
-                                         [this](const Notification& n) { onRequestAddCollectResponse_UI(n); });
-    removeObservation_ = center.addObserver(CommunityNewsAnnouncements::kRemoveCollect.ui(),
-                                            [this](const Notification& n) { onRequestRemoveCollectResponse_UI(n); });
-    praiseObservation_ = center.addObserver(CommunityNewsAnnouncements::kPraise.ui(),
-                                            [this](const Notification& n) { onRequestPraiseResponse_UI(n); });
+    observe(CommunityNewsAnnouncements::kAddCollect, &NewsWebViewController::onRequestAddCollectResponse_UI);
+    observe(CommunityNewsAnnouncements::kRemoveCollect, &NewsWebViewController::onRequestRemoveCollectResponse_UI);
+    observe(CommunityNewsAnnouncements::kPraise, &NewsWebViewController::onRequestPraiseResponse_UI);
 }
 
 void NewsWebViewController::viewWillAppear(bool animated) {
@@ -101,16 +94,17 @@ void NewsWebViewController::showIcons() {
 }
 
 bool NewsWebViewController::isVisitor() const {
-    if (!BusinessManager::hasSharedManager()) {
+    BusinessManager* managers = businessManager();
+    if (!managers) {
         return false;
     }
-    SystemAccountManager& accounts = BusinessManager::sharedManager().systemAccountManager();
+    SystemAccountManager& accounts = managers->systemAccountManager();
     const auto account = accounts.systemAccountWithUserID(accounts.curLoginAccountUserID());
     return account && account->userType() == std::optional<std::string>("05");
 }
 
 void NewsWebViewController::onMenuClicked(int tag) {
-    CommunityNewsManager* manager = newsManager();
+    const std::string article = field("communityNewsId");
     switch (tag) {
     case 0:
         if (navigationController()) {
@@ -120,21 +114,25 @@ void NewsWebViewController::onMenuClicked(int tag) {
     case 1:
         if (isVisitor()) {
             askToRegister();
-        } else if (manager && !collecting_) {
-            collecting_ = true;
+        } else if (!collecting_) {
             if (field("isFavourite") == "N") {
-                manager->requestAddCollect(field("communityNewsId"));
+                collecting_ = ask(CommunityNewsAnnouncements::kAddCollect, [&article](BusinessManager& managers) {
+                    managers.communityNewsManager().requestAddCollect(article);
+                });
             } else {
-                manager->requestRemoveCollect(field("communityNewsId"));
+                collecting_ = ask(CommunityNewsAnnouncements::kRemoveCollect, [&article](BusinessManager& managers) {
+                    managers.communityNewsManager().requestRemoveCollect(article);
+                });
             }
         }
         return;
     case 2:
         if (isVisitor()) {
             askToRegister();
-        } else if (manager && !praising_ && field("isPraise") == "N") {
-            praising_ = true;
-            manager->requestPraise(field("communityNewsId"));
+        } else if (!praising_ && field("isPraise") == "N") {
+            praising_ = ask(CommunityNewsAnnouncements::kPraise, [&article](BusinessManager& managers) {
+                managers.communityNewsManager().requestPraise(article);
+            });
         }
         return;
     case 3: inviteJoin(); return;
@@ -161,21 +159,16 @@ void NewsWebViewController::alertViewClickedButtonAtIndex(uikit::AlertView* aler
 }
 
 bool NewsWebViewController::done(const Notification& notification) {
-    const Dict info = notification.userInfo ? *notification.userInfo : Dict::object();
-    if (textForKey(info, "ResultCode") == "0" && textForKey(info, "updateResult") == "0") {
+    const Dict reply = replyOf(notification);
+    if (replySucceeded(reply, "updateResult")) {
         return true;
     }
-    auto* alert = new uikit::AlertView(QString(), QString::fromStdString(textForKey(info, "ResultDesc").value_or("")),
-                                       nullptr, QStringLiteral("确定"));
-    alert->showIn(this);
+    showMessage(resultText(reply));
     return false;
 }
 
 void NewsWebViewController::applyReply(const Notification& notification, bool& pending,
                                        const std::function<void()>& change) {
-    if (!pending) {
-        return;
-    }
     pending = false;
     if (done(notification)) {
         change();

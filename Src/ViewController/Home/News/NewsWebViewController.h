@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "Foundation/Dict.h"
-#include "Foundation/NotificationCenter.h"
 #include "Platform/Qt/UIKit/AlertView.h"
 #include "ViewController/Base/BaseViewController.h"
 
@@ -48,7 +47,7 @@ private:
     void onRequestAddCollectResponse_UI(const Notification& notification);
     void onRequestRemoveCollectResponse_UI(const Notification& notification);
     void onRequestPraiseResponse_UI(const Notification& notification);
-    // A reply of a request this screen sent: the change and the icons when it is done.
+    // The reply to this screen's request: the change and the icons when it is done.
     void applyReply(const Notification& notification, bool& pending, const std::function<void()>& change);
     // True when the reply is done; otherwise its description is shown.
     bool done(const Notification& notification);
@@ -64,9 +63,6 @@ private:
     QLabel* praiseCount_ = nullptr;
     bool collecting_ = false;
     bool praising_ = false;
-    Observation addObservation_;
-    Observation removeObservation_;
-    Observation praiseObservation_;
 };
 
 }  // namespace briarton

@@ -40,7 +40,7 @@ void VisitorHistoryListViewController::viewDidLoad() {
     startList(StoredRowsList::Requests::of(&BusinessManager::vistorEntityManager, &VistorEntityManager::requestVistorList,
                                            &VistorEntityManager::requestRefreshVistorList,
                                            &VistorEntityManager::requestMoreVistorList),
-              VistorAnnouncements::kList.ui(), VistorAnnouncements::kMoreList.ui());
+              VistorAnnouncements::kList, VistorAnnouncements::kMoreList);
 }
 
 void VisitorHistoryListViewController::readRows() {
