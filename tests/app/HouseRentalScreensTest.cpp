@@ -219,6 +219,11 @@ TEST_F(HouseRentalScreens, ADetailShowsItsPicturesAndCallsItsContact) {
     QWidget* page = detail->tableView()->tableHeaderView();
     EXPECT_EQ(texts(page, "contactPhone"), QStringList{QStringLiteral("13800000001")});
     EXPECT_EQ(texts(page, "yongJin"), QStringList{QStringLiteral("看房请联系物业")});
+    for (const char* name : {"contactPhoneCaption", "contactPhone"}) {
+        auto* label = page->findChild<QLabel*>(QString::fromLatin1(name));
+        ASSERT_NE(label, nullptr) << name;
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width()) << name << " shows whole";
+    }
     EXPECT_EQ(page->findChild<QAbstractButton*>(QStringLiteral("cheXiaoButton")), nullptr)
         << "someone else's view of a listing has no owner's actions";
     QTest::qWait(500);

@@ -267,8 +267,10 @@ int HouseRentalDetailViewController::addContact(QWidget* page, const Dict& data,
     addLabel(page, QRect(15, m + 38, 60, 15), QStringLiteral("联系人 : "), {.color = kHeadingTextColor});
     addLabel(page, QRect(75, m + 38, 120, 15), screenText(data, "contactPerson"), {.color = kHighlightColor})
         ->setObjectName(QStringLiteral("contactPerson"));
-    addLabel(page, QRect(15, m + 63, 70, 15), QStringLiteral("联系电话 : "), {.color = kHeadingTextColor});
-    addLabel(page, QRect(85, m + 63, 100, 15), screenText(data, "contactPhone"),
+    // Wide enough for the whole caption; the number shrinks to fit before the call button.
+    addLabel(page, QRect(15, m + 63, 80, 15), QStringLiteral("联系电话 : "), {.color = kHeadingTextColor})
+        ->setObjectName(QStringLiteral("contactPhoneCaption"));
+    addLabel(page, QRect(95, m + 63, 90, 15), screenText(data, "contactPhone"),
              {.color = kHighlightColor, .shrinkToFit = true, .copyable = true})
         ->setObjectName(QStringLiteral("contactPhone"));
     auto* call = new QPushButton(uikit::imageNamed(QStringLiteral("icon_fangyu_dianhua_.png")),
