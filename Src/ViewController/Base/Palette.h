@@ -61,4 +61,7 @@ inline QString css(const QColor& color) {
                                       .arg(color.alpha());
 }
 
+// Home/ServiceAppointment.
+inline const QColor kDepartmentBandColor(213, 213, 213);  // a department's heading in the staff picker
+
 }  // namespace briarton
