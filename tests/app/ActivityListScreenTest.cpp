@@ -15,7 +15,7 @@
 #include "ViewController/Base/CMTNavigationController.h"
 #include "ViewController/CommonView/WebViewController.h"
 #include "ViewController/Home/ActivityListViewController.h"
-#include "ViewController/Home/ModuleLinkSource.h"
+#include "ViewController/Routing/ModuleLinkSource.h"
 #include "app/BusinessScreenTest.h"
 
 namespace briarton::test {

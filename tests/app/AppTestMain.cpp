@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/TestSupport.h"
+
 #include "Platform/Qt/ModuleLoader.h"
 #include "Platform/Qt/QtTranslations.h"
 #include "Platform/Qt/UIKit/PhoneStyle.h"
@@ -12,6 +14,9 @@
 // One QApplication for the whole executable, made before any test runs and shown offscreen
 // unless the caller chose a platform.
 int main(int argc, char** argv) {
+    // Pictures the share sheet saves, the browser's profile and the settings stay out of the
+    // user's own folders.
+    const briarton::test::PrivateHome home;
     setenv("QT_QPA_PLATFORM", "offscreen", /*overwrite=*/0);
     ::testing::InitGoogleTest(&argc, argv);
     briarton::WebEngineSetup::prepareBeforeApplication();

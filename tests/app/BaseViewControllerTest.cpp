@@ -14,11 +14,11 @@
 #include "ViewController/Account/AccountDetailViewController.h"
 #include "ViewController/Account/UserHouseListViewController.h"
 #include "ViewController/Account/UserPermissonRootViewController.h"
-#include "ViewController/Base/PushJumpSource.h"
 #include "ViewController/Base/TabBarNotifications.h"
 #include "ViewController/CommonView/WebViewController.h"
 #include "ViewController/Home/ServiceAppointment/ComplainDetailViewController.h"
 #include "ViewController/Home/ServiceAppointment/ReportDetailViewController.h"
+#include "ViewController/Routing/PushJumpSource.h"
 #include "app/ScreenTestSupport.h"
 
 namespace briarton::test {

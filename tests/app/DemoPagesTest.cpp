@@ -10,7 +10,7 @@
 #include "Communication/CurlHttpTransport.h"
 #include "Communication/ServiceSettings.h"
 #include "ViewController/Account/OperatorPages.h"
-#include "ViewController/Home/ModuleLinkSource.h"
+#include "ViewController/Routing/ModuleLinkSource.h"
 #include "support/CommunityServer/ActionFamilies.h"
 #include "support/CommunityServer/ActionSupport.h"
 #include "support/CommunityServer/CommunityServer.h"

@@ -5,7 +5,7 @@
 
 #include "Platform/Qt/AppSettings.h"
 #include "Platform/Qt/TokenOrigins.h"
-#include "ViewController/Home/ModuleLinkDispatch.h"
+#include "ViewController/Routing/ModuleLinkDispatch.h"
 
 namespace briarton::test {
 namespace {

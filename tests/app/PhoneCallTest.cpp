@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "ViewController/Base/BaseViewController.h"
-#include "ViewController/Service/PhoneCall.h"
+#include "ViewController/Base/PhoneCall.h"
 #include "app/ScreenTestSupport.h"
 #include "support/TestSupport.h"
 

@@ -17,9 +17,9 @@
 #include "Platform/Qt/UIKit/ActionSheet.h"
 #include "Platform/Qt/UIKit/AlertView.h"
 #include "ViewController/Base/CMTNavigationController.h"
+#include "ViewController/CommonView/PhotoIntake.h"
 #include "ViewController/CommonView/WebViewController.h"
 #include "ViewController/Home/News/NewsWebViewController.h"
-#include "ViewController/Home/ServiceAppointment/PhotoIntake.h"
 #include "app/BusinessScreenTest.h"
 #include "app/PhotoFiles.h"
 

@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QFileDialog>
 
-#include "ViewController/Home/ServiceAppointment/PhotoIntake.h"
+#include "ViewController/CommonView/PhotoIntake.h"
 #include "app/ScreenTestSupport.h"
 
 namespace briarton::test {

@@ -11,8 +11,8 @@
 #include "Platform/Qt/UIKit/Label.h"
 
 #include "ViewController/Base/CMTNavigationController.h"
+#include "ViewController/Base/PhoneCall.h"
 #include "ViewController/Service/CallCenterViewController.h"
-#include "ViewController/Service/PhoneCall.h"
 #include "ViewController/Service/ServiceViewController.h"
 #include "ViewController/Service/YellowViewController.h"
 #include "app/BusinessScreenTest.h"

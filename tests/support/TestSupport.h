@@ -20,4 +20,21 @@ private:
     std::filesystem::path path_;
 };
 
+// Points the home folder and the XDG data, configuration, cache and state folders at a fresh
+// temporary folder for the object's life, so that nothing a test program saves (a shared picture, a
+// browser profile, settings) lands among the user's own files. Made first thing in main, before
+// any library reads them.
+class PrivateHome {
+public:
+    PrivateHome();
+    ~PrivateHome();
+    PrivateHome(const PrivateHome&) = delete;
+    PrivateHome& operator=(const PrivateHome&) = delete;
+
+    const std::filesystem::path& path() const { return folder_.path(); }
+
+private:
+    TemporaryDirectory folder_;
+};
+
 }  // namespace briarton::test

@@ -10,10 +10,10 @@
 #include "Platform/Qt/UIKit/Label.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
 #include "ViewController/Account/AccountScreenSupport.h"
+#include "ViewController/Base/HomePictures.h"
 #include "ViewController/Base/ScreenText.h"
 #include "ViewController/Base/ScreenViews.h"
 #include "ViewController/CommonView/CMTButtonValue.h"
-#include "ViewController/Home/HomePictures.h"
 
 namespace briarton {
 

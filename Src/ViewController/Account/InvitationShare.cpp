@@ -5,7 +5,7 @@
 #include <QWidget>
 
 #include "Platform/Qt/UIKit/ActionSheet.h"
-#include "ViewController/Home/ModuleLinkSource.h"
+#include "ViewController/Routing/ModuleLinkSource.h"
 
 namespace briarton::InvitationShare {
 

@@ -19,11 +19,11 @@
 #include "ViewController/Account/UserAuthenticationViewController.h"
 #include "ViewController/Account/UserHouseListViewController.h"
 #include "ViewController/Account/UserPermissonRootViewController.h"
+#include "ViewController/Base/HomePictures.h"
 #include "ViewController/Base/ScreenText.h"
 #include "ViewController/Base/ScreenViews.h"
 #include "ViewController/CommonView/WebViewController.h"
-#include "ViewController/Home/HomePictures.h"
-#include "ViewController/Home/ModuleScreens.h"
+#include "ViewController/Routing/ModuleScreens.h"
 
 namespace briarton {
 

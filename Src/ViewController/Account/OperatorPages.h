@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "ViewController/Home/ModuleLinkSource.h"
+#include "ViewController/Routing/ModuleLinkSource.h"
 
 namespace briarton {
 

@@ -21,9 +21,9 @@
 #include "ViewController/Account/AccountForms.h"
 #include "ViewController/Account/ModifyInformationViewController.h"
 #include "ViewController/Account/ModifyTelViewController.h"
+#include "ViewController/Base/HomePictures.h"
 #include "ViewController/Base/ScreenText.h"
 #include "ViewController/Base/ScreenViews.h"
-#include "ViewController/Home/HomePictures.h"
 #include "Platform/Qt/PictureImage.h"
 
 namespace briarton {

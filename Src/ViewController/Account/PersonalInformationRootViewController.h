@@ -12,7 +12,7 @@
 #include "ViewController/Base/BaseViewController.h"
 #include "ViewController/CommonView/CommonPickerView.h"
 #include "ViewController/CommonView/DatePickerView.h"
-#include "ViewController/Home/ServiceAppointment/PhotoIntake.h"
+#include "ViewController/CommonView/PhotoIntake.h"
 
 namespace briarton {
 

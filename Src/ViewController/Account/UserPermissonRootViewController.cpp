@@ -8,10 +8,10 @@
 #include "ViewController/Account/AccountScreenSupport.h"
 #include "ViewController/Account/BindingRows.h"
 #include "ViewController/Account/UserAuthenticationViewController.h"
+#include "ViewController/Base/PhoneCall.h"
 #include "ViewController/Base/ScreenText.h"
 #include "ViewController/Base/ScreenViews.h"
 #include "ViewController/CommonView/CMTButtonValue.h"
-#include "ViewController/Service/PhoneCall.h"
 
 namespace briarton {
 

@@ -12,9 +12,9 @@
 #include "Platform/Qt/UIKit/NavigationItem.h"
 #include "Platform/Qt/UIKit/SegmentedControl.h"
 #include "Platform/Qt/UIKit/Window.h"
-#include "ViewController/Base/PushJump.h"
-#include "ViewController/Base/PushJumpSource.h"
 #include "ViewController/Base/TabBarNotifications.h"
+#include "ViewController/Routing/PushJump.h"
+#include "ViewController/Routing/PushJumpSource.h"
 #include "ViewController/TabBar/CMTabBarController.h"
 
 namespace briarton {

@@ -2,7 +2,7 @@
 
 #include "Platform/Qt/UIKit/NavigationController.h"
 #include "ViewController/CommonView/WebPageView.h"
-#include "ViewController/Home/ModuleScreens.h"
+#include "ViewController/Routing/ModuleScreens.h"
 
 namespace briarton {
 

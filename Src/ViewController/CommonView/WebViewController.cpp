@@ -18,6 +18,7 @@
 #include "Platform/Qt/DefaultNotificationCenter.h"
 #include "Platform/Qt/UIKit/AlertView.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
+#include "ViewController/CommonView/PhotoIntake.h"
 #include "ViewController/CommonView/WebBridge/BridgeRequests.h"
 #include "ViewController/CommonView/WebBridge/PageScript.h"
 #include "ViewController/CommonView/WebBridge/PaymentGateway.h"
@@ -27,7 +28,6 @@
 #include "ViewController/CommonView/WebPageView.h"
 #include "Platform/Qt/PictureImage.h"
 #include "ViewController/Account/AccountScreenSupport.h"
-#include "ViewController/Home/ServiceAppointment/PhotoIntake.h"
 
 namespace briarton {
 

@@ -7,11 +7,11 @@
 #include "Foundation/DateFormatter.h"
 #include "Platform/Qt/UIKit/Label.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
+#include "ViewController/Base/HomePictures.h"
 #include "ViewController/CommonView/ListRowTap.h"
 #include "ViewController/CommonView/WebViewController.h"
-#include "ViewController/Home/HomePictures.h"
-#include "ViewController/Home/ModuleLinkDispatch.h"
-#include "ViewController/Home/ModuleLinkSource.h"
+#include "ViewController/Routing/ModuleLinkDispatch.h"
+#include "ViewController/Routing/ModuleLinkSource.h"
 
 namespace briarton {
 

@@ -6,7 +6,7 @@
 #include "Platform/Qt/ImageDownloader.h"
 #include "Platform/Qt/UIKit/ImageAssets.h"
 #include "Platform/Qt/UIKit/Window.h"
-#include "ViewController/Home/HomePictures.h"
+#include "ViewController/Base/HomePictures.h"
 
 namespace briarton {
 

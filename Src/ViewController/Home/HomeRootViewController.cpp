@@ -13,18 +13,18 @@
 #include "Platform/Qt/UIKit/PagingScrollView.h"
 #include "Platform/Qt/UIKit/ViewTag.h"
 #include "Platform/Qt/UIKit/Window.h"
+#include "ViewController/Base/HomePictures.h"
 #include "ViewController/Base/ScreenViews.h"
 #include "ViewController/Home/AdvertisingViewController.h"
 #include "ViewController/Home/ConfiguredTabRows.h"
 #include "ViewController/Home/DoorOpeningOverlay.h"
-#include "ViewController/Home/HomePictures.h"
 #include "ViewController/Home/LauncherGeometry.h"
-#include "ViewController/Home/ModuleLinkSource.h"
-#include "ViewController/Home/ModuleScreens.h"
 #include "ViewController/Home/SESpringBoard.h"
 #include "ViewController/Home/ScrollImageViewController.h"
 #include "ViewController/Base/ScreenText.h"
 #include "ViewController/Account/AccountScreenSupport.h"
+#include "ViewController/Routing/ModuleLinkSource.h"
+#include "ViewController/Routing/ModuleScreens.h"
 
 namespace briarton {
 

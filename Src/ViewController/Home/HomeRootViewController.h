@@ -8,9 +8,9 @@
 #include "ViewController/Base/BaseViewController.h"
 #include "ViewController/Base/ViewControllerDelegate.h"
 #include "ViewController/Home/AdvertisingViewController.h"
-#include "ViewController/Home/ModuleLinkPerformer.h"
 #include "ViewController/Home/SESpringBoard.h"
 #include "ViewController/Home/ScrollImageViewController.h"
+#include "ViewController/Routing/ModuleLinkPerformer.h"
 
 namespace briarton {
 

@@ -3,7 +3,7 @@
 #include <QLabel>
 
 #include "Platform/Qt/UIKit/Label.h"
-#include "ViewController/Home/HomePictures.h"
+#include "ViewController/Base/HomePictures.h"
 
 namespace briarton {
 

@@ -3,8 +3,8 @@
 #include "Foundation/DictionaryExtra.h"
 #include "Platform/Qt/UIKit/PageControl.h"
 #include "Platform/Qt/UIKit/PagingScrollView.h"
-#include "ViewController/Home/HomePictures.h"
-#include "ViewController/Home/ModuleLinkPerformer.h"
+#include "ViewController/Base/HomePictures.h"
+#include "ViewController/Routing/ModuleLinkPerformer.h"
 
 namespace briarton {
 

@@ -8,9 +8,9 @@
 #include "Platform/Qt/DefaultNotificationCenter.h"
 #include "Platform/Qt/UIKit/ImageButton.h"
 #include "Platform/Qt/UIKit/ImageAssets.h"
+#include "ViewController/Base/PhoneCall.h"
 #include "ViewController/Base/ScreenText.h"
 #include "ViewController/Base/ScreenViews.h"
-#include "ViewController/Service/PhoneCall.h"
 
 namespace briarton {
 

@@ -8,10 +8,10 @@
 #include "Foundation/Log.h"
 #include "Platform/Qt/DefaultNotificationCenter.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
+#include "ViewController/Base/HomePictures.h"
 #include "ViewController/Base/TapArea.h"
 #include "ViewController/Base/ScreenText.h"
 #include "ViewController/Base/ScreenViews.h"
-#include "ViewController/Home/HomePictures.h"
 #include "ViewController/Service/ServiceConfigText.h"
 #include "ViewController/Service/YellowViewController.h"
 

@@ -6,9 +6,9 @@
 #include "Platform/Qt/DefaultNotificationCenter.h"
 #include "Platform/Qt/UIKit/ImageAssets.h"
 #include "Platform/Qt/UIKit/ImageButton.h"
+#include "ViewController/Base/PhoneCall.h"
 #include "ViewController/Base/ScreenText.h"
 #include "ViewController/Base/ScreenViews.h"
-#include "ViewController/Service/PhoneCall.h"
 #include "ViewController/Account/AccountScreenSupport.h"
 
 namespace briarton {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/TestSupport.h"
+
 #include "Platform/Qt/Application.h"
 #include "Platform/Qt/ModuleLoader.h"
 #include "Platform/Qt/QtTranslations.h"
@@ -15,6 +17,9 @@
 // The app's own application object, whose event dispatch catches what leaves a handler, shown
 // offscreen unless the caller chose a platform.
 int main(int argc, char** argv) {
+    // Pictures the share sheet saves, the browser's profile and the settings stay out of the
+    // user's own folders.
+    const briarton::test::PrivateHome home;
     setenv("QT_QPA_PLATFORM", "offscreen", /*overwrite=*/0);
     ::testing::InitGoogleTest(&argc, argv);
     briarton::test::printNoteOnCrash();

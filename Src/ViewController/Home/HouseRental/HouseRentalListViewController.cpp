@@ -11,12 +11,12 @@
 #include "Platform/Qt/UIKit/ImageAssets.h"
 #include "Platform/Qt/UIKit/ImageButton.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
+#include "ViewController/Base/HomePictures.h"
+#include "ViewController/Base/PhoneCall.h"
 #include "ViewController/Base/ScreenText.h"
 #include "ViewController/Base/ScreenViews.h"
-#include "ViewController/Home/HomePictures.h"
 #include "ViewController/Home/HouseRental/HouseRentalDetailViewController.h"
 #include "ViewController/Home/HouseRental/RentalTexts.h"
-#include "ViewController/Service/PhoneCall.h"
 
 namespace briarton {
 

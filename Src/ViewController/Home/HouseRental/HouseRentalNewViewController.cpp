@@ -22,16 +22,16 @@
 #include "Platform/Qt/UIKit/ImageButton.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
 #include "Platform/Qt/UIKit/SegmentedControl.h"
+#include "ViewController/Base/HomePictures.h"
 #include "ViewController/Base/ScreenText.h"
 #include "ViewController/Base/ScreenViews.h"
 #include "ViewController/CommonView/DictionaryEntries.h"
+#include "ViewController/CommonView/PhotoIntake.h"
 #include "ViewController/CommonView/WebViewController.h"
-#include "ViewController/Home/HomePictures.h"
-#include "ViewController/Home/ModuleLinkSource.h"
 #include "ViewController/Home/HouseRental/RentalTexts.h"
 #include "ViewController/Home/ServiceAppointment/MatterForm.h"
-#include "ViewController/Home/ServiceAppointment/PhotoIntake.h"
 #include "ViewController/Home/ServiceAppointment/PhotoStripView.h"
+#include "ViewController/Routing/ModuleLinkSource.h"
 
 namespace briarton {
 

@@ -13,8 +13,8 @@
 #include "ViewController/Home/HouseRental/HouseRentalListViewController.h"
 #include "ViewController/Home/HouseRental/MyHouseListViewController.h"
 #include "ViewController/Home/HouseRental/RentalScreenSupport.h"
-#include "ViewController/Home/ModuleLinkDispatch.h"
 #include "ViewController/Home/ScrollImageViewController.h"
+#include "ViewController/Routing/ModuleLinkDispatch.h"
 
 namespace briarton {
 

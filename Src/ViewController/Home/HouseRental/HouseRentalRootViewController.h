@@ -5,8 +5,8 @@
 #include "Foundation/NotificationCenter.h"
 #include "ViewController/Base/BaseViewController.h"
 #include "ViewController/Base/ViewControllerDelegate.h"
-#include "ViewController/Home/ModuleLinkPerformer.h"
 #include "ViewController/Home/ScrollImageViewController.h"
+#include "ViewController/Routing/ModuleLinkPerformer.h"
 
 namespace briarton {
 

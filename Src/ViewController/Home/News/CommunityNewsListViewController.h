@@ -10,7 +10,7 @@
 #include "Platform/Qt/UIKit/TableView.h"
 #include "ViewController/Base/BaseViewController.h"
 #include "ViewController/Base/ViewControllerDelegate.h"
-#include "ViewController/Home/ModuleLinkPerformer.h"
+#include "ViewController/Routing/ModuleLinkPerformer.h"
 
 class QLabel;
 

@@ -5,9 +5,9 @@
 #include "Business/BusinessManager/ComplainEntityManager.h"
 #include "Business/BusinessManager/SystemAccountManager.h"
 #include "Foundation/SystemUtils.h"
+#include "ViewController/Base/HomePictures.h"
 #include "ViewController/Base/ScreenText.h"
 #include "ViewController/Base/ScreenViews.h"
-#include "ViewController/Home/HomePictures.h"
 
 namespace briarton {
 

@@ -7,12 +7,12 @@
 #include "Foundation/SystemUtils.h"
 #include "Platform/Qt/UIKit/Label.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
+#include "ViewController/Base/HomePictures.h"
 #include "ViewController/Base/TapArea.h"
 #include "Platform/Qt/UIKit/ViewTag.h"
 #include "ViewController/Base/ScreenText.h"
 #include "ViewController/Base/ScreenViews.h"
 #include "ViewController/CommonView/PhotoPagerViewController.h"
-#include "ViewController/Home/HomePictures.h"
 #include "ViewController/Home/ServiceAppointment/AppraiseViewController.h"
 #include "ViewController/Home/ServiceAppointment/StatusPathViewController.h"
 

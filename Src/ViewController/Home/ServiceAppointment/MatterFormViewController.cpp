@@ -13,7 +13,7 @@
 #include "ViewController/Base/ScreenText.h"
 #include "ViewController/Base/ScreenViews.h"
 #include "ViewController/Base/TapArea.h"
-#include "ViewController/Home/ServiceAppointment/PhotoIntake.h"
+#include "ViewController/CommonView/PhotoIntake.h"
 #include "ViewController/Home/ServiceAppointment/PhotoStripView.h"
 
 namespace briarton {

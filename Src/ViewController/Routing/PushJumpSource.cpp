@@ -1,4 +1,4 @@
-#include "ViewController/Base/PushJumpSource.h"
+#include "ViewController/Routing/PushJumpSource.h"
 
 namespace briarton {
 

@@ -1,4 +1,4 @@
-#include "ViewController/Home/ServiceAppointment/PhotoIntake.h"
+#include "ViewController/CommonView/PhotoIntake.h"
 
 #include <memory>
 
@@ -16,7 +16,7 @@
 #include "Platform/Qt/UIKit/AlertView.h"
 #include "Platform/Qt/UIKit/Window.h"
 #include "ViewController/Base/BaseViewController.h"
-#include "ViewController/Home/ServiceAppointment/CameraCaptureViewController.h"
+#include "ViewController/CommonView/CameraCaptureViewController.h"
 
 namespace briarton {
 

@@ -1,4 +1,4 @@
-#include "ViewController/Home/ModuleLinkDispatch.h"
+#include "ViewController/Routing/ModuleLinkDispatch.h"
 
 #include "Foundation/DictionaryExtra.h"
 #include "ViewController/CommonView/WebBridge/WebAddress.h"

@@ -1,4 +1,4 @@
-#include "ViewController/Home/ServiceAppointment/CameraCaptureViewController.h"
+#include "ViewController/CommonView/CameraCaptureViewController.h"
 
 #include <QPushButton>
 #include <QTimer>

@@ -4,7 +4,7 @@
 
 #include "Foundation/Dict.h"
 #include "Platform/Qt/UIKit/AlertView.h"
-#include "ViewController/Home/ModuleLinkDispatch.h"
+#include "ViewController/Routing/ModuleLinkDispatch.h"
 
 class QWidget;
 

@@ -1,4 +1,4 @@
-#include "ViewController/Service/PhoneCall.h"
+#include "ViewController/Base/PhoneCall.h"
 
 #include <memory>
 

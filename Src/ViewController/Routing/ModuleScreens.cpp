@@ -1,4 +1,4 @@
-#include "ViewController/Home/ModuleScreens.h"
+#include "ViewController/Routing/ModuleScreens.h"
 
 #include "ViewController/Account/CommunitySwitchRootViewController.h"
 #include "ViewController/Account/RegiterViewController.h"

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "ViewController/Home/ModuleLinkDispatch.h"
+#include "ViewController/Routing/ModuleLinkDispatch.h"
 
 namespace briarton {
 

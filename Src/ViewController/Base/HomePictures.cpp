@@ -1,4 +1,4 @@
-#include "ViewController/Home/HomePictures.h"
+#include "ViewController/Base/HomePictures.h"
 
 #include <QLabel>
 

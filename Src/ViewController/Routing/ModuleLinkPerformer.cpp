@@ -1,4 +1,4 @@
-#include "ViewController/Home/ModuleLinkPerformer.h"
+#include "ViewController/Routing/ModuleLinkPerformer.h"
 
 #include <QVariant>
 #include <QWidget>
@@ -11,8 +11,8 @@
 #include "Platform/Qt/UIKit/ViewController.h"
 #include "ViewController/Base/ViewControllerDelegate.h"
 #include "ViewController/Home/DoorOpeningOverlay.h"
-#include "ViewController/Home/ModuleLinkSource.h"
-#include "ViewController/Home/ModuleScreens.h"
+#include "ViewController/Routing/ModuleLinkSource.h"
+#include "ViewController/Routing/ModuleScreens.h"
 
 namespace briarton {
 

@@ -1,4 +1,4 @@
-#include "ViewController/Base/PushJump.h"
+#include "ViewController/Routing/PushJump.h"
 
 #include <optional>
 #include <string>
@@ -10,10 +10,10 @@
 #include "ViewController/Account/AccountDetailViewController.h"
 #include "ViewController/Account/UserHouseListViewController.h"
 #include "ViewController/Account/UserPermissonRootViewController.h"
-#include "ViewController/Base/PushJumpSource.h"
 #include "ViewController/CommonView/WebViewController.h"
 #include "ViewController/Home/ServiceAppointment/ComplainDetailViewController.h"
 #include "ViewController/Home/ServiceAppointment/ReportDetailViewController.h"
+#include "ViewController/Routing/PushJumpSource.h"
 
 namespace briarton {
 

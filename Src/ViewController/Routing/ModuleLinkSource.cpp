@@ -1,4 +1,4 @@
-#include "ViewController/Home/ModuleLinkSource.h"
+#include "ViewController/Routing/ModuleLinkSource.h"
 
 namespace briarton {
 
