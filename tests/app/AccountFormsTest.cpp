@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"AccountSent", AccountForms::checkAccountStep(k11, "1", "p", "p"), nullptr, nullptr}),
     nameOf);
 
-UserInfo reply(Dict values) { return makeUserInfo(std::move(values)); }
+Dict reply(Dict values) { return values; }
 
 struct ReplyCase {
     const char* label;

@@ -131,6 +131,28 @@ TEST_F(LoginScreen, StartsEmptyWhenNobodyEverLoggedInAndNeverShowsThePassword) {
     saveScreenshot(&window, QStringLiteral("login_screen"));
 }
 
+// The header spans the screen, the input box is centred a quarter down, the login button under it
+// and the three small buttons under that, at every size the window takes.
+TEST_F(LoginScreen, LaysItsViewsOutForTheSizeTheWindowTakes) {
+    showLoginScreen();
+    auto* loginButton = window.findChild<QAbstractButton*>(QStringLiteral("loginButton"));
+    auto* registerButton = window.findChild<QAbstractButton*>(QStringLiteral("registerButton"));
+    auto* forgetButton = window.findChild<QAbstractButton*>(QStringLiteral("forgetPasswordButton"));
+    ASSERT_TRUE(loginButton && registerButton && forgetButton);
+    for (const QSize size : {QSize(320, 568), QSize(480, 800), QSize(360, 480)}) {
+        SCOPED_TRACE(::testing::Message() << size.width() << "x" << size.height());
+        window.resize(size);
+        pumpPending();
+        const int w = login->width();
+        const int h = login->height();
+        EXPECT_EQ(login->iconView()->geometry(), QRect(0, 0, w, h / 4));
+        EXPECT_EQ(login->loginBG()->geometry(), QRect((w - 247) / 2, h / 4 + 75, 247, 102));
+        EXPECT_EQ(loginButton->geometry(), QRect(login->loginBG()->x(), h / 4 + 197, 247, 40));
+        EXPECT_EQ(registerButton->geometry().topLeft(), QPoint(login->loginBG()->x(), h / 4 + 277));
+        EXPECT_EQ(forgetButton->y(), registerButton->y());
+    }
+}
+
 TEST_F(LoginScreen, SendsAnyTextsAsTypedAndTakesItsOverlayAwayOnTheReply) {
     showLoginScreen();
     // No length or digit rule: a short, odd number and a one-letter password pass and are refused
@@ -226,12 +248,17 @@ protected:
         ASSERT_TRUE(waitForCities(2));
     }
     void didSelectedForCommunity(const Dict& community) override { picked.push_back(community); }
-    static void reply(const std::string& searchKey, Dict cityList) {
+    // Answers the screen's search asked as that request, by default its newest.
+    void reply(const std::string& searchKey, Dict cityList, RequestIdentity::Id request = 0) {
         Dict reply = {{"ResultCode", "0"}, {"communityName", searchKey}};
         if (!cityList.is_null()) {
             reply["cityList"] = std::move(cityList);
         }
-        defaultNotificationCenter().post(AccountAnnouncements::kCommunityList.ui(), makeUserInfo(std::move(reply)));
+        if (request == 0) {
+            request = screen->replies().latestRequest(AccountAnnouncements::kCommunityList);
+        }
+        defaultNotificationCenter().post(
+            Notification{AccountAnnouncements::kCommunityList.ui(), makeUserInfo(std::move(reply)), request});
     }
     static Dict city(const char* name, std::initializer_list<const char*> communities) {
         Dict list = Dict::array();
@@ -251,10 +278,12 @@ protected:
 
 TEST_F(CommunitySearch, KeepsTheAnswerToTheNewestSearchWhenAnOlderOneArrivesLate) {
     server.holdReplies(kCommunityFindPath);
-    type(QStringLiteral("ab"));
+    type(QStringLiteral("a"));
+    const RequestIdentity::Id older = screen->replies().latestRequest(AccountAnnouncements::kCommunityList);
+    type(QStringLiteral("b"));
     reply("ab", Dict::array({city("乙市", {"ab1"})}));
     EXPECT_EQ(screen->numberOfSections(), 1);
-    reply("a", Dict::array({city("甲市", {"a1", "a2"})}));
+    reply("a", Dict::array({city("甲市", {"a1", "a2"})}), older);
     EXPECT_EQ(screen->searchResult().at(0).value("cityName", ""), "乙市");
     server.releaseReplies(kCommunityFindPath);
 }

@@ -7,6 +7,14 @@
 #    (ViewController/Home/visitor/Logic) are core code that needs nothing but Foundation;
 #  - screens never include Communication or DataAccess: they reach the core through the managers;
 #  - the screens' kit (Platform/Qt/UIKit, a library of its own) includes only itself and Foundation;
+#  - the screen folders (ViewController/) keep their own order, lowest first:
+#      Base and TabBar < CommonView < the feature folders < the routers' sources (Routing/*.cpp)
+#    Base (with TabBar, the tab bar container its screens reach) includes no CommonView; neither
+#    includes a feature folder. A router's header (Routing/*.h) hands out screens without naming
+#    them: it includes nothing above CommonView, so every screen may include it to open a screen of
+#    another feature; only a router's source includes the screens of several features. Feature
+#    folders (Account, Home with its subfolders, Service, Tenement, Guide, any new one) include
+#    nothing of each other but where the product ties them, named in ties below;
 #  - every folder of the libraries below the line (Src/CMakeLists.txt) is one checked here as core,
 #    the door library's as the door layer;
 #  - no notification name is written as a string literal outside an announcements header.
@@ -29,7 +37,19 @@ rank_function='
         if (p ~ /^ViewController\//) return 6
         if (p ~ /^(AppDelegate\.|main\.cpp)/) return 7
         return -1
-    }'
+    }
+    # The place of a screen file among the screen folders: "base" (Base, TabBar), "common"
+    # (CommonView), "router" (the header of a router), "routing" (the source of a router), or the
+    # name of the feature folder; "" for a file of no screen folder.
+    function part(p,   folder) {
+        if (p !~ /^ViewController\/[^\/]+\//) return ""
+        folder = p; sub(/^ViewController\//, "", folder); sub(/\/.*/, "", folder)
+        if (folder == "Base" || folder == "TabBar") return "base"
+        if (folder == "CommonView") return "common"
+        if (folder == "Routing") return p ~ /\.h$/ ? "router" : "routing"
+        return folder
+    }
+    function shared(q) { return q == "base" || q == "common" || q == "router" }'
 
 # The libraries below the line take their folders from Src/CMakeLists.txt; each folder must be one
 # the rules here check as core (the door library's as the door layer), or a folder could join a
@@ -59,9 +79,29 @@ if [ -n "$library_breaches" ]; then
     failures=$((failures + $(echo "$library_breaches" | wc -l)))
 fi
 
+# Where the product ties one feature folder to another, as "including folder|included file": the
+# house picker of the account screens and the house a form takes from it, for every form that needs
+# a house; and the property tab, which is the home tab with its own rows.
+ties='Home|ViewController/Account/AccountListRootViewController.h
+Home|ViewController/Account/CertifiedHouse.h
+Tenement|ViewController/Account/AccountListRootViewController.h
+Tenement|ViewController/Account/CertifiedHouse.h
+Tenement|ViewController/Home/HomeRootViewController.h'
+# What the screens of every feature share sits in the account folder until it moves to Base: these
+# files, and no other, include it from outside, each by name.
+awaiting_move='ViewController/Service/YellowViewController.cpp|ViewController/Account/AccountScreenSupport.h
+ViewController/Home/News/CommunityNewsListViewController.cpp|ViewController/Account/AccountScreenSupport.h
+ViewController/Home/HouseRental/RentalScreenSupport.h|ViewController/Account/AccountScreenSupport.h
+ViewController/Home/HomeRootViewController.cpp|ViewController/Account/AccountScreenSupport.h
+ViewController/CommonView/WebViewController.cpp|ViewController/Account/AccountScreenSupport.h'
+
 # One pass over every include line of Src/.
 breaches=$(find Src -name '*.h' -o -name '*.cpp' | sort | xargs grep -Hn '^[[:space:]]*#[[:space:]]*include' |
-    awk -v root="$root" "$rank_function"'
+    awk -v root="$root" -v ties="$ties" -v awaiting="$awaiting_move" "$rank_function"'
+    BEGIN {
+        n = split(ties, lines, "\n"); for (i = 1; i <= n; i++) tied[lines[i]] = 1
+        n = split(awaiting, lines, "\n"); for (i = 1; i <= n; i++) waiting[lines[i]] = 1
+    }
     {
         file = $0; sub(/:.*/, "", file)
         rest = substr($0, length(file) + 2)
@@ -86,6 +126,16 @@ breaches=$(find Src -name '*.h' -o -name '*.cpp' | sort | xargs grep -Hn '^[[:sp
             print file ":" number ": a screen includes " included "; go through the managers"
         else if (path ~ /^Platform\/Qt\/UIKit\// && included !~ /^(Foundation|Platform\/Qt\/UIKit)\//)
             print file ":" number ": the kit stands on Foundation and Qt alone: " included
+        else if (from == 6 && to == 6) {
+            a = part(path); b = part(included)
+            if (a == "" || b == "" || a == b || a == "routing" || (path "|" included) in waiting) next
+            if (a == "base" && b == "common")
+                print file ":" number ": Base stands below CommonView: " included
+            else if (shared(a) && !shared(b))
+                print file ":" number ": the shared screen folders and the headers of the routers include no feature or router source: " included
+            else if (!shared(a) && !shared(b) && !((a "|" included) in tied))
+                print file ":" number ": the feature folders stand apart (" a " includes " b "); share it through Base or CommonView, or open it through Routing: " included
+        }
     }')
 if [ -n "$breaches" ]; then
     echo "$breaches"

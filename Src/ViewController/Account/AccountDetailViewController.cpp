@@ -5,13 +5,12 @@
 #include "Business/Announcements/AccountAnnouncements.h"
 #include "Business/BusinessManager/SystemAccountManager.h"
 #include "Foundation/DictionaryExtra.h"
-#include "Platform/Qt/DefaultNotificationCenter.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
-#include "ViewController/Account/AccountScreenSupport.h"
 #include "ViewController/Account/CertifiedHouse.h"
 #include "ViewController/Base/ScreenText.h"
 #include "ViewController/Base/ScreenViews.h"
 #include "ViewController/CommonView/CMTButtonValue.h"
+#include "ViewController/CommonView/FormButtons.h"
 
 namespace briarton {
 
@@ -28,14 +27,11 @@ void AccountDetailViewController::viewDidLoad() {
     showCustomNavigationBackButton();
     tableView_ = addTableView(this, Qt::transparent);
 
-    NotificationCenter& center = defaultNotificationCenter();
-    detailObservation_ = center.addObserver(AccountAnnouncements::kRelevanceDetail.ui(),
-                                            [this](const Notification& n) { onRelevanceDetailResponse_UI(n); });
-    decisionObservation_ = center.addObserver(AccountAnnouncements::kCertificateUserCheck.ui(),
-                                              [this](const Notification& n) { onCertificateUserCheckResponse_UI(n); });
-    if (SystemAccountManager* accounts = accountManager()) {
-        accounts->requestRelevanceMyHouseDetail(textForKey(aDic_, "checkId"));
-    }
+    observe(AccountAnnouncements::kRelevanceDetail, &AccountDetailViewController::onRelevanceDetailResponse_UI);
+    observe(AccountAnnouncements::kCertificateUserCheck, &AccountDetailViewController::onCertificateUserCheckResponse_UI);
+    ask(AccountAnnouncements::kRelevanceDetail, [this](BusinessManager& managers) {
+        managers.systemAccountManager().requestRelevanceMyHouseDetail(textForKey(aDic_, "checkId"));
+    });
 }
 
 void AccountDetailViewController::resizeEvent(QResizeEvent* event) {
@@ -48,7 +44,7 @@ void AccountDetailViewController::resizeEvent(QResizeEvent* event) {
 
 void AccountDetailViewController::onRelevanceDetailResponse_UI(const Notification& notification) {
     const Dict reply = replyOf(notification);
-    if (textForKey(reply, "ResultCode") != "0") {
+    if (!replySucceeded(reply)) {
         return;
     }
     dataInfo_ = reply;
@@ -100,12 +96,14 @@ void AccountDetailViewController::passClicked() { decide("03"); }
 void AccountDetailViewController::refuseClicked() { decide("04"); }
 
 void AccountDetailViewController::decide(const char* certificateStatus) {
-    SystemAccountManager* accounts = accountManager();
-    if (!accounts) {
+    if (!businessManager()) {
         return;
     }
     showProgress(this);
-    accounts->requestCertificateUserCheckHouse(textForKey(aDic_, "checkId"), std::string(certificateStatus));
+    ask(AccountAnnouncements::kCertificateUserCheck, [this, certificateStatus](BusinessManager& managers) {
+        managers.systemAccountManager().requestCertificateUserCheckHouse(textForKey(aDic_, "checkId"),
+                                                                         std::string(certificateStatus));
+    });
 }
 
 void AccountDetailViewController::onCertificateUserCheckResponse_UI(const Notification& notification) {

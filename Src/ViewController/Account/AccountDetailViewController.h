@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Foundation/Dict.h"
-#include "Foundation/NotificationCenter.h"
 #include "ViewController/Base/BaseViewController.h"
 
 class QScrollArea;
@@ -39,8 +38,6 @@ private:
     Dict aDic_ = Dict::object();
     Dict dataInfo_;
     QScrollArea* tableView_ = nullptr;
-    Observation detailObservation_;
-    Observation decisionObservation_;
 };
 
 }  // namespace briarton

@@ -10,6 +10,8 @@
 #include "Platform/Qt/UIKit/NavigationController.h"
 #include "ViewController/Account/AccountForms.h"
 #include "ViewController/Account/VerificationCodeButton.h"
+#include "ViewController/Base/Palette.h"
+#include "ViewController/Base/ScreenViews.h"
 
 namespace briarton {
 
@@ -38,13 +40,16 @@ QPushButton* addLoginStyleButton(QWidget* parent, const QString& objectName, con
     auto* button = new QPushButton(title, parent);
     button->setObjectName(objectName);
     button->setFont(uikit::systemFontOfSize(fontSize));
-    button->setStyleSheet(QStringLiteral(
-        "QPushButton { color: rgb(83, 83, 83); border-image: url(:/images/Login_button.svg); }"
-        "QPushButton:pressed { border-image: url(:/images/Login_button_down.svg); }"));
+    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; border-image: url(:/images/Login_button.svg); }"
+                                         "QPushButton:pressed { border-image: url(:/images/Login_button_down.svg); }")
+                              .arg(css(kDarkTextColor)));
     return button;
 }
 
 uikit::AlertView* showFormAlert(const FormAlert& alert) {
+    if (alert.button == QStringLiteral("确定")) {
+        return showMessage(alert.message, alert.title);
+    }
     auto* view = new uikit::AlertView(alert.title, alert.message, nullptr, alert.button);
     view->show();
     return view;
@@ -68,9 +73,7 @@ void pushHidingBottomBar(uikit::ViewController* opener, uikit::ViewController* s
     navigation->pushViewController(screen, true);
 }
 
-void showReplyAlert(const QString& message, const QString& button) {
-    (new uikit::AlertView(QString(), message, nullptr, button))->show();
-}
+void showReplyAlert(const QString& message, const QString& button) { showFormAlert(FormAlert{message, button, {}}); }
 
 AccountFormView::AccountFormView(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("tableView"));
@@ -140,7 +143,7 @@ void AccountFormView::resignFields() {
     }
 }
 
-void AccountFormView::answerCodeReply(const UserInfo& reply, AccountForms::CodeDescription description) {
+void AccountFormView::answerCodeReply(const Dict& reply, AccountForms::CodeDescription description) {
     const ReplyOutcome outcome = AccountForms::checkCodeReply(reply, description);
     if (outcome.succeeded && codeButton_) {
         codeButton_->startCountdown();

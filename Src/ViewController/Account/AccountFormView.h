@@ -47,7 +47,7 @@ public:
     // Takes the focus from every field: the keyboard closes.
     void resignFields();
     // A check-code reply: success starts the countdown, anything else shows why.
-    void answerCodeReply(const UserInfo& reply, AccountForms::CodeDescription description);
+    void answerCodeReply(const Dict& reply, AccountForms::CodeDescription description);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -69,8 +69,8 @@ private:
 QFont accountFieldFont();
 // A wide form button with the login button's pictures.
 QPushButton* addLoginStyleButton(QWidget* parent, const QString& objectName, const QString& title, int fontSize);
-// Shows the alert in the key window; the caller may connect to its buttons before the event loop
-// runs again.
+// Shows the alert in the key window (one with "确定" is the screens' one message); the caller may
+// connect to its buttons before the event loop runs again.
 uikit::AlertView* showFormAlert(const FormAlert& alert);
 // Closes the screen when the alert's button is tapped.
 void popWhenAnswered(uikit::AlertView* alert, uikit::ViewController* screen);

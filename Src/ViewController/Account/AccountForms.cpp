@@ -2,6 +2,9 @@
 
 #include <QList>
 
+#include "Foundation/DictionaryExtra.h"
+#include "ViewController/Base/ScreenText.h"
+
 namespace briarton::AccountForms {
 
 namespace {
@@ -40,30 +43,22 @@ FormCheck checkPasswords(const QString& password, const QString& confirmation, c
     return std::nullopt;
 }
 
-bool answered(const UserInfo& reply) { return replyText(reply, "ResultCode") == QLatin1String("0"); }
+QString text(const Dict& reply, const char* key) { return QString::fromStdString(textForKey(reply, key).value_or("")); }
 
 ReplyOutcome outcome(const QString& message, bool succeeded, const QString& title = {}) {
     return ReplyOutcome{FormAlert{message, kOk, title}, succeeded};
 }
 
 // The server's description of a refusal, or the transport's ResultDesc when the request failed.
-ReplyOutcome refusal(const UserInfo& reply, const char* descriptionKey) {
-    return outcome(replyText(reply, answered(reply) ? descriptionKey : "ResultDesc"), false);
+ReplyOutcome refusal(const Dict& reply, const char* descriptionKey) {
+    return outcome(replySucceeded(reply) ? text(reply, descriptionKey) : resultText(reply), false);
 }
 
 }  // namespace
 
-QString replyText(const UserInfo& reply, const char* key) {
-    if (!reply || !reply->is_object()) {
-        return {};
-    }
-    const auto it = reply->find(key);
-    return it != reply->end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
-}
+QString replyText(const UserInfo& reply, const char* key) { return reply ? text(*reply, key) : QString(); }
 
-bool isDone(const UserInfo& reply, const char* resultKey) {
-    return replyText(reply, "ResultCode") == QLatin1String("0") && replyText(reply, resultKey) == QLatin1String("0");
-}
+bool isDone(const UserInfo& reply, const char* resultKey) { return reply && replySucceeded(*reply, resultKey); }
 
 bool hasPhoneLength(const QString& text) { return text.toUcs4().size() == kPhoneLength; }
 
@@ -139,40 +134,40 @@ FormCheck checkAccountStep(const QString& phone, const QString& code, const QStr
     return checkPasswords(password, confirmation, kFirstPassword);
 }
 
-ReplyOutcome checkCodeReply(const UserInfo& reply, CodeDescription description) {
-    if (isDone(reply, "sendResult")) {
+ReplyOutcome checkCodeReply(const Dict& reply, CodeDescription description) {
+    if (replySucceeded(reply, "sendResult")) {
         return outcome({}, true);
     }
     return description == CodeDescription::SendDescript ? refusal(reply, "sendDescript")
-                                                        : outcome(replyText(reply, "ResultDesc"), false);
+                                                        : outcome(resultText(reply), false);
 }
 
-ReplyOutcome registrationReply(const UserInfo& reply) {
-    if (isDone(reply, "registerResult")) {
+ReplyOutcome registrationReply(const Dict& reply) {
+    if (replySucceeded(reply, "registerResult")) {
         return outcome(QStringLiteral("恭喜,注册成功!"), true);
     }
     return refusal(reply, "registerDescript");
 }
 
-ReplyOutcome passwordResetReply(const UserInfo& reply) {
-    if (isDone(reply, "updateResult")) {
+ReplyOutcome passwordResetReply(const Dict& reply) {
+    if (replySucceeded(reply, "updateResult")) {
         return outcome(QStringLiteral("重置密码成功"), true, QStringLiteral("重置结果"));
     }
-    return outcome(replyText(reply, "ResultDesc"), false);
+    return outcome(resultText(reply), false);
 }
 
-ReplyOutcome passwordChangeReply(const UserInfo& reply) {
-    if (isDone(reply, "updateResult")) {
+ReplyOutcome passwordChangeReply(const Dict& reply) {
+    if (replySucceeded(reply, "updateResult")) {
         return outcome(QStringLiteral("修改密码成功"), true);
     }
     return refusal(reply, "updateDescript");
 }
 
-ReplyOutcome phoneChangeReply(const UserInfo& reply) {
-    if (isDone(reply, "updateResult")) {
+ReplyOutcome phoneChangeReply(const Dict& reply) {
+    if (replySucceeded(reply, "updateResult")) {
         return outcome(QStringLiteral("修改号码成功,请重新登录"), true);
     }
-    return outcome(replyText(reply, "ResultDesc"), false);
+    return outcome(resultText(reply), false);
 }
 
 }  // namespace briarton::AccountForms

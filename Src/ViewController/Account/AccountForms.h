@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include "Foundation/Dict.h"
 #include "Foundation/Notification.h"
 
 namespace briarton {
@@ -54,12 +55,13 @@ FormCheck checkAccountStep(const QString& phone, const QString& code, const QStr
 // change.
 enum class CodeDescription { SendDescript, ResultDesc };
 // Success starts the countdown and shows nothing; the alert is meaningful only on failure.
-ReplyOutcome checkCodeReply(const UserInfo& reply, CodeDescription description);
-ReplyOutcome registrationReply(const UserInfo& reply);
+// Each reads the reply as replyOf gives it.
+ReplyOutcome checkCodeReply(const Dict& reply, CodeDescription description);
+ReplyOutcome registrationReply(const Dict& reply);
 // Success is titled "重置结果".
-ReplyOutcome passwordResetReply(const UserInfo& reply);
-ReplyOutcome passwordChangeReply(const UserInfo& reply);
-ReplyOutcome phoneChangeReply(const UserInfo& reply);
+ReplyOutcome passwordResetReply(const Dict& reply);
+ReplyOutcome passwordChangeReply(const Dict& reply);
+ReplyOutcome phoneChangeReply(const Dict& reply);
 
 // ResultCode "0" and the operation's own result (updateResult, createResult...) "0".
 bool isDone(const UserInfo& reply, const char* resultKey);

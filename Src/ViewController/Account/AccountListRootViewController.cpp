@@ -2,11 +2,8 @@
 
 #include <string>
 
-
 #include "Business/Announcements/AccountAnnouncements.h"
-#include "Business/BusinessManager.h"
 #include "Business/BusinessManager/SystemAccountManager.h"
-#include "Platform/Qt/DefaultNotificationCenter.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
 #include "ViewController/Account/CertifiedHouse.h"
 #include "ViewController/Base/ScreenText.h"
@@ -17,8 +14,6 @@ namespace briarton {
 namespace {
 
 constexpr int kRowHeight = 44;
-
-constexpr const char* kHouseListResponseUI = AccountAnnouncements::kRegisterHouseList.ui();
 
 }  // namespace
 
@@ -53,16 +48,16 @@ void AccountListRootViewController::viewDidLoad() {
     tableView_->setDelegate(this);
     tableView_->show();
 
-    houseListObservation_ = defaultNotificationCenter().addObserver(
-        kHouseListResponseUI, [this](const Notification& n) { requestRegisterHouseListResponse_UI(n); });
+    observe(AccountAnnouncements::kRegisterHouseList, &AccountListRootViewController::requestRegisterHouseListResponse_UI);
     tableView_->reloadData();
 }
 
 void AccountListRootViewController::viewWillAppear(bool animated) {
     BaseViewController::viewWillAppear(animated);
     // Asked until one answer succeeds; a list given by the opener is shown as it is.
-    if (!objectArray_ && BusinessManager::hasSharedManager()) {
-        BusinessManager::sharedManager().systemAccountManager().requestRegisterHouseList();
+    if (!objectArray_) {
+        ask(AccountAnnouncements::kRegisterHouseList,
+            [](BusinessManager& managers) { managers.systemAccountManager().requestRegisterHouseList(); });
     }
 }
 
@@ -75,8 +70,8 @@ void AccountListRootViewController::resizeEvent(QResizeEvent* event) {
 }
 
 void AccountListRootViewController::requestRegisterHouseListResponse_UI(const Notification& notification) {
-    const Dict reply = notification.userInfo ? *notification.userInfo : Dict::object();
-    if (textForKey(reply, "ResultCode") != "0") {
+    const Dict reply = replyOf(notification);
+    if (!replySucceeded(reply)) {
         return;
     }
     const auto houses = reply.find("objectArray");

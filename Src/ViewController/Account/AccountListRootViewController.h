@@ -5,7 +5,6 @@
 #include <QPointer>
 
 #include "Foundation/Dict.h"
-#include "Foundation/NotificationCenter.h"
 #include "Platform/Qt/UIKit/TableView.h"
 #include "ViewController/Base/BaseViewController.h"
 
@@ -37,9 +36,8 @@ public:
 // a delegate that is a QObject (every screen is) and goes away first is simply not called.
 //
 // Without a list given, the picker asks the account manager for the certified houses when it is
-// about to appear, until one answer succeeds. That answer, REQUEST_REGISTER_HOUSELIST_RESPONSE_UI,
-// reaches every screen that observes it; a form that preselects a house from it must do so only
-// while it has none, so that an answer to the picker's request never changes the user's choice.
+// about to appear, until one answer succeeds. It takes only the answers to its own requests: an
+// opener asking for the list at the same time does not fill the picker.
 class AccountListRootViewController : public BaseViewController,
                                       public uikit::TableViewDataSource,
                                       public uikit::TableViewDelegate {
@@ -82,7 +80,6 @@ private:
     QPointer<QObject> delegateObject_;
     bool delegateIsObject_ = false;
     uikit::TableView* tableView_ = nullptr;
-    Observation houseListObservation_;
 };
 
 }  // namespace briarton

@@ -14,19 +14,16 @@ SystemConfigManager* configManager() {
     return BusinessManager::hasSharedManager() ? &BusinessManager::sharedManager().systemConfigManager() : nullptr;
 }
 
-bool logInAgainWithSessionAccount() {
-    SystemAccountManager* accounts = accountManager();
-    if (!accounts) {
-        return false;
-    }
-    auto account = accounts->systemAccountWithUserID(accounts->curLoginAccountUserID());
+bool logInAgainWithSessionAccount(BusinessManager& managers) {
+    SystemAccountManager& accounts = managers.systemAccountManager();
+    auto account = accounts.systemAccountWithUserID(accounts.curLoginAccountUserID());
     if (!account) {
-        account = accounts->lastLoginSystemAccount();
+        account = accounts.lastLoginSystemAccount();
     }
     if (!account) {
         return false;
     }
-    accounts->requestLoginWithTel(account->accountName(), account->password());
+    accounts.requestLoginWithTel(account->accountName(), account->password());
     return true;
 }
 

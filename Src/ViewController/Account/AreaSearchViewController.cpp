@@ -3,10 +3,8 @@
 #include "Business/Announcements/AccountAnnouncements.h"
 #include "Business/BusinessManager/SystemAccountManager.h"
 #include "Foundation/DictionaryExtra.h"
-#include "Platform/Qt/DefaultNotificationCenter.h"
 #include "Platform/Qt/UIKit/ImageAssets.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
-#include "ViewController/Account/AccountScreenSupport.h"
 #include "ViewController/Account/UserAuthenticationViewController.h"
 #include "ViewController/Base/ScreenText.h"
 #include "ViewController/Base/ScreenViews.h"
@@ -50,12 +48,12 @@ void AreaSearchViewController::viewDidLoad() {
     });
     connect(searchBar_, &CMTSearchBar::textDidChange, this, [this](const QString& text) {
         isSearch_ = true;
-        sendSearch(text);
+        search(text);
     });
     connect(searchBar_, &CMTSearchBar::searchButtonClicked, this, [this] {
         searchBar_->setShowsCancelButton(false);
         searchBar_->resignFirstResponder();
-        sendSearch(searchBar_->text());
+        search(searchBar_->text());
     });
     connect(searchBar_, &CMTSearchBar::cancelButtonClicked, this, [this] {
         isSearch_ = false;
@@ -66,10 +64,13 @@ void AreaSearchViewController::viewDidLoad() {
         tableView_->reloadData();
     });
 
-    replyObservation_ = defaultNotificationCenter().addObserver(
-        replyName(), [this](const Notification& n) { onSearchResponse_UI(n); });
+    observe(searchReply(), &AreaSearchViewController::onSearchResponse_UI);
     isSearch_ = true;
-    sendSearch(QString());
+    search(QString());
+}
+
+void AreaSearchViewController::search(const QString& text) {
+    ask(searchReply(), [this, &text](BusinessManager& managers) { sendSearch(managers, text); });
 }
 
 void AreaSearchViewController::resizeEvent(QResizeEvent* event) {
@@ -82,12 +83,9 @@ void AreaSearchViewController::resizeEvent(QResizeEvent* event) {
 }
 
 void AreaSearchViewController::onSearchResponse_UI(const Notification& notification) {
-    const Dict reply = replyOf(notification);
-    if (!acceptsReply(reply)) {
-        return;
-    }
-    const auto rows = reply.find("ObjectArray");
-    resultList_ = rows != reply.end() && rows->is_array() ? *rows : Dict::array();
+    const Dict answer = replyOf(notification);
+    const auto rows = answer.find("ObjectArray");
+    resultList_ = rows != answer.end() && rows->is_array() ? *rows : Dict::array();
     tableView_->reloadData();
 }
 
@@ -117,13 +115,11 @@ void AreaSearchViewController::didSelectRowAtIndexPath(uikit::TableView*, const 
     }
 }
 
-void SelectBuildingAreaViewController::sendSearch(const QString& text) {
-    if (SystemAccountManager* accounts = accountManager()) {
-        accounts->requestBuildingListWithSearchKey(text.toStdString(), textOfKey(communityInfo(), "id"));
-    }
+void SelectBuildingAreaViewController::sendSearch(BusinessManager& managers, const QString& text) {
+    managers.systemAccountManager().requestBuildingListWithSearchKey(text.toStdString(), textOfKey(communityInfo(), "id"));
 }
 
-const char* SelectBuildingAreaViewController::replyName() const { return AccountAnnouncements::kBuildingList.ui(); }
+const Announcement& SelectBuildingAreaViewController::searchReply() const { return AccountAnnouncements::kBuildingList; }
 
 void SelectBuildingAreaViewController::didSelectRow(const Dict& row) {
     uikit::NavigationController* navigation = navigationController();
@@ -140,19 +136,12 @@ void SelectBuildingAreaViewController::didSelectRow(const Dict& row) {
     navigation->pushViewController(rooms, true);
 }
 
-void SelectRoomAreaViewController::sendSearch(const QString& text) {
-    if (SystemAccountManager* accounts = accountManager()) {
-        accounts->requestHouseListWithSearchKey(text.toStdString(), textOfKey(communityInfo(), "id"),
-                                                textOfKey(buildingInfo_, "id"));
-    }
+void SelectRoomAreaViewController::sendSearch(BusinessManager& managers, const QString& text) {
+    managers.systemAccountManager().requestHouseListWithSearchKey(text.toStdString(), textOfKey(communityInfo(), "id"),
+                                                                  textOfKey(buildingInfo_, "id"));
 }
 
-const char* SelectRoomAreaViewController::replyName() const { return AccountAnnouncements::kHouseList.ui(); }
-
-bool SelectRoomAreaViewController::acceptsReply(const Dict& reply) const {
-    const auto tag = textForKey(reply, AccountAnnouncements::kRequestTagKey);
-    return !tag || *tag == AccountAnnouncements::kRoomSearchTag;
-}
+const Announcement& SelectRoomAreaViewController::searchReply() const { return AccountAnnouncements::kHouseList; }
 
 void SelectRoomAreaViewController::didSelectRow(const Dict& row) {
     uikit::NavigationController* navigation = navigationController();

@@ -4,7 +4,6 @@
 #include <QString>
 
 #include "Foundation/Dict.h"
-#include "Foundation/NotificationCenter.h"
 #include "Platform/Qt/UIKit/TableView.h"
 #include "ViewController/Base/BaseViewController.h"
 
@@ -16,7 +15,9 @@ class UserAuthenticationViewController;
 // What the building search and the room search share: a search bar over a list of one-line rows,
 // a search with the empty text when the screen loads and one with the whole text on every change,
 // and the list shown only while searching (Cancel hides it, tapping into the bar shows it again).
-// A reply replaces the list with its `ObjectArray`, or empties it.
+// A reply to the screen's newest search replaces the list with its `ObjectArray`, or empties it; a
+// late answer to an older text, or an answer to another screen's request of the same name (the
+// rental listing asks under the room search's name), is dropped.
 class AreaSearchViewController : public BaseViewController,
                                  public uikit::TableViewDataSource,
                                  public uikit::TableViewDelegate {
@@ -50,14 +51,13 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
     // The differences between the two screens.
-    virtual void sendSearch(const QString& text) = 0;
-    virtual const char* replyName() const = 0;
+    virtual void sendSearch(BusinessManager& managers, const QString& text) = 0;
+    virtual const Announcement& searchReply() const = 0;
     virtual const char* rowKey() const = 0;
     virtual void didSelectRow(const Dict& row) = 0;
-    // Whether a reply under the observed name belongs to this screen's requests.
-    virtual bool acceptsReply(const Dict& reply) const { return true; }
 
 private:
+    void search(const QString& text);
     void onSearchResponse_UI(const Notification& notification);
 
     Dict communityInfo_ = Dict::object();
@@ -67,7 +67,6 @@ private:
     bool isSearch_ = false;
     CMTSearchBar* searchBar_ = nullptr;
     uikit::TableView* tableView_ = nullptr;
-    Observation replyObservation_;
 };
 
 // Finds a building of the community by name; a tap opens the room search of that building.
@@ -77,8 +76,8 @@ public:
     using AreaSearchViewController::AreaSearchViewController;
 
 protected:
-    void sendSearch(const QString& text) override;
-    const char* replyName() const override;
+    void sendSearch(BusinessManager& managers, const QString& text) override;
+    const Announcement& searchReply() const override;
     const char* rowKey() const override { return "name"; }
     void didSelectRow(const Dict& row) override;
 };
@@ -93,11 +92,10 @@ public:
     void setBuildingInfo(const Dict& value) { buildingInfo_ = value; }
 
 protected:
-    void sendSearch(const QString& text) override;
-    const char* replyName() const override;
+    void sendSearch(BusinessManager& managers, const QString& text) override;
+    const Announcement& searchReply() const override;
     const char* rowKey() const override { return "propertyName"; }
     void didSelectRow(const Dict& row) override;
-    bool acceptsReply(const Dict& reply) const override;
 
 private:
     Dict buildingInfo_ = Dict::object();

@@ -33,7 +33,7 @@ BindingState bindingStateOf(const QString& certificateStatus) {
 }
 
 void takeCertifiedHouses(const Dict& reply, Dict& houseArray, std::optional<Dict>& houseDic) {
-    if (textForKey(reply, "ResultCode") != "0") {
+    if (!replySucceeded(reply)) {
         return;
     }
     const auto houses = reply.find("objectArray");

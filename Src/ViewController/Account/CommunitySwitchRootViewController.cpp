@@ -6,7 +6,6 @@
 #include "Business/Announcements/AccountAnnouncements.h"
 #include "Business/BusinessManager/SystemAccountManager.h"
 #include "Foundation/DictionaryExtra.h"
-#include "Platform/Qt/DefaultNotificationCenter.h"
 #include "Platform/Qt/UIKit/Label.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
 #include "ViewController/Account/AccountScreenSupport.h"
@@ -80,15 +79,10 @@ void CommunitySwitchRootViewController::viewDidLoad() {
     isAddCommunity_ = false;
     tableView_ = addTableView(this, Qt::transparent);
     initHeaderView();
-    NotificationCenter& center = defaultNotificationCenter();
-    listObservation_ = center.addObserver(AccountAnnouncements::kMyCommunityList.ui(),
-                                          [this](const Notification& n) { onMyCommunityListResponse_UI(n); });
-    addObservation_ = center.addObserver(AccountAnnouncements::kAddMyCommunity.ui(),
-                                         [this](const Notification& n) { onAddMyCommunityResponse_UI(n); });
-    deleteObservation_ = center.addObserver(AccountAnnouncements::kDeleteMyCommunity.ui(),
-                                            [this](const Notification& n) { onDeleteMyCommunityResponse_UI(n); });
-    changeObservation_ = center.addObserver(AccountAnnouncements::kChangeMyCommunity.ui(),
-                                            [this](const Notification& n) { onChangeMyCommunityResponse_UI(n); });
+    observe(AccountAnnouncements::kMyCommunityList, &CommunitySwitchRootViewController::onMyCommunityListResponse_UI);
+    observe(AccountAnnouncements::kAddMyCommunity, &CommunitySwitchRootViewController::onAddMyCommunityResponse_UI);
+    observe(AccountAnnouncements::kDeleteMyCommunity, &CommunitySwitchRootViewController::onDeleteMyCommunityResponse_UI);
+    observe(AccountAnnouncements::kChangeMyCommunity, &CommunitySwitchRootViewController::onChangeMyCommunityResponse_UI);
     requestList();
 }
 
@@ -101,15 +95,20 @@ void CommunitySwitchRootViewController::resizeEvent(QResizeEvent* event) {
 }
 
 void CommunitySwitchRootViewController::requestList() {
-    if (SystemAccountManager* accounts = accountManager()) {
-        accounts->requestMyCommunityList();
-    }
+    ask(AccountAnnouncements::kMyCommunityList,
+        [](BusinessManager& managers) { managers.systemAccountManager().requestMyCommunityList(); });
+}
+
+void CommunitySwitchRootViewController::requestChange(const Dict& community) {
+    ask(AccountAnnouncements::kChangeMyCommunity, [&community](BusinessManager& managers) {
+        managers.systemAccountManager().requestChangeMyCommunity(textForKey(community, "id"));
+    });
 }
 
 void CommunitySwitchRootViewController::onMyCommunityListResponse_UI(const Notification& notification) {
     hideProgress(this);
     const Dict reply = replyOf(notification);
-    if (textForKey(reply, "ResultCode") != "0") {
+    if (!replySucceeded(reply)) {
         return;
     }
     const auto list = reply.find("objectArray");
@@ -122,8 +121,8 @@ void CommunitySwitchRootViewController::initHeaderView() {
     const int e = w / 2;
     const int p = e - 30;
     const TileLayout layout = tileLayout(int(objectArray_.size()), w);
-    SystemAccountManager* accounts = accountManager();
-    const auto current = accounts ? accounts->curLoginCommunityID() : std::nullopt;
+    BusinessManager* managers = businessManager();
+    const auto current = managers ? managers->systemAccountManager().curLoginCommunityID() : std::nullopt;
     auto* header = new QWidget;
     header->setObjectName(QStringLiteral("tiles"));
     header->resize(w, layout.height);
@@ -138,7 +137,7 @@ void CommunitySwitchRootViewController::initHeaderView() {
         showPicture(picture, textForKey(community, "smallPicUrl"), "pic_jiping.png");
         if (textForKey(community, "id") == current) {
             // A dark band under the white text keeps it readable on light pictures.
-            addFill(picture, QRect(0, p - 24, p, 24), QColor(0, 0, 0, 110));
+            addFill(picture, QRect(0, p - 24, p, 24), kPictureCaptionBandColor);
             addLabel(picture, QRect(5, p - 20, e - 20, 13), QStringLiteral("当前小区"), {.fontSize = 13, .color = Qt::white})
                 ->setObjectName(QStringLiteral("currentMark"));
         }
@@ -159,12 +158,11 @@ void CommunitySwitchRootViewController::initHeaderView() {
 }
 
 void CommunitySwitchRootViewController::switchTo(const Dict& community) {
-    SystemAccountManager* accounts = accountManager();
-    if (!accounts) {
+    if (!businessManager()) {
         return;
     }
     showProgress(this);
-    accounts->requestChangeMyCommunity(textForKey(community, "id"));
+    requestChange(community);
 }
 
 void CommunitySwitchRootViewController::onChangeMyCommunityResponse_UI(const Notification& notification) {
@@ -176,7 +174,9 @@ void CommunitySwitchRootViewController::onChangeMyCommunityResponse_UI(const Not
         return;
     }
     // The overlay stays until the application rebuilds the main screen for the new community.
-    if (!logInAgainWithSessionAccount()) {
+    bool loggingIn = false;
+    ask([&loggingIn](BusinessManager& managers) { loggingIn = logInAgainWithSessionAccount(managers); });
+    if (!loggingIn) {
         hideProgress(this);
     }
 }
@@ -198,13 +198,14 @@ void CommunitySwitchRootViewController::openCommunitySearch() {
 }
 
 void CommunitySwitchRootViewController::didSelectedForCommunity(const Dict& community) {
-    SystemAccountManager* accounts = accountManager();
-    if (!accounts) {
+    if (!businessManager()) {
         return;
     }
     houseInfo_ = community;
     showProgress(this);
-    accounts->requestaddMyCommunity(textForKey(community, "id"));
+    ask(AccountAnnouncements::kAddMyCommunity, [&community](BusinessManager& managers) {
+        managers.systemAccountManager().requestaddMyCommunity(textForKey(community, "id"));
+    });
 }
 
 void CommunitySwitchRootViewController::onAddMyCommunityResponse_UI(const Notification& notification) {
@@ -214,9 +215,7 @@ void CommunitySwitchRootViewController::onAddMyCommunityResponse_UI(const Notifi
         return;
     }
     isAddCommunity_ = true;
-    if (SystemAccountManager* accounts = accountManager()) {
-        accounts->requestChangeMyCommunity(textForKey(houseInfo_, "id"));
-    }
+    requestChange(houseInfo_);
 }
 
 void CommunitySwitchRootViewController::longPress(const Dict& community) {
@@ -228,12 +227,13 @@ void CommunitySwitchRootViewController::longPress(const Dict& community) {
 }
 
 void CommunitySwitchRootViewController::alertViewClickedButtonAtIndex(uikit::AlertView*, int buttonIndex) {
-    SystemAccountManager* accounts = accountManager();
-    if (buttonIndex != 1 || !accounts) {
+    if (buttonIndex != 1 || !businessManager()) {
         return;
     }
     showProgress(this);
-    accounts->requestDeleteMyCommunity(textForKey(deleteInfo_, "id"));
+    ask(AccountAnnouncements::kDeleteMyCommunity, [this](BusinessManager& managers) {
+        managers.systemAccountManager().requestDeleteMyCommunity(textForKey(deleteInfo_, "id"));
+    });
 }
 
 void CommunitySwitchRootViewController::onDeleteMyCommunityResponse_UI(const Notification& notification) {
@@ -248,7 +248,7 @@ void CommunitySwitchRootViewController::onDeleteMyCommunityResponse_UI(const Not
 void CommunitySwitchRootViewController::onLoginRespone(const Notification& notification) {
     hideProgress(this);
     const Dict reply = replyOf(notification);
-    if (textForKey(reply, "ResultCode") != "0") {
+    if (!replySucceeded(reply)) {
         showMessage(resultText(reply));
         return;
     }

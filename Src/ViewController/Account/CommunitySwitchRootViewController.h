@@ -5,7 +5,6 @@
 #include <QRect>
 
 #include "Foundation/Dict.h"
-#include "Foundation/NotificationCenter.h"
 #include "Platform/Qt/UIKit/AlertView.h"
 #include "ViewController/Account/SelectCommunityAreaViewController.h"
 #include "ViewController/Base/BaseViewController.h"
@@ -59,6 +58,7 @@ private:
     void onChangeMyCommunityResponse_UI(const Notification& notification);
     void initHeaderView();
     void requestList();
+    void requestChange(const Dict& community);
     void refused(const Dict& reply);
 
     Dict objectArray_ = Dict::array();
@@ -66,10 +66,6 @@ private:
     Dict deleteInfo_;
     bool isAddCommunity_ = false;
     QScrollArea* tableView_ = nullptr;
-    Observation listObservation_;
-    Observation addObservation_;
-    Observation deleteObservation_;
-    Observation changeObservation_;
 };
 
 }  // namespace briarton

@@ -4,14 +4,12 @@
 #include <QPushButton>
 
 #include "Business/Announcements/AccountAnnouncements.h"
-#include "Business/BusinessManager.h"
 #include "Business/BusinessManager/SystemAccountManager.h"
-#include "Platform/Qt/DefaultNotificationCenter.h"
 #include "Platform/Qt/UIKit/AlertView.h"
-#include "Platform/Qt/UIKit/NavigationController.h"
 #include "ViewController/Account/AccountFormView.h"
 #include "ViewController/Account/AccountForms.h"
 #include "ViewController/Account/VerificationCodeButton.h"
+#include "ViewController/Base/ScreenText.h"
 
 namespace briarton {
 
@@ -38,11 +36,8 @@ void ForgetPasswordViewController::viewDidLoad() {
     connect(submit_, &QPushButton::clicked, this, &ForgetPasswordViewController::onSubmitClicked);
     layoutViews();
 
-    NotificationCenter& center = defaultNotificationCenter();
-    codeObservation_ = center.addObserver(AccountAnnouncements::kForgetPasswordForCode.ui(),
-                                          [this](const Notification& n) { onForgetPasswordForCodeRespone_UI(n); });
-    resetObservation_ = center.addObserver(AccountAnnouncements::kForgetPassword.ui(),
-                                           [this](const Notification& n) { onForgetPasswordRespone_UI(n); });
+    observe(AccountAnnouncements::kForgetPasswordForCode, &ForgetPasswordViewController::onForgetPasswordForCodeRespone_UI);
+    observe(AccountAnnouncements::kForgetPassword, &ForgetPasswordViewController::onForgetPasswordRespone_UI);
 }
 
 void ForgetPasswordViewController::resizeEvent(QResizeEvent* event) {
@@ -68,14 +63,13 @@ void ForgetPasswordViewController::onPassWordCodeClicked() {
         return;
     }
     form_->resignFields();
-    if (BusinessManager::hasSharedManager()) {
-        BusinessManager::sharedManager().systemAccountManager().requestForgetPassWordForCodeWithTel(
-            accountField_->text().toStdString());
-    }
+    ask(AccountAnnouncements::kForgetPasswordForCode, [&](BusinessManager& m) {
+        m.systemAccountManager().requestForgetPassWordForCodeWithTel(accountField_->text().toStdString());
+    });
 }
 
 void ForgetPasswordViewController::onForgetPasswordForCodeRespone_UI(const Notification& notification) {
-    form_->answerCodeReply(notification.userInfo, AccountForms::CodeDescription::ResultDesc);
+    form_->answerCodeReply(replyOf(notification), AccountForms::CodeDescription::ResultDesc);
 }
 
 void ForgetPasswordViewController::onSubmitClicked() {
@@ -86,14 +80,14 @@ void ForgetPasswordViewController::onSubmitClicked() {
         return;
     }
     // The code is not checked here: whatever it holds goes, and the server decides.
-    if (BusinessManager::hasSharedManager()) {
-        BusinessManager::sharedManager().systemAccountManager().requestForgetPassWordWithTel(
+    ask(AccountAnnouncements::kForgetPassword, [&](BusinessManager& m) {
+        m.systemAccountManager().requestForgetPassWordWithTel(
             accountField_->text().toStdString(), codeField_->text().toStdString(), newPwdField_->text().toStdString());
-    }
+    });
 }
 
 void ForgetPasswordViewController::onForgetPasswordRespone_UI(const Notification& notification) {
-    const ReplyOutcome outcome = AccountForms::passwordResetReply(notification.userInfo);
+    const ReplyOutcome outcome = AccountForms::passwordResetReply(replyOf(notification));
     uikit::AlertView* alert = showFormAlert(outcome.alert);
     if (outcome.succeeded) {
         popWhenAnswered(alert, this);

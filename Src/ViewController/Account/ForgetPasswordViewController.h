@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Foundation/NotificationCenter.h"
 #include "ViewController/Base/BaseViewController.h"
 
 class QLineEdit;
@@ -45,8 +44,6 @@ private:
     QLineEdit* codeField_ = nullptr;
     QLineEdit* newPwdField_ = nullptr;
     QLineEdit* reNewPwdField_ = nullptr;
-    Observation codeObservation_;
-    Observation resetObservation_;
 };
 
 }  // namespace briarton

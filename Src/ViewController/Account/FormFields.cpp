@@ -5,13 +5,14 @@
 
 #include "Platform/Qt/UIKit/CheckBoxView.h"
 #include "Platform/Qt/UIKit/Label.h"
+#include "ViewController/Base/Palette.h"
 
 namespace briarton {
 
 namespace {
 
-const QString kBoxStyle = QStringLiteral(
-    "background: white; border: 1px solid rgb(231, 226, 219); border-radius: 3px; color: rgb(83, 83, 83);");
+const QString kBoxStyle = QStringLiteral("background: white; border: 1px solid %1; border-radius: 3px; color: %2;")
+                              .arg(css(kCardBorderColor), css(kDarkTextColor));
 
 }  // namespace
 
@@ -43,7 +44,7 @@ uikit::CheckBoxView* addCheckBox(QWidget* parent, const QRect& frame, const QStr
     // The text's colour through the palette: a style sheet's clear background would clear the
     // unticked box too, which then shows nothing until ticked. A check box draws no background.
     QPalette palette = box->palette();
-    palette.setColor(QPalette::WindowText, QColor(83, 83, 83));
+    palette.setColor(QPalette::WindowText, kDarkTextColor);
     box->setPalette(palette);
     box->setCursor(Qt::PointingHandCursor);
     box->show();

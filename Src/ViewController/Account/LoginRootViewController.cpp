@@ -10,18 +10,19 @@
 #include <QTimer>
 
 #include "Business/Announcements/AccountAnnouncements.h"
-#include "Business/BusinessManager.h"
 #include "Business/BusinessManager/SystemAccountManager.h"
-#include "Platform/Qt/DefaultNotificationCenter.h"
-#include "Platform/Qt/UIKit/AlertView.h"
-#include "Platform/Qt/UIKit/ImageAssets.h"
+#include "Foundation/DictionaryExtra.h"
 #include "Platform/Qt/UIKit/Label.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
 #include "Platform/Qt/UIKit/ProgressOverlay.h"
 #include "Platform/Qt/UIKit/ViewAnimation.h"
+#include "ViewController/Account/AccountFormView.h"
 #include "ViewController/Account/ForgetPasswordViewController.h"
 #include "ViewController/Account/RegiterViewController.h"
 #include "ViewController/Account/SelectCommunityAreaViewController.h"
+#include "ViewController/Base/Palette.h"
+#include "ViewController/Base/ScreenText.h"
+#include "ViewController/Base/ScreenViews.h"
 
 namespace briarton {
 
@@ -32,20 +33,8 @@ constexpr int kShortScreenHeight = 568;
 constexpr int kKeyboardLift = 40;
 constexpr int kAutomaticLoginDelayMs = 100;
 
-QLabel* imageView(const QString& image, QWidget* parent, const QRect& frame) {
-    auto* view = new QLabel(parent);
-    view->setPixmap(uikit::imageNamed(image));
-    view->setScaledContents(true);
-    view->setGeometry(frame);
-    return view;
-}
-
-uikit::Label* loginRowLabel(const QString& text, QWidget* parent, int y) {
-    auto* label = new uikit::Label(text, parent);
-    label->setGeometry(15, y, 70, 50);
-    label->setFont(uikit::systemFontOfSize(15));
-    label->setStyleSheet(QStringLiteral("color: rgb(83, 83, 83); background: transparent;"));
-    return label;
+void addRowCaption(QWidget* parent, int y, const QString& text) {
+    addLabel(parent, QRect(15, y, 70, 50), text, LabelStyle{.fontSize = 15, .color = kDarkTextColor});
 }
 
 QLineEdit* field(const QString& name, QWidget* parent, const QRect& frame) {
@@ -56,30 +45,17 @@ QLineEdit* field(const QString& name, QWidget* parent, const QRect& frame) {
     edit->setFrame(false);
     edit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     edit->setClearButtonEnabled(true);
-    edit->setStyleSheet(QStringLiteral("color: rgb(51, 51, 51); background: transparent;"));
+    edit->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(css(kInputTextColor)));
     return edit;
 }
 
-QPushButton* smallButton(const QString& name, const QString& title, int pixels, QWidget* parent, const QRectF& frame) {
+QPushButton* smallButton(const QString& name, const QString& title, int pixels, QWidget* parent) {
     auto* button = new QPushButton(title, parent);
     button->setObjectName(name);
     button->setFont(uikit::systemFontOfSize(pixels));
-    button->setGeometry(frame.toRect());
-    button->setStyleSheet(QStringLiteral(
-        "QPushButton { color: rgb(170, 165, 157); border-image: url(:/images/Login_i05.svg); }"));
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { color: %1; border-image: url(:/images/Login_i05.svg); }").arg(css(kHintIconColor)));
     return button;
-}
-
-void showLoginAlert(const QString& message, const QString& button) {
-    (new uikit::AlertView(QString(), message, nullptr, button))->show();
-}
-
-std::string loginText(const UserInfo& info, const char* key) {
-    if (!info || !info->is_object()) {
-        return {};
-    }
-    const auto it = info->find(key);
-    return it != info->end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
 }  // namespace
@@ -90,55 +66,49 @@ void LoginRootViewController::viewDidLoad() {
     const int h = height() > 0 ? height() : kShortScreenHeight;
     setStyleSheet(QStringLiteral("LoginRootViewController { background: transparent; }"));
 
-    iconView_ = imageView(QStringLiteral("Login_top.png"), this, QRect(0, 0, w, h / 4));
+    iconView_ = addImage(this, QRect(), QStringLiteral("Login_top.png"));
     iconView_->setObjectName(QStringLiteral("iconView"));
     // The ring straddles the header's bottom edge, so it lies on the screen, over the header, and
     // moves with it.
-    iconRing_ = imageView(QStringLiteral("Login_top_bg.png"), this, QRect((w - 110) / 2, h / 4 - 55, 110, 110));
-    imageView(QStringLiteral("Login_top_pic.png"), iconRing_, QRect(10, 10, 90, 90));
+    iconRing_ = addImage(this, QRect(), QStringLiteral("Login_top_bg.png"));
+    addImage(iconRing_, QRect(10, 10, 90, 90), QStringLiteral("Login_top_pic.png"));
 
-    loginBG_ = imageView(QStringLiteral("Login_k.png"), this, QRect((w - kLoginBoxWidth) / 2, h / 4 + 75, kLoginBoxWidth, 102));
+    loginBG_ = addImage(this, QRect(), QStringLiteral("Login_k.png"));
     loginBG_->setObjectName(QStringLiteral("loginBG"));
-    loginRowLabel(QStringLiteral("手机号码:"), loginBG_, 0);
+    addRowCaption(loginBG_, 0, QStringLiteral("手机号码:"));
     nameField_ = field(QStringLiteral("nameField"), loginBG_, QRect(85, 0, 132, 50));
     nameField_->setInputMethodHints(Qt::ImhDigitsOnly);
-    imageView(QStringLiteral("Login_i01.png"), loginBG_, QRect(217, 14, 15, 22));
-    imageView(QStringLiteral("line.png"), loginBG_, QRect(5, 50, 237, 1));
-    loginRowLabel(QStringLiteral("密       码:"), loginBG_, 51);
+    addImage(loginBG_, QRect(217, 14, 15, 22), QStringLiteral("Login_i01.png"));
+    addImage(loginBG_, QRect(5, 50, 237, 1), QStringLiteral("line.png"));
+    addRowCaption(loginBG_, 51, QStringLiteral("密       码:"));
     pwdField_ = field(QStringLiteral("pwdField"), loginBG_, QRect(85, 51, 130, 50));
     // Masked, which also keeps the password out of the clipboard.
     pwdField_->setEchoMode(QLineEdit::Password);
-    imageView(QStringLiteral("Login_i02.png"), loginBG_, QRect(217, 66, 20, 22));
+    addImage(loginBG_, QRect(217, 66, 20, 22), QStringLiteral("Login_i02.png"));
 
-    const int left = loginBG_->x();
     loginButton_ = new QPushButton(QStringLiteral("登录"), this);
     loginButton_->setObjectName(QStringLiteral("loginButton"));
-    loginButton_->setGeometry(left, loginBG_->y() + loginBG_->height() + 20, kLoginBoxWidth, 40);
     loginButton_->setFont(uikit::systemFontOfSize(17));
     loginButton_->setStyleSheet(QStringLiteral(
         "QPushButton { color: white; border-image: url(:/images/Login_button.svg); }"
         "QPushButton:pressed { border-image: url(:/images/Login_button_down.svg); }"));
-    const int row = loginButton_->y() + loginButton_->height() + 40;
-    QPushButton* registerButton = registerButton_ =
-        smallButton(QStringLiteral("registerButton"), QStringLiteral("注册"), 16, this, QRectF(left, row, 75.5, 28));
-    QPushButton* visitorButton = visitorButton_ = smallButton(
-        QStringLiteral("visitorButton"), QStringLiteral("游客"), 16, this, QRectF(left + 85.75, row, 75.5, 28));
-    QPushButton* forgetButton = forgetButton_ = smallButton(QStringLiteral("forgetPasswordButton"),
-                                                            QStringLiteral("忘记密码"), 15, this,
-                                                            QRectF(left + 166, row, 75.5, 28));
+    registerButton_ = smallButton(QStringLiteral("registerButton"), QStringLiteral("注册"), 16, this);
+    visitorButton_ = smallButton(QStringLiteral("visitorButton"), QStringLiteral("游客"), 16, this);
+    forgetButton_ = smallButton(QStringLiteral("forgetPasswordButton"), QStringLiteral("忘记密码"), 15, this);
+    layoutViews(w, h);
 
     connect(loginButton_, &QPushButton::clicked, this, &LoginRootViewController::onLoginButtonClicked);
-    connect(registerButton, &QPushButton::clicked, this, &LoginRootViewController::onRegisterButtonClicked);
-    connect(visitorButton, &QPushButton::clicked, this, &LoginRootViewController::onVisitorButtonClicked);
-    connect(forgetButton, &QPushButton::clicked, this, &LoginRootViewController::onForgetPasswordButtonClicked);
+    connect(registerButton_, &QPushButton::clicked, this, &LoginRootViewController::onRegisterButtonClicked);
+    connect(visitorButton_, &QPushButton::clicked, this, &LoginRootViewController::onVisitorButtonClicked);
+    connect(forgetButton_, &QPushButton::clicked, this, &LoginRootViewController::onForgetPasswordButtonClicked);
     connect(nameField_, &QLineEdit::returnPressed, this, &LoginRootViewController::resignFields);
     connect(pwdField_, &QLineEdit::returnPressed, this, [this] {
         onLoginButtonClicked();
         resignFields();
     });
 
-    if (BusinessManager::hasSharedManager()) {
-        curloginAccount_ = BusinessManager::sharedManager().systemAccountManager().lastLoginSystemAccount();
+    if (BusinessManager* managers = businessManager()) {
+        curloginAccount_ = managers->systemAccountManager().lastLoginSystemAccount();
     }
     // A visitor's account id is no phone number: the field stays empty after a visitor's entry.
     const std::string lastNumber = curloginAccount_ ? curloginAccount_->accountName().value_or("") : "";
@@ -147,11 +117,10 @@ void LoginRootViewController::viewDidLoad() {
         pwdField_->setText(QString::fromStdString(curloginAccount_->password().value_or("")));
     }
 
-    NotificationCenter& center = defaultNotificationCenter();
-    loginObservation_ =
-        center.addObserver(AccountAnnouncements::kLogin.ui(), [this](const Notification& n) { onLoginRespone(n); });
-    registerObservation_ = center.addObserver(
-        AccountAnnouncements::kRegisterInfo.ui(), [this](const Notification& n) { onRegisterInfoWithtelRespone_UI(n); });
+    observe(AccountAnnouncements::kLogin, &LoginRootViewController::onLoginRespone);
+    // The registration opened from here asks; this screen logs in with what it registered.
+    observe(AccountAnnouncements::kRegisterInfo, &LoginRootViewController::onRegisterInfoWithtelRespone_UI,
+            Take::Everyone);
     if (h < kShortScreenHeight) {
         QInputMethod* input = QGuiApplication::inputMethod();
         connect(input, &QInputMethod::visibleChanged, this, [this, input] { keyboardWillShow(input->isVisible()); });
@@ -165,17 +134,33 @@ void LoginRootViewController::resizeEvent(QResizeEvent* event) {
     }
 }
 
+// The frames of the screen's views for its size, the header and the input box raised by the lift.
+LoginRootViewController::Frames LoginRootViewController::framesFor(int w, int h, int lift) {
+    Frames frames;
+    const int headerTop = -lift;
+    frames.header = QRect(0, headerTop, w, h / 4);
+    frames.ring = QRect((w - 110) / 2, headerTop + h / 4 - 55, 110, 110);
+    frames.box = QRect((w - kLoginBoxWidth) / 2, headerTop + h / 4 + 75, kLoginBoxWidth, 102);
+    // The lift leaves the buttons where they are.
+    const int left = frames.box.x();
+    frames.login = QRect(left, h / 4 + 75 + 102 + 20, kLoginBoxWidth, 40);
+    const int row = frames.login.y() + frames.login.height() + 40;
+    frames.registerButton = QRectF(left, row, 75.5, 28).toRect();
+    frames.visitor = QRectF(left + 85.75, row, 75.5, 28).toRect();
+    frames.forget = QRectF(left + 166, row, 75.5, 28).toRect();
+    return frames;
+}
+
 // The frames follow the screen's size, known only once the window has laid the screen out.
 void LoginRootViewController::layoutViews(int w, int h) {
-    iconView_->setGeometry(0, 0, w, h / 4);
-    iconRing_->setGeometry((w - 110) / 2, h / 4 - 55, 110, 110);
-    loginBG_->setGeometry((w - kLoginBoxWidth) / 2, h / 4 + 75, kLoginBoxWidth, 102);
-    const int left = loginBG_->x();
-    loginButton_->setGeometry(left, loginBG_->y() + loginBG_->height() + 20, kLoginBoxWidth, 40);
-    const int row = loginButton_->y() + loginButton_->height() + 40;
-    registerButton_->setGeometry(QRectF(left, row, 75.5, 28).toRect());
-    visitorButton_->setGeometry(QRectF(left + 85.75, row, 75.5, 28).toRect());
-    forgetButton_->setGeometry(QRectF(left + 166, row, 75.5, 28).toRect());
+    const Frames frames = framesFor(w, h, 0);
+    iconView_->setGeometry(frames.header);
+    iconRing_->setGeometry(frames.ring);
+    loginBG_->setGeometry(frames.box);
+    loginButton_->setGeometry(frames.login);
+    registerButton_->setGeometry(frames.registerButton);
+    visitorButton_->setGeometry(frames.visitor);
+    forgetButton_->setGeometry(frames.forget);
 }
 
 void LoginRootViewController::viewWillAppear(bool animated) {
@@ -202,20 +187,19 @@ void LoginRootViewController::resignFields() {
 
 void LoginRootViewController::onLoginButtonClicked() {
     if (nameField_->text().isEmpty()) {
-        showLoginAlert(QStringLiteral("用户名不合法，请重新输入!"), QStringLiteral("确定"));
+        showMessage(QStringLiteral("用户名不合法，请重新输入!"));
         return;
     }
     if (pwdField_->text().isEmpty()) {
-        showLoginAlert(QStringLiteral("密码不合法，请重新输入!"), QStringLiteral("确认"));
+        showFormAlert(FormAlert{QStringLiteral("密码不合法，请重新输入!"), QStringLiteral("确认"), {}});
         return;
     }
     resignFields();
-    if (!BusinessManager::hasSharedManager()) {
-        return;
+    if (ask(AccountAnnouncements::kLogin, [&](BusinessManager& m) {
+            m.systemAccountManager().requestLoginWithTel(nameField_->text().toStdString(), pwdField_->text().toStdString());
+        })) {
+        uikit::ProgressOverlay::showOn(overlayHost());
     }
-    uikit::ProgressOverlay::showOn(overlayHost());
-    BusinessManager::sharedManager().systemAccountManager().requestLoginWithTel(nameField_->text().toStdString(),
-                                                                                pwdField_->text().toStdString());
 }
 
 void LoginRootViewController::onRegisterButtonClicked() { pushWithNavigationBar(new RegiterViewController); }
@@ -243,29 +227,30 @@ void LoginRootViewController::pushWithNavigationBar(uikit::ViewController* scree
 
 void LoginRootViewController::onLoginRespone(const Notification& notification) {
     // The reply of a login from before a sign-out does not answer the one this screen waits for.
-    if (BusinessManager::hasSharedManager() &&
-        !BusinessManager::sharedManager().systemAccountManager().loginStillCounts(notification.userInfo)) {
+    if (BusinessManager* managers = businessManager();
+        managers && !managers->systemAccountManager().loginStillCounts(notification.userInfo)) {
         return;
     }
     uikit::ProgressOverlay::hideFrom(overlayHost());
 }
 
 void LoginRootViewController::onRegisterInfoWithtelRespone_UI(const Notification& notification) {
-    if (loginText(notification.userInfo, "ResultCode") != "0" || loginText(notification.userInfo, "registerResult") != "0") {
+    const Dict reply = replyOf(notification);
+    if (!replySucceeded(reply, "registerResult")) {
         return;
     }
-    nameField_->setText(QString::fromStdString(loginText(notification.userInfo, "registerMobile")));
-    pwdField_->setText(QString::fromStdString(loginText(notification.userInfo, "userPassword")));
+    nameField_->setText(screenText(textForKey(reply, "registerMobile")));
+    pwdField_->setText(screenText(textForKey(reply, "userPassword")));
     // With the screen as the context, a screen gone before the delay drops the login.
     QTimer::singleShot(kAutomaticLoginDelayMs, this, &LoginRootViewController::onLoginButtonClicked);
 }
 
 void LoginRootViewController::keyboardWillShow(bool shows) {
+    const Frames frames = framesFor(width(), height(), shows ? kKeyboardLift : 0);
     auto* animation = new uikit::ViewAnimation(300, this);
-    const int headerTop = shows ? -kKeyboardLift : 0;
-    animation->move(iconView_, QPoint(0, headerTop));
-    animation->move(iconRing_, QPoint(iconRing_->x(), headerTop + iconView_->height() - 55));
-    animation->move(loginBG_, QPoint(loginBG_->x(), headerTop + iconView_->height() + 75));
+    animation->move(iconView_, frames.header.topLeft());
+    animation->move(iconRing_, frames.ring.topLeft());
+    animation->move(loginBG_, frames.box.topLeft());
     animation->start([animation] { animation->deleteLater(); });
 }
 

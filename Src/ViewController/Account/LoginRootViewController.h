@@ -1,7 +1,8 @@
 #pragma once
 
+#include <QRect>
+
 #include "Business/BusinessManager/SystemAccountManager.h"
-#include "Foundation/NotificationCenter.h"
 #include "ViewController/Base/BaseViewController.h"
 
 class QLabel;
@@ -43,6 +44,10 @@ private:
     void onLoginRespone(const Notification& notification);
     void onRegisterInfoWithtelRespone_UI(const Notification& notification);
     void resignFields();
+    struct Frames {
+        QRect header, ring, box, login, registerButton, visitor, forget;
+    };
+    static Frames framesFor(int w, int h, int lift);
     void layoutViews(int w, int h);
     void pushWithNavigationBar(uikit::ViewController* screen);
     // Short screens move the header and the input box up while the keyboard shows.
@@ -59,8 +64,6 @@ private:
     QPushButton* registerButton_ = nullptr;
     QPushButton* visitorButton_ = nullptr;
     QPushButton* forgetButton_ = nullptr;
-    Observation loginObservation_;
-    Observation registerObservation_;
 };
 
 }  // namespace briarton

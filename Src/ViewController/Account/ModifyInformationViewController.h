@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Foundation/Dict.h"
-#include "Foundation/NotificationCenter.h"
 #include "ViewController/Account/FormOverlay.h"
 #include "ViewController/Base/BaseViewController.h"
 
@@ -33,9 +32,7 @@ private:
 
     Dict dicInfo_ = Dict::object();
     QLineEdit* textField_ = nullptr;
-    bool awaitingReply_ = false;
     FormOverlay overlay_;
-    Observation changeObservation_;
 };
 
 }  // namespace briarton

@@ -4,13 +4,11 @@
 #include <QPushButton>
 
 #include "Business/Announcements/AccountAnnouncements.h"
-#include "Business/BusinessManager.h"
 #include "Business/BusinessManager/SystemAccountManager.h"
-#include "Platform/Qt/DefaultNotificationCenter.h"
 #include "Platform/Qt/UIKit/AlertView.h"
-#include "Platform/Qt/UIKit/NavigationController.h"
 #include "ViewController/Account/AccountFormView.h"
 #include "ViewController/Account/AccountForms.h"
+#include "ViewController/Base/ScreenText.h"
 
 namespace briarton {
 
@@ -37,9 +35,7 @@ void ModifyPasswordViewController::viewDidLoad() {
     connect(submit, &QPushButton::clicked, this, &ModifyPasswordViewController::doModifyPasswordBtn);
     form_->setGeometry(0, AccountFormView::kTop, width(), height() - AccountFormView::kTop);
 
-    modifyObservation_ = defaultNotificationCenter().addObserver(
-        AccountAnnouncements::kModifyPassword.ui(),
-        [this](const Notification& n) { requestModifyPassWordRespone_UI(n); });
+    observe(AccountAnnouncements::kModifyPassword, &ModifyPasswordViewController::requestModifyPassWordRespone_UI);
 }
 
 void ModifyPasswordViewController::resizeEvent(QResizeEvent* event) {
@@ -56,14 +52,14 @@ void ModifyPasswordViewController::doModifyPasswordBtn() {
         showFormAlert(*problem);
         return;
     }
-    if (BusinessManager::hasSharedManager()) {
-        BusinessManager::sharedManager().systemAccountManager().requestModifyPassWordWithOldPassword(
-            oldPwdField_->text().toStdString(), newPwdField_->text().toStdString());
-    }
+    ask(AccountAnnouncements::kModifyPassword, [&](BusinessManager& m) {
+        m.systemAccountManager().requestModifyPassWordWithOldPassword(oldPwdField_->text().toStdString(),
+                                                                    newPwdField_->text().toStdString());
+    });
 }
 
 void ModifyPasswordViewController::requestModifyPassWordRespone_UI(const Notification& notification) {
-    const ReplyOutcome outcome = AccountForms::passwordChangeReply(notification.userInfo);
+    const ReplyOutcome outcome = AccountForms::passwordChangeReply(replyOf(notification));
     uikit::AlertView* alert = showFormAlert(outcome.alert);
     if (outcome.succeeded) {
         popWhenAnswered(alert, this);

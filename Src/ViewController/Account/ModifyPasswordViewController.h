@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Foundation/NotificationCenter.h"
 #include "ViewController/Base/BaseViewController.h"
 
 class QLineEdit;
@@ -35,7 +34,6 @@ private:
     QLineEdit* oldPwdField_ = nullptr;
     QLineEdit* newPwdField_ = nullptr;
     QLineEdit* reNewPwdField_ = nullptr;
-    Observation modifyObservation_;
 };
 
 }  // namespace briarton

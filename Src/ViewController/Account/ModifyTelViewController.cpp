@@ -3,12 +3,12 @@
 #include <QLineEdit>
 
 #include "Business/Announcements/AccountAnnouncements.h"
-#include "Business/BusinessManager.h"
 #include "Business/BusinessManager/SystemAccountManager.h"
 #include "Platform/Qt/DefaultNotificationCenter.h"
 #include "ViewController/Account/AccountFormView.h"
 #include "ViewController/Account/AccountForms.h"
 #include "ViewController/Account/VerificationCodeButton.h"
+#include "ViewController/Base/ScreenText.h"
 
 namespace briarton {
 
@@ -23,20 +23,16 @@ void ModifyTelViewController::viewDidLoad() {
     accountField_ = form_->addField(QStringLiteral("accountField"), QStringLiteral("请输入旧号码"), Kind::Phone);
     newTelField_ = form_->addField(QStringLiteral("newTelField"), QStringLiteral("请输入新号码"), Kind::Text, true);
     codeField_ = form_->addField(QStringLiteral("codeField"), QStringLiteral("请输入验证码"), Kind::Text);
-    if (BusinessManager::hasSharedManager()) {
-        const auto user = BusinessManager::sharedManager().systemAccountManager().curLoginAccountUserID();
-        accountField_->setText(QString::fromStdString(user.value_or("")));
+    if (BusinessManager* managers = businessManager()) {
+        accountField_->setText(screenText(managers->systemAccountManager().curLoginAccountUserID()));
     }
     accountField_->setReadOnly(true);
     accountField_->setClearButtonEnabled(false);
     connect(form_->codeButton(), &QPushButton::clicked, this, &ModifyTelViewController::onPassWordCodeClicked);
     form_->setGeometry(0, AccountFormView::kTop, width(), height() - AccountFormView::kTop);
 
-    NotificationCenter& center = defaultNotificationCenter();
-    codeObservation_ = center.addObserver(AccountAnnouncements::kAlterTelForCode.ui(),
-                                          [this](const Notification& n) { onAlterTelForCodeRespone_UI(n); });
-    alterObservation_ = center.addObserver(AccountAnnouncements::kAlterTel.ui(),
-                                           [this](const Notification& n) { onAlterTelRespone_UI(n); });
+    observe(AccountAnnouncements::kAlterTelForCode, &ModifyTelViewController::onAlterTelForCodeRespone_UI);
+    observe(AccountAnnouncements::kAlterTel, &ModifyTelViewController::onAlterTelRespone_UI);
 }
 
 void ModifyTelViewController::resizeEvent(QResizeEvent* event) {
@@ -56,16 +52,16 @@ void ModifyTelViewController::onPassWordCodeClicked() {
         return;
     }
     form_->resignFields();
-    if (!BusinessManager::hasSharedManager()) {
-        return;
+    if (ask(AccountAnnouncements::kAlterTelForCode, [&](BusinessManager& m) {
+            m.systemAccountManager().requestAlterTelForCode(newTelField_->text().toStdString());
+        })) {
+        overlay_.show(this);
     }
-    overlay_.show(this);
-    BusinessManager::sharedManager().systemAccountManager().requestAlterTelForCode(newTelField_->text().toStdString());
 }
 
 void ModifyTelViewController::onAlterTelForCodeRespone_UI(const Notification& notification) {
     overlay_.hide();
-    form_->answerCodeReply(notification.userInfo, AccountForms::CodeDescription::ResultDesc);
+    form_->answerCodeReply(replyOf(notification), AccountForms::CodeDescription::ResultDesc);
 }
 
 void ModifyTelViewController::onNavigationRightButtonClicked(QObject*) {
@@ -75,17 +71,16 @@ void ModifyTelViewController::onNavigationRightButtonClicked(QObject*) {
         showFormAlert(*problem);
         return;
     }
-    if (!BusinessManager::hasSharedManager()) {
-        return;
+    if (ask(AccountAnnouncements::kAlterTel, [&](BusinessManager& m) {
+            m.systemAccountManager().requestAlterTel(newTelField_->text().toStdString(), codeField_->text().toStdString());
+        })) {
+        overlay_.show(this);
     }
-    overlay_.show(this);
-    BusinessManager::sharedManager().systemAccountManager().requestAlterTel(newTelField_->text().toStdString(),
-                                                                           codeField_->text().toStdString());
 }
 
 void ModifyTelViewController::onAlterTelRespone_UI(const Notification& notification) {
     overlay_.hide();
-    const ReplyOutcome outcome = AccountForms::phoneChangeReply(notification.userInfo);
+    const ReplyOutcome outcome = AccountForms::phoneChangeReply(replyOf(notification));
     showFormAlert(outcome.alert);
     if (outcome.succeeded) {
         // At once, not on the tap: the number the session was made for no longer exists.

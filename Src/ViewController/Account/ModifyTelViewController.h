@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Foundation/NotificationCenter.h"
 #include "ViewController/Account/FormOverlay.h"
 #include "ViewController/Base/BaseViewController.h"
 
@@ -42,8 +41,6 @@ private:
     QLineEdit* newTelField_ = nullptr;
     QLineEdit* codeField_ = nullptr;
     FormOverlay overlay_;
-    Observation codeObservation_;
-    Observation alterObservation_;
 };
 
 }  // namespace briarton

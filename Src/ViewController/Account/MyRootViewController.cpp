@@ -10,7 +10,6 @@
 #include "Platform/Qt/UIKit/ImageAssets.h"
 #include "Platform/Qt/UIKit/Label.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
-#include "ViewController/Account/AccountScreenSupport.h"
 #include "ViewController/Account/CommunitySwitchRootViewController.h"
 #include "ViewController/Account/InvitationShare.h"
 #include "ViewController/Account/OperatorPages.h"
@@ -80,17 +79,17 @@ void MyRootViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
     showCustomNavigationRightButtonWithTitle(QString(), QStringLiteral("icon_phone.png"), QStringLiteral("icon_phone.png"));
     tableView_ = addPlainTableView(this);
-    unreadObservation_ = defaultNotificationCenter().addObserver(
-        AccountAnnouncements::kUnreadCount.ui(), [this](const Notification& n) { requestUnReadCountList_UI(n); });
+    observe(AccountAnnouncements::kUnreadCount, &MyRootViewController::requestUnReadCountList_UI);
 }
 
 void MyRootViewController::viewWillAppear(bool animated) {
     BaseViewController::viewWillAppear(animated);
-    SystemAccountManager* accounts = accountManager();
-    if (accounts) {
-        account_ = accounts->systemAccountWithUserID(accounts->curLoginAccountUserID());
-        accounts->requestUnReadCountList();
+    if (BusinessManager* managers = businessManager()) {
+        SystemAccountManager& accounts = managers->systemAccountManager();
+        account_ = accounts.systemAccountWithUserID(accounts.curLoginAccountUserID());
     }
+    ask(AccountAnnouncements::kUnreadCount,
+        [](BusinessManager& managers) { managers.systemAccountManager().requestUnReadCountList(); });
     tableView_->reloadData();
 }
 
@@ -104,7 +103,7 @@ void MyRootViewController::resizeEvent(QResizeEvent* event) {
 
 void MyRootViewController::requestUnReadCountList_UI(const Notification& notification) {
     const Dict reply = replyOf(notification);
-    if (textForKey(reply, "ResultCode") != "0") {
+    if (!replySucceeded(reply)) {
         showMessage(resultText(reply));
         return;
     }
@@ -138,9 +137,10 @@ QWidget* MyRootViewController::headerCell(int w) {
     }
     addLabel(header, QRect(0, 90, w, 15), name, {.color = kHeadingTextColor, .alignment = Qt::AlignCenter})
         ->setObjectName(QStringLiteral("userName"));
-    SystemAccountManager* accounts = accountManager();
-    addLabel(header, QRect(0, 110, w, 15), screenText(accounts ? accounts->curLoginAccountUserID() : std::nullopt),
-             {.color = QColor(189, 62, 59), .alignment = Qt::AlignCenter})
+    BusinessManager* managers = businessManager();
+    addLabel(header, QRect(0, 110, w, 15),
+             screenText(managers ? managers->systemAccountManager().curLoginAccountUserID() : std::nullopt),
+             {.color = kSignOutTextColor, .alignment = Qt::AlignCenter})
         ->setObjectName(QStringLiteral("userPhone"));
     return header;
 }
@@ -173,7 +173,7 @@ QWidget* MyRootViewController::cellForRowAtIndexPath(uikit::TableView*, const ui
             badge->setGeometry(indexPath.row == 2 ? 122 : 107, 6, 14, 14);
             badge->setFont(uikit::systemFontOfSize(8));
             badge->setAlignment(Qt::AlignCenter);
-            badge->setStyleSheet(QStringLiteral("background-color: rgb(220, 28, 23); border-radius: 7px; color: white;"));
+            badge->setStyleSheet(QStringLiteral("background-color: %1; border-radius: 7px; color: white;").arg(css(kBadgeColor)));
         }
     }
     letMouseThrough(cell);
@@ -231,9 +231,9 @@ void MyRootViewController::didSelectRow(int row) {
     case Destination::Nothing: break;
     }
     if (row >= 1) {
-        if (SystemConfigManager* config = configManager()) {
-            config->uploadStatisticsInfo(std::string(kEntries.at(row - 1).moduleCode), std::nullopt);
-        }
+        ask([row](BusinessManager& managers) {
+            managers.systemConfigManager().uploadStatisticsInfo(std::string(kEntries.at(row - 1).moduleCode), std::nullopt);
+        });
     }
 }
 

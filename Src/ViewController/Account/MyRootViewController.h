@@ -6,7 +6,6 @@
 
 #include "Business/BusinessManager/SystemAccountManager.h"
 #include "Foundation/Dict.h"
-#include "Foundation/NotificationCenter.h"
 #include "Platform/Qt/UIKit/AlertView.h"
 #include "Platform/Qt/UIKit/TableView.h"
 #include "ViewController/Base/BaseViewController.h"
@@ -90,7 +89,6 @@ private:
     SystemAccountAccessor::Record account_;
     Dict netWorkDic_;
     uikit::TableView* tableView_ = nullptr;
-    Observation unreadObservation_;
 };
 
 // A screen beside the "我的" tab that nothing opens.

@@ -4,12 +4,12 @@
 
 #include "Business/Announcements/AccountAnnouncements.h"
 #include "Business/BusinessManager/SystemAccountManager.h"
-#include "Platform/Qt/DefaultNotificationCenter.h"
 #include "Platform/Qt/UIKit/CheckBoxView.h"
 #include "Platform/Qt/UIKit/Label.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
-#include "ViewController/Account/AccountScreenSupport.h"
 #include "ViewController/Account/FormFields.h"
+#include "ViewController/Base/ScreenText.h"
+#include "ViewController/Base/ScreenViews.h"
 
 namespace briarton {
 
@@ -30,7 +30,7 @@ void NewRelevanceHouseViewController::viewDidLoad() {
     showCustomNavigationBackButton();
     showCustomNavigationRightButtonWithTitle(QStringLiteral("提交"), QString(), QString());
     setAutoFillBackground(true);
-    setPalette(QPalette(QColor(240, 240, 240)));
+    setPalette(QPalette(kGapBandColor));
 
     phoneField_ = addBoxedLineEdit(this, QRect(5, 15, width() - 10, 50), QStringLiteral("请输入手机号码"));
     phoneField_->setObjectName(QStringLiteral("phoneField"));
@@ -43,8 +43,7 @@ void NewRelevanceHouseViewController::viewDidLoad() {
         connect(box, &QAbstractButton::clicked, this, [this, tag] { selectIdentity(tag); });
         boxes_[tag - 1] = box;
     }
-    addObservation_ = defaultNotificationCenter().addObserver(
-        AccountAnnouncements::kAddRelevanceHouse.ui(), [this](const Notification& n) { onAddRelevanceHouseResponse_UI(n); });
+    observe(AccountAnnouncements::kAddRelevanceHouse, &NewRelevanceHouseViewController::onAddRelevanceHouseResponse_UI);
 }
 
 void NewRelevanceHouseViewController::selectIdentity(int tag) {
@@ -61,12 +60,14 @@ void NewRelevanceHouseViewController::onNavigationRightButtonClicked(QObject*) {
         showMessage(*alert);
         return;
     }
-    SystemAccountManager* accounts = accountManager();
-    if (!accounts) {
+    if (!businessManager()) {
         return;
     }
     showProgress(this);
-    accounts->requestAddRelevanceMyHouse(phoneField_->text().toStdString(), houseId_.toStdString(), checkType_);
+    ask(AccountAnnouncements::kAddRelevanceHouse, [this](BusinessManager& managers) {
+        managers.systemAccountManager().requestAddRelevanceMyHouse(phoneField_->text().toStdString(),
+                                                                   houseId_.toStdString(), checkType_);
+    });
 }
 
 void NewRelevanceHouseViewController::onAddRelevanceHouseResponse_UI(const Notification& notification) {

@@ -5,7 +5,6 @@
 
 #include <QString>
 
-#include "Foundation/NotificationCenter.h"
 #include "ViewController/Base/BaseViewController.h"
 
 class QLineEdit;
@@ -45,7 +44,6 @@ private:
     std::optional<std::string> checkType_;
     QLineEdit* phoneField_ = nullptr;
     uikit::CheckBoxView* boxes_[2] = {nullptr, nullptr};
-    Observation addObservation_;
 };
 
 }  // namespace briarton

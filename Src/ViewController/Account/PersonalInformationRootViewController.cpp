@@ -9,16 +9,10 @@
 #include <QRegion>
 
 #include "Business/Announcements/AccountAnnouncements.h"
-#include "Business/BusinessManager.h"
 #include "Business/BusinessManager/SystemAccountManager.h"
-#include "Platform/Qt/DefaultNotificationCenter.h"
-#include "Platform/Qt/UIKit/AlertView.h"
 #include "Platform/Qt/UIKit/BottomSheet.h"
 #include "Platform/Qt/UIKit/Label.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
-#include "Platform/Qt/UIKit/ProgressOverlay.h"
-#include "ViewController/Account/AccountFormView.h"
-#include "ViewController/Account/AccountForms.h"
 #include "ViewController/Account/ModifyInformationViewController.h"
 #include "ViewController/Account/ModifyTelViewController.h"
 #include "ViewController/Base/HomePictures.h"
@@ -102,13 +96,11 @@ void PersonalInformationRootViewController::viewDidLoad() {
     datePicker_->setDelegate(this);
     datePicker_->hide();
 
-    NotificationCenter& center = defaultNotificationCenter();
-    profileObservation_ = center.addObserver(AccountAnnouncements::kPersonalInformation.ui(),
-                                             [this](const Notification& n) { onPersonalInformationRespone_UI(n); });
-    uploadObservation_ = center.addObserver(AccountAnnouncements::kUploadPortrait.ui(),
-                                            [this](const Notification& n) { onUploadPortraitRespone_UI(n); });
-    changeObservation_ = center.addObserver(AccountAnnouncements::kModifyPersonalInformation.ui(),
-                                            [this](const Notification& n) { onModifyPersonalInformationRespone_UI(n); });
+    observe(AccountAnnouncements::kPersonalInformation, &PersonalInformationRootViewController::onPersonalInformationRespone_UI);
+    observe(AccountAnnouncements::kUploadPortrait, &PersonalInformationRootViewController::onUploadPortraitRespone_UI);
+    // The edit screen answers its own changes; this screen only those of its pickers.
+    observe(AccountAnnouncements::kModifyPersonalInformation,
+            &PersonalInformationRootViewController::onModifyPersonalInformationRespone_UI);
 }
 
 void PersonalInformationRootViewController::viewWillAppear(bool animated) {
@@ -128,17 +120,17 @@ void PersonalInformationRootViewController::resizeEvent(QResizeEvent* event) {
 }
 
 void PersonalInformationRootViewController::lookUpAccount() {
-    if (!BusinessManager::hasSharedManager()) {
+    BusinessManager* managers = businessManager();
+    if (!managers) {
         return;
     }
-    SystemAccountManager& accounts = BusinessManager::sharedManager().systemAccountManager();
+    SystemAccountManager& accounts = managers->systemAccountManager();
     account_ = accounts.systemAccountWithUserID(accounts.curLoginAccountUserID());
 }
 
 void PersonalInformationRootViewController::requestPersonalInformation() {
-    if (BusinessManager::hasSharedManager()) {
-        BusinessManager::sharedManager().systemAccountManager().requestPersonalInformation();
-    }
+    ask(AccountAnnouncements::kPersonalInformation,
+        [](BusinessManager& managers) { managers.systemAccountManager().requestPersonalInformation(); });
 }
 
 QString PersonalInformationRootViewController::valueOfRow(int row) const {
@@ -183,21 +175,16 @@ QWidget* PersonalInformationRootViewController::cellForRowAtIndexPath(uikit::Tab
         portrait->setMask(QRegion(0, 0, kPortraitSize, kPortraitSize, QRegion::Ellipse));
         showPicture(portrait, account_ ? account_->portraitServerPath() : std::nullopt, "Login_top_pic.png");
     } else {
-        LabelStyle caption;
-        caption.color = QColor(53, 50, 53);
-        caption.alignment = Qt::AlignRight | Qt::AlignVCenter;
-        addLabel(cell, QRect(0, top, 80, 45), QString::fromUtf8(kRows[row].caption), caption);
-        LabelStyle value;
-        value.fontSize = 13;
-        value.color = kSecondaryTextColor;
-        value.alignment = Qt::AlignRight | Qt::AlignVCenter;
-        addLabel(cell, QRect(width - 240, top, 200, 45), valueOfRow(row), value)
+        addLabel(cell, QRect(0, top, 80, 45), QString::fromUtf8(kRows[row].caption),
+                 {.color = kHeadingTextColor, .alignment = Qt::AlignRight | Qt::AlignVCenter});
+        addLabel(cell, QRect(width - 240, top, 200, 45), valueOfRow(row),
+                 {.fontSize = 13, .color = kSecondaryTextColor, .alignment = Qt::AlignRight | Qt::AlignVCenter})
             ->setObjectName(QStringLiteral("valueLabel"));
     }
     const int contentHeight = height - top;
     addImage(cell, QRectF(width - 20 - 8.5, top + (contentHeight - 13) / 2.0, 8.5, 13),
              QStringLiteral("icon_jingping_.png"));
-    addFill(cell, QRect(10, height - 1, width - 20, 1), QColor(232, 227, 221));
+    addFill(cell, QRect(10, height - 1, width - 20, 1), kRowRuleColor);
     return cell;
 }
 
@@ -252,20 +239,21 @@ void PersonalInformationRootViewController::openEditScreen(int row) {
 void PersonalInformationRootViewController::showPhotoSource() { photoIntake_->offer(); }
 
 void PersonalInformationRootViewController::didFinishPickingImage(const QImage& image) {
-    if (image.isNull() || !BusinessManager::hasSharedManager()) {
+    if (image.isNull() || !businessManager()) {
         return;
     }
     cardImage_ = image;
     workArray_.push_back(pictureOf(image));
     overlay_.show(this);
-    awaitingUpload_ = true;
-    BusinessManager::sharedManager().systemAccountManager().requestUploadImage(workArray_, kPortraitFileType);
+    ask(AccountAnnouncements::kUploadPortrait, [this](BusinessManager& managers) {
+        managers.systemAccountManager().requestUploadImage(workArray_, kPortraitFileType);
+    });
     tableView_->reloadData();
 }
 
 void PersonalInformationRootViewController::onUploadPortraitRespone_UI(const Notification& notification) {
     // An upload the server refused still answers ResultCode "0": only uploadResult "0" stored it.
-    takeChangeReply(awaitingUpload_, notification, "uploadResult");
+    takeChangeReply(notification, "uploadResult");
 }
 
 // ---- sex and birthday
@@ -324,45 +312,41 @@ void PersonalInformationRootViewController::didDatePickerViewDoneClicked(DatePic
 void PersonalInformationRootViewController::didDatePickerViewCancelClicked(DatePickerView*) { hideDatePicker(); }
 
 void PersonalInformationRootViewController::sendChange(const char* field, const QString& value) {
-    if (!BusinessManager::hasSharedManager()) {
+    if (!businessManager()) {
         return;
     }
     overlay_.show(this);
-    awaitingChange_ = true;
-    BusinessManager::sharedManager().systemAccountManager().requestModifyPersonalInformation(
-        Dict{{field, value.toStdString()}});
+    ask(AccountAnnouncements::kModifyPersonalInformation, [field, &value](BusinessManager& managers) {
+        managers.systemAccountManager().requestModifyPersonalInformation(Dict{{field, value.toStdString()}});
+    });
 }
 
 // ---- replies
 
 void PersonalInformationRootViewController::onPersonalInformationRespone_UI(const Notification& notification) {
-    if (AccountForms::replyText(notification.userInfo, "ResultCode") == QLatin1String("0")) {
+    if (replySucceeded(notification)) {
         lookUpAccount();
         tableView_->reloadData();
         return;
     }
     // Only the screen on top speaks: a profile refused behind the edit screen waits for the return.
     if (isVisible()) {
-        showReplyAlert(AccountForms::replyText(notification.userInfo, "ResultDesc"));
+        showMessage(resultText(notification));
     }
 }
 
 void PersonalInformationRootViewController::onModifyPersonalInformationRespone_UI(const Notification& notification) {
-    // The edit screen answers its own changes; this screen only those of its pickers.
-    takeChangeReply(awaitingChange_, notification, "updateResult");
+    takeChangeReply(notification, "updateResult");
 }
 
-void PersonalInformationRootViewController::takeChangeReply(bool& awaiting, const Notification& notification,
-                                                            const char* resultKey) {
-    if (!std::exchange(awaiting, false)) {
-        return;
-    }
+void PersonalInformationRootViewController::takeChangeReply(const Notification& notification, const char* resultKey) {
     overlay_.hide();
-    if (AccountForms::isDone(notification.userInfo, resultKey)) {
+    const Dict reply = replyOf(notification);
+    if (replySucceeded(reply, resultKey)) {
         requestPersonalInformation();
         return;
     }
-    showReplyAlert(AccountForms::replyText(notification.userInfo, "ResultDesc"));
+    showMessage(resultText(reply));
 }
 
 void PersonalInformationRootViewController::onNavigationLeftButtonClicked(QObject* sender) {

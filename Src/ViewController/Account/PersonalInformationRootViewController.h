@@ -6,7 +6,6 @@
 #include <QImage>
 #include "Business/Image/Picture.h"
 #include "Business/BusinessManager/SystemAccountManager.h"
-#include "Foundation/NotificationCenter.h"
 #include "ViewController/Account/FormOverlay.h"
 #include "Platform/Qt/UIKit/TableView.h"
 #include "ViewController/Base/BaseViewController.h"
@@ -79,9 +78,9 @@ private:
     void onPersonalInformationRespone_UI(const Notification& notification);
     void onUploadPortraitRespone_UI(const Notification& notification);
     void onModifyPersonalInformationRespone_UI(const Notification& notification);
-    // The reply to a change this screen sent, while it waits for one: done (`resultKey` "0"), the
-    // profile is asked for again; refused, the server's text shows.
-    void takeChangeReply(bool& awaiting, const Notification& notification, const char* resultKey);
+    // The reply to a change this screen sent: done (`resultKey` "0"), the profile is asked for again;
+    // refused, the server's text shows.
+    void takeChangeReply(const Notification& notification, const char* resultKey);
 
     SystemAccountAccessor::Record account_;
     std::vector<Picture> workArray_;
@@ -90,13 +89,7 @@ private:
     CommonPickerView* sexPicker_ = nullptr;
     DatePickerView* datePicker_ = nullptr;
     PhotoIntake* photoIntake_ = nullptr;
-    // This screen's own change or upload is outstanding: only then is the reply this screen's.
-    bool awaitingChange_ = false;
-    bool awaitingUpload_ = false;
     FormOverlay overlay_;
-    Observation profileObservation_;
-    Observation uploadObservation_;
-    Observation changeObservation_;
 };
 
 }  // namespace briarton

@@ -103,11 +103,10 @@ void QRcodeViewController::layoutOverlay() {
     overlay_->setObjectName(QStringLiteral("scanOverlay"));
     overlay_->setAttribute(Qt::WA_TransparentForMouseEvents);
     overlay_->setGeometry(rect());
-    const QColor dim(0, 0, 0, 128);
-    addFill(overlay_, QRect(0, 0, w, kTop), dim);
-    addFill(overlay_, QRect(0, kTop, left, kSide), dim);
-    addFill(overlay_, QRect(left + kSide, kTop, w - left - kSide, kSide), dim);
-    addFill(overlay_, QRect(0, kTop + kSide, w, h - kTop - kSide), dim);
+    addFill(overlay_, QRect(0, 0, w, kTop), kScannerDimmingColor);
+    addFill(overlay_, QRect(0, kTop, left, kSide), kScannerDimmingColor);
+    addFill(overlay_, QRect(left + kSide, kTop, w - left - kSide, kSide), kScannerDimmingColor);
+    addFill(overlay_, QRect(0, kTop + kSide, w, h - kTop - kSide), kScannerDimmingColor);
     addImage(overlay_, QRectF(left, kTop, 16, 16), QStringLiteral("scan_1.png"));
     addImage(overlay_, QRectF(left + kSide - 16, kTop, 16, 16), QStringLiteral("scan_2.png"));
     addImage(overlay_, QRectF(left, kTop + kSide - 16, 16, 16), QStringLiteral("scan_3.png"));

@@ -6,6 +6,7 @@
 #include "Platform/Qt/UIKit/ImageAssets.h"
 #include "Platform/Qt/UIKit/Label.h"
 #include "ViewController/Account/AccountFormView.h"
+#include "ViewController/Base/Palette.h"
 
 namespace briarton {
 
@@ -37,7 +38,7 @@ void RegisterStepViewController::viewDidLoad() {
         const bool current = i == step_;
         const QString image = current ? QStringLiteral("regit_step_pre.svg") : QStringLiteral("regit_step_nor.svg");
         tab->setStyleSheet(QStringLiteral("QLabel { border-image: url(:/images/%1); color: %2; }")
-                               .arg(image, current ? QStringLiteral("white") : QStringLiteral("rgb(83, 83, 83)")));
+                               .arg(image, current ? QStringLiteral("white") : css(kDarkTextColor)));
     }
     form_ = new AccountFormView(this);
     buildForm();

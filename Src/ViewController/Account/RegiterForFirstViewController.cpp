@@ -10,6 +10,7 @@
 #include "ViewController/Account/AccountFormView.h"
 #include "ViewController/Account/RegiterForSecondViewController.h"
 #include "ViewController/Account/SelectCommunityAreaViewController.h"
+#include "ViewController/Base/Palette.h"
 
 namespace briarton {
 
@@ -50,16 +51,17 @@ void RegiterForFirstViewController::buildForm() {
             child->setParent(row);
         }
         caption->setFont(uikit::systemFontOfSize(15));
-        caption->setStyleSheet(QStringLiteral("color: rgb(83, 83, 83);"));
+        caption->setStyleSheet(QStringLiteral("color: %1;").arg(css(kDarkTextColor)));
         value->setFont(uikit::systemFontOfSize(15));
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        value->setStyleSheet(QStringLiteral("color: rgb(153, 153, 153);"));
+        value->setStyleSheet(QStringLiteral("color: %1;").arg(css(kSecondaryTextColor)));
         arrow->setPixmap(uikit::imageNamed(QStringLiteral("arrow_icon.png")));
         arrow->setScaledContents(true);
         tap->setObjectName(QStringLiteral("houseRow%1").arg(i));
         tap->setFlat(true);
         tap->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none;"
-                                          " border-bottom: 1px solid rgb(227, 227, 227); }"));
+                                          " border-bottom: 1px solid %1; }")
+                               .arg(css(kSeparatorColor)));
         connect(tap, &QPushButton::clicked, this, [this, i] { didSelectRow(i); });
     }
     showHouse();

@@ -3,15 +3,16 @@
 #include <QLineEdit>
 
 #include "Business/Announcements/AccountAnnouncements.h"
-#include "Business/BusinessManager.h"
 #include "Business/BusinessManager/SystemAccountManager.h"
-#include "Platform/Qt/DefaultNotificationCenter.h"
+#include "Foundation/DictionaryExtra.h"
 #include "Platform/Qt/UIKit/CheckBoxView.h"
 #include "Platform/Qt/UIKit/Label.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
 #include "ViewController/Account/AccountFormView.h"
 #include "ViewController/Account/AccountForms.h"
 #include "ViewController/Account/RegiterForThridViewController.h"
+#include "ViewController/Base/ScreenText.h"
+#include "ViewController/Base/ScreenViews.h"
 
 namespace briarton {
 
@@ -39,8 +40,8 @@ void RegiterForSecondViewController::buildForm() {
 
 void RegiterForSecondViewController::viewDidLoad() {
     RegisterStepViewController::viewDidLoad();
-    verifyObservation_ = defaultNotificationCenter().addObserver(
-        AccountAnnouncements::kVerifyOwner.ui(), [this](const Notification& n) { onVerifyOwnerRespone_UI(n); });
+    // The house binding checks owners too: only this screen's own check is its business.
+    observe(AccountAnnouncements::kVerifyOwner, &RegiterForSecondViewController::onVerifyOwnerRespone_UI);
 }
 
 QAbstractButton* RegiterForSecondViewController::identityBox(int identityType) const {
@@ -61,29 +62,20 @@ void RegiterForSecondViewController::onActionClicked() {
         showFormAlert(*problem);
         return;
     }
-    if (!BusinessManager::hasSharedManager()) {
-        return;
-    }
-    awaitingCheck_ = true;
-    BusinessManager::sharedManager().systemAccountManager().requestVerifyOwnerWithTel(accountField_->text().toStdString(),
-                                                                                     roomID_.toStdString());
+    ask(AccountAnnouncements::kVerifyOwner, [&](BusinessManager& m) {
+        m.systemAccountManager().requestVerifyOwnerWithTel(accountField_->text().toStdString(), roomID_.toStdString());
+    });
 }
 
 void RegiterForSecondViewController::onVerifyOwnerRespone_UI(const Notification& notification) {
-    // The house binding checks owners too: only this screen's own check is its business.
-    if (!awaitingCheck_) {
-        return;
-    }
-    awaitingCheck_ = false;
-    const UserInfo& reply = notification.userInfo;
-    if (!AccountForms::isDone(reply, "checkResult")) {
-        const bool answered = AccountForms::replyText(reply, "ResultCode") == QLatin1String("0");
-        showReplyAlert(AccountForms::replyText(reply, answered ? "checkDescript" : "ResultDesc"));
+    const Dict reply = replyOf(notification);
+    if (!replySucceeded(reply, "checkResult")) {
+        showMessage(replySucceeded(reply) ? screenText(textForKey(reply, "checkDescript")) : resultText(reply));
         return;
     }
     auto* third = new RegiterForThridViewController;
     third->setVerifyInfo(Dict{{"identityType", std::to_string(identityType_)},
-                              {"token", AccountForms::replyText(reply, "token").toStdString()},
+                              {"token", textForKey(reply, "token").value_or("")},
                               {"tel", accountField_->text().toStdString()}});
     if (uikit::NavigationController* navigation = navigationController()) {
         navigation->pushViewController(third, true);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Foundation/NotificationCenter.h"
 #include "ViewController/Account/RegisterStepViewController.h"
 
 class QAbstractButton;
@@ -37,8 +36,6 @@ private:
     QString roomID_;
     int identityType_ = 0;
     QLineEdit* accountField_ = nullptr;
-    bool awaitingCheck_ = false;
-    Observation verifyObservation_;
 };
 
 }  // namespace briarton

@@ -4,14 +4,14 @@
 #include <QPushButton>
 
 #include "Business/Announcements/AccountAnnouncements.h"
-#include "Business/BusinessManager.h"
 #include "Business/BusinessManager/SystemAccountManager.h"
 #include "Foundation/DictionaryExtra.h"
-#include "Platform/Qt/DefaultNotificationCenter.h"
 #include "Platform/Qt/UIKit/Label.h"
 #include "ViewController/Account/AccountFormView.h"
 #include "ViewController/Account/AccountForms.h"
 #include "ViewController/Account/VerificationCodeButton.h"
+#include "ViewController/Base/Palette.h"
+#include "ViewController/Base/ScreenText.h"
 
 namespace briarton {
 
@@ -26,7 +26,7 @@ void RegiterForThridViewController::buildForm() {
     QWidget* row = form()->addRow(30, [section](QWidget*, int width) { section->setGeometry(20, 5, width - 40, 25); });
     section->setParent(row);
     section->setFont(uikit::systemFontOfSize(14));
-    section->setStyleSheet(QStringLiteral("color: rgb(153, 153, 153);"));
+    section->setStyleSheet(QStringLiteral("color: %1;").arg(css(kSecondaryTextColor)));
     nickNameField_ = form()->addField(QStringLiteral("nickNameField"), QStringLiteral("昵称"), Kind::Text);
     passWdField_ = form()->addField(QStringLiteral("passWdField"), QStringLiteral("请输入密码"), Kind::Secure);
     rePassWdField_ = form()->addField(QStringLiteral("rePassWdField"), QStringLiteral("请再次输入密码"), Kind::Secure);
@@ -41,11 +41,8 @@ void RegiterForThridViewController::viewDidLoad() {
         telField_->setReadOnly(true);
         telField_->setClearButtonEnabled(false);
     }
-    NotificationCenter& center = defaultNotificationCenter();
-    codeObservation_ = center.addObserver(AccountAnnouncements::kVerifyCode.ui(),
-                                          [this](const Notification& n) { onVerifyCodeRespone_UI(n); });
-    registerObservation_ = center.addObserver(AccountAnnouncements::kRegisterInfo.ui(),
-                                              [this](const Notification& n) { onRegisterInfoWithtelRespone_UI(n); });
+    observe(AccountAnnouncements::kVerifyCode, &RegiterForThridViewController::onVerifyCodeRespone_UI);
+    observe(AccountAnnouncements::kRegisterInfo, &RegiterForThridViewController::onRegisterInfoWithtelRespone_UI);
 }
 
 QString RegiterForThridViewController::info(const char* key) const {
@@ -58,16 +55,15 @@ void RegiterForThridViewController::onPassWordCodeClicked() {
         return;
     }
     form()->resignFields();
-    if (BusinessManager::hasSharedManager()) {
-        BusinessManager::sharedManager().systemAccountManager().requestVerifyCodeWithTel(
-            telField_->text().toStdString(), info("token").toStdString());
-    }
+    ask(AccountAnnouncements::kVerifyCode, [&](BusinessManager& m) {
+        m.systemAccountManager().requestVerifyCodeWithTel(telField_->text().toStdString(), info("token").toStdString());
+    });
 }
 
 // This step starts no countdown: only a refusal is shown.
 void RegiterForThridViewController::onVerifyCodeRespone_UI(const Notification& notification) {
     const ReplyOutcome outcome =
-        AccountForms::checkCodeReply(notification.userInfo, AccountForms::CodeDescription::SendDescript);
+        AccountForms::checkCodeReply(replyOf(notification), AccountForms::CodeDescription::SendDescript);
     if (!outcome.succeeded) {
         showFormAlert(outcome.alert);
     }
@@ -80,16 +76,15 @@ void RegiterForThridViewController::onActionClicked() {
         showFormAlert(*problem);
         return;
     }
-    if (BusinessManager::hasSharedManager()) {
-        BusinessManager::sharedManager().systemAccountManager().requestRegisterInfoWithtel(
+    ask(AccountAnnouncements::kRegisterInfo, [&](BusinessManager& m) {
+        m.systemAccountManager().requestRegisterInfoWithtel(
             telField_->text().toStdString(), info("identityType").toStdString(), info("token").toStdString(),
-            codeField_->text().toStdString(), passWdField_->text().toStdString(),
-            nickNameField_->text().toStdString());
-    }
+            codeField_->text().toStdString(), passWdField_->text().toStdString(), nickNameField_->text().toStdString());
+    });
 }
 
 void RegiterForThridViewController::onRegisterInfoWithtelRespone_UI(const Notification& notification) {
-    showFormAlert(AccountForms::registrationReply(notification.userInfo).alert);
+    showFormAlert(AccountForms::registrationReply(replyOf(notification)).alert);
 }
 
 }  // namespace briarton

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Foundation/Dict.h"
-#include "Foundation/NotificationCenter.h"
 #include "ViewController/Account/RegisterStepViewController.h"
 
 class QLineEdit;
@@ -47,8 +46,6 @@ private:
     QLineEdit* nickNameField_ = nullptr;
     QLineEdit* passWdField_ = nullptr;
     QLineEdit* rePassWdField_ = nullptr;
-    Observation codeObservation_;
-    Observation registerObservation_;
 };
 
 }  // namespace briarton

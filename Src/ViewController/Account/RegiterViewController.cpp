@@ -5,10 +5,8 @@
 #include <QPushButton>
 
 #include "Business/Announcements/AccountAnnouncements.h"
-#include "Business/BusinessManager.h"
 #include "Business/BusinessManager/SystemAccountManager.h"
 #include "Foundation/DictionaryExtra.h"
-#include "Platform/Qt/DefaultNotificationCenter.h"
 #include "Platform/Qt/UIKit/CheckBoxView.h"
 #include "Platform/Qt/UIKit/ImageAssets.h"
 #include "Platform/Qt/UIKit/Label.h"
@@ -17,6 +15,9 @@
 #include "ViewController/Account/AccountForms.h"
 #include "ViewController/Account/OperatorPages.h"
 #include "ViewController/Account/VerificationCodeButton.h"
+#include "ViewController/Base/Palette.h"
+#include "ViewController/Base/ScreenText.h"
+#include "ViewController/Base/ScreenViews.h"
 #include "ViewController/CommonView/WebViewController.h"
 
 namespace briarton {
@@ -24,7 +25,6 @@ namespace briarton {
 namespace {
 
 constexpr int kTermsRowHeight = 100;
-const QColor kTermsColor(220, 109, 59);
 
 }  // namespace
 
@@ -43,11 +43,8 @@ void RegiterViewController::viewDidLoad() {
     connect(form_->codeButton(), &QPushButton::clicked, this, &RegiterViewController::onPassWordCodeClicked);
     form_->setGeometry(0, AccountFormView::kTop, width(), form_->contentHeight());
 
-    NotificationCenter& center = defaultNotificationCenter();
-    codeObservation_ = center.addObserver(AccountAnnouncements::kVerifyCode.ui(),
-                                          [this](const Notification& n) { onRegiterCodeRespone_UI(n); });
-    registerObservation_ = center.addObserver(AccountAnnouncements::kRegisterInfo.ui(),
-                                              [this](const Notification& n) { onRegisterInfoWithtelRespone_UI(n); });
+    observe(AccountAnnouncements::kVerifyCode, &RegiterViewController::onRegiterCodeRespone_UI);
+    observe(AccountAnnouncements::kRegisterInfo, &RegiterViewController::onRegisterInfoWithtelRespone_UI);
 }
 
 void RegiterViewController::buildCommunityRow() {
@@ -66,7 +63,7 @@ void RegiterViewController::buildCommunityRow() {
     communityLab_ = new uikit::Label(QStringLiteral("小区"), row);
     communityLab_->setObjectName(QStringLiteral("communityLab"));
     communityLab_->setFont(uikit::systemFontOfSize(15));
-    communityLab_->setStyleSheet(QStringLiteral("color: rgb(153, 153, 153); background: transparent;"));
+    communityLab_->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(css(kSecondaryTextColor)));
     arrow->setParent(row);
     arrow->setPixmap(uikit::imageNamed(QStringLiteral("arrow_icon.png")));
     arrow->setScaledContents(true);
@@ -86,16 +83,17 @@ void RegiterViewController::buildTermsRow() {
     terms->setObjectName(QStringLiteral("termsButton"));
     terms->setFont(uikit::systemFontOfSize(15));
     terms->setFlat(true);
-    terms->setStyleSheet(QStringLiteral("QPushButton { color: rgb(220, 109, 59); background: transparent; border: none;"
-                                        " text-align: left; padding: 0; }"));
+    terms->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none;"
+                                        " text-align: left; padding: 0; }")
+                             .arg(css(kLinkTextColor)));
     auto* underline = new QWidget;
     underline->setAutoFillBackground(true);
     QPalette palette = underline->palette();
-    palette.setColor(QPalette::Window, kTermsColor);
+    palette.setColor(QPalette::Window, kLinkTextColor);
     underline->setPalette(palette);
     QPushButton* submit = addLoginStyleButton(nullptr, QStringLiteral("submitButton"), QStringLiteral("确认"), 18);
-    submit->setStyleSheet(QStringLiteral(
-        "QPushButton { color: rgb(83, 83, 83); border-image: url(:/images/button_down.svg); }"));
+    submit->setStyleSheet(
+        QStringLiteral("QPushButton { color: %1; border-image: url(:/images/button_down.svg); }").arg(css(kDarkTextColor)));
     QWidget* row = form_->addRow(kTermsRowHeight, [this, terms, underline, submit](QWidget*, int width) {
         const int left = (width - 205) / 2;
         termsBox_->setGeometry(left, 23, 25, 27);
@@ -149,13 +147,13 @@ void RegiterViewController::onPassWordCodeClicked() {
         return;
     }
     form_->resignFields();
-    if (BusinessManager::hasSharedManager()) {
-        BusinessManager::sharedManager().systemAccountManager().requestVerifyCodeWithTel(telField_->text().toStdString());
-    }
+    ask(AccountAnnouncements::kVerifyCode, [&](BusinessManager& m) {
+        m.systemAccountManager().requestVerifyCodeWithTel(telField_->text().toStdString());
+    });
 }
 
 void RegiterViewController::onRegiterCodeRespone_UI(const Notification& notification) {
-    form_->answerCodeReply(notification.userInfo, AccountForms::CodeDescription::SendDescript);
+    form_->answerCodeReply(replyOf(notification), AccountForms::CodeDescription::SendDescript);
 }
 
 void RegiterViewController::onSubmitClicked() {
@@ -167,15 +165,15 @@ void RegiterViewController::onSubmitClicked() {
         showFormAlert(*problem);
         return;
     }
-    if (BusinessManager::hasSharedManager()) {
-        BusinessManager::sharedManager().systemAccountManager().requestRegisterInfoWithtel(
-            telField_->text().toStdString(), communityId, verifiCodeField_->text().toStdString(),
-            passWdField_->text().toStdString());
-    }
+    ask(AccountAnnouncements::kRegisterInfo, [&](BusinessManager& m) {
+        m.systemAccountManager().requestRegisterInfoWithtel(telField_->text().toStdString(), communityId,
+                                                            verifiCodeField_->text().toStdString(),
+                                                            passWdField_->text().toStdString());
+    });
 }
 
 void RegiterViewController::onRegisterInfoWithtelRespone_UI(const Notification& notification) {
-    showFormAlert(AccountForms::registrationReply(notification.userInfo).alert);
+    showFormAlert(AccountForms::registrationReply(replyOf(notification)).alert);
 }
 
 }  // namespace briarton

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Foundation/Dict.h"
-#include "Foundation/NotificationCenter.h"
 #include "ViewController/Account/SelectCommunityAreaViewController.h"
 #include "ViewController/Base/BaseViewController.h"
 
@@ -63,8 +62,6 @@ private:
     QLineEdit* verifiCodeField_ = nullptr;
     QLineEdit* passWdField_ = nullptr;
     uikit::CheckBoxView* termsBox_ = nullptr;
-    Observation codeObservation_;
-    Observation registerObservation_;
 };
 
 }  // namespace briarton

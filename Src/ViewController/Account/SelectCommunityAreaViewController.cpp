@@ -3,14 +3,13 @@
 #include <QPointer>
 
 #include "Business/Announcements/AccountAnnouncements.h"
-#include "Business/BusinessManager.h"
 #include "Business/BusinessManager/SystemAccountManager.h"
 #include "Foundation/DictionaryExtra.h"
-#include "Platform/Qt/DefaultNotificationCenter.h"
 #include "Platform/Qt/UIKit/ImageAssets.h"
 #include "Platform/Qt/UIKit/Label.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
-#include "Platform/Qt/UIKit/ProgressOverlay.h"
+#include "ViewController/Base/ScreenText.h"
+#include "ViewController/Base/ScreenViews.h"
 #include "ViewController/CommonView/CMTSearchBar.h"
 
 namespace briarton {
@@ -21,15 +20,6 @@ constexpr int kCommunitySearchBarHeight = 44;
 constexpr int kCommunityRowHeight = 44;
 constexpr int kLastRowHeight = 54;
 
-// The system font at the given size, made smaller until the text fits the width.
-QFont fittingFont(const QString& text, int width, int pixels) {
-    QFont font = uikit::systemFontOfSize(pixels);
-    while (font.pixelSize() > 8 && QFontMetrics(font).horizontalAdvance(text) > width) {
-        font.setPixelSize(font.pixelSize() - 1);
-    }
-    return font;
-}
-
 const Dict& communitiesOf(const Dict& city) {
     static const Dict none = Dict::array();
     if (!city.is_object()) {
@@ -37,16 +27,6 @@ const Dict& communitiesOf(const Dict& city) {
     }
     const auto it = city.find("sunArray");
     return it != city.end() && it->is_array() ? *it : none;
-}
-
-QWidget* filledRect(QWidget* parent, const QRect& frame, const QColor& colour) {
-    auto* view = new QWidget(parent);
-    view->setGeometry(frame);
-    view->setAutoFillBackground(true);
-    QPalette palette = view->palette();
-    palette.setColor(QPalette::Window, colour);
-    view->setPalette(palette);
-    return view;
 }
 
 }  // namespace
@@ -79,10 +59,10 @@ void SelectCommunityAreaViewController::viewDidLoad() {
     connect(searchBar_, &CMTSearchBar::cancelButtonClicked, this,
             &SelectCommunityAreaViewController::searchBarCancelButtonClicked);
 
+    // Only the answer to the newest search shows: a slow answer to an older text never covers a newer one.
+    observe(AccountAnnouncements::kCommunityList, &SelectCommunityAreaViewController::onCommunityListWithSearchKeyResponse_UI);
     requestCommunityList(QString());
     isSearch_ = true;
-    listObservation_ = defaultNotificationCenter().addObserver(
-        AccountAnnouncements::kCommunityList.ui(), [this](const Notification& n) { onCommunityListWithSearchKeyResponse_UI(n); });
     reloadData();
 }
 
@@ -95,20 +75,15 @@ void SelectCommunityAreaViewController::resizeEvent(QResizeEvent* event) {
 }
 
 void SelectCommunityAreaViewController::requestCommunityList(const QString& searchKey) {
-    awaitedSearchKey_ = searchKey.toStdString();
-    if (BusinessManager::hasSharedManager()) {
-        BusinessManager::sharedManager().systemAccountManager().requestCommunityListWithSearchKey(*awaitedSearchKey_);
-    }
+    searchedKey_ = searchKey.toStdString();
+    ask(AccountAnnouncements::kCommunityList, [this](BusinessManager& managers) {
+        managers.systemAccountManager().requestCommunityListWithSearchKey(*searchedKey_);
+    });
 }
 
 void SelectCommunityAreaViewController::onCommunityListWithSearchKeyResponse_UI(const Notification& notification) {
-    const Dict reply = notification.userInfo ? *notification.userInfo : Dict::object();
-    // Every search's answer is announced to every list screen; this one takes the answer to its own
-    // newest search only, so a slow answer to an older text never covers a newer one.
-    if (!awaitedSearchKey_ || textForKey(reply, "communityName") != awaitedSearchKey_) {
-        return;
-    }
-    const auto cities = reply.is_object() ? reply.find("cityList") : reply.end();
+    const Dict reply = replyOf(notification);
+    const auto cities = reply.find("cityList");
     if (cities != reply.end() && cities->is_array() && !cities->empty()) {
         searchResult_ = *cities;
     } else {
@@ -157,13 +132,10 @@ QWidget* SelectCommunityAreaViewController::viewForHeaderInSection(uikit::TableV
     }
     const int w = tableView_->viewport()->width();
     auto* header = new QWidget;
-    auto* title = new uikit::Label(
-        QStringLiteral("  %1").arg(QString::fromStdString(textForKey(*city, "cityName").value_or(""))), header);
-    title->setObjectName(QStringLiteral("cityName"));
-    title->setGeometry(10, section == 0 ? 20 : 5, w - 10, 15);
-    title->setFont(fittingFont(title->text(), w - 10, 15));
-    title->setStyleSheet(QStringLiteral("color: rgb(255, 135, 49); background: transparent;"));
-    title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    addLabel(header, QRect(10, section == 0 ? 20 : 5, w - 10, 15),
+             QStringLiteral("  %1").arg(QString::fromStdString(textForKey(*city, "cityName").value_or(""))),
+             {.color = kHighlightColor, .shrinkToFit = true})
+        ->setObjectName(QStringLiteral("cityName"));
     return header;
 }
 
@@ -175,14 +147,11 @@ QWidget* SelectCommunityAreaViewController::cellForRowAtIndexPath(uikit::TableVi
     const int w = tableView_->viewport()->width();
     auto* cell = new QWidget;
     cell->setObjectName(QStringLiteral("communityRow"));
-    filledRect(cell, QRect(10, 1, w - 20, 1), QColor(227, 227, 227));
-    auto* name = new uikit::Label(
-        QString::fromStdString(textForKey(*communityAt(indexPath.section, indexPath.row), "name").value_or("")), cell);
-    name->setGeometry(20, 1, w - 30, 43);
-    name->setFont(uikit::systemFontOfSize(15));
-    name->setStyleSheet(QStringLiteral("color: rgb(83, 83, 83); background: transparent;"));
+    addFill(cell, QRect(10, 1, w - 20, 1), kSeparatorColor);
+    addLabel(cell, QRect(20, 1, w - 30, 43),
+             QString::fromStdString(textForKey(*communityAt(indexPath.section, indexPath.row), "name").value_or("")));
     if (indexPath.row == numberOfRowsInSection(indexPath.section) - 1) {
-        filledRect(cell, QRect(0, 44, w, 10), QColor(240, 240, 240));
+        addFill(cell, QRect(0, 44, w, 10), kGapBandColor);
     }
     return cell;
 }
@@ -200,12 +169,11 @@ void SelectCommunityAreaViewController::didSelectRowAtIndexPath(int section, int
     }
     const Dict community = *picked;
     if (isTourist_) {
-        uikit::NavigationController* navigation = navigationController();
-        uikit::ProgressOverlay::showOn(navigation ? static_cast<QWidget*>(navigation) : this);
-        if (BusinessManager::hasSharedManager()) {
-            BusinessManager::sharedManager().systemAccountManager().requestFastVisitWithCommunityId(
-                textForKey(community, "id"));
-        }
+        showProgress(this);
+        // The visitor's login answers the application, which builds the main screen for it.
+        ask([&community](BusinessManager& managers) {
+            managers.systemAccountManager().requestFastVisitWithCommunityId(textForKey(community, "id"));
+        });
         return;
     }
     SelectCommunityAreaViewControllerDelegate* delegate = delegate_;
@@ -228,7 +196,7 @@ void SelectCommunityAreaViewController::searchBarSearchButtonClicked() {
     searchBar_->setShowsCancelButton(false);
     searchBar_->resignFirstResponder();
     // Typing has already asked for this text; Return asks again only for another one.
-    if (awaitedSearchKey_ != searchBar_->text().toStdString()) {
+    if (searchedKey_ != searchBar_->text().toStdString()) {
         requestCommunityList(searchBar_->text());
     }
 }

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "Foundation/Dict.h"
-#include "Foundation/NotificationCenter.h"
 #include "Platform/Qt/UIKit/TableView.h"
 #include "ViewController/Base/BaseViewController.h"
 
@@ -76,11 +75,10 @@ private:
     bool isTourist_ = false;
     bool isSearch_ = false;
     Dict searchResult_ = Dict::array();
-    // The text of the newest search sent; only its answer may replace the list.
-    std::optional<std::string> awaitedSearchKey_;
+    // The text of the newest search sent.
+    std::optional<std::string> searchedKey_;
     CMTSearchBar* searchBar_ = nullptr;
     uikit::TableView* tableView_ = nullptr;
-    Observation listObservation_;
 };
 
 }  // namespace briarton

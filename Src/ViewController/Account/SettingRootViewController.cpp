@@ -5,18 +5,18 @@
 #include <spdlog/spdlog.h>
 
 #include "Business/Announcements/AccountAnnouncements.h"
-#include "Business/BusinessManager.h"
 #include "Business/BusinessManager/SystemAccountManager.h"
+#include "Foundation/DictionaryExtra.h"
 #include "Platform/Qt/DefaultNotificationCenter.h"
 #include "Platform/Qt/UIKit/AlertView.h"
 #include "Platform/Qt/UIKit/Label.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
 #include "Platform/Qt/UIKit/ProgressOverlay.h"
 #include "ViewController/Account/AccountFormView.h"
-#include "ViewController/Account/AccountForms.h"
 #include "ViewController/Account/ModifyPasswordViewController.h"
 #include "ViewController/Account/OperatorPages.h"
 #include "ViewController/Account/SuggestionViewController.h"
+#include "ViewController/Base/ScreenText.h"
 #include "ViewController/Base/ScreenViews.h"
 #include "ViewController/CommonView/WebViewController.h"
 
@@ -62,8 +62,7 @@ void SettingRootViewController::viewDidLoad() {
     tableView_->setDelegate(this);
     tableView_->reloadData();
 
-    pushObservation_ = defaultNotificationCenter().addObserver(
-        AccountAnnouncements::kPushMessage.ui(), [this](const Notification& n) { requestIsPushMessageRespone_UI(n); });
+    observe(AccountAnnouncements::kPushMessage, &SettingRootViewController::requestIsPushMessageRespone_UI);
 }
 
 void SettingRootViewController::resizeEvent(QResizeEvent* event) {
@@ -94,13 +93,12 @@ QWidget* SettingRootViewController::cellForRowAtIndexPath(uikit::TableView* tabl
     const int width = tableView->width();
     auto* cell = new QWidget;
     cell->resize(width, height);
-    LabelStyle title;
-    title.color = QColor(53, 50, 53);
-    uikit::Label* label = addLabel(cell, QRect(15, 0, 100, height), QString::fromUtf8(kRowTitles[row]), title);
+    uikit::Label* label =
+        addLabel(cell, QRect(15, 0, 100, height), QString::fromUtf8(kRowTitles[row]), {.color = kHeadingTextColor});
     QFont bold = label->font();
     bold.setBold(true);
     label->setFont(bold);
-    addFill(cell, QRect(10, height - 1, width - 10, 1), QColor(232, 227, 221));
+    addFill(cell, QRect(10, height - 1, width - 10, 1), kRowRuleColor);
     if (row == 0) {
         auto* toggle = new QCheckBox(cell);
         toggle->setObjectName(QStringLiteral("pushSwitch"));
@@ -123,10 +121,11 @@ QCheckBox* SettingRootViewController::pushSwitch() const {
 }
 
 bool SettingRootViewController::storedCanPush() const {
-    if (!BusinessManager::hasSharedManager()) {
+    BusinessManager* managers = businessManager();
+    if (!managers) {
         return false;
     }
-    SystemAccountManager& accounts = BusinessManager::sharedManager().systemAccountManager();
+    SystemAccountManager& accounts = managers->systemAccountManager();
     const auto account = accounts.systemAccountWithUserID(accounts.curLoginAccountUserID());
     return account && account->canPush() == "Y";
 }
@@ -159,29 +158,29 @@ void SettingRootViewController::didSelectRow(int row) {
 
 
 void SettingRootViewController::pushSwitchChanged(bool on) {
-    if (!BusinessManager::hasSharedManager()) {
+    if (!businessManager()) {
         return;
     }
     overlay_.show(this);
-    BusinessManager::sharedManager().systemAccountManager().requestIsPushMessage(on ? "Y" : "N");
+    ask(AccountAnnouncements::kPushMessage,
+        [on](BusinessManager& managers) { managers.systemAccountManager().requestIsPushMessage(on ? "Y" : "N"); });
 }
 
 void SettingRootViewController::requestIsPushMessageRespone_UI(const Notification& notification) {
     overlay_.hide();
-    const UserInfo& reply = notification.userInfo;
-    if (AccountForms::isDone(reply, "updateResult")) {
-        SystemAccountManager& accounts = BusinessManager::sharedManager().systemAccountManager();
+    const Dict reply = replyOf(notification);
+    if (!replySucceeded(reply, "updateResult")) {
+        showMessage(replySucceeded(reply) ? screenText(textForKey(reply, "updateDescript")) : resultText(reply));
+    } else if (BusinessManager* managers = businessManager()) {
+        SystemAccountManager& accounts = managers->systemAccountManager();
         if (const auto account = accounts.systemAccountWithUserID(accounts.curLoginAccountUserID())) {
-            account->setCanPush(AccountForms::replyText(reply, "canPush").toStdString());
+            account->setCanPush(textForKey(reply, "canPush").value_or(""));
             if (!accounts.save()) {
                 // The server holds the choice and the next login reply brings it again; until then
                 // the switch shows it from the unsaved record.
                 spdlog::warn("the push setting {} was not stored on this phone", account->canPush().value_or(""));
             }
         }
-    } else {
-        const bool answered = AccountForms::replyText(reply, "ResultCode") == QLatin1String("0");
-        showReplyAlert(AccountForms::replyText(reply, answered ? "updateDescript" : "ResultDesc"));
     }
     // Also after a refusal: the switch shows what is stored, not what the server refused.
     tableView_->reloadData();

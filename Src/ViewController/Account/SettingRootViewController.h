@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Foundation/NotificationCenter.h"
 #include "ViewController/Account/FormOverlay.h"
 #include "Platform/Qt/UIKit/TableView.h"
 #include "ViewController/Base/BaseViewController.h"
@@ -42,7 +41,6 @@ private:
 
     uikit::TableView* tableView_ = nullptr;
     FormOverlay overlay_;
-    Observation pushObservation_;
 };
 
 }  // namespace briarton

@@ -5,14 +5,12 @@
 #include <QPushButton>
 
 #include "Business/Announcements/AccountAnnouncements.h"
-#include "Business/BusinessManager.h"
 #include "Business/BusinessManager/SystemAccountManager.h"
-#include "Platform/Qt/DefaultNotificationCenter.h"
-#include "Platform/Qt/UIKit/AlertView.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
-#include "Platform/Qt/UIKit/ProgressOverlay.h"
 #include "ViewController/Account/AccountFormView.h"
-#include "ViewController/Account/AccountForms.h"
+#include "ViewController/Base/Palette.h"
+#include "ViewController/Base/ScreenText.h"
+#include "ViewController/Base/ScreenViews.h"
 #include "ViewController/CommonView/PromptTextView.h"
 
 namespace briarton {
@@ -32,8 +30,9 @@ public:
         font.setBold(true);
         font.setPixelSize(13);
         setFont(font);
-        setStyleSheet(QStringLiteral("QPlainTextEdit { background: white; color: rgba(83, 83, 83, 178);"
-                                     " border: 1px solid rgb(231, 226, 219); border-radius: 3px; }"));
+        setStyleSheet(QStringLiteral("QPlainTextEdit { background: white; color: %1;"
+                                     " border: 1px solid %2; border-radius: 3px; }")
+                          .arg(css(kFaintDarkTextColor), css(kCardBorderColor)));
     }
 };
 
@@ -50,8 +49,7 @@ void SuggestionViewController::viewDidLoad() {
     connect(submit, &QPushButton::clicked, this, &SuggestionViewController::submitSuggestion);
     resizeEvent(nullptr);
 
-    suggestionObservation_ = defaultNotificationCenter().addObserver(
-        AccountAnnouncements::kSuggestion.ui(), [this](const Notification& n) { requestSuggestionRespone_UI(n); });
+    observe(AccountAnnouncements::kSuggestion, &SuggestionViewController::requestSuggestionRespone_UI);
 }
 
 void SuggestionViewController::resizeEvent(QResizeEvent* event) {
@@ -69,28 +67,27 @@ void SuggestionViewController::resizeEvent(QResizeEvent* event) {
 void SuggestionViewController::submitSuggestion() {
     textView_->endEditing();
     if (textView_->writtenText().isEmpty()) {
-        showReplyAlert(QStringLiteral("内容不能为空"), QStringLiteral("确认"));
+        showFormAlert(FormAlert{QStringLiteral("内容不能为空"), QStringLiteral("确认"), {}});
         return;
     }
-    if (!BusinessManager::hasSharedManager()) {
-        return;
+    const std::string detail = textView_->toPlainText().toStdString();
+    if (ask(AccountAnnouncements::kSuggestion,
+            [&](BusinessManager& m) { m.systemAccountManager().requestSuggestionWithDetail(detail); })) {
+        overlay_.show(this);
     }
-    overlay_.show(this);
-    BusinessManager::sharedManager().systemAccountManager().requestSuggestionWithDetail(
-        textView_->toPlainText().toStdString());
 }
 
 void SuggestionViewController::requestSuggestionRespone_UI(const Notification& notification) {
     overlay_.hide();
-    const UserInfo& reply = notification.userInfo;
-    if (AccountForms::isDone(reply, "createResult")) {
+    const Dict reply = replyOf(notification);
+    if (replySucceeded(reply, "createResult")) {
         if (uikit::NavigationController* navigation = navigationController()) {
             navigation->popViewController(true);
         }
-        showReplyAlert(QStringLiteral("意见反馈成功"));
+        showMessage(QStringLiteral("意见反馈成功"));
         return;
     }
-    showReplyAlert(AccountForms::replyText(reply, "ResultDesc"));
+    showMessage(resultText(reply));
 }
 
 }  // namespace briarton

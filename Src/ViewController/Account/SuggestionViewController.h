@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Foundation/NotificationCenter.h"
 #include "ViewController/Account/FormOverlay.h"
 #include "ViewController/Base/BaseViewController.h"
 
@@ -32,7 +31,6 @@ private:
     SuggestionTextView* textView_ = nullptr;
     QWidget* submit_ = nullptr;
     FormOverlay overlay_;
-    Observation suggestionObservation_;
 };
 
 }  // namespace briarton

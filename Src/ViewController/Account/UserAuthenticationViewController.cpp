@@ -8,7 +8,6 @@
 #include "Business/Announcements/AccountAnnouncements.h"
 #include "Business/BusinessManager/SystemAccountManager.h"
 #include "Foundation/DictionaryExtra.h"
-#include "Platform/Qt/DefaultNotificationCenter.h"
 #include "Platform/Qt/UIKit/CheckBoxView.h"
 #include "Platform/Qt/UIKit/Label.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
@@ -35,14 +34,10 @@ void UserAuthenticationViewController::viewDidLoad() {
     tableView_->setWidget(new QWidget);
     showProgress(this);
     model_.descStr = kHint;
-    NotificationCenter& center = defaultNotificationCenter();
-    waysObservation_ = center.addObserver(AccountAnnouncements::kUserCheckedTypeList.ui(),
-                                          [this](const Notification& n) { onUserCheckedTypeListResponse_UI(n); });
-    bindingObservation_ = center.addObserver(AccountAnnouncements::kCheckedHouse.ui(),
-                                             [this](const Notification& n) { onCheckedHouseResponse_UI(n); });
-    if (SystemAccountManager* accounts = accountManager()) {
-        accounts->requestUserCheckedTypeListList();
-    }
+    observe(AccountAnnouncements::kUserCheckedTypeList, &UserAuthenticationViewController::onUserCheckedTypeListResponse_UI);
+    observe(AccountAnnouncements::kCheckedHouse, &UserAuthenticationViewController::onCheckedHouseResponse_UI);
+    ask(AccountAnnouncements::kUserCheckedTypeList,
+        [](BusinessManager& managers) { managers.systemAccountManager().requestUserCheckedTypeListList(); });
 }
 
 void UserAuthenticationViewController::resizeEvent(QResizeEvent* event) {
@@ -58,7 +53,7 @@ void UserAuthenticationViewController::resizeEvent(QResizeEvent* event) {
 void UserAuthenticationViewController::onUserCheckedTypeListResponse_UI(const Notification& notification) {
     hideProgress(this);
     const Dict reply = replyOf(notification);
-    if (textForKey(reply, "ResultCode") != "0") {
+    if (!replySucceeded(reply)) {
         return;
     }
     model_.setWays(reply.value("objectArray", Dict::array()));
@@ -71,7 +66,20 @@ void UserAuthenticationViewController::rebuildForm() {
     const int w = tableView_->viewport()->width();
     auto* form = new QWidget;
     form->setObjectName(QStringLiteral("bindingForm"));
+    addRoomBox(form, w);
+    addIdentityBox(form, w);
+    int y = addWayInput(form, 69 + 165, w);
+    y = addSubmitButton(form, y, w);
+    y = addWayButtons(form, y, w);
+    form->resize(w, y);
+    delete tableView_->takeWidget();
+    tableView_->setWidget(form);
+}
 
+// The builders of the form's parts, top to bottom; those below the identities take the top they
+// start at and return where the next part starts.
+
+void UserAuthenticationViewController::addRoomBox(QWidget* form, int w) {
     QWidget* roomBox = addFormBox(form, QRect(5, 15, w - 10, 44));
     const bool hasRoom = model_.houseInfo().has_value();
     addLabel(roomBox, QRect(10, 0, w - 50, 44), hasRoom ? model_.houseInfo()->roomName : QStringLiteral("请选择楼栋/房号"),
@@ -82,7 +90,9 @@ void UserAuthenticationViewController::rebuildForm() {
     roomTap->setObjectName(QStringLiteral("roomButton"));
     roomTap->setGeometry(roomBox->rect());
     roomTap->show();
+}
 
+void UserAuthenticationViewController::addIdentityBox(QWidget* form, int w) {
     QWidget* identityBox = addFormBox(form, QRect(5, 69, w - 10, 165));
     auto* heading = addLabel(identityBox, QRect(10, 0, w - 30, 44), QStringLiteral("请选择认证身份"),
                              {.fontSize = 13, .color = kHeadingTextColor});
@@ -98,49 +108,58 @@ void UserAuthenticationViewController::rebuildForm() {
         box->setChecked(model_.checkType() == "0" + std::to_string(tag));
         connect(box, &QAbstractButton::clicked, this, [this, tag] { selectIdentity(tag); });
     }
+}
 
-    int y = 69 + 165;
+// What the way asks for: the owner's phone number or name, a note for the review, or nothing.
+int UserAuthenticationViewController::addWayInput(QWidget* form, int y, int w) {
     field_ = nullptr;
     noteView_ = nullptr;
     switch (model_.field()) {
     case BindingFormModel::Field::OwnerPhone:
-    case BindingFormModel::Field::OwnerName: {
-        const bool phone = model_.field() == BindingFormModel::Field::OwnerPhone;
-        field_ = addBoxedLineEdit(form, QRect(5, y + 10, w - 10, 44),
-                                  phone ? QStringLiteral("请输入业主预留手机号码") : QStringLiteral("请输入业主的姓名"));
-        field_->setObjectName(phone ? QStringLiteral("telField") : QStringLiteral("nameField"));
-        field_->setText(phone ? model_.telStr : model_.nameStr);
-        if (phone) {
-            field_->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-        }
-        connect(field_, &QLineEdit::editingFinished, this, [this, phone] {
-            (phone ? model_.telStr : model_.nameStr) = field_->text();
-        });
-        connect(field_, &QLineEdit::textEdited, this, [this, phone](const QString& text) {
-            (phone ? model_.telStr : model_.nameStr) = text;
-        });
-        y += 10 + 44;
-        break;
-    }
-    case BindingFormModel::Field::Note: {
-        QWidget* box = addFormBox(form, QRect(5, y + 10, w - 10, 100));
-        noteView_ = new QPlainTextEdit(box);
-        noteView_->setObjectName(QStringLiteral("noteView"));
-        noteView_->setGeometry(box->rect().adjusted(4, 4, -4, -4));
-        noteView_->setFrameShape(QFrame::NoFrame);
-        QFont font = uikit::systemFontOfSize(13);
-        font.setBold(true);
-        noteView_->setFont(font);
-        noteView_->setStyleSheet(QStringLiteral("QPlainTextEdit { color: rgba(83, 83, 83, 178); background: white; }"));
-        noteView_->setPlainText(model_.shownNote());
-        noteView_->installEventFilter(this);
-        noteView_->show();
-        y += 10 + 100;
-        break;
-    }
+    case BindingFormModel::Field::OwnerName: return addOwnerField(form, y, w);
+    case BindingFormModel::Field::Note: return addNoteBox(form, y, w);
     case BindingFormModel::Field::None: break;
     }
+    return y;
+}
 
+int UserAuthenticationViewController::addOwnerField(QWidget* form, int y, int w) {
+    const bool phone = model_.field() == BindingFormModel::Field::OwnerPhone;
+    field_ = addBoxedLineEdit(form, QRect(5, y + 10, w - 10, 44),
+                              phone ? QStringLiteral("请输入业主预留手机号码") : QStringLiteral("请输入业主的姓名"));
+    field_->setObjectName(phone ? QStringLiteral("telField") : QStringLiteral("nameField"));
+    field_->setText(phone ? model_.telStr : model_.nameStr);
+    if (phone) {
+        field_->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+    }
+    connect(field_, &QLineEdit::editingFinished, this, [this, phone] {
+        (phone ? model_.telStr : model_.nameStr) = field_->text();
+    });
+    connect(field_, &QLineEdit::textEdited, this, [this, phone](const QString& text) {
+        (phone ? model_.telStr : model_.nameStr) = text;
+    });
+    return y + 10 + 44;
+}
+
+int UserAuthenticationViewController::addNoteBox(QWidget* form, int y, int w) {
+    QWidget* box = addFormBox(form, QRect(5, y + 10, w - 10, 100));
+    noteView_ = new QPlainTextEdit(box);
+    noteView_->setObjectName(QStringLiteral("noteView"));
+    noteView_->setGeometry(box->rect().adjusted(4, 4, -4, -4));
+    noteView_->setFrameShape(QFrame::NoFrame);
+    QFont font = uikit::systemFontOfSize(13);
+    font.setBold(true);
+    noteView_->setFont(font);
+    noteView_->setStyleSheet(
+        QStringLiteral("QPlainTextEdit { color: %1; background: white; }").arg(css(kFaintDarkTextColor)));
+    noteView_->setPlainText(model_.shownNote());
+    noteView_->installEventFilter(this);
+    noteView_->show();
+    return y + 10 + 100;
+}
+
+// The identity's note and the button that submits or scans the invitation.
+int UserAuthenticationViewController::addSubmitButton(QWidget* form, int y, int w) {
     const bool twoLines = model_.isOwner();
     addLabel(form, QRect(10, y + 5, w - 20, 30), noteLabelText_,
              {.fontSize = 12, .color = kSecondaryTextColor, .multiLine = twoLines})
@@ -150,18 +169,23 @@ void UserAuthenticationViewController::rebuildForm() {
                                model_.currentCode() == "03" ? QStringLiteral("扫描邀请码") : QStringLiteral("确认提交"));
     main->setObjectName(QStringLiteral("submitButton"));
     connect(main, &QAbstractButton::clicked, this, &UserAuthenticationViewController::submit);
-    int bottom = mainTop + 40;
-    const int ways = model_.wayCount();
+    return mainTop + 40;
+}
+
+// The buttons that switch to the other ways the server offers: one wide, or two side by side.
+int UserAuthenticationViewController::addWayButtons(QWidget* form, int bottom, int w) {
     const auto wayTitle = [](const std::optional<Dict>& way) {
         return way ? screenText(*way, "value") : QString();
     };
+    const int ways = model_.wayCount();
     if (ways == 2) {
         auto* other = addImageButton(form, QRect((w - 247) / 2, bottom + 20, 247, 40), wayTitle(model_.twoDic()),
                                      QStringLiteral("button_.png"), 15, Qt::white);
         other->setObjectName(QStringLiteral("wayButton2"));
         connect(other, &QAbstractButton::clicked, this, [this] { switchWay(2); });
-        bottom += 20 + 40 + 90;
-    } else if (ways == 3) {
+        return bottom + 20 + 40 + 90;
+    }
+    if (ways == 3) {
         const int left = (w - 247) / 2;
         for (int which = 2; which <= 3; ++which) {
             auto* other = addImageButton(form, QRect(left + (which - 2) * 133, bottom + 20, 114, 28),
@@ -170,13 +194,9 @@ void UserAuthenticationViewController::rebuildForm() {
             other->setObjectName(QStringLiteral("wayButton%1").arg(which));
             connect(other, &QAbstractButton::clicked, this, [this, which] { switchWay(which); });
         }
-        bottom += 20 + 28 + 80;
-    } else {
-        bottom += 90;
+        return bottom + 20 + 28 + 80;
     }
-    form->resize(w, bottom);
-    delete tableView_->takeWidget();
-    tableView_->setWidget(form);
+    return bottom + 90;
 }
 
 void UserAuthenticationViewController::selectIdentity(int tag) {
@@ -197,13 +217,13 @@ void UserAuthenticationViewController::switchWay(int which) {
 void UserAuthenticationViewController::openBuildingSearch() {
     setFocus();
     uikit::NavigationController* navigation = navigationController();
-    SystemAccountManager* accounts = accountManager();
-    if (!navigation || !accounts) {
+    BusinessManager* managers = businessManager();
+    if (!navigation || !managers) {
         return;
     }
     auto* buildings = new SelectBuildingAreaViewController;
     Dict community = Dict::object();
-    if (const auto id = accounts->curLoginCommunityID()) {
+    if (const auto id = managers->systemAccountManager().curLoginCommunityID()) {
         community["id"] = *id;
     }
     buildings->setCommunityInfo(community);
@@ -294,12 +314,13 @@ void UserAuthenticationViewController::qrcodeCallBack(const Dict& records) {
 }
 
 void UserAuthenticationViewController::send(const BindingFormModel::Submission& submission) {
-    SystemAccountManager* accounts = accountManager();
-    if (!accounts) {
+    if (!businessManager()) {
         return;
     }
     showProgress(this);
-    accounts->requestuserCheckedHouse(submission.binding, submission.dic);
+    ask(AccountAnnouncements::kCheckedHouse, [&submission](BusinessManager& managers) {
+        managers.systemAccountManager().requestuserCheckedHouse(submission.binding, submission.dic);
+    });
 }
 
 void UserAuthenticationViewController::onCheckedHouseResponse_UI(const Notification& notification) {
@@ -310,7 +331,7 @@ void UserAuthenticationViewController::onCheckedHouseResponse_UI(const Notificat
         return;
     }
     // The new user type takes effect with the next login.
-    logInAgainWithSessionAccount();
+    ask([](BusinessManager& managers) { logInAgainWithSessionAccount(managers); });
     showMessage(model_.currentCode() == "02" ? QStringLiteral("提交成功，等待审核") : QStringLiteral("身份验证成功"));
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Foundation/NotificationCenter.h"
 #include "ViewController/Account/BindingFormModel.h"
 #include "ViewController/Account/QRcodeViewController.h"
 #include "ViewController/Base/BaseViewController.h"
@@ -53,6 +52,13 @@ private:
     void onUserCheckedTypeListResponse_UI(const Notification& notification);
     void onCheckedHouseResponse_UI(const Notification& notification);
     void rebuildForm();
+    void addRoomBox(QWidget* form, int w);
+    void addIdentityBox(QWidget* form, int w);
+    int addWayInput(QWidget* form, int y, int w);
+    int addOwnerField(QWidget* form, int y, int w);
+    int addNoteBox(QWidget* form, int y, int w);
+    int addSubmitButton(QWidget* form, int y, int w);
+    int addWayButtons(QWidget* form, int bottom, int w);
     void send(const BindingFormModel::Submission& submission);
     void noteDidBeginEditing();
     void noteDidEndEditing();
@@ -64,8 +70,6 @@ private:
     QScrollArea* tableView_ = nullptr;
     QLineEdit* field_ = nullptr;
     QPlainTextEdit* noteView_ = nullptr;
-    Observation waysObservation_;
-    Observation bindingObservation_;
 };
 
 }  // namespace briarton

@@ -3,15 +3,14 @@
 #include "Business/Announcements/AccountAnnouncements.h"
 #include "Business/BusinessManager/SystemAccountManager.h"
 #include "Foundation/DictionaryExtra.h"
-#include "Platform/Qt/DefaultNotificationCenter.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
 #include "ViewController/Account/AccountDetailViewController.h"
-#include "ViewController/Account/AccountScreenSupport.h"
 #include "ViewController/Account/BindingRows.h"
 #include "ViewController/Account/NewRelevanceHouseViewController.h"
 #include "ViewController/Base/ScreenText.h"
 #include "ViewController/Base/ScreenViews.h"
 #include "ViewController/CommonView/CMTButtonValue.h"
+#include "ViewController/CommonView/FormButtons.h"
 
 namespace briarton {
 
@@ -28,18 +27,20 @@ void UserHouseListViewController::viewDidLoad() {
     showCustomNavigationBackButton();
     tableView_ = addPlainTableView(this);
 
-    NotificationCenter& center = defaultNotificationCenter();
-    listObservation_ = center.addObserver(AccountAnnouncements::kRelevanceMyHouseList.ui(),
-                                          [this](const Notification& n) { onRelevanceMyHouseListResponse_UI(n); });
-    deleteObservation_ = center.addObserver(AccountAnnouncements::kDeleteRelevanceHouse.ui(),
-                                            [this](const Notification& n) { onDeleteRelevanceHouseResponse_UI(n); });
+    observe(AccountAnnouncements::kRelevanceMyHouseList, &UserHouseListViewController::onRelevanceMyHouseListResponse_UI);
+    // Each deletion's answer counts, also when a second row was deleted before the first answered.
+    observe(AccountAnnouncements::kDeleteRelevanceHouse, &UserHouseListViewController::onDeleteRelevanceHouseResponse_UI,
+            Take::Each);
 }
 
 void UserHouseListViewController::viewWillAppear(bool animated) {
     BaseViewController::viewWillAppear(animated);
-    if (SystemAccountManager* accounts = accountManager()) {
-        accounts->requestRelevanceMyHouseList();
-    }
+    requestList();
+}
+
+void UserHouseListViewController::requestList() {
+    ask(AccountAnnouncements::kRelevanceMyHouseList,
+        [](BusinessManager& managers) { managers.systemAccountManager().requestRelevanceMyHouseList(); });
 }
 
 void UserHouseListViewController::resizeEvent(QResizeEvent* event) {
@@ -56,7 +57,7 @@ void UserHouseListViewController::resizeEvent(QResizeEvent* event) {
 void UserHouseListViewController::onRelevanceMyHouseListResponse_UI(const Notification& notification) {
     hideProgress(this);
     const Dict reply = replyOf(notification);
-    if (textForKey(reply, "ResultCode") != "0") {
+    if (!replySucceeded(reply)) {
         return;
     }
     const auto houses = reply.find("objectArray");
@@ -173,25 +174,25 @@ void UserHouseListViewController::commitEditActionForRowAtIndexPath(uikit::Table
 
 void UserHouseListViewController::deleteRow(const uikit::IndexPath& indexPath) {
     const Dict* account = accountAt(indexPath);
-    SystemAccountManager* accounts = accountManager();
-    if (!account || !accounts) {
+    BusinessManager* installed = businessManager();
+    if (!account || !installed) {
         return;
     }
-    if (textForKey(*account, "userAccount") == accounts->curLoginAccountUserID()) {
+    if (textForKey(*account, "userAccount") == installed->systemAccountManager().curLoginAccountUserID()) {
         showMessage(QStringLiteral("亲，不能删除自己喔！"));
         return;
     }
     showProgress(this);
-    accounts->requestDeleteRelevanceMyHouse(textForKey(*account, "checkId"));
+    const auto checkId = textForKey(*account, "checkId");
+    ask(AccountAnnouncements::kDeleteRelevanceHouse,
+        [&checkId](BusinessManager& managers) { managers.systemAccountManager().requestDeleteRelevanceMyHouse(checkId); });
 }
 
 void UserHouseListViewController::onDeleteRelevanceHouseResponse_UI(const Notification& notification) {
     const Dict reply = replyOf(notification);
     if (replySucceeded(reply, "deleteResult")) {
         // The overlay stays until the list reply.
-        if (SystemAccountManager* accounts = accountManager()) {
-            accounts->requestRelevanceMyHouseList();
-        }
+        requestList();
         return;
     }
     hideProgress(this);

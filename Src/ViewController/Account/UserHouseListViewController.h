@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Foundation/Dict.h"
-#include "Foundation/NotificationCenter.h"
 #include "Platform/Qt/UIKit/TableView.h"
 #include "ViewController/Base/BaseViewController.h"
 
@@ -49,14 +48,13 @@ protected:
 private:
     void onRelevanceMyHouseListResponse_UI(const Notification& notification);
     void onDeleteRelevanceHouseResponse_UI(const Notification& notification);
+    void requestList();
     void setOneHouseFooter();
     const Dict* accountAt(const uikit::IndexPath& indexPath) const;
     int accountCount(int section) const;
 
     Dict objectArray_ = Dict::array();
     uikit::TableView* tableView_ = nullptr;
-    Observation listObservation_;
-    Observation deleteObservation_;
 };
 
 }  // namespace briarton

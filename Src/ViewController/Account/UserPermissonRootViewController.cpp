@@ -3,10 +3,9 @@
 #include "Business/Announcements/AccountAnnouncements.h"
 #include "Business/BusinessManager/SystemAccountManager.h"
 #include "Foundation/DictionaryExtra.h"
-#include "Platform/Qt/DefaultNotificationCenter.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
-#include "ViewController/Account/AccountScreenSupport.h"
 #include "ViewController/Account/BindingRows.h"
+#include "ViewController/CommonView/FormButtons.h"
 #include "ViewController/Account/UserAuthenticationViewController.h"
 #include "ViewController/Base/PhoneCall.h"
 #include "ViewController/Base/ScreenText.h"
@@ -29,21 +28,24 @@ void UserPermissonRootViewController::viewDidLoad() {
     tableView_ = addPlainTableView(this);
     buildFooter();
 
-    NotificationCenter& center = defaultNotificationCenter();
-    listObservation_ = center.addObserver(AccountAnnouncements::kAuthentificationHouseList.ui(),
-                                          [this](const Notification& n) { onAuthentificationListResponse_UI(n); });
-    deleteObservation_ = center.addObserver(AccountAnnouncements::kDeleteRegisterHouse.ui(),
-                                            [this](const Notification& n) { onDeleteRegisterHouseResponse_UI(n); });
-    phoneObservation_ = center.addObserver(AccountAnnouncements::kCallCenterList.ui(),
-                                           [this](const Notification& n) { onCallCenterListResponse_UI(n); });
+    observe(AccountAnnouncements::kAuthentificationHouseList,
+            &UserPermissonRootViewController::onAuthentificationListResponse_UI);
+    // Each deletion's answer counts, also when a second row was deleted before the first answered.
+    observe(AccountAnnouncements::kDeleteRegisterHouse, &UserPermissonRootViewController::onDeleteRegisterHouseResponse_UI,
+            Take::Each);
+    observe(AccountAnnouncements::kCallCenterList, &UserPermissonRootViewController::onCallCenterListResponse_UI);
 }
 
 void UserPermissonRootViewController::viewWillAppear(bool animated) {
     BaseViewController::viewWillAppear(animated);
-    if (SystemAccountManager* accounts = accountManager()) {
-        accounts->requestUserAuthentificationList();
-        accounts->requestCallCenterList();
-    }
+    requestList();
+    ask(AccountAnnouncements::kCallCenterList,
+        [](BusinessManager& managers) { managers.systemAccountManager().requestCallCenterList(); });
+}
+
+void UserPermissonRootViewController::requestList() {
+    ask(AccountAnnouncements::kAuthentificationHouseList,
+        [](BusinessManager& managers) { managers.systemAccountManager().requestUserAuthentificationList(); });
 }
 
 void UserPermissonRootViewController::resizeEvent(QResizeEvent* event) {
@@ -113,7 +115,7 @@ void UserPermissonRootViewController::addAuthentication() {
 void UserPermissonRootViewController::onAuthentificationListResponse_UI(const Notification& notification) {
     hideProgress(this);
     const Dict reply = replyOf(notification);
-    if (textForKey(reply, "ResultCode") != "0") {
+    if (!replySucceeded(reply)) {
         return;
     }
     const auto groups = reply.find("communityList");
@@ -124,7 +126,7 @@ void UserPermissonRootViewController::onAuthentificationListResponse_UI(const No
 void UserPermissonRootViewController::onCallCenterListResponse_UI(const Notification& notification) {
     const Dict reply = replyOf(notification);
     const auto phones = reply.find("objectArray");
-    if (textForKey(reply, "ResultCode") != "0" || phones == reply.end() || !phones->is_array() || phones->size() < 2) {
+    if (!replySucceeded(reply) || phones == reply.end() || !phones->is_array() || phones->size() < 2) {
         return;
     }
     telNumber_ = screenText(phones->at(1), "phoneNo");
@@ -179,21 +181,20 @@ void UserPermissonRootViewController::commitEditActionForRowAtIndexPath(uikit::T
 
 void UserPermissonRootViewController::deleteRow(const uikit::IndexPath& indexPath) {
     const Dict* binding = bindingAt(indexPath);
-    SystemAccountManager* accounts = accountManager();
-    if (!binding || !accounts) {
+    if (!binding || !businessManager()) {
         return;
     }
     showProgress(this);
-    accounts->requestDeleteRegisterHouse(textForKey(*binding, "checkId"));
+    const auto checkId = textForKey(*binding, "checkId");
+    ask(AccountAnnouncements::kDeleteRegisterHouse,
+        [&checkId](BusinessManager& managers) { managers.systemAccountManager().requestDeleteRegisterHouse(checkId); });
 }
 
 void UserPermissonRootViewController::onDeleteRegisterHouseResponse_UI(const Notification& notification) {
     const Dict reply = replyOf(notification);
     if (replySucceeded(reply, "deleteResult")) {
         // The row goes with the next list; the overlay stays until it arrives.
-        if (SystemAccountManager* accounts = accountManager()) {
-            accounts->requestUserAuthentificationList();
-        }
+        requestList();
         return;
     }
     hideProgress(this);

@@ -5,7 +5,6 @@
 #include <QString>
 
 #include "Foundation/Dict.h"
-#include "Foundation/NotificationCenter.h"
 #include "Platform/Qt/UIKit/TableView.h"
 #include "ViewController/Base/BaseViewController.h"
 
@@ -50,6 +49,7 @@ private:
     void onAuthentificationListResponse_UI(const Notification& notification);
     void onDeleteRegisterHouseResponse_UI(const Notification& notification);
     void onCallCenterListResponse_UI(const Notification& notification);
+    void requestList();
     void buildFooter();
     const Dict* bindingAt(const uikit::IndexPath& indexPath) const;
     int bindingCount(int section) const;
@@ -57,9 +57,6 @@ private:
     Dict objectArray_ = Dict::array();
     std::optional<QString> telNumber_;
     uikit::TableView* tableView_ = nullptr;
-    Observation listObservation_;
-    Observation deleteObservation_;
-    Observation phoneObservation_;
 };
 
 }  // namespace briarton

@@ -61,6 +61,9 @@ inline QString css(const QColor& color) {
                                       .arg(color.alpha());
 }
 
+// Account.
+inline const QColor kScannerDimmingColor(0, 0, 0, 128);  // around the invitation scanner's frame
+
 // Home/ServiceAppointment.
 inline const QColor kDepartmentBandColor(213, 213, 213);  // a department's heading in the staff picker
 

@@ -7,6 +7,7 @@
 
 #include "Foundation/Dict.h"
 #include "Foundation/NotificationCenter.h"
+#include "Platform/Qt/UIKit/WeakDelegate.h"
 #include "ViewController/Base/BaseViewController.h"
 #include "ViewController/CommonView/WebBridge/WebBridgeCommand.h"
 
@@ -14,6 +15,15 @@ namespace briarton {
 
 class PhotoIntake;
 class WebPageView;
+class WebViewController;
+
+// Told when the page hands the way back to the root of its navigation. No page of the application
+// asks for that yet, so nothing tells the delegate today.
+class WebViewControllerDelegate {
+public:
+    virtual ~WebViewControllerDelegate() = default;
+    virtual void webViewControllerBackRootDelegate(WebViewController* controller) = 0;
+};
 
 // One web page inside the application, pushed by its opener with the address and kind set: a plain
 // page, an activity page (back walks the page's history first) or a shop page (the address gets
@@ -45,6 +55,10 @@ public:
     WebPageView* pageView() const { return pageView_; }
     // How the page's photo is taken, as the forms take theirs.
     PhotoIntake* photoIntake() const { return photoIntake_; }
+
+    // Not owned. A delegate that is a QObject is forgotten when it is destroyed.
+    WebViewControllerDelegate* delegate() const { return delegate_.get(); }
+    void setDelegate(WebViewControllerDelegate* delegate) { delegate_ = delegate; }
 
     // The shop address: the base followed once by the shop token and the user type.
     QString shoppingAddress() const;
@@ -91,6 +105,7 @@ private:
     Dict netWorkDic_ = Dict::object();
     WebPageView* pageView_ = nullptr;
     PhotoIntake* photoIntake_ = nullptr;
+    uikit::WeakDelegate<WebViewControllerDelegate> delegate_;
     const std::uint64_t screenNumber_;
     bool observing_ = false;
     Observation uploadObservation_;

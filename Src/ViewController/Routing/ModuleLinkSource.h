@@ -1,9 +1,11 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
-#include "ViewController/Home/DoorOpeningOverlay.h"
+#include "ViewController/Home/openDoor/DoorFeedback.h"
+#include "ViewController/Home/openDoor/OpenDoorController.h"
 
 namespace briarton {
 
@@ -13,7 +15,8 @@ namespace briarton {
 struct ModuleLinkSource {
     std::string webBase;
     std::function<bool(const std::string& url)> mayReceiveToken;
-    DoorOpeningOverlay::AttemptMaker doorAttempt;
+    // The door-opening overlay's maker of an attempt (DoorOpeningOverlay::AttemptMaker).
+    std::function<std::unique_ptr<OpenDoorController>(DoorFeedback& feedback)> doorAttempt;
     // The application's download page that the invitation share links to.
     std::string downloadPage;
     // The community server's base ("…/backend"), for the pages it serves itself.

@@ -35,6 +35,9 @@ QStringList namesOf(const std::string& joined) {
     return QString::fromStdString(joined).split(QLatin1Char(','));
 }
 
+// The light band between two parts of the page.
+void addBand(QWidget* page, int top, int width) { addFill(page, QRect(0, top, width, 10), kBand); }
+
 }  // namespace
 
 HouseRentalDetailViewController::HouseRentalDetailViewController(QWidget* parent) : BaseViewController(parent) {
@@ -154,25 +157,46 @@ void HouseRentalDetailViewController::initHeaderView() {
         return;
     }
     const Dict data = dataDic_.value_or(Dict::object());
-    const int S = rowWidthIn(m_tableView, 2000);
+    const int pageWidth = rowWidthIn(m_tableView, 2000);
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("detailPage"));
-    const Dict pictures = pics();
-    int y = 10;
-    adImageCtl_ = nullptr;
-    if (!pictures.empty()) {
-        auto* carousel = new ImageADScrollView(page);
-        carousel->setObjectName(QStringLiteral("adImageCtl"));
-        carousel->setGeometry(0, 0, S, 137);
-        carousel->setDelegate(this);
-        carousel->reloadData();
-        adImageCtl_ = carousel;
-        y = 147;
+    int y = addPictures(page, pageWidth);
+    y = addSummary(page, data, y, pageWidth);
+    if (textForKey(data, "rentType") == "02") {
+        y = addSharedRoom(page, data, y, pageWidth);
     }
-    const auto text = [&data](const char* key) { return screenText(data, key); };
-    const auto band = [&](int top) { addFill(page, QRect(0, top, S, 10), kBand); };
+    y = addFacts(page, data, y, pageWidth);
+    y = addFacilities(page, data, y, pageWidth);
+    y = addRemark(page, data, y, pageWidth);
+    y = addContact(page, data, y);
+    y = addOwnerAction(page, data, y, pageWidth);
+    y = addCommission(page, y, pageWidth);
+    page->setFixedSize(pageWidth, y);
+    m_tableView->setTableHeaderView(page);
+    m_tableView->reloadData();
+}
 
-    addLabel(page, QRect(15, y, S - 30, 15),
+// The builders of the page's bands: each starts at the top it is given and returns where the next
+// one starts.
+
+int HouseRentalDetailViewController::addPictures(QWidget* page, int pageWidth) {
+    adImageCtl_ = nullptr;
+    if (pics().empty()) {
+        return 10;
+    }
+    auto* carousel = new ImageADScrollView(page);
+    carousel->setObjectName(QStringLiteral("adImageCtl"));
+    carousel->setGeometry(0, 0, pageWidth, 137);
+    carousel->setDelegate(this);
+    carousel->reloadData();
+    adImageCtl_ = carousel;
+    return 147;
+}
+
+// The community, layout and area; the rent and deposit; the let type and the date.
+int HouseRentalDetailViewController::addSummary(QWidget* page, const Dict& data, int y, int pageWidth) {
+    const auto text = [&data](const char* key) { return screenText(data, key); };
+    addLabel(page, QRect(15, y, pageWidth - 30, 15),
              QStringLiteral("%1   %2室%3厅%4卫   %5㎡")
                  .arg(text("communityName"), text("layoutRooms"), text("layoutHalls"), text("layoutToilets"),
                       text("area")),
@@ -188,73 +212,91 @@ void HouseRentalDetailViewController::initHeaderView() {
         ->setObjectName(QStringLiteral("rentType"));
     addLabel(page, QRect(50, y + 50, 180, 12), text("createTime"), {.fontSize = 12, .color = kGrey})
         ->setObjectName(QStringLiteral("createTime"));
-    band(y + 72);
-    int t = y + 92;
+    addBand(page, y + 72, pageWidth);
+    return y + 92;
+}
 
-    if (textForKey(data, "rentType") == "02") {
-        addLabel(page, QRect(15, t, 70, 13), QStringLiteral("性别要求 : "), {.fontSize = 13, .color = kGrey});
-        addLabel(page, QRect(80, t, 110, 12), QString::fromStdString(RentalTexts::sexText(textForKey(data, "coRentSex"))),
-                 {.fontSize = 12, .color = kGrey})
-            ->setObjectName(QStringLiteral("coRentSex"));
-        addLabel(page, QRect(15, t + 18, 70, 13), QStringLiteral("房间说明 : "), {.fontSize = 13, .color = kGrey});
-        const int h = heightOfText(text("coRentDesc"), 12, S - 95);
-        addLabel(page, QRect(80, t + 18, S - 95, h), text("coRentDesc"),
-                 {.fontSize = 12, .color = kDark, .alignment = Qt::AlignLeft | Qt::AlignTop, .multiLine = true})
-            ->setObjectName(QStringLiteral("coRentDesc"));
-        band(t + 18 + h + 10);
-        t = t + 18 + h + 30;
-    }
+// A shared let's sex requirement and room description.
+int HouseRentalDetailViewController::addSharedRoom(QWidget* page, const Dict& data, int t, int pageWidth) {
+    addLabel(page, QRect(15, t, 70, 13), QStringLiteral("性别要求 : "), {.fontSize = 13, .color = kGrey});
+    addLabel(page, QRect(80, t, 110, 12), QString::fromStdString(RentalTexts::sexText(textForKey(data, "coRentSex"))),
+             {.fontSize = 12, .color = kGrey})
+        ->setObjectName(QStringLiteral("coRentSex"));
+    addLabel(page, QRect(15, t + 18, 70, 13), QStringLiteral("房间说明 : "), {.fontSize = 13, .color = kGrey});
+    const QString description = screenText(data, "coRentDesc");
+    const int h = heightOfText(description, 12, pageWidth - 95);
+    addLabel(page, QRect(80, t + 18, pageWidth - 95, h), description,
+             {.fontSize = 12, .color = kDark, .alignment = Qt::AlignLeft | Qt::AlignTop, .multiLine = true})
+        ->setObjectName(QStringLiteral("coRentDesc"));
+    addBand(page, t + 18 + h + 10, pageWidth);
+    return t + 18 + h + 30;
+}
 
+// The floor, the house type, the orientation and the decoration.
+int HouseRentalDetailViewController::addFacts(QWidget* page, const Dict& data, int t, int pageWidth) {
+    const auto text = [&data](const char* key) { return screenText(data, key); };
     const LabelStyle caption{.fontSize = 12, .color = kDark};
     const LabelStyle value{.fontSize = 12, .color = kGrey, .shrinkToFit = true};
     addLabel(page, QRect(15, t, 35, 12), QStringLiteral("楼层 : "), caption);
     addLabel(page, QRect(50, t, 110, 12), QStringLiteral("第%1层共%2层").arg(text("floor"), text("totalFloor")), value)
         ->setObjectName(QStringLiteral("floor"));
     addLabel(page, QRect(165, t, 65, 12), QStringLiteral("房屋类型 : "), caption);
-    addLabel(page, QRect(225, t, S - 235, 12), text("houseValue"), value)->setObjectName(QStringLiteral("houseValue"));
+    addLabel(page, QRect(225, t, pageWidth - 235, 12), text("houseValue"), value)->setObjectName(QStringLiteral("houseValue"));
     addLabel(page, QRect(15, t + 22, 35, 12), QStringLiteral("朝向 : "), caption);
     addLabel(page, QRect(50, t + 22, 110, 12), text("faceDirectionValue"), value)
         ->setObjectName(QStringLiteral("faceDirectionValue"));
     addLabel(page, QRect(165, t + 22, 65, 12), QStringLiteral("装修情况 : "), caption);
-    addLabel(page, QRect(225, t + 22, S - 235, 12), text("decorationValue"), value)
+    addLabel(page, QRect(225, t + 22, pageWidth - 235, 12), text("decorationValue"), value)
         ->setObjectName(QStringLiteral("decorationValue"));
-    const int e = t + 44;
-    band(e);
+    addBand(page, t + 44, pageWidth);
+    return t + 44;
+}
 
+// The facilities, four to a line.
+int HouseRentalDetailViewController::addFacilities(QWidget* page, const Dict& data, int e, int pageWidth) {
     addLabel(page, QRect(15, e + 20, 80, 13), QStringLiteral("配套设施 : "), {.fontSize = 13, .color = kGrey});
     const QStringList names = namesOf(textForKey(data, "electricIdNames").value_or(""));
     int x = 0;
     int rowTop = e + 38;
     for (const QString& name : names) {
-        if (x + S / 4 > S) {
+        if (x + pageWidth / 4 > pageWidth) {
             x = 0;
             rowTop += 20;
         }
         auto* cellView = new QWidget(page);
         cellView->setObjectName(QStringLiteral("facility"));
-        cellView->setGeometry(x, rowTop, S / 4, 20);
+        cellView->setGeometry(x, rowTop, pageWidth / 4, 20);
         addImage(cellView, QRectF(15, 5.25, 9.5, 9.5), QStringLiteral("icon_fangyuan_.png"));
-        addLabel(cellView, QRect(30, 0, S / 4 - 30, 20), name, {.fontSize = 12, .color = kGrey, .shrinkToFit = true})
+        addLabel(cellView, QRect(30, 0, pageWidth / 4 - 30, 20), name, {.fontSize = 12, .color = kGrey, .shrinkToFit = true})
             ->setObjectName(QStringLiteral("facilityName"));
-        x += S / 4;
+        x += pageWidth / 4;
     }
     const int k = names.isEmpty() ? e + 38 : rowTop + 30;
-    band(k);
+    addBand(page, k, pageWidth);
+    return k;
+}
 
+int HouseRentalDetailViewController::addRemark(QWidget* page, const Dict& data, int k, int pageWidth) {
     addLabel(page, QRect(15, k + 20, 100, 13), QStringLiteral("备注说明 : "), {.fontSize = 13, .color = kGrey});
-    const int remarkHeight = heightOfText(text("remark"), 12, S - 30);
-    addLabel(page, QRect(15, k + 38, S - 30, remarkHeight), text("remark"),
+    const QString remark = screenText(data, "remark");
+    const int remarkHeight = heightOfText(remark, 12, pageWidth - 30);
+    addLabel(page, QRect(15, k + 38, pageWidth - 30, remarkHeight), remark,
              {.fontSize = 12, .color = kDark, .alignment = Qt::AlignLeft | Qt::AlignTop, .multiLine = true})
         ->setObjectName(QStringLiteral("remark"));
     const int m = k + 38 + remarkHeight + 10;
-    band(m);
+    addBand(page, m, pageWidth);
+    return m;
+}
 
+// The contact person and phone with the call button.
+int HouseRentalDetailViewController::addContact(QWidget* page, const Dict& data, int m) {
     addLabel(page, QRect(15, m + 20, 100, 13), QStringLiteral("个人信息 : "), {.fontSize = 13, .color = kGrey});
     addLabel(page, QRect(15, m + 38, 60, 15), QStringLiteral("联系人 : "), {.color = kDark});
-    addLabel(page, QRect(75, m + 38, 120, 15), text("contactPerson"), {.color = kOrange})
+    addLabel(page, QRect(75, m + 38, 120, 15), screenText(data, "contactPerson"), {.color = kOrange})
         ->setObjectName(QStringLiteral("contactPerson"));
     addLabel(page, QRect(15, m + 63, 70, 15), QStringLiteral("联系电话 : "), {.color = kDark});
-    addLabel(page, QRect(85, m + 63, 100, 15), text("contactPhone"), {.color = kOrange, .shrinkToFit = true, .copyable = true})
+    addLabel(page, QRect(85, m + 63, 100, 15), screenText(data, "contactPhone"),
+             {.color = kOrange, .shrinkToFit = true, .copyable = true})
         ->setObjectName(QStringLiteral("contactPhone"));
     auto* call = new QPushButton(uikit::imageNamed(QStringLiteral("icon_fangyu_dianhua_.png")),
                                  QStringLiteral("直接拨打电话"), page);
@@ -267,35 +309,39 @@ void HouseRentalDetailViewController::initHeaderView() {
     call->setFont(bold);
     call->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: rgb(153, 153, 153); }"));
     connect(call, &QPushButton::clicked, this, [this] { telClicked(); });
-    int running = m + 138;
+    return m + 138;
+}
 
+// On the user's own listing, the revoke or withdraw button its status allows.
+int HouseRentalDetailViewController::addOwnerAction(QWidget* page, const Dict& data, int running, int pageWidth) {
     const RentalTexts::OwnerActions actions = RentalTexts::ownerActions(isMyHouseDetail_, textForKey(data, "statusCode"));
-    if (dataDic_ && !actions.footTitle.empty()) {
-        auto* foot = new uikit::ImageButton(page);
-        foot->setObjectName(actions.operateCode == HouseRentalManager::kRevokeCode ? QStringLiteral("cheXiaoButton")
-                                                                                  : QStringLiteral("cheHuiButton"));
-        foot->setGeometry(15, running, S - 30, 45);
-        foot->setBackgroundImage(uikit::imageNamed(QStringLiteral("Login_button.png")));
-        foot->setBackgroundImage(uikit::imageNamed(QStringLiteral("Login_button.png")), uikit::ControlStateHighlighted);
-        foot->setText(QString::fromStdString(actions.footTitle));
-        foot->setTitleColor(QColor(83, 83, 83));
-        foot->setFont(uikit::systemFontOfSize(20));
-        foot->setCursor(Qt::PointingHandCursor);
-        const bool revoke = actions.operateCode == HouseRentalManager::kRevokeCode;
-        connect(foot, &QAbstractButton::clicked, this, [this, revoke] { revoke ? cheXiaoAction() : cheHuiAction(); });
-        running += 60;
+    if (!dataDic_ || actions.footTitle.empty()) {
+        return running + 15;
     }
-    running += 15;
-    if (yongJin_ && !yongJin_->empty()) {
-        band(running);
-        addLabel(page, QRect(0, running + 20, S, 15), QString::fromStdString(*yongJin_),
-                 {.color = kOrange, .alignment = Qt::AlignCenter, .shrinkToFit = true})
-            ->setObjectName(QStringLiteral("yongJin"));
-        running += 40;
+    auto* foot = new uikit::ImageButton(page);
+    foot->setObjectName(actions.operateCode == HouseRentalManager::kRevokeCode ? QStringLiteral("cheXiaoButton")
+                                                                              : QStringLiteral("cheHuiButton"));
+    foot->setGeometry(15, running, pageWidth - 30, 45);
+    foot->setBackgroundImage(uikit::imageNamed(QStringLiteral("Login_button.png")));
+    foot->setBackgroundImage(uikit::imageNamed(QStringLiteral("Login_button.png")), uikit::ControlStateHighlighted);
+    foot->setText(QString::fromStdString(actions.footTitle));
+    foot->setTitleColor(QColor(83, 83, 83));
+    foot->setFont(uikit::systemFontOfSize(20));
+    foot->setCursor(Qt::PointingHandCursor);
+    const bool revoke = actions.operateCode == HouseRentalManager::kRevokeCode;
+    connect(foot, &QAbstractButton::clicked, this, [this, revoke] { revoke ? cheXiaoAction() : cheHuiAction(); });
+    return running + 60 + 15;
+}
+
+int HouseRentalDetailViewController::addCommission(QWidget* page, int running, int pageWidth) {
+    if (!yongJin_ || yongJin_->empty()) {
+        return running;
     }
-    page->setFixedSize(S, running);
-    m_tableView->setTableHeaderView(page);
-    m_tableView->reloadData();
+    addBand(page, running, pageWidth);
+    addLabel(page, QRect(0, running + 20, pageWidth, 15), QString::fromStdString(*yongJin_),
+             {.color = kOrange, .alignment = Qt::AlignCenter, .shrinkToFit = true})
+        ->setObjectName(QStringLiteral("yongJin"));
+    return running + 40;
 }
 
 int HouseRentalDetailViewController::numberOfImagesInImageADScrollView(ImageADScrollView*) {

@@ -53,6 +53,15 @@ protected:
 private:
     void requestDetail();
     void initHeaderView();
+    int addPictures(QWidget* page, int pageWidth);
+    int addSummary(QWidget* page, const Dict& data, int y, int pageWidth);
+    int addSharedRoom(QWidget* page, const Dict& data, int t, int pageWidth);
+    int addFacts(QWidget* page, const Dict& data, int t, int pageWidth);
+    int addFacilities(QWidget* page, const Dict& data, int e, int pageWidth);
+    int addRemark(QWidget* page, const Dict& data, int k, int pageWidth);
+    int addContact(QWidget* page, const Dict& data, int m);
+    int addOwnerAction(QWidget* page, const Dict& data, int running, int pageWidth);
+    int addCommission(QWidget* page, int running, int pageWidth);
     void undo(const char* operateCode);
     Dict pics() const;
     void onRequestIssueMyHouseRentalDetailResponse_UI(const Notification& notification);

@@ -82,6 +82,8 @@ QFont inputFont() {
     return font;
 }
 
+LabelStyle unitStyle() { return {.color = kTitleGrey, .alignment = Qt::AlignRight | Qt::AlignVCenter}; }
+
 bool isBandRow(Row row, RentType type) {
     switch (row) {
     case Row::House:
@@ -337,19 +339,51 @@ QWidget* HouseRentalNewViewController::cellForRowAtIndexPath(uikit::TableView*, 
     QPalette palette = cell->palette();
     palette.setColor(QPalette::Window, row == Row::House ? QColor(244, 239, 231) : QColor(Qt::white));
     cell->setPalette(palette);
-
     if (row == Row::Photos) {
-        auto* strip = new PhotoStripView(cell);
-        const int side = PhotoStripView::photoSize(w);
-        strip->setGeometry(15, 10 - PhotoStripView::kInset, w - 30, side + 20 + PhotoStripView::kInset);
-        const QList<QImage> images = workArray();
-        strip->setPhotos(std::vector<QImage>(images.begin(), images.end()),
-                         static_cast<int>(photos_.size()) < HouseRentalForm::kMostPhotos, w);
-        connect(strip, &PhotoStripView::addClicked, this, [this] { addPhotoButton(); });
-        connect(strip, &PhotoStripView::deleteClicked, this, [this](int index) { delPhotoButton(index); });
+        addPhotoStrip(cell, w);
         return cell;
     }
+    const int top = addRowTitle(cell, row, w);
+    switch (row) {
+    case Row::House:
+        addPickedValue(cell, top, w, "houseLab", form_.houseDic ? screenText(*form_.houseDic, "houseDetail") : QString(),
+                       QString::fromUtf8(kHousePrompt));
+        break;
+    case Row::Sex:
+        addPickedValue(cell, top, w, "sex", QString::fromStdString(RentalTexts::sexText(form_.sexStr)), QString());
+        break;
+    case Row::RoomExplain:
+        addTextView(cell, top, w, &form_.roomExplainStr, "roomExplainText", "请输入合租类型及出租间的面积等相关信息...");
+        break;
+    case Row::Rent: addFieldWithUnit(cell, top, w, &form_.rentStr, "rentField", QStringLiteral("元/月")); break;
+    case Row::Area: addFieldWithUnit(cell, top, w, &form_.areaStr, "areaField", QStringLiteral("㎡")); break;
+    case Row::Layout: addLayoutFields(cell, top); break;
+    case Row::Floor: addFloorFields(cell, top); break;
+    case Row::Facilities: addFacilityButtons(cell, top, w); break;
+    case Row::Remark:
+        addTextView(cell, top, w, &form_.descStr, "descText", "不超过200子，可包括看房时间，付款方式，交通配置等等...");
+        break;
+    case Row::Contact: addField(cell, QRect(90, top, w - 100, 44), &form_.contactStr, "contactField", false, "请输入..."); break;
+    case Row::Phone: addField(cell, QRect(90, top + 5, w - 100, 44), &form_.telStr, "telField", true, "请输入..."); break;
+    default: addDictionaryValue(cell, top, w, row); break;
+    }
+    return cell;
+}
 
+void HouseRentalNewViewController::addPhotoStrip(QWidget* cell, int w) {
+    auto* strip = new PhotoStripView(cell);
+    const int side = PhotoStripView::photoSize(w);
+    strip->setGeometry(15, 10 - PhotoStripView::kInset, w - 30, side + 20 + PhotoStripView::kInset);
+    const QList<QImage> images = workArray();
+    strip->setPhotos(std::vector<QImage>(images.begin(), images.end()),
+                     static_cast<int>(photos_.size()) < HouseRentalForm::kMostPhotos, w);
+    connect(strip, &PhotoStripView::addClicked, this, [this] { addPhotoButton(); });
+    connect(strip, &PhotoStripView::deleteClicked, this, [this](int index) { delPhotoButton(index); });
+}
+
+// The band or rule above the row, its title and the divider after the title; gives the top of the
+// row's content.
+int HouseRentalNewViewController::addRowTitle(QWidget* cell, Row row, int w) {
     int top = 0;
     if (isBandRow(row, form_.rentType)) {
         addFill(cell, QRect(0, 0, w, 10), kFormBand);
@@ -361,135 +395,118 @@ QWidget* HouseRentalNewViewController::cellForRowAtIndexPath(uikit::TableView*, 
     const int contentHeight = row == Row::Facilities ? std::max(44, facilitiesHeight() + 10) : (tall ? 80 : 44);
     addLabel(cell, QRect(15, top, 70, tall ? 80 : 44), QString::fromUtf8(titleOf(row)), {.color = kTitleGrey});
     addFill(cell, QRect(85, top + 2, 1, contentHeight - 4), kRule);
-    const LabelStyle valueStyle{.color = kFormValueGrey, .shrinkToFit = true};
-    const LabelStyle unitStyle{.color = kTitleGrey, .alignment = Qt::AlignRight | Qt::AlignVCenter};
+    return top;
+}
 
-    const auto field = [&](QRect frame, HouseRentalForm::Text* state, const char* name, bool number,
-                           const char* placeholder) {
-        auto* edit = new QLineEdit(cell);
-        edit->setObjectName(QString::fromLatin1(name));
-        // The frame is where the text goes, as on the phone: the narrow fields show "请输入" whole.
-        edit->setGeometry(frame.adjusted(-kLineEditInset, 0, kLineEditInset, 0));
-        edit->setFont(inputFont());
-        edit->setFrame(false);
-        // The narrow number fields keep their room for the digits.
-        edit->setClearButtonEnabled(frame.width() > 60);
-        edit->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: rgb(127, 127, 127); }"));
-        edit->setPlaceholderText(QString::fromUtf8(placeholder));
-        if (number) {
-            edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
-        }
-        edit->setText(QString::fromStdString(state->value_or("")));
-        connect(edit, &QLineEdit::textChanged, this, [state](const QString& text) { *state = text.toStdString(); });
-        connect(edit, &QLineEdit::returnPressed, edit, [edit] { edit->clearFocus(); });
-        return edit;
-    };
-    const auto textView = [&](HouseRentalForm::Text* state, const char* name, const char* placeholder, int width) {
-        auto* view = new FormTextView;
-        view->setParent(cell);
-        view->setObjectName(QString::fromLatin1(name));
-        view->setGeometry(90, top + 10, width, kTextViewHeight);
-        view->setFont(inputFont());
-        view->setFrameShape(QFrame::NoFrame);
-        view->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; color: rgb(127, 127, 127); }"));
-        view->setPlaceholderText(QString::fromUtf8(placeholder));
-        view->setPlainText(QString::fromStdString(state->value_or("")));
-        view->onFocus = [state] {
-            if (!state->has_value()) {
-                *state = std::string();
-            }
-        };
-        connect(view, &QPlainTextEdit::textChanged, this, [state, view] { *state = view->toPlainText().toStdString(); });
-        return view;
-    };
-    const auto picked = [&](const char* name, const QString& text, const QString& prompt) {
-        addLabel(cell, QRect(90, top, w - 120, 44), text.isEmpty() ? prompt : text, valueStyle)
-            ->setObjectName(QString::fromLatin1(name));
-        addLabel(cell, QRect(w - 25, top, 15, 44), QStringLiteral("›"), {.fontSize = 20, .color = kFormValueGrey});
-    };
+void HouseRentalNewViewController::addField(QWidget* cell, QRect frame, HouseRentalForm::Text* state,
+                                            const char* name, bool number, const char* placeholder) {
+    auto* edit = new QLineEdit(cell);
+    edit->setObjectName(QString::fromLatin1(name));
+    // The frame is where the text goes, as on the phone: the narrow fields show "请输入" whole.
+    edit->setGeometry(frame.adjusted(-kLineEditInset, 0, kLineEditInset, 0));
+    edit->setFont(inputFont());
+    edit->setFrame(false);
+    // The narrow number fields keep their room for the digits.
+    edit->setClearButtonEnabled(frame.width() > 60);
+    edit->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: rgb(127, 127, 127); }"));
+    edit->setPlaceholderText(QString::fromUtf8(placeholder));
+    if (number) {
+        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+    }
+    edit->setText(QString::fromStdString(state->value_or("")));
+    connect(edit, &QLineEdit::textChanged, this, [state](const QString& text) { *state = text.toStdString(); });
+    connect(edit, &QLineEdit::returnPressed, edit, [edit] { edit->clearFocus(); });
+}
 
-    switch (row) {
-    case Row::House:
-        picked("houseLab", form_.houseDic ? screenText(*form_.houseDic, "houseDetail") : QString(),
-               QString::fromUtf8(kHousePrompt));
-        break;
-    case Row::Sex:
-        picked("sex", QString::fromStdString(RentalTexts::sexText(form_.sexStr)), QString());
-        break;
-    case Row::RoomExplain:
-        textView(&form_.roomExplainStr, "roomExplainText", "请输入合租类型及出租间的面积等相关信息...", w - 100);
-        break;
-    case Row::Rent:
-        field(QRect(90, top, w - 175, 44), &form_.rentStr, "rentField", true, "请输入...");
-        addLabel(cell, QRect(w - 85, top, 70, 44), QStringLiteral("元/月"), unitStyle);
-        break;
-    case Row::Area:
-        field(QRect(90, top, w - 175, 44), &form_.areaStr, "areaField", true, "请输入...");
-        addLabel(cell, QRect(w - 85, top, 70, 44), QStringLiteral("㎡"), unitStyle);
-        break;
-    case Row::Layout: {
-        const std::pair<HouseRentalForm::Text*, const char*> parts[] = {
-            {&form_.roomStr, "roomField"}, {&form_.hallStr, "hallField"}, {&form_.defendStr, "defendField"}};
-        const char* units[] = {"室", "厅", "卫"};
-        for (int i = 0; i < 3; ++i) {
-            field(QRect(90 + 70 * i, top, 50, 44), parts[i].first, parts[i].second, true, "请输入");
-            addLabel(cell, QRect(140 + 70 * i, top, 20, 44), QString::fromUtf8(units[i]), unitStyle);
+void HouseRentalNewViewController::addFieldWithUnit(QWidget* cell, int top, int w, HouseRentalForm::Text* state,
+                                                    const char* name, const QString& unit) {
+    addField(cell, QRect(90, top, w - 175, 44), state, name, true, "请输入...");
+    addLabel(cell, QRect(w - 85, top, 70, 44), unit, unitStyle());
+}
+
+void HouseRentalNewViewController::addTextView(QWidget* cell, int top, int w, HouseRentalForm::Text* state,
+                                               const char* name, const char* placeholder) {
+    auto* view = new FormTextView;
+    view->setParent(cell);
+    view->setObjectName(QString::fromLatin1(name));
+    view->setGeometry(90, top + 10, w - 100, kTextViewHeight);
+    view->setFont(inputFont());
+    view->setFrameShape(QFrame::NoFrame);
+    view->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; color: rgb(127, 127, 127); }"));
+    view->setPlaceholderText(QString::fromUtf8(placeholder));
+    view->setPlainText(QString::fromStdString(state->value_or("")));
+    view->onFocus = [state] {
+        if (!state->has_value()) {
+            *state = std::string();
         }
-        break;
+    };
+    connect(view, &QPlainTextEdit::textChanged, this, [state, view] { *state = view->toPlainText().toStdString(); });
+}
+
+// A row that opens a picker: what was picked (or the prompt) and the arrow.
+void HouseRentalNewViewController::addPickedValue(QWidget* cell, int top, int w, const char* name, const QString& text,
+                                                  const QString& prompt) {
+    addLabel(cell, QRect(90, top, w - 120, 44), text.isEmpty() ? prompt : text,
+             {.color = kFormValueGrey, .shrinkToFit = true})
+        ->setObjectName(QString::fromLatin1(name));
+    addLabel(cell, QRect(w - 25, top, 15, 44), QStringLiteral("›"), {.fontSize = 20, .color = kFormValueGrey});
+}
+
+void HouseRentalNewViewController::addDictionaryValue(QWidget* cell, int top, int w, Row row) {
+    const DictionaryRow* entry = dictionaryRow(row);
+    if (!entry) {
+        return;
     }
-    case Row::Floor:
-        addLabel(cell, QRect(90, top, 20, 44), QStringLiteral("第"), unitStyle);
-        field(QRect(110, top, 50, 44), &form_.numOfFloorStr, "numOfFloor", true, "请输入");
-        addLabel(cell, QRect(160, top, 60, 44), QStringLiteral("层，共"), unitStyle);
-        field(QRect(220, top, 50, 44), &form_.totalOfFloorStr, "totalOfFloor", true, "请输入");
-        addLabel(cell, QRect(270, top, 20, 44), QStringLiteral("层"), unitStyle);
-        break;
-    case Row::Facilities: {
-        const int bw = (w - 115) / 4;
-        int x = 90;
-        int y = top + 5;
-        for (const Dict& facility : form_.facilities()) {
-            if (x >= w - 10 || x + bw > w - 10) {
-                x = 90;
-                y += 25;
-            }
-            const bool ticked = HouseRentalForm::isTicked(facility);
-            auto* button = new uikit::ImageButton(cell);
-            button->setObjectName(QStringLiteral("facilityButton"));
-            button->setGeometry(x, y, bw, 20);
-            button->setBackgroundImage(
-                uikit::imageNamed(ticked ? QStringLiteral("Login_button.png") : QStringLiteral("button_peitao-.png")));
-            button->setText(screenText(facility, "value"));
-            button->setTitleColor(ticked ? QColor(Qt::white) : kTitleGrey);
-            button->setFont(uikit::systemFontOfSize(13));
-            button->setCursor(Qt::PointingHandCursor);
-            button->setProperty("isSelect", ticked);
-            const std::string code = HouseRentalForm::facilityCode(facility);
-            connect(button, &QAbstractButton::clicked, this, [this, code] { selectButton(code); });
-            x += bw + 5;
+    const HouseRentalForm::Record* record = row == Row::Deposit     ? &form_.depositDic
+                                            : row == Row::Towards   ? &form_.towardsDic
+                                            : row == Row::HouseType ? &form_.houseTypeDic
+                                                                    : &form_.fitmentDic;
+    addPickedValue(cell, top, w, entry->label, *record ? screenText(**record, "value") : QString(), QString());
+}
+
+void HouseRentalNewViewController::addLayoutFields(QWidget* cell, int top) {
+    const std::pair<HouseRentalForm::Text*, const char*> parts[] = {
+        {&form_.roomStr, "roomField"}, {&form_.hallStr, "hallField"}, {&form_.defendStr, "defendField"}};
+    const char* units[] = {"室", "厅", "卫"};
+    for (int i = 0; i < 3; ++i) {
+        addField(cell, QRect(90 + 70 * i, top, 50, 44), parts[i].first, parts[i].second, true, "请输入");
+        addLabel(cell, QRect(140 + 70 * i, top, 20, 44), QString::fromUtf8(units[i]), unitStyle());
+    }
+}
+
+void HouseRentalNewViewController::addFloorFields(QWidget* cell, int top) {
+    addLabel(cell, QRect(90, top, 20, 44), QStringLiteral("第"), unitStyle());
+    addField(cell, QRect(110, top, 50, 44), &form_.numOfFloorStr, "numOfFloor", true, "请输入");
+    addLabel(cell, QRect(160, top, 60, 44), QStringLiteral("层，共"), unitStyle());
+    addField(cell, QRect(220, top, 50, 44), &form_.totalOfFloorStr, "totalOfFloor", true, "请输入");
+    addLabel(cell, QRect(270, top, 20, 44), QStringLiteral("层"), unitStyle());
+}
+
+// Four facility buttons to a line, each ticked or not.
+void HouseRentalNewViewController::addFacilityButtons(QWidget* cell, int top, int w) {
+    const int bw = (w - 115) / 4;
+    int x = 90;
+    int y = top + 5;
+    for (const Dict& facility : form_.facilities()) {
+        if (x >= w - 10 || x + bw > w - 10) {
+            x = 90;
+            y += 25;
         }
-        break;
+        const bool ticked = HouseRentalForm::isTicked(facility);
+        auto* button = new uikit::ImageButton(cell);
+        button->setObjectName(QStringLiteral("facilityButton"));
+        button->setGeometry(x, y, bw, 20);
+        button->setBackgroundImage(
+            uikit::imageNamed(ticked ? QStringLiteral("Login_button.png") : QStringLiteral("button_peitao-.png")));
+        button->setText(screenText(facility, "value"));
+        button->setTitleColor(ticked ? QColor(Qt::white) : kTitleGrey);
+        button->setFont(uikit::systemFontOfSize(13));
+        button->setCursor(Qt::PointingHandCursor);
+        button->setProperty("isSelect", ticked);
+        const std::string code = HouseRentalForm::facilityCode(facility);
+        connect(button, &QAbstractButton::clicked, this, [this, code] { selectButton(code); });
+        x += bw + 5;
     }
-    case Row::Remark:
-        textView(&form_.descStr, "descText", "不超过200子，可包括看房时间，付款方式，交通配置等等...", w - 100);
-        break;
-    case Row::Contact:
-        field(QRect(90, top, w - 100, 44), &form_.contactStr, "contactField", false, "请输入...");
-        break;
-    case Row::Phone:
-        field(QRect(90, top + 5, w - 100, 44), &form_.telStr, "telField", true, "请输入...");
-        break;
-    default:
-        if (const DictionaryRow* entry = dictionaryRow(row)) {
-            const HouseRentalForm::Record* record = row == Row::Deposit     ? &form_.depositDic
-                                                    : row == Row::Towards   ? &form_.towardsDic
-                                                    : row == Row::HouseType ? &form_.houseTypeDic
-                                                                            : &form_.fitmentDic;
-            picked(entry->label, *record ? screenText(**record, "value") : QString(), QString());
-        }
-        break;
-    }
-    return cell;
 }
 
 void HouseRentalNewViewController::didSelectRowAtIndexPath(uikit::TableView* tableView,

@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QPointer>
+#include <QRect>
 
 #include "Foundation/Dict.h"
 #include "Foundation/NotificationCenter.h"
@@ -109,6 +110,20 @@ private:
     void hidePickerView();
     QWidget* makeHeader();
     QWidget* makeFooter();
+    // The builders of the rows, one for each kind of row.
+    void addPhotoStrip(QWidget* cell, int w);
+    int addRowTitle(QWidget* cell, Row row, int w);
+    void addField(QWidget* cell, QRect frame, HouseRentalForm::Text* state, const char* name, bool number,
+                  const char* placeholder);
+    void addFieldWithUnit(QWidget* cell, int top, int w, HouseRentalForm::Text* state, const char* name,
+                          const QString& unit);
+    void addTextView(QWidget* cell, int top, int w, HouseRentalForm::Text* state, const char* name,
+                     const char* placeholder);
+    void addPickedValue(QWidget* cell, int top, int w, const char* name, const QString& text, const QString& prompt);
+    void addDictionaryValue(QWidget* cell, int top, int w, Row row);
+    void addLayoutFields(QWidget* cell, int top);
+    void addFloorFields(QWidget* cell, int top);
+    void addFacilityButtons(QWidget* cell, int top, int w);
     int facilitiesHeight() const;
     int width320() const;
 
