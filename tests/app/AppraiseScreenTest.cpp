@@ -222,8 +222,10 @@ TEST_F(AppraiseScreen, ANewDictionaryOrAResizeLeavesTheEditingAlone) {
     ASSERT_TRUE(pumpUntil([&] { return screen->appraiseText()->hasFocus(); }));
     type(QStringLiteral("还行"));
 
-    defaultNotificationCenter().post(ConfigAnnouncements::kDictionary.ui(),
-                                     makeUserInfo(Dict{{"ResultCode", "0"}, {"isNew", "1"}, {"dataType", "10003"}}));
+    const int heard = screen->replies().heard(ConfigAnnouncements::kDictionary);
+    answerLatest(screen->replies(), ConfigAnnouncements::kDictionary,
+                 Dict{{"ResultCode", "0"}, {"isNew", "1"}, {"dataType", "10003"}});
+    ASSERT_EQ(screen->replies().heard(ConfigAnnouncements::kDictionary), heard + 1);
     window.resize(window.width(), window.height() - 40);
     pumpPending();
 

@@ -44,6 +44,10 @@ inline const QColor kShadowColor(0, 0, 0, 102);
 inline const QColor kPageDotColor(255, 255, 255, 128);
 inline const QColor kPickerSelectionColor(232, 232, 237);
 inline const QColor kPickerRuleColor(200, 199, 204);
+inline const QColor kScannerDimmingColor(0, 0, 0, 128);        // around the invitation scanner's frame
+inline const QColor kPageIndicatorColor(255, 255, 255, 110);   // the dots of the pages not shown
+inline const QColor kTitlePlateColor(255, 255, 255, 230);      // behind the big image's title
+inline const QColor kDepartmentBandColor(213, 213, 213);       // a department's heading in the staff picker
 
 // Progress of a repair or complaint as its list shows it.
 inline const QColor kStateWaitingColor(222, 114, 72);
@@ -60,12 +64,5 @@ inline QString css(const QColor& color) {
                                       .arg(color.blue())
                                       .arg(color.alpha());
 }
-
-// Account.
-inline const QColor kScannerDimmingColor(0, 0, 0, 128);  // around the invitation scanner's frame
-
-// CommonView.
-inline const QColor kPageIndicatorColor(255, 255, 255, 110);  // the dots of the pages not shown
-inline const QColor kTitlePlateColor(255, 255, 255, 230);     // behind the big image's title
 
 }  // namespace briarton

@@ -6,8 +6,8 @@
 #include <spdlog/spdlog.h>
 
 #include "Platform/Qt/Modules/CameraDevice.h"
-#include "Platform/Qt/UIKit/AlertView.h"
 #include "Platform/Qt/UIKit/Label.h"
+#include "ViewController/Base/ScreenViews.h"
 
 namespace briarton {
 
@@ -58,7 +58,7 @@ void CameraCaptureViewController::viewDidLoad() {
         .captureFailed =
             [](const QString& text) {
                 spdlog::warn("CameraCaptureViewController: {}", text.toStdString());
-                (new uikit::AlertView(QString(), QStringLiteral("拍照失败，请重试"), nullptr, QStringLiteral("确定")))->show();
+                showMessage(QStringLiteral("拍照失败，请重试"));
             },
     });
     connect(shoot_, &QPushButton::clicked, this, [this] { camera_->capture(); });
@@ -82,7 +82,7 @@ void CameraCaptureViewController::layout() {
 
 void CameraCaptureViewController::cameraFailed(const QString& text) {
     spdlog::warn("CameraCaptureViewController: {}", text.toStdString());
-    (new uikit::AlertView(QString(), QStringLiteral("无法打开摄像头"), nullptr, QStringLiteral("确定")))->show();
+    showMessage(QStringLiteral("无法打开摄像头"));
     close();
 }
 

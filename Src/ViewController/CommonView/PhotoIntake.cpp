@@ -13,7 +13,7 @@
 #include <spdlog/spdlog.h>
 
 #include "Platform/Qt/Modules/CameraDevice.h"
-#include "Platform/Qt/UIKit/AlertView.h"
+#include "ViewController/Base/ScreenViews.h"
 #include "Platform/Qt/UIKit/Window.h"
 #include "ViewController/Base/BaseViewController.h"
 #include "ViewController/CommonView/CameraCaptureViewController.h"
@@ -150,9 +150,7 @@ void PhotoIntake::arrived(quint64 number, const QImage& photo) {
         read_.erase(read_.begin());
         ++nextDelivery_;
         if (next.isNull()) {
-            (new uikit::AlertView(QString(), QStringLiteral("无法读取这张图片，请选择其他图片"), nullptr,
-                                  QStringLiteral("确定")))
-                ->showIn(screen_);
+            showMessage(QStringLiteral("无法读取这张图片，请选择其他图片"));
             emit cancelled();
         } else {
             emit picked(next);

@@ -7,6 +7,8 @@
 #include "Foundation/DateFormatter.h"
 #include "Platform/Qt/UIKit/Label.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
+#include "ViewController/Base/ReplyDesk.h"
+#include "ViewController/Base/ScreenViews.h"
 #include "ViewController/Base/HomePictures.h"
 #include "ViewController/CommonView/ListRowTap.h"
 #include "ViewController/CommonView/WebViewController.h"
@@ -14,19 +16,6 @@
 #include "ViewController/Routing/ModuleLinkSource.h"
 
 namespace briarton {
-
-namespace {
-
-QLabel* label(QWidget* row, QRect frame, int points, const QString& style, Qt::Alignment alignment) {
-    auto* text = new uikit::Label(row);
-    text->setGeometry(frame);
-    text->setFont(uikit::systemFontOfSize(points));
-    text->setAlignment(alignment | Qt::AlignVCenter);
-    text->setStyleSheet(style);
-    return text;
-}
-
-}  // namespace
 
 ActivityListViewController::ActivityListViewController(QWidget* parent) : StoredRowsListViewController(parent) {
     setObjectName("ActivityListViewController");
@@ -48,9 +37,8 @@ void ActivityListViewController::viewDidLoad() {
 }
 
 void ActivityListViewController::readRows() {
-    objectArray_ = BusinessManager::hasSharedManager()
-                       ? BusinessManager::sharedManager().activityEntityManager().allActivityEntitys()
-                       : ActivityEntityManager::Records{};
+    BusinessManager* managers = businessManager();
+    objectArray_ = managers ? managers->activityEntityManager().allActivityEntitys() : ActivityEntityManager::Records{};
 }
 
 int ActivityListViewController::numberOfRowsInSection(uikit::TableView*, int) {
@@ -67,13 +55,14 @@ QWidget* ActivityListViewController::cellForRowAtIndexPath(uikit::TableView*, co
     picture->setGeometry(0, 0, width, 135);
     picture->setScaledContents(true);
     showPicture(picture, activity->smallPicUrl(), "pic.png");
-    label(row, {0, 20, width - 10, 13}, 13, "color: white; background: transparent;", Qt::AlignRight)
-        ->setText(QString::fromStdString(activity->statusDesc().value_or("")));
-    label(row, {10, 145, width - 20, 15}, 15, "color: rgb(53, 50, 53); background: transparent;", Qt::AlignLeft)
-        ->setText(QString::fromStdString(activity->title().value_or("")));
+    addLabel(row, {0, 20, width - 10, 13}, QString::fromStdString(activity->statusDesc().value_or("")),
+             {.fontSize = 13, .color = Qt::white, .alignment = Qt::AlignRight | Qt::AlignVCenter});
+    addLabel(row, {10, 145, width - 20, 15}, QString::fromStdString(activity->title().value_or("")),
+             {.color = kHeadingTextColor});
     const auto created = activity->createTime();
-    label(row, {10, 170, width - 20, 12}, 12, "color: rgb(153, 153, 153); background: transparent;", Qt::AlignLeft)
-        ->setText(created ? QString::fromStdString(format.stringFromDate(*created)) : QString());
+    addLabel(row, {10, 170, width - 20, 12},
+             created ? QString::fromStdString(format.stringFromDate(*created)) : QString(),
+             {.fontSize = 12, .color = kSecondaryTextColor});
     return row;
 }
 

@@ -12,6 +12,7 @@
 #include "Platform/Qt/UIKit/Label.h"
 #include "Platform/Qt/UIKit/PictureOverlay.h"
 #include "Platform/Qt/UIKit/Window.h"
+#include "ViewController/Base/Palette.h"
 
 namespace briarton {
 
@@ -54,7 +55,7 @@ bool DoorOpeningOverlay::start(QWidget* inWindow) {
     if (isShown() || !window) {
         return false;
     }
-    auto* overlay = new uikit::PictureOverlay(window, QColor(0, 0, 0, 160), uikit::imageNamed("open_door_background.png"));
+    auto* overlay = new uikit::PictureOverlay(window, kDimmingColor, uikit::imageNamed("open_door_background.png"));
     overlay->setObjectName("openDoorBg");
     openDoorBg_ = overlay;
     openDoorIcon_ = new QLabel(overlay);

@@ -7,7 +7,6 @@
 #include "Business/BusinessManager/SystemAccountManager.h"
 #include "Business/BusinessManager/SystemConfigManager.h"
 #include "Foundation/DictionaryExtra.h"
-#include "Platform/Qt/DefaultNotificationCenter.h"
 #include "Platform/Qt/UIKit/Label.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
 #include "Platform/Qt/UIKit/PagingScrollView.h"
@@ -22,7 +21,6 @@
 #include "ViewController/Home/SESpringBoard.h"
 #include "ViewController/Home/ScrollImageViewController.h"
 #include "ViewController/Base/ScreenText.h"
-#include "ViewController/Account/AccountScreenSupport.h"
 #include "ViewController/Routing/ModuleLinkSource.h"
 #include "ViewController/Routing/ModuleScreens.h"
 
@@ -30,21 +28,26 @@ namespace briarton {
 
 namespace {
 
-constexpr const char* kPageConfigUI = ConfigAnnouncements::kPageConfig.ui();
-constexpr const char* kExpandConfigUI = ConfigAnnouncements::kExpandConfig.ui();
-constexpr const char* kAdConfigUI = ConfigAnnouncements::kAdConfig.ui();
 constexpr const char* kStartAdRunningTime = "3";
 
-QLabel* rowLabel(QWidget* row, const char* name, int tag, QRect frame, int points, QColor colour,
-                 Qt::Alignment alignment) {
-    auto* label = new uikit::Label(row);
+QLabel* rowLabel(QWidget* row, const char* name, int tag, QRect frame, const LabelStyle& style) {
+    uikit::Label* label = addLabel(row, frame, QString(), style);
     label->setObjectName(name);
     uikit::setViewTag(label, tag);
-    label->setGeometry(frame);
-    label->setFont(uikit::systemFontOfSize(points));
-    label->setAlignment(alignment | Qt::AlignVCenter);
-    label->setStyleSheet(QStringLiteral("background: transparent; color: %1;").arg(colour.name()));
     return label;
+}
+
+// The configuration row of that key of the current account and community; none without managers.
+SystemConfigManager::Record storedConfig(const std::string& key) {
+    BusinessManager* managers = businessManager();
+    return managers ? managers->systemConfigManager().systemConfigWithKey(key) : nullptr;
+}
+
+// The account logged in; none without managers.
+SystemAccountAccessor::Record currentAccount() {
+    BusinessManager* managers = businessManager();
+    const SystemAccountManager* accounts = managers ? &managers->systemAccountManager() : nullptr;
+    return accounts ? accounts->systemAccountWithUserID(accounts->curLoginAccountUserID()) : nullptr;
 }
 
 // A module row: picture, title, time and one line of content over a separator.
@@ -59,11 +62,11 @@ QWidget* makeModuleRow(const Dict& item, int width) {
     picture->setScaledContents(true);
     picture->setStyleSheet("border-radius: 2px;");
     showPicture(picture, textForKey(item, "smallPicUrl"), "pic.png");
-    const QColor heading(53, 50, 53);
-    const QColor grey(153, 153, 153);
-    QLabel* title = rowLabel(row, "moduleTitle", 2001, {113, 25, 150, 15}, 15, heading, Qt::AlignLeft);
-    QLabel* time = rowLabel(row, "publishedTimes", 2002, {width - 160, 25, 150, 12}, 12, grey, Qt::AlignRight);
-    QLabel* content = rowLabel(row, "content", 2003, {113, 50, width - 123, 12}, 12, grey, Qt::AlignLeft);
+    const LabelStyle grey{.fontSize = 12, .color = kSecondaryTextColor};
+    QLabel* title = rowLabel(row, "moduleTitle", 2001, {113, 25, 150, 15}, {.color = kHeadingTextColor});
+    QLabel* time = rowLabel(row, "publishedTimes", 2002, {width - 160, 25, 150, 12},
+                            {.fontSize = 12, .color = kSecondaryTextColor, .alignment = Qt::AlignRight | Qt::AlignVCenter});
+    QLabel* content = rowLabel(row, "content", 2003, {113, 50, width - 123, 12}, grey);
     const auto fill = [&item](QLabel* label, const char* key) {
         if (const auto text = textForKey(item, key)) {
             label->setText(QString::fromStdString(*text));
@@ -75,10 +78,8 @@ QWidget* makeModuleRow(const Dict& item, int width) {
     // The time sits over the title's right end: the title gives it room.
     title->raise();
     time->raise();
-    auto* line = new QWidget(row);
-    line->setObjectName("separator");
-    line->setGeometry(10, HomeRootViewController::kModuleRowHeight - 1, width - 20, 1);
-    line->setStyleSheet("background: rgb(227, 227, 227);");
+    addFill(row, {10, HomeRootViewController::kModuleRowHeight - 1, width - 20, 1}, kSeparatorColor)
+        ->setObjectName("separator");
     return row;
 }
 
@@ -119,10 +120,9 @@ void HomeRootViewController::viewDidLoad() {
         reloadData();
     }
     m_tableView->reloadData();
-    NotificationCenter& center = defaultNotificationCenter();
-    pageObservation_ = center.addObserver(kPageConfigUI, [this](const Notification& n) { onPageConfig(n); });
-    expandObservation_ = center.addObserver(kExpandConfigUI, [this](const Notification& n) { onExpandConfig(n); });
-    adObservation_ = center.addObserver(kAdConfigUI, [this](const Notification& n) { onAdConfig(n); });
+    observe(ConfigAnnouncements::kPageConfig, &HomeRootViewController::onPageConfig);
+    observe(ConfigAnnouncements::kExpandConfig, &HomeRootViewController::onExpandConfig);
+    observe(ConfigAnnouncements::kAdConfig, &HomeRootViewController::onAdConfig);
 }
 
 void HomeRootViewController::viewWillAppear(bool animated) {
@@ -131,8 +131,7 @@ void HomeRootViewController::viewWillAppear(bool animated) {
     if (!tab_.isHome) {
         return;
     }
-    SystemAccountManager* accounts = accountManager();
-    const auto account = accounts ? accounts->systemAccountWithUserID(accounts->curLoginAccountUserID()) : nullptr;
+    const auto account = currentAccount();
     showCustomNavigationMiddeTitleButton(
         QString::fromStdString(account ? account->communityName().value_or("") : std::string()));
 }
@@ -146,14 +145,13 @@ void HomeRootViewController::viewDidAppear(bool animated) {
 }
 
 std::string HomeRootViewController::adRowKey() const {
-    SystemAccountManager* accounts = accountManager();
-    return SystemConfigManager::adConfigKey(tab_.advertRegion,
-                                            accounts ? accounts->curLoginCommunityID() : std::nullopt);
+    BusinessManager* managers = businessManager();
+    return SystemConfigManager::adConfigKey(
+        tab_.advertRegion, managers ? managers->systemAccountManager().curLoginCommunityID() : std::nullopt);
 }
 
 void HomeRootViewController::showStartAdvertisement() {
-    SystemConfigManager* configs = configManager();
-    const auto row = configs ? configs->systemConfigWithKey(SystemConfigManager::kStartAdConfigKey) : nullptr;
+    const auto row = storedConfig(SystemConfigManager::kStartAdConfigKey);
     if (!row || !row->value()) {
         return;
     }
@@ -165,25 +163,30 @@ void HomeRootViewController::showStartAdvertisement() {
 }
 
 void HomeRootViewController::reloadData() {
-    SystemConfigManager* configs = configManager();
-    if (!configs) {
+    if (!businessManager()) {
         return;
     }
-    const auto page = configs->systemConfigWithKey(SystemConfigManager::pageConfigKey(tab_.settingType));
+    const auto page = storedConfig(SystemConfigManager::pageConfigKey(tab_.settingType));
     if (page) {
         functionInfo_ = ConfiguredTabRows::matchListOf(page);
     }
-    configs->requestpageConfig(ConfiguredTabRows::settingLevelOf(page), tab_.settingType);
-    const auto expand = configs->systemConfigWithKey(SystemConfigManager::expandConfigKey(tab_.settingType));
+    ask(ConfigAnnouncements::kPageConfig, [this, &page](BusinessManager& managers) {
+        managers.systemConfigManager().requestpageConfig(ConfiguredTabRows::settingLevelOf(page), tab_.settingType);
+    });
+    const auto expand = storedConfig(SystemConfigManager::expandConfigKey(tab_.settingType));
     if (expand) {
         moduleArray_ = ConfiguredTabRows::matchListOf(expand);
     }
-    configs->requestExpandConfig(ConfiguredTabRows::settingLevelOf(expand), tab_.settingType);
-    const auto ads = configs->systemConfigWithKey(adRowKey());
+    ask(ConfigAnnouncements::kExpandConfig, [this, &expand](BusinessManager& managers) {
+        managers.systemConfigManager().requestExpandConfig(ConfiguredTabRows::settingLevelOf(expand), tab_.settingType);
+    });
+    const auto ads = storedConfig(adRowKey());
     if (ConfiguredTabRows::hasMatchList(ads) && scrollImageCtl_) {
         scrollImageCtl_->showImagesWithAdvertisingEntityArray(ConfiguredTabRows::matchListOf(ads));
     }
-    configs->requestAdConfig(ConfiguredTabRows::settingLevelOf(ads), tab_.advertRegion);
+    ask(ConfigAnnouncements::kAdConfig, [this, &ads](BusinessManager& managers) {
+        managers.systemConfigManager().requestAdConfig(ConfiguredTabRows::settingLevelOf(ads), tab_.advertRegion);
+    });
     if (scrollImageCtl_) {
         scrollImageCtl_->shouldPlay();
     }
@@ -205,12 +208,10 @@ void HomeRootViewController::tableViewDidTriggerRefresh(uikit::TableView*) { ref
 
 void HomeRootViewController::onPageConfig(const Notification& notification) {
     endPull();
-    if (!replySucceeded(notification) || textForKey(*notification.userInfo, "isNew") != "1") {
+    if (!replySucceeded(notification) || textForKey(replyOf(notification), "isNew") != "1") {
         return;
     }
-    SystemConfigManager* configs = configManager();
-    if (const auto page = configs ? configs->systemConfigWithKey(SystemConfigManager::pageConfigKey(tab_.settingType))
-                                  : nullptr) {
+    if (const auto page = storedConfig(SystemConfigManager::pageConfigKey(tab_.settingType))) {
         functionInfo_ = ConfiguredTabRows::matchListOf(page);
         m_tableView->reloadData();
     }
@@ -221,9 +222,7 @@ void HomeRootViewController::onExpandConfig(const Notification& notification) {
     if (!replySucceeded(notification)) {
         return;
     }
-    SystemConfigManager* configs = configManager();
-    if (const auto expand = configs ? configs->systemConfigWithKey(SystemConfigManager::expandConfigKey(tab_.settingType))
-                                    : nullptr) {
+    if (const auto expand = storedConfig(SystemConfigManager::expandConfigKey(tab_.settingType))) {
         moduleArray_ = ConfiguredTabRows::matchListOf(expand);
         m_tableView->reloadData();
     }
@@ -231,8 +230,7 @@ void HomeRootViewController::onExpandConfig(const Notification& notification) {
 
 void HomeRootViewController::onAdConfig(const Notification& notification) {
     endPull();
-    SystemConfigManager* configs = configManager();
-    const auto ads = configs ? configs->systemConfigWithKey(adRowKey()) : nullptr;
+    const auto ads = storedConfig(adRowKey());
     if (!replySucceeded(notification) || !ads) {
         return;
     }
@@ -336,8 +334,7 @@ void HomeRootViewController::onNavigationRightButtonClicked(QObject*) {
 }
 
 void HomeRootViewController::onNavigationMiddleButtonTitleClicked(QObject*) {
-    SystemAccountManager* accounts = accountManager();
-    const auto account = accounts ? accounts->systemAccountWithUserID(accounts->curLoginAccountUserID()) : nullptr;
+    const auto account = currentAccount();
     if (account && account->userType() == "05") {
         performer_.showPrompt(*permissionJudge("05"), this);
         return;

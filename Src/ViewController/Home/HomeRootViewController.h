@@ -3,7 +3,6 @@
 #include <QPointer>
 
 #include "Foundation/Dict.h"
-#include "Foundation/NotificationCenter.h"
 #include "Platform/Qt/UIKit/TableView.h"
 #include "ViewController/Base/BaseViewController.h"
 #include "ViewController/Base/ViewControllerDelegate.h"
@@ -32,8 +31,8 @@ struct ConfiguredTab {
 // the right bar button opens the service desk; the first load puts the start-up advertisement over
 // the window. Taps on launcher items, module rows and ads run the module link dispatch.
 //
-// Every configuration reply makes the screen read its own rows again (a reply carries no sign of
-// which screen asked). The door overlay and its attempt belong to the screen, so rebuilding the
+// Only the replies to its own latest requests make the screen read its rows again: another tab's
+// or screen's configuration changes none of them. The door overlay and its attempt belong to the screen, so rebuilding the
 // launcher while a door opens changes nothing for the attempt. One tap opens one screen: the
 // screen pushes only while it is on top of its navigation stack.
 class HomeRootViewController : public BaseViewController,
@@ -103,9 +102,6 @@ private:
     DoorOpeningOverlay* door_;
     ModuleLinkPerformer performer_;
     QPointer<AdvertisingViewController> advertisingView_;
-    Observation pageObservation_;
-    Observation expandObservation_;
-    Observation adObservation_;
 };
 
 }  // namespace briarton

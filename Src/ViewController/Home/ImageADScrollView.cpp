@@ -2,6 +2,7 @@
 
 #include "Platform/Qt/UIKit/PageControl.h"
 #include "Platform/Qt/UIKit/PagingScrollView.h"
+#include "ViewController/Base/Palette.h"
 #include "ViewController/Home/CarouselPaging.h"
 
 namespace briarton {
@@ -11,7 +12,7 @@ ImageADScrollView::ImageADScrollView(QWidget* parent)
     setObjectName("ImageADScrollView");
     m_scrollView->setObjectName("m_scrollView");
     m_pageControl->setObjectName("m_pageControl");
-    m_pageControl->setPageIndicatorTintColor(QColor(255, 255, 255, 128));
+    m_pageControl->setPageIndicatorTintColor(kPageDotColor);
     m_pageControl->setCurrentPageIndicatorTintColor(Qt::white);
     connect(m_scrollView, &uikit::PagingScrollView::didScroll, this, &ImageADScrollView::scrollViewDidScroll);
     connect(m_scrollView, &uikit::PagingScrollView::draggingStarted, this, [this] {

@@ -4,6 +4,7 @@
 #include "Platform/Qt/UIKit/PageControl.h"
 #include "Platform/Qt/UIKit/PagingScrollView.h"
 #include "ViewController/Base/HomePictures.h"
+#include "ViewController/Base/Palette.h"
 #include "ViewController/Routing/ModuleLinkPerformer.h"
 
 namespace briarton {
@@ -69,7 +70,7 @@ SESpringBoard::SESpringBoard(const QList<SEMenuItem*>& items, double width, doub
     band->setGeometry(0, h - 10, w, 10);
     band->setAutoFillBackground(true);
     QPalette palette = band->palette();
-    palette.setColor(QPalette::Window, QColor(240, 240, 240));
+    palette.setColor(QPalette::Window, kGapBandColor);
     band->setPalette(palette);
 }
 

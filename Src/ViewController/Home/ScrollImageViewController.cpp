@@ -4,6 +4,7 @@
 #include "Platform/Qt/UIKit/PagingScrollView.h"
 #include "Platform/Qt/UIKit/ViewTag.h"
 #include "Platform/Qt/UIKit/Window.h"
+#include "ViewController/Base/Palette.h"
 #include "ViewController/Home/CarouselPaging.h"
 #include "ViewController/Home/ScrollImageItemView.h"
 
@@ -32,8 +33,8 @@ void ScrollImageViewController::loadView() {
     m_pageCtl->setObjectName("m_pageCtl");
     uikit::setViewTag(m_pageCtl, 1004);
     m_pageCtl->setHidesForSinglePage(true);
-    m_pageCtl->setCurrentPageIndicatorTintColor(QColor(255, 135, 49));
-    m_pageCtl->setPageIndicatorTintColor(QColor(227, 227, 227));
+    m_pageCtl->setCurrentPageIndicatorTintColor(kHighlightColor);
+    m_pageCtl->setPageIndicatorTintColor(kSeparatorColor);
     connect(m_scrollView, &uikit::PagingScrollView::draggingStarted, this, [this] { m_timer.stop(); });
     connect(m_scrollView, &uikit::PagingScrollView::draggingEnded, this, [this] {
         settling_ = true;

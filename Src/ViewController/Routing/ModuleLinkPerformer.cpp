@@ -9,6 +9,8 @@
 #include "Business/BusinessManager/SystemAccountManager.h"
 #include "Business/BusinessManager/SystemConfigManager.h"
 #include "Platform/Qt/UIKit/ViewController.h"
+#include "ViewController/Base/ReplyDesk.h"
+#include "ViewController/Base/ScreenViews.h"
 #include "ViewController/Base/ViewControllerDelegate.h"
 #include "ViewController/Home/DoorOpeningOverlay.h"
 #include "ViewController/Routing/ModuleLinkSource.h"
@@ -33,8 +35,8 @@ DispatchContext ModuleLinkPerformer::currentContext() {
     const ModuleLinkSource& source = moduleLinkSource();
     context.webBase = source.webBase;
     context.mayReceiveToken = source.mayReceiveToken;
-    if (BusinessManager::hasSharedManager()) {
-        const SystemAccountManager& accounts = BusinessManager::sharedManager().systemAccountManager();
+    if (BusinessManager* managers = businessManager()) {
+        const SystemAccountManager& accounts = managers->systemAccountManager();
         context.loginToken = accounts.curLoginAccountToken();
         if (const auto account = accounts.systemAccountWithUserID(accounts.curLoginAccountUserID())) {
             context.userType = account->userType();
@@ -44,9 +46,9 @@ DispatchContext ModuleLinkPerformer::currentContext() {
 }
 
 void ModuleLinkPerformer::sendStatistic(const DispatchStatistic& statistic) {
-    if (BusinessManager::hasSharedManager()) {
-        BusinessManager::sharedManager().systemConfigManager().uploadStatisticsInfo(statistic.moduleType,
-                                                                                    statistic.moduleId);
+    // Statistics announce nothing: there is no reply to own.
+    if (BusinessManager* managers = businessManager()) {
+        managers->systemConfigManager().uploadStatisticsInfo(statistic.moduleType, statistic.moduleId);
     }
 }
 
@@ -58,8 +60,7 @@ DispatchAction ModuleLinkPerformer::perform(DispatchVariant variant, const Dict&
     switch (action.target) {
     case DispatchTarget::Nothing: break;
     case DispatchTarget::NotOpenAlert:
-        (new uikit::AlertView(QString(), QString::fromUtf8(action.alertMessage), nullptr, QStringLiteral("确定")))
-            ->showIn(host);
+        showMessage(QString::fromUtf8(action.alertMessage));
         break;
     case DispatchTarget::AuthenticationPrompt:
     case DispatchTarget::RegistrationPrompt: showPrompt(action, host); break;

@@ -16,13 +16,12 @@
 #include "Business/BusinessManager/SystemConfigManager.h"
 #include "Foundation/DictionaryExtra.h"
 #include "Foundation/Log.h"
-#include "Platform/Qt/DefaultNotificationCenter.h"
-#include "Platform/Qt/UIKit/AlertView.h"
 #include "Platform/Qt/UIKit/CheckBoxView.h"
 #include "Platform/Qt/UIKit/Label.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
 #include "Platform/Qt/UIKit/ProgressOverlay.h"
 #include "Platform/Qt/UIKit/ViewTag.h"
+#include "ViewController/Base/ScreenText.h"
 #include "ViewController/Base/ScreenViews.h"
 #include "ViewController/CommonView/DictionaryEntries.h"
 #include "ViewController/CommonView/PromptTextView.h"
@@ -44,10 +43,6 @@ QString qtextOf(const Dict& dictionary, const char* key) {
     return QString::fromStdString(textForKey(dictionary, key).value_or(""));
 }
 
-void showAppraiseAlert(const QString& message) {
-    (new uikit::AlertView(QString(), message, nullptr, QStringLiteral("确定")))->show();
-}
-
 }  // namespace
 
 // The appraisal text, under the prompt "评价描述".
@@ -59,7 +54,7 @@ public:
         font.setBold(true);
         font.setPixelSize(16);
         setFont(font);
-        setStyleSheet(QStringLiteral("QPlainTextEdit { background: white; color: rgb(127, 127, 127); }"));
+        setStyleSheet(QStringLiteral("QPlainTextEdit { background: white; color: %1; }").arg(css(kPlaceholderColor)));
     }
 
     QString appraisal() const { return writtenText(); }
@@ -101,11 +96,8 @@ void AppraiseViewController::viewDidLoad() {
 
     setTitle(QStringLiteral("评价"));
     showCustomNavigationBackButton();
-    NotificationCenter& center = defaultNotificationCenter();
-    appraiseObservation_ =
-        center.addObserver(ReportAnnouncements::kAppraise.ui(), [this](const Notification& n) { onRequestAppraiseResponse_UI(n); });
-    dictionaryObservation_ =
-        center.addObserver(ConfigAnnouncements::kDictionary.ui(), [this](const Notification& n) { onRequestDictionaryResponse_UI(n); });
+    observe(ReportAnnouncements::kAppraise, &AppraiseViewController::onRequestAppraiseResponse_UI);
+    observe(ConfigAnnouncements::kDictionary, &AppraiseViewController::onRequestDictionaryResponse_UI);
     // A refresh asked for before the view loaded may have been stored while nobody was listening.
     loadLevelsFromStore();
     reloadData();
@@ -125,9 +117,8 @@ QPlainTextEdit* AppraiseViewController::appraiseText() const { return appraiseTe
 void AppraiseViewController::pushEntity(const QString& serviceId) {
     serviceId_ = serviceId;
     loadLevelsFromStore();
-    if (BusinessManager::hasSharedManager()) {
-        BusinessManager::sharedManager().systemConfigManager().requestDictionaryWithType(kAppraisalLevels);
-    }
+    ask(ConfigAnnouncements::kDictionary,
+        [](BusinessManager& managers) { managers.systemConfigManager().requestDictionaryWithType(kAppraisalLevels); });
 }
 
 void AppraiseViewController::loadLevelsFromStore() {
@@ -137,10 +128,8 @@ void AppraiseViewController::loadLevelsFromStore() {
 }
 
 void AppraiseViewController::onRequestDictionaryResponse_UI(const Notification& notification) {
-    const Dict reply = notification.userInfo ? *notification.userInfo : Dict::object();
-    // Any dictionary's reply reaches every screen; only a new version of some dictionary is worth
-    // a look, and the stored levels tell whether it was this one.
-    if (textForKey(reply, "ResultCode") != "0" || textForKey(reply, "isNew") != "1") {
+    // Only a new version of the levels is worth a look.
+    if (!replySucceeded(notification) || textForKey(replyOf(notification), "isNew") != "1") {
         return;
     }
     loadLevelsFromStore();
@@ -238,36 +227,30 @@ QWidget* AppraiseViewController::overlayHost() {
 void AppraiseViewController::submitAppraiseBtn() {
     endEditing();
     if (checkId_.isEmpty()) {
-        showAppraiseAlert(QStringLiteral("请选择满意度"));
+        showMessage(QStringLiteral("请选择满意度"));
         return;
     }
-    awaitingAppraisal_ = true;
     overlayHost_ = overlayHost();
     uikit::ProgressOverlay::showOn(overlayHost_);
-    if (BusinessManager::hasSharedManager()) {
-        BusinessManager::sharedManager().reportEntityManager().requestSubmitAppraise(
-            serviceId_.toStdString(), checkId_.toStdString(),
-            appraiseText_ ? appraiseText_->appraisal().toStdString() : std::string());
-    }
+    const std::string appraisal = appraiseText_ ? appraiseText_->appraisal().toStdString() : std::string();
+    ask(ReportAnnouncements::kAppraise, [this, &appraisal](BusinessManager& managers) {
+        managers.reportEntityManager().requestSubmitAppraise(serviceId_.toStdString(), checkId_.toStdString(),
+                                                             appraisal);
+    });
 }
 
 void AppraiseViewController::onRequestAppraiseResponse_UI(const Notification& notification) {
-    // Every appraisal screen hears every appraisal reply; one that sent nothing must not write its
-    // own report's status from another's answer.
-    if (!std::exchange(awaitingAppraisal_, false)) {
-        return;
-    }
     if (overlayHost_) {
         uikit::ProgressOverlay::hideFrom(overlayHost_);
         overlayHost_.clear();
     }
-    const Dict reply = notification.userInfo ? *notification.userInfo : Dict::object();
-    if (textForKey(reply, "ResultCode") != "0" || textForKey(reply, "createResult") != "0") {
-        showAppraiseAlert(qtextOf(reply, "ResultDesc"));
+    const Dict reply = replyOf(notification);
+    if (!replySucceeded(reply, "createResult")) {
+        showMessage(resultText(reply));
         return;
     }
     storeNewReportStatus(reply);
-    showAppraiseAlert(QStringLiteral("谢谢你的评价"));
+    showMessage(QStringLiteral("谢谢你的评价"));
     // Back to the second screen: the list when the detail was opened from it, else the detail.
     if (uikit::NavigationController* navigation = navigationController()) {
         const auto stack = navigation->viewControllers();
@@ -278,12 +261,13 @@ void AppraiseViewController::onRequestAppraiseResponse_UI(const Notification& no
 }
 
 void AppraiseViewController::storeNewReportStatus(const Dict& reply) const {
-    if (!BusinessManager::hasSharedManager()) {
+    BusinessManager* managers = businessManager();
+    if (!managers) {
         return;
     }
     // Complaints are appraised through the same request but are no repair reports: for them no
     // row is found and nothing changes.
-    const ReportEntityManager& reports = BusinessManager::sharedManager().reportEntityManager();
+    const ReportEntityManager& reports = managers->reportEntityManager();
     if (const auto report = reports.reportEntityWithID(serviceId_.toStdString())) {
         // A reply that leaves out the new status must not blank the one stored.
         if (const auto status = textForKey(reply, "statusCode")) {

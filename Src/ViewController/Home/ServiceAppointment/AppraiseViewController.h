@@ -4,7 +4,6 @@
 #include <QString>
 
 #include "Foundation/Dict.h"
-#include "Foundation/NotificationCenter.h"
 #include "Platform/Qt/UIKit/TableView.h"
 #include "ViewController/Base/BaseViewController.h"
 
@@ -74,10 +73,7 @@ private:
     // Kept across reloads of the table, so that a dictionary reply or a resize leaves what the user
     // typed, and the editing itself, alone.
     AppraisalTextView* appraiseText_ = nullptr;
-    bool awaitingAppraisal_ = false;
     QPointer<QWidget> overlayHost_;
-    Observation appraiseObservation_;
-    Observation dictionaryObservation_;
 };
 
 }  // namespace briarton

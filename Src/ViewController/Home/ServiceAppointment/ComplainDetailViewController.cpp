@@ -17,7 +17,7 @@ constexpr const char* kStaffComplaint = "03";
 }  // namespace
 
 ComplainDetailViewController::ComplainDetailViewController()
-    : MatterDetailViewController(ComplainAnnouncements::kDetail.ui()) {}
+    : MatterDetailViewController(ComplainAnnouncements::kDetail) {}
 
 void ComplainDetailViewController::pushEntity(std::shared_ptr<ComplainEntity> complaint) {
     currentEntity_ = std::move(complaint);
@@ -47,21 +47,15 @@ QString ComplainDetailViewController::shownComplainType() const {
     return currentEntity_ ? screenText(currentEntity_->complainType()) : QString();
 }
 
-bool ComplainDetailViewController::requestDetail() {
-    const QString id = recordId();
-    if (id.isEmpty() || !BusinessManager::hasSharedManager()) {
-        return false;
-    }
+void ComplainDetailViewController::sendDetailRequest(BusinessManager& managers, const QString& id) {
     const QString kind = shownComplainType();
-    BusinessManager::sharedManager().complainEntityManager().requestComplainDetail(
+    managers.complainEntityManager().requestComplainDetail(
         id.toStdString(), kind.isEmpty() ? std::nullopt : std::optional(kind.toStdString()));
-    return true;
 }
 
 void ComplainDetailViewController::refetchRecord() {
-    if (BusinessManager::hasSharedManager()) {
-        currentEntity_ =
-            BusinessManager::sharedManager().complainEntityManager().complainEntityWithID(recordId().toStdString());
+    if (BusinessManager* managers = businessManager()) {
+        currentEntity_ = managers->complainEntityManager().complainEntityWithID(recordId().toStdString());
     }
 }
 
@@ -112,8 +106,8 @@ int ComplainDetailViewController::buildHeader(QWidget* header, int w) {
     // The reporter is the user who is logged in: the list holds only the user's own complaints.
     QString name;
     QString phone;
-    if (BusinessManager::hasSharedManager()) {
-        const SystemAccountManager& accounts = BusinessManager::sharedManager().systemAccountManager();
+    if (BusinessManager* managers = businessManager()) {
+        const SystemAccountManager& accounts = managers->systemAccountManager();
         phone = screenText(accounts.curLoginAccountUserID());
         if (const auto account = accounts.systemAccountWithUserID(accounts.curLoginAccountUserID())) {
             const QString username = screenText(account->username());

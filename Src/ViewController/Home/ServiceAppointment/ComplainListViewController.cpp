@@ -10,8 +10,7 @@
 namespace briarton {
 
 ComplainListViewController::ComplainListViewController()
-    : MatterListViewController(makeComplainSource(), ComplainAnnouncements::kList.ui(),
-                               ComplainAnnouncements::kMoreList.ui()) {}
+    : MatterListViewController(makeComplainSource, ComplainAnnouncements::kList, ComplainAnnouncements::kMoreList) {}
 
 ComplainListViewController* ComplainListViewController::sharedViewController() { return SharedMatterList<ComplainListViewController>::get(); }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ViewController/Base/Palette.h"
 #include "ViewController/Home/ServiceAppointment/MatterListViewController.h"
 
 namespace briarton {
@@ -18,7 +19,7 @@ protected:
     uikit::ViewController* makeDetail(const MatterRow& row) const override;
     uikit::ViewController* makeForm() const override;
     int titleWidth(int screenWidth) const override { return screenWidth - 80; }
-    QColor statusColor(const QString&) const override { return QColor(153, 153, 153); }
+    QColor statusColor(const QString&) const override { return kSecondaryTextColor; }
     QColor background() const override { return Qt::white; }
 };
 

@@ -5,8 +5,6 @@
 #include <QScrollArea>
 
 #include "Foundation/SystemUtils.h"
-#include "Platform/Qt/DefaultNotificationCenter.h"
-#include "Platform/Qt/UIKit/AlertView.h"
 #include "Platform/Qt/UIKit/Label.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
 #include "ViewController/Base/HomePictures.h"
@@ -50,10 +48,15 @@ std::vector<int> photoColumns(std::size_t count, int screenWidth) {
     return columns;
 }
 
-MatterDetailViewController::MatterDetailViewController(const char* replyName) : replyName_(replyName) {
-    // Observed from the start: a detail asked for before the view loads must not be missed.
-    detailObservation_ =
-        defaultNotificationCenter().addObserver(replyName_, [this](const Notification& n) { onDetailReply(n); });
+MatterDetailViewController::MatterDetailViewController(const Announcement& detailReply) : detailReply_(detailReply) {
+    // Heard from the start: a detail asked for before the view loads must not be missed.
+    observe(detailReply_, &MatterDetailViewController::onDetailReply);
+}
+
+bool MatterDetailViewController::requestDetail() {
+    const QString id = recordId();
+    return !id.isEmpty() &&
+           ask(detailReply_, [this, &id](BusinessManager& managers) { sendDetailRequest(managers, id); });
 }
 
 QWidget* MatterDetailViewController::header() const { return tableView_ ? tableView_->widget() : nullptr; }
@@ -84,14 +87,8 @@ void MatterDetailViewController::resizeEvent(QResizeEvent* event) {
 }
 
 void MatterDetailViewController::onDetailReply(const Notification& notification) {
-    const Dict reply = notification.userInfo ? *notification.userInfo : Dict::object();
-    // Another detail screen's answer, about another record, is not this screen's.
-    if (const auto about = textForKey(reply, "flowInstanceId"); about && QString::fromStdString(*about) != recordId()) {
-        return;
-    }
-    if (textForKey(reply, "ResultCode") != "0") {
-        (new uikit::AlertView(QString(), screenText(reply, "ResultDesc"), nullptr, QStringLiteral("确定")))
-            ->showIn(this);
+    if (!replySucceeded(notification)) {
+        showMessage(resultText(notification));
         return;
     }
     refetchRecord();

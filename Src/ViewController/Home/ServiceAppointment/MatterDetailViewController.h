@@ -9,7 +9,6 @@
 #include <QStringList>
 
 #include "Foundation/Date.h"
-#include "Foundation/NotificationCenter.h"
 #include "ViewController/Base/BaseViewController.h"
 
 class QLabel;
@@ -56,16 +55,18 @@ public:
     QStringList bigImagesUrl() const { return bigImagesUrl_; }
 
 protected:
-    explicit MatterDetailViewController(const char* replyName);
+    explicit MatterDetailViewController(const Announcement& detailReply);
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-    // Sends the detail request of the record shown, or of the id a push gave; false when there is
-    // neither.
-    virtual bool requestDetail() = 0;
+    // Asks for the detail of the record shown, or of the id a push gave; false when there is
+    // neither, or no managers to ask.
+    bool requestDetail();
+    // Sends the detail request of the record with that id.
+    virtual void sendDetailRequest(BusinessManager& managers, const QString& id) = 0;
     // Reads the record again from the store after a successful reply.
     virtual void refetchRecord() = 0;
     // Builds the page into the header, as wide as the screen; returns its height.
@@ -89,14 +90,13 @@ private:
     void onDetailReply(const Notification& notification);
     void rebuild();
 
-    const char* replyName_;
+    const Announcement& detailReply_;
     QString serviceID_;
     QScrollArea* tableView_ = nullptr;
     bool built_ = false;
     bool appearedOnce_ = false;
     QList<QPointer<QLabel>> smallImages_;
     QStringList bigImagesUrl_;
-    Observation detailObservation_;
 };
 
 }  // namespace briarton

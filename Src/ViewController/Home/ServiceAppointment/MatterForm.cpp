@@ -34,7 +34,7 @@ std::optional<Dict> MatterForm::fileIds() const {
 
 MatterForm::ReplyOutcome MatterForm::onSubmitReply(const Dict& reply) {
     const auto code = textForKey(reply, "ResultCode");
-    ReplyOutcome outcome{code == "0" && textForKey(reply, "createResult") == "0", screenText(reply, "ResultDesc")};
+    ReplyOutcome outcome{replySucceeded(reply, "createResult"), resultText(reply)};
     // A reply without a text of its own still says what happened.
     if (outcome.alert.isEmpty()) {
         outcome.alert = outcome.created     ? QStringLiteral("提交成功")

@@ -7,8 +7,6 @@
 
 #include "Business/BusinessManager.h"
 #include "Business/BusinessManager/SystemAccountManager.h"
-#include "Platform/Qt/DefaultNotificationCenter.h"
-#include "Platform/Qt/UIKit/AlertView.h"
 #include "Platform/Qt/UIKit/Label.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
 #include "Platform/Qt/UIKit/ProgressOverlay.h"
@@ -22,13 +20,7 @@ namespace briarton {
 
 namespace {
 
-const QColor kBandColor(244, 239, 231);
-const QColor kLineColor(237, 232, 226);
 constexpr int kFormFooterHeight = 90;
-
-void showFormAlert(const QString& message) {
-    (new uikit::AlertView(QString(), message, nullptr, QStringLiteral("确定")))->show();
-}
 
 QLineEdit* readOnlyField(QWidget* parent, const char* name, const QString& placeholder) {
     auto* field = new QLineEdit(parent);
@@ -39,7 +31,7 @@ QLineEdit* readOnlyField(QWidget* parent, const char* name, const QString& place
     field->setReadOnly(true);
     field->setFocusPolicy(Qt::NoFocus);
     field->setAttribute(Qt::WA_TransparentForMouseEvents);
-    field->setStyleSheet(QStringLiteral("QLineEdit { color: rgb(83, 83, 83); background: transparent; }"));
+    field->setStyleSheet(QStringLiteral("QLineEdit { color: %1; background: transparent; }").arg(css(kDarkTextColor)));
     return field;
 }
 
@@ -53,7 +45,7 @@ DescriptionTextView::DescriptionTextView(QWidget* parent) : QPlainTextEdit(paren
     setFont(font);
     setFrameShape(QFrame::NoFrame);
     setTabChangesFocus(true);
-    setStyleSheet(QStringLiteral("QPlainTextEdit { background: white; color: rgba(128, 128, 128, 178); }"));
+    setStyleSheet(QStringLiteral("QPlainTextEdit { background: white; color: %1; }").arg(css(kFaintTextColor)));
     setPlainText(QString::fromUtf8(MatterForm::kPlaceholder));
 }
 
@@ -103,8 +95,8 @@ void DescriptionTextView::keyPressEvent(QKeyEvent* event) {
     QPlainTextEdit::keyPressEvent(event);
 }
 
-MatterFormViewController::MatterFormViewController(MatterForm& form, const char* submitReplyName)
-    : form_(form), submitReplyName_(submitReplyName) {}
+MatterFormViewController::MatterFormViewController(MatterForm& form, const Announcement& submitReply)
+    : form_(form), submitReply_(submitReply) {}
 
 MatterFormViewController::~MatterFormViewController() {
     if (overlayHost_) {
@@ -123,8 +115,8 @@ void MatterFormViewController::viewDidLoad() {
     form_.setDescription(descTv_->toPlainText());
 
     QString name;
-    if (BusinessManager::hasSharedManager()) {
-        const SystemAccountManager& accounts = BusinessManager::sharedManager().systemAccountManager();
+    if (BusinessManager* managers = businessManager()) {
+        const SystemAccountManager& accounts = managers->systemAccountManager();
         if (const auto account = accounts.systemAccountWithUserID(accounts.curLoginAccountUserID())) {
             const QString username = screenText(account->username());
             name = username.isEmpty() ? screenText(account->nickName()) : username;
@@ -145,8 +137,7 @@ void MatterFormViewController::viewDidLoad() {
     connect(photoIntake_, &PhotoIntake::picked, this, &MatterFormViewController::addPhoto);
     kept_ = {descTv_, nameTf_, telTf_, photoStrip_};
 
-    submitObservation_ = defaultNotificationCenter().addObserver(
-        submitReplyName_, [this](const Notification& n) { onSubmitReply(n); });
+    observe(submitReply_, &MatterFormViewController::onSubmitReply);
 }
 
 void MatterFormViewController::viewDidAppear(bool animated) {
@@ -167,10 +158,8 @@ void MatterFormViewController::resizeEvent(QResizeEvent* event) {
 }
 
 std::optional<std::string> MatterFormViewController::currentUserId() {
-    if (!BusinessManager::hasSharedManager()) {
-        return std::nullopt;
-    }
-    return BusinessManager::sharedManager().systemAccountManager().curLoginAccountUserID();
+    BusinessManager* managers = businessManager();
+    return managers ? managers->systemAccountManager().curLoginAccountUserID() : std::nullopt;
 }
 
 uikit::Label* MatterFormViewController::placeLabel(QWidget* row, const char* name, const QString& text,
@@ -194,11 +183,11 @@ void MatterFormViewController::placeKept(QWidget* kept, QWidget* row, const QRec
 }
 
 void MatterFormViewController::addBand(QWidget* row, int y, int width) {
-    addFill(row, QRect(0, y, width, 10), kBandColor);
+    addFill(row, QRect(0, y, width, 10), kFormBandColor);
 }
 
 void MatterFormViewController::addLine(QWidget* row, int y, int width) {
-    addFill(row, QRect(0, y, width, 1), kLineColor);
+    addFill(row, QRect(0, y, width, 1), kFormRuleColor);
 }
 
 MatterFormViewController::FormRow MatterFormViewController::photoRow() {
@@ -327,7 +316,7 @@ QWidget* MatterFormViewController::overlayHost() {
 void MatterFormViewController::submit() {
     endEditing();
     if (const auto alert = validate()) {
-        showFormAlert(*alert);
+        showMessage(*alert);
         return;
     }
     if (overlayHost_) {
@@ -335,27 +324,22 @@ void MatterFormViewController::submit() {
     }
     overlayHost_ = overlayHost();
     uikit::ProgressOverlay::showOn(overlayHost_);
-    submitting_ = true;
-    send();
+    ask(submitReply_, [this](BusinessManager& managers) { send(managers); });
 }
 
 void MatterFormViewController::onSubmitReply(const Notification& notification) {
-    if (!submitting_) {
-        return;
-    }
-    submitting_ = false;
     if (overlayHost_) {
         uikit::ProgressOverlay::hideFrom(overlayHost_);
         overlayHost_.clear();
     }
     const MatterForm::ReplyOutcome outcome =
-        MatterForm::onSubmitReply(notification.userInfo ? *notification.userInfo : Dict::object());
+        MatterForm::onSubmitReply(replyOf(notification));
     if (outcome.created) {
         if (uikit::NavigationController* navigation = navigationController()) {
             navigation->popViewController(true);
         }
     }
-    showFormAlert(outcome.alert);
+    showMessage(outcome.alert);
 }
 
 }  // namespace briarton

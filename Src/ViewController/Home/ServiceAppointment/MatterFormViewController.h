@@ -7,7 +7,6 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 
-#include "Foundation/NotificationCenter.h"
 #include "ViewController/Base/BaseViewController.h"
 #include "ViewController/Home/ServiceAppointment/MatterForm.h"
 
@@ -69,7 +68,7 @@ public:
     void deletePhoto(int index);
 
 protected:
-    MatterFormViewController(MatterForm& form, const char* submitReplyName);
+    MatterFormViewController(MatterForm& form, const Announcement& submitReply);
 
     // One row of the form's table: its height, what it holds at the width, and what a tap on it does
     // (none: the row takes no tap of its own).
@@ -81,7 +80,7 @@ protected:
     };
     virtual std::vector<FormRow> rows(int width) = 0;
     virtual std::optional<QString> validate() const = 0;
-    virtual void send() = 0;
+    virtual void send(BusinessManager& managers) = 0;
     // The footer button's image while pressed.
     virtual QString pressedButtonImage() const { return QStringLiteral("Login_button_down.svg"); }
 
@@ -115,7 +114,7 @@ private:
     void placeKept(QWidget* kept, QWidget* row, const QRect& frame);
 
     MatterForm& form_;
-    const char* submitReplyName_;
+    const Announcement& submitReply_;
     QScrollArea* tableView_ = nullptr;
     DescriptionTextView* descTv_ = nullptr;
     QLineEdit* nameTf_ = nullptr;
@@ -125,8 +124,6 @@ private:
     QPushButton* submitButton_ = nullptr;
     std::vector<QPointer<QWidget>> kept_;
     QPointer<QWidget> overlayHost_;
-    bool submitting_ = false;
-    Observation submitObservation_;
 };
 
 }  // namespace briarton

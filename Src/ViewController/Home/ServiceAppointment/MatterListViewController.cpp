@@ -4,7 +4,6 @@
 #include <QMouseEvent>
 
 #include "Foundation/SystemUtils.h"
-#include "Platform/Qt/DefaultNotificationCenter.h"
 #include "Platform/Qt/UIKit/Label.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
 #include "ViewController/Base/ScreenText.h"
@@ -22,12 +21,12 @@ QString localTime(const std::optional<Date>& date) {
 
 }  // namespace
 
-MatterListViewController::MatterListViewController(std::unique_ptr<MatterSource> source, const char* listReplyName,
-                                                   const char* moreReplyName)
-    : source_(std::move(source)),
+MatterListViewController::MatterListViewController(SourceMaker makeSource, const Announcement& listReply,
+                                                   const Announcement& moreReply)
+    : source_(makeSource(replies())),
       model_(std::make_unique<MatterListModel>(*source_)),
-      listReplyName_(listReplyName),
-      moreReplyName_(moreReplyName) {}
+      listReply_(listReply),
+      moreReply_(moreReply) {}
 
 MatterListViewController::~MatterListViewController() { removeGuide(); }
 
@@ -47,9 +46,8 @@ void MatterListViewController::viewDidLoad() {
     tableView_->setDelegate(this);
     tableView_->show();
 
-    NotificationCenter& center = defaultNotificationCenter();
-    listObservation_ = center.addObserver(listReplyName_, [this](const Notification& n) { onListReply(n); });
-    moreObservation_ = center.addObserver(moreReplyName_, [this](const Notification& n) { onMoreReply(n); });
+    observe(listReply_, &MatterListViewController::onListReply);
+    observe(moreReply_, &MatterListViewController::onMoreReply);
 
     if (model_->load()) {
         showGuide();
@@ -74,18 +72,18 @@ void MatterListViewController::resizeEvent(QResizeEvent* event) {
 }
 
 void MatterListViewController::onListReply(const Notification& notification) {
-    const Dict reply = notification.userInfo ? *notification.userInfo : Dict::object();
+    const Dict reply = replyOf(notification);
     if (model_->onListReply(reply)) {
         tableView_->endRefreshing();
     }
-    if (textForKey(reply, "ResultCode") == "0") {
+    if (replySucceeded(reply)) {
         // The first-use guide stays over the rows that arrive until the resident taps it away.
         reloadData();
     }
 }
 
 void MatterListViewController::onMoreReply(const Notification& notification) {
-    const Dict reply = notification.userInfo ? *notification.userInfo : Dict::object();
+    const Dict reply = replyOf(notification);
     const std::size_t before = model_->rows().size();
     model_->onMoreReply(reply);
     tableView_->endLoadingMore();

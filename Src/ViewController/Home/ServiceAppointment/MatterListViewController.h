@@ -5,7 +5,6 @@
 #include <QColor>
 #include <QPointer>
 
-#include "Foundation/NotificationCenter.h"
 #include "Platform/Qt/UIKit/TableView.h"
 #include "ViewController/Base/BaseViewController.h"
 #include "ViewController/Home/ServiceAppointment/MatterListModel.h"
@@ -42,8 +41,9 @@ public:
     void tableViewDidTriggerLoadMore(uikit::TableView* tableView) override;
 
 protected:
-    MatterListViewController(std::unique_ptr<MatterSource> source, const char* listReplyName,
-                             const char* moreReplyName);
+    // The source is made for the screen's own requests (see MatterSources.h).
+    using SourceMaker = std::unique_ptr<MatterSource> (*)(ReplyDesk& replies);
+    MatterListViewController(SourceMaker makeSource, const Announcement& listReply, const Announcement& moreReply);
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -65,12 +65,10 @@ private:
 
     std::unique_ptr<MatterSource> source_;
     std::unique_ptr<MatterListModel> model_;
-    const char* listReplyName_;
-    const char* moreReplyName_;
+    const Announcement& listReply_;
+    const Announcement& moreReply_;
     uikit::TableView* tableView_ = nullptr;
     QPointer<QWidget> guideBg_;
-    Observation listObservation_;
-    Observation moreObservation_;
 };
 
 // The list of that kind the module rows open: the one made before while it stands in no navigation

@@ -1,8 +1,11 @@
 #include "ViewController/Home/ServiceAppointment/MatterSources.h"
 
+#include "Business/Announcements/ComplainAnnouncements.h"
+#include "Business/Announcements/ReportAnnouncements.h"
 #include "Business/BusinessManager.h"
 #include "Business/BusinessManager/ComplainEntityManager.h"
 #include "Business/BusinessManager/ReportEntityManager.h"
+#include "ViewController/Base/ReplyDesk.h"
 #include "ViewController/Base/ScreenText.h"
 
 namespace briarton {
@@ -19,37 +22,34 @@ MatterRow rowOf(const std::shared_ptr<Entity>& record, const std::optional<std::
                      record->createDatatime()};
 }
 
-// Manager: the report or complaint manager; Traits: how its rows and requests are named.
+// Traits: the report or complaint manager, and how its rows, requests and replies are named.
 template <class Traits>
 class ManagerSource : public MatterSource {
 public:
+    explicit ManagerSource(ReplyDesk& replies) : replies_(replies) {}
+
     std::vector<MatterRow> newestRows() const override {
-        if (!BusinessManager::hasSharedManager()) {
-            return {};
-        }
-        return rowsOf(Traits::newest(Traits::manager()));
+        BusinessManager* managers = businessManager();
+        return managers ? rowsOf(Traits::newest(Traits::manager(*managers))) : std::vector<MatterRow>{};
     }
     std::vector<MatterRow> rowsAfter(const MatterRow& last) const override {
-        if (!BusinessManager::hasSharedManager() || !last.record) {
+        BusinessManager* managers = businessManager();
+        if (!managers || !last.record) {
             return {};
         }
         const auto& entity = static_cast<const typename Traits::Entity&>(*last.record);
-        return rowsOf(Traits::after(Traits::manager(), entity));
+        return rowsOf(Traits::after(Traits::manager(*managers), entity));
     }
+    // A next page still on its way stays wanted after a refresh: it appends the stored rows after
+    // the last one shown, whichever those are then.
     void requestFirstPage() override {
-        if (BusinessManager::hasSharedManager()) {
-            Traits::first(Traits::manager());
-        }
+        replies_.ask(Traits::kList, [](BusinessManager& managers) { Traits::first(Traits::manager(managers)); });
     }
     void requestRefresh() override {
-        if (BusinessManager::hasSharedManager()) {
-            Traits::refresh(Traits::manager());
-        }
+        replies_.ask(Traits::kList, [](BusinessManager& managers) { Traits::refresh(Traits::manager(managers)); });
     }
     void requestNextPage() override {
-        if (BusinessManager::hasSharedManager()) {
-            Traits::more(Traits::manager());
-        }
+        replies_.ask(Traits::kMoreList, [](BusinessManager& managers) { Traits::more(Traits::manager(managers)); });
     }
 
 private:
@@ -61,11 +61,15 @@ private:
         }
         return rows;
     }
+
+    ReplyDesk& replies_;
 };
 
 struct ReportTraits {
     using Entity = ReportEntity;
-    static ReportEntityManager& manager() { return BusinessManager::sharedManager().reportEntityManager(); }
+    static constexpr const Announcement& kList = ReportAnnouncements::kList;
+    static constexpr const Announcement& kMoreList = ReportAnnouncements::kMoreList;
+    static ReportEntityManager& manager(BusinessManager& managers) { return managers.reportEntityManager(); }
     static auto newest(ReportEntityManager& m) { return m.reportEntitys(); }
     static auto after(ReportEntityManager& m, const ReportEntity& last) { return m.moreReportEntitysWithUpdateTime(last); }
     static void first(ReportEntityManager& m) { m.requestReportList(); }
@@ -76,7 +80,9 @@ struct ReportTraits {
 
 struct ComplainTraits {
     using Entity = ComplainEntity;
-    static ComplainEntityManager& manager() { return BusinessManager::sharedManager().complainEntityManager(); }
+    static constexpr const Announcement& kList = ComplainAnnouncements::kList;
+    static constexpr const Announcement& kMoreList = ComplainAnnouncements::kMoreList;
+    static ComplainEntityManager& manager(BusinessManager& managers) { return managers.complainEntityManager(); }
     static auto newest(ComplainEntityManager& m) { return m.complainEntitys(); }
     static auto after(ComplainEntityManager& m, const ComplainEntity& last) {
         return m.moreComplainEntitysWithUpdateTime(last);
@@ -89,7 +95,11 @@ struct ComplainTraits {
 
 }  // namespace
 
-std::unique_ptr<MatterSource> makeReportSource() { return std::make_unique<ManagerSource<ReportTraits>>(); }
-std::unique_ptr<MatterSource> makeComplainSource() { return std::make_unique<ManagerSource<ComplainTraits>>(); }
+std::unique_ptr<MatterSource> makeReportSource(ReplyDesk& replies) {
+    return std::make_unique<ManagerSource<ReportTraits>>(replies);
+}
+std::unique_ptr<MatterSource> makeComplainSource(ReplyDesk& replies) {
+    return std::make_unique<ManagerSource<ComplainTraits>>(replies);
+}
 
 }  // namespace briarton

@@ -18,7 +18,7 @@ void addMarker(QWidget* row, int width) {
 }  // namespace
 
 NewComplainViewController::NewComplainViewController()
-    : MatterFormViewController(form_, ComplainAnnouncements::kSubmit.ui()) {}
+    : MatterFormViewController(form_, ComplainAnnouncements::kSubmit) {}
 
 void NewComplainViewController::viewDidLoad() {
     MatterFormViewController::viewDidLoad();
@@ -87,11 +87,8 @@ void NewComplainViewController::selectAddress(const Dict& place) {
     reloadData();
 }
 
-void NewComplainViewController::send() {
-    if (!BusinessManager::hasSharedManager()) {
-        return;
-    }
-    ComplainEntityManager& complaints = BusinessManager::sharedManager().complainEntityManager();
+void NewComplainViewController::send(BusinessManager& managers) {
+    ComplainEntityManager& complaints = managers.complainEntityManager();
     if (form_.isComplainWorker()) {
         const NewComplainForm::WorkerRequest request = form_.workerRequest(currentUserId());
         complaints.requestSubmitComplainWorkerInfo(request.complainDepartId, request.complianEmployId,

@@ -33,7 +33,7 @@ protected:
     void viewDidLoad() override;
     std::vector<FormRow> rows(int width) override;
     std::optional<QString> validate() const override { return form_.validate(); }
-    void send() override;
+    void send(BusinessManager& managers) override;
     QString pressedButtonImage() const override { return QStringLiteral("Login_button.svg"); }
 
 private:

@@ -7,7 +7,6 @@
 #include "Business/BusinessManager.h"
 #include "Business/BusinessManager/ReportEntityManager.h"
 #include "Business/BusinessManager/SystemAccountManager.h"
-#include "Platform/Qt/DefaultNotificationCenter.h"
 #include "Platform/Qt/UIKit/BottomSheet.h"
 #include "Platform/Qt/UIKit/Label.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
@@ -18,8 +17,6 @@ namespace briarton {
 
 namespace {
 
-constexpr const char* kReportHouseListUI = AccountAnnouncements::kRegisterHouseList.ui();
-
 void addArrow(QWidget* row, int width) {
     addImage(row, QRectF(width - 18 - 8, 14.5, 8, 15), QStringLiteral("arrow_icon.png"))
         ->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -27,7 +24,7 @@ void addArrow(QWidget* row, int width) {
 
 }  // namespace
 
-NewReportViewController::NewReportViewController() : MatterFormViewController(form_, ReportAnnouncements::kSubmit.ui()) {}
+NewReportViewController::NewReportViewController() : MatterFormViewController(form_, ReportAnnouncements::kSubmit) {}
 
 NewReportViewController::~NewReportViewController() = default;
 
@@ -44,11 +41,9 @@ void NewReportViewController::viewDidLoad() {
     datePickerView_->datePicker()->setDatePickerMode(DatePicker::Mode::DateAndTime);
     datePickerView_->setDelegate(this);
 
-    houseListObservation_ = defaultNotificationCenter().addObserver(
-        kReportHouseListUI, [this](const Notification& n) { requestRegisterHouseListResponse_UI(n); });
-    if (BusinessManager::hasSharedManager()) {
-        BusinessManager::sharedManager().systemAccountManager().requestRegisterHouseList();
-    }
+    observe(AccountAnnouncements::kRegisterHouseList, &NewReportViewController::requestRegisterHouseListResponse_UI);
+    ask(AccountAnnouncements::kRegisterHouseList,
+        [](BusinessManager& managers) { managers.systemAccountManager().requestRegisterHouseList(); });
     reloadData();
 }
 
@@ -78,7 +73,7 @@ std::vector<MatterFormViewController::FormRow> NewReportViewController::rows(int
         {"houseRow", 44,
          [this, house](QWidget* row, int w) {
              placeLabel(row, "house", house, QRect(15, 0, std::min(250, w - 45), 44))
-                 ->setStyleSheet(QStringLiteral("color: rgb(83, 83, 83); background: transparent;"));
+                 ->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(css(kDarkTextColor)));
              addArrow(row, w);
              addLine(row, 43, w);
          },
@@ -148,7 +143,7 @@ void NewReportViewController::selectHouse(const Dict& house) {
 }
 
 void NewReportViewController::requestRegisterHouseListResponse_UI(const Notification& notification) {
-    form_.onHouseList(notification.userInfo ? *notification.userInfo : Dict::object());
+    form_.onHouseList(replyOf(notification));
     reloadData();
 }
 
@@ -157,13 +152,11 @@ void NewReportViewController::onNavigationLeftButtonClicked(QObject* sender) {
     MatterFormViewController::onNavigationLeftButtonClicked(sender);
 }
 
-void NewReportViewController::send() {
+void NewReportViewController::send(BusinessManager& managers) {
     const NewReportForm::Request request = form_.request(currentUserId());
-    if (BusinessManager::hasSharedManager()) {
-        BusinessManager::sharedManager().reportEntityManager().requestSubmitReportInfo(
-            request.expireSolveStart, request.expireSolveEnd, request.eventDetail, request.matterType,
-            request.contactPhone, request.houseId, request.fileIds);
-    }
+    managers.reportEntityManager().requestSubmitReportInfo(request.expireSolveStart, request.expireSolveEnd,
+                                                           request.eventDetail, request.matterType,
+                                                           request.contactPhone, request.houseId, request.fileIds);
 }
 
 }  // namespace briarton

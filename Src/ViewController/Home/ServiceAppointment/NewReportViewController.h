@@ -2,7 +2,6 @@
 
 #include <QPointer>
 
-#include "Foundation/NotificationCenter.h"
 #include "ViewController/Account/AccountListRootViewController.h"
 #include "ViewController/CommonView/DatePickerView.h"
 #include "ViewController/CommonView/MultiTablesViewController.h"
@@ -43,7 +42,7 @@ protected:
     void viewDidLoad() override;
     std::vector<FormRow> rows(int width) override;
     std::optional<QString> validate() const override { return form_.validate(); }
-    void send() override;
+    void send(BusinessManager& managers) override;
 
 private:
     void showDatePicker();
@@ -52,7 +51,6 @@ private:
 
     NewReportForm form_;
     QPointer<DatePickerView> datePickerView_;
-    Observation houseListObservation_;
 };
 
 }  // namespace briarton

@@ -3,8 +3,8 @@
 #include "Business/Announcements/ComplainAnnouncements.h"
 #include "Business/BusinessManager.h"
 #include "Business/BusinessManager/ComplainEntityManager.h"
-#include "Platform/Qt/DefaultNotificationCenter.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
+#include "ViewController/Base/ScreenText.h"
 
 namespace briarton {
 
@@ -14,11 +14,9 @@ void PublicAddressListSelectViewController::viewDidLoad() {
 
     multiTablesView_ = addMultiTablesView(this, this, this);
 
-    addressObservation_ = defaultNotificationCenter().addObserver(
-        ComplainAnnouncements::kPublicAddress.ui(), [this](const Notification& n) { onRequestPubulicAddressResponse_UI(n); });
-    if (BusinessManager::hasSharedManager()) {
-        BusinessManager::sharedManager().complainEntityManager().requestPubulicAddress();
-    }
+    observe(ComplainAnnouncements::kPublicAddress, &PublicAddressListSelectViewController::onRequestPubulicAddressResponse_UI);
+    ask(ComplainAnnouncements::kPublicAddress,
+        [](BusinessManager& managers) { managers.complainEntityManager().requestPubulicAddress(); });
 }
 
 void PublicAddressListSelectViewController::resizeEvent(QResizeEvent* event) {
@@ -29,7 +27,7 @@ void PublicAddressListSelectViewController::resizeEvent(QResizeEvent* event) {
 }
 
 void PublicAddressListSelectViewController::onRequestPubulicAddressResponse_UI(const Notification& notification) {
-    tree_.onReply(notification.userInfo ? *notification.userInfo : Dict::object());
+    tree_.onReply(replyOf(notification));
     multiTablesView_->reloadData();
 }
 

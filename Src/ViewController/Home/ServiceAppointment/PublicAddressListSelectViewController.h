@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Foundation/Dict.h"
-#include "Foundation/NotificationCenter.h"
 #include "Platform/Qt/UIKit/WeakDelegate.h"
 #include "ViewController/Base/BaseViewController.h"
 #include "ViewController/CommonView/MultiTablesView.h"
@@ -50,7 +49,6 @@ private:
     PublicAddressTree tree_;
     uikit::WeakDelegate<SelectAddressDelegate> selectAddressDelegate_;
     MultiTablesView* multiTablesView_ = nullptr;
-    Observation addressObservation_;
 };
 
 }  // namespace briarton

@@ -20,7 +20,7 @@ const Dict* listOf(const Dict& record, const char* key) {
 }  // namespace
 
 void PublicAddressTree::onReply(const Dict& reply) {
-    if (textForKey(reply, "ResultCode") != "0") {
+    if (!replySucceeded(reply)) {
         return;
     }
     for (Dict& level : levels_) {

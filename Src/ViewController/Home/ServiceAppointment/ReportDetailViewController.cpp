@@ -13,7 +13,7 @@ const LabelStyle kReportGreyTitle{.color = kSecondaryTextColor, .alignment = Qt:
 }  // namespace
 
 ReportDetailViewController::ReportDetailViewController()
-    : MatterDetailViewController(ReportAnnouncements::kDetail.ui()) {}
+    : MatterDetailViewController(ReportAnnouncements::kDetail) {}
 
 void ReportDetailViewController::pushEntity(std::shared_ptr<ReportEntity> report) {
     currentEntity_ = std::move(report);
@@ -36,18 +36,13 @@ QString ReportDetailViewController::orderId() const {
     return currentEntity_ ? screenText(currentEntity_->orderID()) : QString();
 }
 
-bool ReportDetailViewController::requestDetail() {
-    const QString id = recordId();
-    if (id.isEmpty() || !BusinessManager::hasSharedManager()) {
-        return false;
-    }
-    BusinessManager::sharedManager().reportEntityManager().requestReportDetail(id.toStdString());
-    return true;
+void ReportDetailViewController::sendDetailRequest(BusinessManager& managers, const QString& id) {
+    managers.reportEntityManager().requestReportDetail(id.toStdString());
 }
 
 void ReportDetailViewController::refetchRecord() {
-    if (BusinessManager::hasSharedManager()) {
-        currentEntity_ = BusinessManager::sharedManager().reportEntityManager().reportEntityWithID(recordId().toStdString());
+    if (BusinessManager* managers = businessManager()) {
+        currentEntity_ = managers->reportEntityManager().reportEntityWithID(recordId().toStdString());
     }
 }
 

@@ -20,7 +20,7 @@ public:
 
 protected:
     void viewDidLoad() override;
-    bool requestDetail() override;
+    void sendDetailRequest(BusinessManager& managers, const QString& id) override;
     void refetchRecord() override;
     int buildHeader(QWidget* header, int width) override;
     QString storedRecordId() const override;

@@ -3,6 +3,7 @@
 #include "Business/Announcements/ReportAnnouncements.h"
 
 #include "Business/BusinessManager/ReportEntityManager.h"
+#include "ViewController/Base/Palette.h"
 #include "ViewController/Home/ServiceAppointment/MatterSources.h"
 #include "ViewController/Home/ServiceAppointment/NewReportViewController.h"
 #include "ViewController/Home/ServiceAppointment/ReportDetailViewController.h"
@@ -10,8 +11,7 @@
 namespace briarton {
 
 ReportListViewController::ReportListViewController()
-    : MatterListViewController(makeReportSource(), ReportAnnouncements::kList.ui(),
-                               ReportAnnouncements::kMoreList.ui()) {}
+    : MatterListViewController(makeReportSource, ReportAnnouncements::kList, ReportAnnouncements::kMoreList) {}
 
 ReportListViewController* ReportListViewController::sharedViewController() { return SharedMatterList<ReportListViewController>::get(); }
 
@@ -19,18 +19,18 @@ void ReportListViewController::destroySharedViewController() { SharedMatterList<
 
 QColor ReportListViewController::colorOfStatus(const QString& status) {
     if (status == QLatin1String("01")) {
-        return QColor(222, 114, 72);
+        return kStateWaitingColor;
     }
     if (status == QLatin1String("02")) {
-        return QColor(136, 168, 61);
+        return kStateDoneColor;
     }
     if (status == QLatin1String("03")) {
-        return QColor(247, 172, 114);
+        return kStateWorkingColor;
     }
     if (status == QLatin1String("04")) {
-        return QColor(193, 192, 184);
+        return kStateClosedColor;
     }
-    return QColor(153, 153, 153);
+    return kSecondaryTextColor;
 }
 
 uikit::ViewController* ReportListViewController::makeDetail(const MatterRow& row) const {

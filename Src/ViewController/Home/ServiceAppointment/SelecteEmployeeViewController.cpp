@@ -7,7 +7,6 @@
 #include "Business/Announcements/ConfigAnnouncements.h"
 #include "Business/BusinessManager.h"
 #include "Business/BusinessManager/SystemConfigManager.h"
-#include "Platform/Qt/DefaultNotificationCenter.h"
 #include "Platform/Qt/ImageDownloader.h"
 #include "Platform/Qt/UIKit/ImageAssets.h"
 #include "Platform/Qt/UIKit/Label.h"
@@ -37,11 +36,9 @@ void SelecteEmployeeViewController::viewDidLoad() {
     tableView_->setDelegate(this);
     tableView_->show();
 
-    departmentObservation_ = defaultNotificationCenter().addObserver(
-        ConfigAnnouncements::kDepartmentList.ui(), [this](const Notification& n) { onRequestDepartmentResponse_UI(n); });
-    if (BusinessManager::hasSharedManager()) {
-        BusinessManager::sharedManager().systemConfigManager().requestDepartmentList();
-    }
+    observe(ConfigAnnouncements::kDepartmentList, &SelecteEmployeeViewController::onRequestDepartmentResponse_UI);
+    ask(ConfigAnnouncements::kDepartmentList,
+        [](BusinessManager& managers) { managers.systemConfigManager().requestDepartmentList(); });
 }
 
 void SelecteEmployeeViewController::resizeEvent(QResizeEvent* event) {
@@ -53,8 +50,8 @@ void SelecteEmployeeViewController::resizeEvent(QResizeEvent* event) {
 }
 
 void SelecteEmployeeViewController::onRequestDepartmentResponse_UI(const Notification& notification) {
-    const Dict reply = notification.userInfo ? *notification.userInfo : Dict::object();
-    if (textForKey(reply, "ResultCode") != "0") {
+    const Dict reply = replyOf(notification);
+    if (!replySucceeded(reply)) {
         return;
     }
     const auto departments = reply.find("objectArray");
@@ -90,7 +87,8 @@ QWidget* SelecteEmployeeViewController::viewForHeaderInSection(uikit::TableView*
     auto* header = new uikit::Label(QStringLiteral("  %1").arg(screenText(department, "departName")));
     header->setObjectName(QStringLiteral("departName"));
     header->setFont(uikit::systemFontOfSize(12));
-    header->setStyleSheet(QStringLiteral("color: rgb(53, 50, 53); background: rgb(213, 213, 213);"));
+    header->setStyleSheet(
+        QStringLiteral("color: %1; background: %2;").arg(css(kHeadingTextColor), css(kDepartmentBandColor)));
     header->setFixedHeight(20);
     return header;
 }
@@ -112,7 +110,7 @@ QWidget* SelecteEmployeeViewController::cellForRowAtIndexPath(uikit::TableView*,
     for (const Dict& member : members) {
         if (x >= float(w - 20)) {
             y += grid.lineHeight;
-            addFill(container, QRect(0, y, w, 1), QColor(244, 239, 231));
+            addFill(container, QRect(0, y, w, 1), kFormBandColor);
             x = 0;
         }
         auto* button = new QPushButton(container);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Foundation/Dict.h"
-#include "Foundation/NotificationCenter.h"
 #include "Platform/Qt/UIKit/TableView.h"
 #include "Platform/Qt/UIKit/WeakDelegate.h"
 #include "ViewController/Base/BaseViewController.h"
@@ -65,7 +64,6 @@ private:
     Dict objectArray_ = Dict::array();
     uikit::WeakDelegate<SelecteEmployeeViewDelegate> selectEmployeeDelegate_;
     uikit::TableView* tableView_ = nullptr;
-    Observation departmentObservation_;
 };
 
 }  // namespace briarton

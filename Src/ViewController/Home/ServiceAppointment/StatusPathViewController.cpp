@@ -5,24 +5,21 @@
 #include "Business/Announcements/ReportAnnouncements.h"
 #include "Business/BusinessManager.h"
 #include "Business/BusinessManager/ReportEntityManager.h"
-#include "Platform/Qt/DefaultNotificationCenter.h"
-#include "Platform/Qt/UIKit/AlertView.h"
 #include "ViewController/Base/ScreenText.h"
 #include "ViewController/Base/ScreenViews.h"
 
 namespace briarton {
 
 StatusPathViewController::StatusPathViewController() {
-    // Observed before the request goes out, so that a quick answer is not missed.
-    pathObservation_ = defaultNotificationCenter().addObserver(
-        ReportAnnouncements::kStatusPath.ui(), [this](const Notification& n) { onRequestStatusPathResponse_UI(n); });
+    // Heard before the request goes out, so that a quick answer is not missed.
+    observe(ReportAnnouncements::kStatusPath, &StatusPathViewController::onRequestStatusPathResponse_UI);
 }
 
 void StatusPathViewController::pushInfo(const Dict& info) {
     infoDic_ = info.is_object() ? info : Dict::object();
-    if (BusinessManager::hasSharedManager()) {
-        BusinessManager::sharedManager().reportEntityManager().requestStatusPath(textForKey(infoDic_, "serviceID"));
-    }
+    ask(ReportAnnouncements::kStatusPath, [this](BusinessManager& managers) {
+        managers.reportEntityManager().requestStatusPath(textForKey(infoDic_, "serviceID"));
+    });
 }
 
 void StatusPathViewController::viewDidLoad() {
@@ -45,9 +42,9 @@ void StatusPathViewController::resizeEvent(QResizeEvent* event) {
 }
 
 void StatusPathViewController::onRequestStatusPathResponse_UI(const Notification& notification) {
-    const Dict reply = notification.userInfo ? *notification.userInfo : Dict::object();
-    if (textForKey(reply, "ResultCode") != "0") {
-        (new uikit::AlertView(QString(), screenText(reply, "ResultDesc"), nullptr, QStringLiteral("确定")))->show();
+    const Dict reply = replyOf(notification);
+    if (!replySucceeded(reply)) {
+        showMessage(resultText(reply));
         return;
     }
     const auto nodes = reply.find("ObjectArray");

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Foundation/Dict.h"
-#include "Foundation/NotificationCenter.h"
 #include "ViewController/Base/BaseViewController.h"
 
 class QScrollArea;
@@ -34,7 +33,6 @@ private:
     Dict objectArray_ = Dict::array();
     bool answered_ = false;
     QScrollArea* tableView_ = nullptr;
-    Observation pathObservation_;
 };
 
 }  // namespace briarton

@@ -7,22 +7,15 @@
 #include "Business/BusinessManager/VistorEntityManager.h"
 #include "Business/Announcements/VistorAnnouncements.h"
 #include "Platform/Qt/UIKit/Label.h"
+#include "ViewController/Base/ScreenViews.h"
 #include "ViewController/Home/visitor/Logic/VisitorPassState.h"
 
 namespace briarton {
 
 namespace {
 
-QLabel* historyRowLabel(QWidget* parent, const QString& name, const QString& text, QRect frame, const QColor& colour) {
-    auto* label = new uikit::Label(text, parent);
-    label->setObjectName(name);
-    label->setGeometry(frame);
-    label->setFont(uikit::systemFontOfSize(13));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-    return label;
-}
+const LabelStyle kHistoryCaption{.fontSize = 13, .color = kSecondaryTextColor};
+const LabelStyle kHistoryValue{.fontSize = 13, .color = kDarkTextColor};
 
 }  // namespace
 
@@ -45,10 +38,11 @@ void VisitorHistoryListViewController::viewDidLoad() {
 
 void VisitorHistoryListViewController::readRows() {
     objectArray_.clear();
-    if (!BusinessManager::hasSharedManager()) {
+    BusinessManager* managers = businessManager();
+    if (!managers) {
         return;
     }
-    for (const auto& pass : BusinessManager::sharedManager().vistorEntityManager().vistorEntitys()) {
+    for (const auto& pass : managers->vistorEntityManager().vistorEntitys()) {
         objectArray_.push_back({pass->propertyName().value_or(""), pass->startDate().value_or(""),
                                 pass->endDate().value_or(""), pass->canUsedTimes().value_or(""), pass->isEffect()});
     }
@@ -90,15 +84,13 @@ QWidget* VisitorHistoryListViewController::cellForRowAtIndexPath(uikit::TableVie
     };
     int y = 20;
     for (const auto& line : lines) {
-        historyRowLabel(cell, QString::fromLatin1(line.name) + QStringLiteral("Caption"), QString::fromUtf8(line.caption),
-                 QRect(10, y, 80, 20), QColor(153, 153, 153));
-        historyRowLabel(cell, QString::fromLatin1(line.name), QString::fromStdString(line.value),
-                 QRect(95, y, width - 95, 20), QColor(83, 83, 83));
+        addLabel(cell, QRect(10, y, 80, 20), QString::fromUtf8(line.caption), kHistoryCaption)
+            ->setObjectName(QString::fromLatin1(line.name) + QStringLiteral("Caption"));
+        addLabel(cell, QRect(95, y, width - 95, 20), QString::fromStdString(line.value), kHistoryValue)
+            ->setObjectName(QString::fromLatin1(line.name));
         y += 33;
     }
-    auto* band = new QWidget(cell);
-    band->setGeometry(0, 185, width, 10);
-    band->setStyleSheet(QStringLiteral("background: rgb(227, 227, 227);"));
+    addFill(cell, QRect(0, 185, width, 10), kSeparatorColor);
     return cell;
 }
 

@@ -19,7 +19,6 @@
 #include "Business/BusinessManager/SystemAccountManager.h"
 #include "Business/BusinessManager/VistorEntityManager.h"
 #include "Foundation/DictionaryExtra.h"
-#include "Platform/Qt/DefaultNotificationCenter.h"
 #include "Platform/Qt/ImageShareSheet.h"
 #include "Platform/Qt/UIKit/AlertView.h"
 #include "Platform/Qt/UIKit/BottomSheet.h"
@@ -27,6 +26,7 @@
 #include "Platform/Qt/UIKit/Label.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
 #include "Platform/Qt/UIKit/ProgressOverlay.h"
+#include "ViewController/Base/ScreenText.h"
 #include "ViewController/Base/ScreenViews.h"
 #include "ViewController/Home/visitor/Logic/QRCodeGenerator.h"
 #include "ViewController/Home/visitor/VisitorHistoryListViewController.h"
@@ -39,42 +39,16 @@ constexpr int kVisitorRowHeight = 35;
 constexpr int kVisitorRowStep = 36;
 constexpr int kCaptionWidth = 80;
 constexpr int kValueX = 100;
-const QColor kCaptionGrey(83, 83, 83);
-const QColor kVisitorValueGrey(153, 153, 153);
-const QColor kLineGrey(227, 227, 227);
-const QColor kNoteRed(218, 38, 41);
 const QString kDay = QStringLiteral("yyyy-MM-dd");
 
 QString qtext(const std::string& text) { return QString::fromStdString(text); }
 
-void showVisitorAlert(const QString& message) {
-    (new uikit::AlertView(QString(), message, nullptr, QStringLiteral("确定")))->show();
-}
+// The texts of the form and the pass: 13-point captions and values, 12-point lines of the pass.
+const LabelStyle kFormCaption{.fontSize = 13, .color = kDarkTextColor, .alignment = Qt::AlignRight | Qt::AlignVCenter};
+const LabelStyle kFormValue{.fontSize = 13, .color = kSecondaryTextColor};
+const LabelStyle kPassLine{.fontSize = 12, .color = kDarkTextColor};
 
-// A label of the form or the pass; a copyable one (a phone number, the pass's lines) can be selected
-// and copied.
-QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, QRect frame, int points,
-                  const QColor& colour, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter,
-                  bool copyable = false) {
-    auto* label = new uikit::Label(text, parent);
-    label->setObjectName(name);
-    label->setGeometry(frame);
-    label->setFont(uikit::systemFontOfSize(points));
-    label->setAlignment(alignment);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-    label->setCopyable(copyable);
-    label->show();
-    return label;
-}
-
-void makeLine(QWidget* parent, int y, int width) {
-    auto* line = new QWidget(parent);
-    line->setGeometry(0, y, width, 1);
-    line->setStyleSheet(QStringLiteral("background: rgb(227, 227, 227);"));
-    line->show();
-}
+void addLine(QWidget* parent, int y, int width) { addFill(parent, QRect(0, y, width, 1), kSeparatorColor); }
 
 // A form row that answers a tap.
 class FormRowTapArea : public QWidget {
@@ -152,8 +126,8 @@ void VisitorRootViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
     const QString today = QDate::currentDate().toString(kDay);
     VisitorPassForm::Account account;
-    if (BusinessManager::hasSharedManager()) {
-        SystemAccountManager& accounts = BusinessManager::sharedManager().systemAccountManager();
+    if (BusinessManager* managers = businessManager()) {
+        SystemAccountManager& accounts = managers->systemAccountManager();
         account.userID = accounts.curLoginAccountUserID().value_or("");
         if (const auto row = accounts.systemAccountWithUserID(accounts.curLoginAccountUserID())) {
             account.communityName = row->communityName().value_or("");
@@ -182,16 +156,10 @@ void VisitorRootViewController::viewDidLoad() {
 
     showCustomNavigationBackButton();
     showCustomNavigationRightButtonWithTitle(QStringLiteral("历史"), QString(), QString());
-    NotificationCenter& center = defaultNotificationCenter();
-    invitationObservation_ = center.addObserver(VistorAnnouncements::kInvitation.ui(), [this](const Notification& n) {
-        onRequestVistorInvitationResponse_UI(n);
-    });
-    houseListObservation_ =
-        center.addObserver(AccountAnnouncements::kRegisterHouseList.ui(),
-                           [this](const Notification& n) { requestRegisterHouseListResponse_UI(n); });
-    if (BusinessManager::hasSharedManager()) {
-        BusinessManager::sharedManager().systemAccountManager().requestRegisterHouseList();
-    }
+    observe(VistorAnnouncements::kInvitation, &VisitorRootViewController::onRequestVistorInvitationResponse_UI);
+    observe(AccountAnnouncements::kRegisterHouseList, &VisitorRootViewController::requestRegisterHouseListResponse_UI);
+    ask(AccountAnnouncements::kRegisterHouseList,
+        [](BusinessManager& managers) { managers.systemAccountManager().requestRegisterHouseList(); });
     initHeaderView();
 }
 
@@ -257,17 +225,19 @@ void VisitorRootViewController::buildForm(QWidget* header, int width) {
     };
     int y = 0;
     for (const Row& row : rows) {
-        makeLabel(header, QString::fromLatin1(row.name) + QStringLiteral("Caption"), QString::fromUtf8(row.caption),
-                  QRect(0, y, kCaptionWidth, kVisitorRowHeight), 13, kCaptionGrey, Qt::AlignRight | Qt::AlignVCenter);
+        addLabel(header, QRect(0, y, kCaptionWidth, kVisitorRowHeight), QString::fromUtf8(row.caption), kFormCaption)
+            ->setObjectName(QString::fromLatin1(row.name) + QStringLiteral("Caption"));
         if (!row.value.isNull() || row.tap) {
-            makeLabel(header, QString::fromLatin1(row.name), row.value, QRect(kValueX, y, valueWidth, kVisitorRowHeight), 13,
-                      kVisitorValueGrey, Qt::AlignLeft | Qt::AlignVCenter, row.copyable);
+            LabelStyle value = kFormValue;
+            value.copyable = row.copyable;
+            addLabel(header, QRect(kValueX, y, valueWidth, kVisitorRowHeight), row.value, value)
+                ->setObjectName(QString::fromLatin1(row.name));
         }
         // Over the row's texts, so that a tap anywhere on the row reaches it.
         if (row.tap) {
             new FormRowTapArea(header, QRect(0, y, width, kVisitorRowHeight), row.tap);
         }
-        makeLine(header, y + kVisitorRowHeight, width);
+        addLine(header, y + kVisitorRowHeight, width);
         y += kVisitorRowStep;
     }
     auto* arrow = new QLabel(header);
@@ -287,7 +257,7 @@ void VisitorRootViewController::buildForm(QWidget* header, int width) {
         field->setClearButtonEnabled(true);
         field->setFrame(false);
         field->setFont(uikit::systemFontOfSize(13));
-        field->setStyleSheet(QStringLiteral("QLineEdit { color: rgb(83, 83, 83); background: transparent; }"));
+        field->setStyleSheet(QStringLiteral("QLineEdit { color: %1; background: transparent; }").arg(css(kDarkTextColor)));
         connect(field, &QLineEdit::returnPressed, field, &QLineEdit::clearFocus);
         field->show();
         return field;
@@ -305,10 +275,7 @@ void VisitorRootViewController::buildForm(QWidget* header, int width) {
     auto* produce = makeVisitorButton(header, QStringLiteral("produceButton"), QStringLiteral("生成二维码"),
                                QRect((width - 150) / 2, 273, 150, 33), 15, Qt::white);
     connect(produce, &QPushButton::clicked, this, &VisitorRootViewController::produceBtn);
-    auto* band = new QWidget(header);
-    band->setGeometry(0, 326, width, 10);
-    band->setStyleSheet(QStringLiteral("background: rgb(227, 227, 227);"));
-    band->show();
+    addFill(header, QRect(0, 326, width, 10), kSeparatorColor);
 }
 
 void VisitorRootViewController::buildPassArea(QWidget* header, int width) {
@@ -323,11 +290,12 @@ void VisitorRootViewController::buildPassArea(QWidget* header, int width) {
     // Places within the pass area, which starts at kPassTop of the header.
     auto at = [](int x, int y, int w, int h) { return QRect(x, y - kPassTop, w, h); };
 
-    makeLabel(pass, QStringLiteral("passTitle"), QStringLiteral("通行二维码"), at(10, 336, 80, 35), 13, kCaptionGrey);
-    makeLabel(pass, QStringLiteral("passValidity"),
-              filledText(QStringLiteral("有效日期 : %1").arg(qtext(form.endTimeLab()))), at(100, 336, width - 110, 35),
-              12, kVisitorValueGrey, Qt::AlignRight | Qt::AlignVCenter);
-    makeLine(pass, 371 - kPassTop, width);
+    addLabel(pass, at(10, 336, 80, 35), QStringLiteral("通行二维码"), {.fontSize = 13, .color = kDarkTextColor})
+        ->setObjectName(QStringLiteral("passTitle"));
+    addLabel(pass, at(100, 336, width - 110, 35), filledText(QStringLiteral("有效日期 : %1").arg(qtext(form.endTimeLab()))),
+             {.fontSize = 12, .color = kSecondaryTextColor, .alignment = Qt::AlignRight | Qt::AlignVCenter})
+        ->setObjectName(QStringLiteral("passValidity"));
+    addLine(pass, 371 - kPassTop, width);
 
     auto* qrView = new QLabel(pass);
     qrView->setObjectName(QStringLiteral("qrImageView"));
@@ -343,17 +311,21 @@ void VisitorRootViewController::buildPassArea(QWidget* header, int width) {
                              qtext(form.account().userID)};
     const char* names[] = {"passCommunity", "passHouse", "passInviter", "passPhone"};
     for (int i = 0; i < 4; ++i) {
-        makeLabel(pass, QString::fromLatin1(names[i]), filledText(lines[i]), at(120, 387 + 17 * i, width - 130, 12), 12,
-                  kCaptionGrey, Qt::AlignLeft | Qt::AlignVCenter, true);
+        LabelStyle line = kPassLine;
+        line.copyable = true;
+        addLabel(pass, at(120, 387 + 17 * i, width - 130, 12), filledText(lines[i]), line)
+            ->setObjectName(QString::fromLatin1(names[i]));
     }
     auto* share = makeVisitorButton(pass, QStringLiteral("shareButton"), QStringLiteral("分享"), at(240, 438, 60, 33), 12,
-                             kCaptionGrey);
+                             kDarkTextColor);
     connect(share, &QPushButton::clicked, this, &VisitorRootViewController::shareBtn);
-    makeLabel(pass, QStringLiteral("passUses"), filledText(QStringLiteral("可通行次数:%1次").arg(qtext(form.numberStr()))),
-              at(120, 455, 100, 12), 12, kCaptionGrey);
-    auto* note = makeLabel(pass, QStringLiteral("passNote"),
-                           QStringLiteral("注:请填写以上信息分享给访客，访客出示通行证给小区保安验证放行！"),
-                           at(10, 482, width - 20, 10), 10, kNoteRed);
+    addLabel(pass, at(120, 455, 100, 12), filledText(QStringLiteral("可通行次数:%1次").arg(qtext(form.numberStr()))),
+             kPassLine)
+        ->setObjectName(QStringLiteral("passUses"));
+    auto* note = addLabel(pass, at(10, 482, width - 20, 10),
+                          QStringLiteral("注:请填写以上信息分享给访客，访客出示通行证给小区保安验证放行！"),
+                          {.fontSize = 10, .color = kWarningTextColor});
+    note->setObjectName(QStringLiteral("passNote"));
     QFont noteFont = note->font();
     noteFont.setPixelSize(9);
     note->setFont(noteFont);
@@ -397,7 +369,7 @@ void VisitorRootViewController::didDatePickerViewCancelClicked(DatePickerView*) 
 void VisitorRootViewController::didDatePickerViewDoneClicked(DatePickerView* view) {
     const std::string candidate = view->selectDate().date().toString(kDay).toStdString();
     if (const auto refusal = form_->pickDay(isStart_, candidate)) {
-        showVisitorAlert(qtext(*refusal));
+        showMessage(qtext(*refusal));
         return;
     }
     if (auto* label = header_ ? header_->findChild<QLabel*>(isStart_ ? QStringLiteral("startTimeLab")
@@ -456,7 +428,7 @@ void VisitorRootViewController::selectHouse(const Dict& house) {
 
 bool VisitorRootViewController::checkLegal() {
     if (const auto refusal = form_->checkLegal()) {
-        showVisitorAlert(qtext(*refusal));
+        showMessage(qtext(*refusal));
         return false;
     }
     return true;
@@ -468,10 +440,9 @@ void VisitorRootViewController::produceBtn() {
     }
     showWaiting();
     hideKeyboard();
-    awaitingInvitation_ = true;
-    if (BusinessManager::hasSharedManager()) {
-        BusinessManager::sharedManager().vistorEntityManager().requestVistorInvitation(form_->invitationRequest());
-    }
+    ask(VistorAnnouncements::kInvitation, [this](BusinessManager& managers) {
+        managers.vistorEntityManager().requestVistorInvitation(form_->invitationRequest());
+    });
 }
 
 void VisitorRootViewController::showWaiting() {
@@ -486,26 +457,17 @@ void VisitorRootViewController::hideWaitView() {
 }
 
 void VisitorRootViewController::onRequestVistorInvitationResponse_UI(const Notification& notification) {
-    // Only the answer to this screen's own request.
-    if (!awaitingInvitation_) {
-        return;
-    }
-    awaitingInvitation_ = false;
     hideWaitView();
-    const Dict result = notification.userInfo ? *notification.userInfo : Dict::object();
-    if (const auto shown = form_->invitationReply(result)) {
-        showVisitorAlert(qtext(*shown));
+    if (const auto shown = form_->invitationReply(replyOf(notification))) {
+        showMessage(qtext(*shown));
         return;
     }
     initHeaderView();
 }
 
 void VisitorRootViewController::requestRegisterHouseListResponse_UI(const Notification& notification) {
-    if (!notification.userInfo) {
-        return;
-    }
     const bool hadHouse = form_->houseDic().has_value();
-    form_->houseListReply(*notification.userInfo);
+    form_->houseListReply(replyOf(notification));
     if (!hadHouse && form_->houseDic()) {
         selectHouse(*form_->houseDic());
     }
@@ -518,7 +480,7 @@ QImage VisitorRootViewController::getImage() const {
 
 void VisitorRootViewController::shareBtn() {
     if (!form_ || !form_->passText()) {
-        showVisitorAlert(QString::fromUtf8(VisitorPassForm::kShareFirst));
+        showMessage(QString::fromUtf8(VisitorPassForm::kShareFirst));
         return;
     }
     ImageShareSheet::show(this, getImage(), QStringLiteral("栖梧"),

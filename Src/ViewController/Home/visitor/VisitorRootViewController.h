@@ -6,7 +6,6 @@
 #include <QPointer>
 
 #include "Foundation/Dict.h"
-#include "Foundation/NotificationCenter.h"
 #include "ViewController/Account/AccountListRootViewController.h"
 #include "ViewController/Base/BaseViewController.h"
 #include "ViewController/CommonView/DatePickerView.h"
@@ -91,10 +90,7 @@ private:
     DatePickerView* datePickerView_ = nullptr;
     bool isStart_ = false;
     bool isEnd_ = false;
-    bool awaitingInvitation_ = false;
     QPointer<QWidget> overlayHost_;
-    Observation invitationObservation_;
-    Observation houseListObservation_;
 };
 
 }  // namespace briarton

@@ -20,8 +20,8 @@ std::optional<QString> BillQuery::validate() const {
 QString BillQuery::houseId() const { return houseDic_ ? screenText(*houseDic_, "houseId") : QString(); }
 
 std::optional<QString> BillQuery::onBill(const Dict& reply) {
-    if (textForKey(reply, "ResultCode") != "0") {
-        return screenText(reply, "ResultDesc");
+    if (!replySucceeded(reply)) {
+        return resultText(reply);
     }
     netWorkDic_ = reply;
     return std::nullopt;

@@ -10,8 +10,6 @@
 #include "Business/BusinessManager.h"
 #include "Business/BusinessManager/BillManager.h"
 #include "Business/BusinessManager/SystemAccountManager.h"
-#include "Platform/Qt/DefaultNotificationCenter.h"
-#include "Platform/Qt/UIKit/AlertView.h"
 #include "Platform/Qt/UIKit/Label.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
 #include "Platform/Qt/UIKit/ProgressOverlay.h"
@@ -24,8 +22,6 @@ namespace briarton {
 
 namespace {
 
-constexpr const char* kBillHouseListUI = AccountAnnouncements::kRegisterHouseList.ui();
-constexpr const char* kBillResponseUI = BillAnnouncements::kBillList.ui();
 constexpr int kItemsTop = 345;
 constexpr int kItemStep = 23;
 
@@ -33,10 +29,6 @@ const LabelStyle kTitle13{.fontSize = 13, .color = kSecondaryTextColor, .alignme
 const LabelStyle kDark13{.fontSize = 13, .color = kDarkTextColor};
 
 QString monthText(const QDate& date) { return date.toString(QStringLiteral("yyyy-MM")); }
-
-void showBillAlert(const QString& message) {
-    (new uikit::AlertView(QString(), message, nullptr, QStringLiteral("确定")))->show();
-}
 
 }  // namespace
 
@@ -65,13 +57,10 @@ void BillRootViewController::viewDidLoad() {
     query_.setQueryTime(monthText(monthPicker_->date()));
     rebuildHeader();
 
-    NotificationCenter& center = defaultNotificationCenter();
-    houseListObservation_ = center.addObserver(
-        kBillHouseListUI, [this](const Notification& n) { requestRegisterHouseListResponse_UI(n); });
-    billObservation_ = center.addObserver(kBillResponseUI, [this](const Notification& n) { onRequestBillListResponse_UI(n); });
-    if (BusinessManager::hasSharedManager()) {
-        BusinessManager::sharedManager().systemAccountManager().requestRegisterHouseList();
-    }
+    observe(AccountAnnouncements::kRegisterHouseList, &BillRootViewController::requestRegisterHouseListResponse_UI);
+    observe(BillAnnouncements::kBillList, &BillRootViewController::onRequestBillListResponse_UI);
+    ask(AccountAnnouncements::kRegisterHouseList,
+        [](BusinessManager& managers) { managers.systemAccountManager().requestRegisterHouseList(); });
 }
 
 void BillRootViewController::resizeEvent(QResizeEvent* event) {
@@ -83,8 +72,7 @@ void BillRootViewController::resizeEvent(QResizeEvent* event) {
 }
 
 void BillRootViewController::requestRegisterHouseListResponse_UI(const Notification& notification) {
-    const Dict reply = notification.userInfo ? *notification.userInfo : Dict::object();
-    query_.onHouseList(reply);
+    query_.onHouseList(replyOf(notification));
     rebuildHeader();
 }
 
@@ -133,16 +121,14 @@ QWidget* BillRootViewController::overlayHost() {
 
 void BillRootViewController::queryBtn() {
     if (const auto alert = query_.validate()) {
-        showBillAlert(*alert);
+        showMessage(*alert);
         return;
     }
     overlayHost_ = overlayHost();
     uikit::ProgressOverlay::showOn(overlayHost_);
-    awaitingBill_ = true;
-    if (BusinessManager::hasSharedManager()) {
-        BusinessManager::sharedManager().billManager().requestBillList(query_.houseId().toStdString(),
-                                                                        query_.queryTime().toStdString());
-    }
+    ask(BillAnnouncements::kBillList, [this](BusinessManager& managers) {
+        managers.billManager().requestBillList(query_.houseId().toStdString(), query_.queryTime().toStdString());
+    });
 }
 
 void BillRootViewController::onRequestBillListResponse_UI(const Notification& notification) {
@@ -150,10 +136,8 @@ void BillRootViewController::onRequestBillListResponse_UI(const Notification& no
         uikit::ProgressOverlay::hideFrom(overlayHost_);
         overlayHost_.clear();
     }
-    awaitingBill_ = false;
-    const Dict reply = notification.userInfo ? *notification.userInfo : Dict::object();
-    if (const auto alert = query_.onBill(reply)) {
-        showBillAlert(*alert);
+    if (const auto alert = query_.onBill(replyOf(notification))) {
+        showMessage(*alert);
         return;
     }
     rebuildHeader();
@@ -190,8 +174,8 @@ void BillRootViewController::rebuildHeader(int width) {
     button->setFont(uikit::systemFontOfSize(15));
     button->setDefault(true);
     button->setStyleSheet(QStringLiteral(
-        "QPushButton { color: rgb(83, 83, 83); border-image: url(:/images/Login_button.svg); }"
-        "QPushButton:pressed { border-image: url(:/images/Login_button_down.svg); }"));
+        "QPushButton { color: %1; border-image: url(:/images/Login_button.svg); }"
+        "QPushButton:pressed { border-image: url(:/images/Login_button_down.svg); }").arg(css(kDarkTextColor)));
     connect(button, &QPushButton::clicked, this, &BillRootViewController::queryBtn);
 
     addFill(header, QRect(0, 163, w, 10), kSeparatorColor);

@@ -3,7 +3,6 @@
 #include <QDate>
 #include <QPointer>
 
-#include "Foundation/NotificationCenter.h"
 #include "ViewController/Account/AccountListRootViewController.h"
 #include "ViewController/Base/BaseViewController.h"
 #include "ViewController/Tenement/Bill/BillQuery.h"
@@ -55,9 +54,6 @@ private:
     QScrollArea* tableView_ = nullptr;
     QPointer<MonthPickerSheet> monthPicker_;
     QPointer<QWidget> overlayHost_;
-    bool awaitingBill_ = false;
-    Observation houseListObservation_;
-    Observation billObservation_;
 };
 
 }  // namespace briarton

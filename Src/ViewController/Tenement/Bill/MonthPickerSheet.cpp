@@ -7,6 +7,7 @@
 #include <QSpinBox>
 
 #include "Platform/Qt/UIKit/Label.h"
+#include "ViewController/Base/Palette.h"
 
 namespace briarton {
 
@@ -17,7 +18,8 @@ QPushButton* monthBarButton(const QString& title, const char* name, QWidget* par
     button->setObjectName(QString::fromLatin1(name));
     button->setFlat(true);
     button->setFont(uikit::systemFontOfSize(17));
-    button->setStyleSheet(QStringLiteral("QPushButton { color: rgb(83, 83, 83); padding: 0 12px; border: none; }"));
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { color: %1; padding: 0 12px; border: none; }").arg(css(kDarkTextColor)));
     return button;
 }
 
@@ -38,12 +40,12 @@ QSpinBox* column(int minimum, int maximum, const QString& suffix, const char* na
 MonthPickerSheet::MonthPickerSheet(QWidget* owner) : QWidget(owner), owner_(owner) {
     setObjectName(QStringLiteral("monthPicker"));
     setAutoFillBackground(true);
-    setPalette(QPalette(QColor(245, 245, 245)));
+    setPalette(QPalette(kSheetBackgroundColor));
 
     auto* toolbar = new QWidget(this);
     toolbar->setObjectName(QStringLiteral("monthToolbar"));
     toolbar->setAutoFillBackground(true);
-    toolbar->setPalette(QPalette(QColor(227, 227, 227)));
+    toolbar->setPalette(QPalette(kSeparatorColor));
     toolbar->setFixedHeight(kToolbarHeight);
     auto* bar = new QHBoxLayout(toolbar);
     bar->setContentsMargins(0, 0, 0, 0);
