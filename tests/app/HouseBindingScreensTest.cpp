@@ -14,7 +14,6 @@
 #include "Platform/Qt/UIKit/AlertView.h"
 #include "Platform/Qt/UIKit/Label.h"
 #include "ViewController/Account/AccountDetailViewController.h"
-#include "ViewController/Account/AccountScreenSupport.h"
 #include "ViewController/Account/AreaSearchViewController.h"
 #include "ViewController/Account/BindingRows.h"
 #include "ViewController/Account/NewRelevanceHouseViewController.h"
@@ -24,6 +23,7 @@
 #include "ViewController/Account/UserHouseListViewController.h"
 #include "ViewController/Account/UserPermissonRootViewController.h"
 #include "ViewController/Base/CMTNavigationController.h"
+#include "ViewController/Base/ScreenViews.h"
 #include "ViewController/Home/visitor/Logic/QRCodeGenerator.h"
 #include "app/BusinessScreenTest.h"
 

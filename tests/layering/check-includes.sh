@@ -87,20 +87,11 @@ Home|ViewController/Account/CertifiedHouse.h
 Tenement|ViewController/Account/AccountListRootViewController.h
 Tenement|ViewController/Account/CertifiedHouse.h
 Tenement|ViewController/Home/HomeRootViewController.h'
-# What the screens of every feature share sits in the account folder until it moves to Base: these
-# files, and no other, include it from outside, each by name.
-awaiting_move='ViewController/Service/YellowViewController.cpp|ViewController/Account/AccountScreenSupport.h
-ViewController/Home/News/CommunityNewsListViewController.cpp|ViewController/Account/AccountScreenSupport.h
-ViewController/Home/HouseRental/RentalScreenSupport.h|ViewController/Account/AccountScreenSupport.h
-ViewController/Home/HomeRootViewController.cpp|ViewController/Account/AccountScreenSupport.h
-ViewController/CommonView/WebViewController.cpp|ViewController/Account/AccountScreenSupport.h'
-
 # One pass over every include line of Src/.
 breaches=$(find Src -name '*.h' -o -name '*.cpp' | sort | xargs grep -Hn '^[[:space:]]*#[[:space:]]*include' |
-    awk -v root="$root" -v ties="$ties" -v awaiting="$awaiting_move" "$rank_function"'
+    awk -v root="$root" -v ties="$ties" "$rank_function"'
     BEGIN {
         n = split(ties, lines, "\n"); for (i = 1; i <= n; i++) tied[lines[i]] = 1
-        n = split(awaiting, lines, "\n"); for (i = 1; i <= n; i++) waiting[lines[i]] = 1
     }
     {
         file = $0; sub(/:.*/, "", file)
@@ -128,7 +119,7 @@ breaches=$(find Src -name '*.h' -o -name '*.cpp' | sort | xargs grep -Hn '^[[:sp
             print file ":" number ": the kit stands on Foundation and Qt alone: " included
         else if (from == 6 && to == 6) {
             a = part(path); b = part(included)
-            if (a == "" || b == "" || a == b || a == "routing" || (path "|" included) in waiting) next
+            if (a == "" || b == "" || a == b || a == "routing") next
             if (a == "base" && b == "common")
                 print file ":" number ": Base stands below CommonView: " included
             else if (shared(a) && !shared(b))

@@ -2,17 +2,8 @@
 
 #include "Business/BusinessManager.h"
 #include "Business/BusinessManager/SystemAccountManager.h"
-#include "Business/BusinessManager/SystemConfigManager.h"
 
 namespace briarton {
-
-SystemAccountManager* accountManager() {
-    return BusinessManager::hasSharedManager() ? &BusinessManager::sharedManager().systemAccountManager() : nullptr;
-}
-
-SystemConfigManager* configManager() {
-    return BusinessManager::hasSharedManager() ? &BusinessManager::sharedManager().systemConfigManager() : nullptr;
-}
 
 bool logInAgainWithSessionAccount(BusinessManager& managers) {
     SystemAccountManager& accounts = managers.systemAccountManager();

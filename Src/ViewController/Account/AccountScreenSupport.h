@@ -1,20 +1,10 @@
 #pragma once
 
-#include "ViewController/Base/ScreenText.h"
-#include "ViewController/Base/ScreenViews.h"
-#include "ViewController/CommonView/FormButtons.h"
-
 namespace briarton {
 
 class BusinessManager;
-class SystemAccountManager;
-class SystemConfigManager;
 
-// What the account screens share: the managers they talk to and the login again after a change.
-
-// The managers of the shared business layer; none before the application has set one up.
-SystemAccountManager* accountManager();
-SystemConfigManager* configManager();
+// What the account screens share.
 
 // Logs in again with the session's own account, so that a change made on the server (a binding, a
 // community switch) takes effect; the last account to log in on this phone may be another one, so

@@ -18,6 +18,7 @@
 #include "ViewController/Base/ScreenViews.h"
 #include "ViewController/Base/TapArea.h"
 #include "ViewController/CommonView/CMTButtonValue.h"
+#include "ViewController/CommonView/FormButtons.h"
 
 namespace briarton {
 
