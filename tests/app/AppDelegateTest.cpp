@@ -176,6 +176,15 @@ protected:
         // session's token before a test signs out or counts logins.
         ASSERT_TRUE(pumpUntil([&] { return asked() >= before + 3; }));
     }
+    // Closes the start-up advertisement, which covers the window for a while after a login.
+    void closeStartUpAdvertisement() {
+        auto* home = qobject_cast<HomeRootViewController*>(tab(0)->viewControllers().front());
+        ASSERT_NE(home, nullptr);
+        if (QPointer<AdvertisingViewController> advertising = home->advertisingView()) {
+            advertising->removeTheView();
+            ASSERT_TRUE(pumpUntil([&] { return advertising.isNull(); }));
+        }
+    }
     uikit::NavigationController* tab(int index) const {
         return qobject_cast<uikit::NavigationController*>(app->tabCtl()->viewControllers().at(index));
     }
@@ -458,6 +467,8 @@ TEST_F(AppLaunch, FailedLoginsFromTheLoginScreenShowWhatWentWrong) {
 TEST_F(AppLaunch, PushingAScreenHidesTheTabBarAndPoppingRestoresIt) {
     launch();
     logInAsTheDemoAccount();
+    // Out of the way, so that the pictures show the screens pushed and popped.
+    ASSERT_NO_FATAL_FAILURE(closeStartUpAdvertisement());
     CMTabBar* bar = app->tabCtl()->tabBar();
     auto* pushed = new UserHouseListViewController;
     pushed->setHidesBottomBarWhenPushed(true);
@@ -478,12 +489,7 @@ TEST_F(AppLaunch, SigningOutEndsTheSessionAndKeepsOnlyTheNumber) {
     logInAsTheDemoAccount();
     ASSERT_FALSE(BusinessManager::sharedManager().systemAccountManager().curLoginAccountToken().empty());
     // A user signs out once the start-up advertisement has gone: it covers the window until then.
-    auto* home = qobject_cast<HomeRootViewController*>(tab(0)->viewControllers().front());
-    ASSERT_NE(home, nullptr);
-    if (QPointer<AdvertisingViewController> advertising = home->advertisingView()) {
-        advertising->removeTheView();
-        ASSERT_TRUE(pumpUntil([&] { return advertising.isNull(); }));
-    }
+    ASSERT_NO_FATAL_FAILURE(closeStartUpAdvertisement());
 
     defaultNotificationCenter().post(AccountAnnouncements::kLogoutUI);
     ASSERT_TRUE(waitForLoginScreen());
