@@ -27,6 +27,16 @@ protected:
         BusinessManager::setSharedManager(nullptr);
     }
 
+    // Every request on its way has been answered and its announcement delivered, also those that
+    // the replies' handlers asked in turn (a list asks for its first page once its categories
+    // arrive, a page's pictures once the page does).
+    void settle() {
+        for (int round = 0; round < 4; ++round) {
+            runtime.context().operationQueue.waitUntilAllOperationsAreFinished();
+            pumpPending();
+        }
+    }
+
     CommunityServer server{CommunityServer::loadSeed(CommunityServer::demoSeedPath())};
     TemporaryDirectory directory;
     InMemorySecretStore secrets;

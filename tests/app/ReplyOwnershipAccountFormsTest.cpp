@@ -183,11 +183,6 @@ protected:
         settle();
         return screen;
     }
-    // Every request on its way has been answered and its announcement delivered.
-    void settle() {
-        runtime.context().operationQueue.waitUntilAllOperationsAreFinished();
-        pumpPending();
-    }
 
     CMTNavigationController* navigation = nullptr;
 };

@@ -59,11 +59,6 @@ public:
         settle();
         return screen;
     }
-    // Every request on its way has been answered and its announcement delivered.
-    void settle() {
-        runtime.context().operationQueue.waitUntilAllOperationsAreFinished();
-        pumpPending();
-    }
 
     CMTNavigationController* navigation = nullptr;
 };

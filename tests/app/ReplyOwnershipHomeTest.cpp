@@ -51,11 +51,6 @@ protected:
         settle();
         return screen;
     }
-    // Every request on its way has been answered and its announcement delivered.
-    void settle() {
-        runtime.context().operationQueue.waitUntilAllOperationsAreFinished();
-        pumpPending();
-    }
     void deliver(const Announcement& announcement, RequestIdentity::Id request, Dict reply) {
         defaultNotificationCenter().post(Notification{announcement.ui(), makeUserInfo(std::move(reply)), request});
         pumpPending();

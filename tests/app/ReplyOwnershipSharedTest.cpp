@@ -170,11 +170,6 @@ protected:
         pumpPending();
         return screen;
     }
-    // Every request on its way has been answered and its announcement delivered.
-    void settle() {
-        runtime.context().operationQueue.waitUntilAllOperationsAreFinished();
-        pumpPending();
-    }
 
     CMTNavigationController* navigation = nullptr;
 };

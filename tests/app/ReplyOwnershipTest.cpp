@@ -49,11 +49,6 @@ protected:
         settle();
         return list;
     }
-    // Every request on its way has been answered and its announcement delivered.
-    void settle() {
-        runtime.context().operationQueue.waitUntilAllOperationsAreFinished();
-        pumpPending();
-    }
     static RequestIdentity::Id latestList(const HouseRentalListViewController& list) {
         return list.paging().replies().latestRequest(kPublicList);
     }
