@@ -20,10 +20,7 @@
 
 namespace briarton {
 
-PhotoIntake::PhotoIntake(BaseViewController* screen) : QObject(screen), screen_(screen) {
-    // The sheet asks whether there is a camera: the module that knows is mapped before the tap.
-    Camera::loadAhead();
-}
+PhotoIntake::PhotoIntake(BaseViewController* screen) : QObject(screen), screen_(screen) {}
 
 bool PhotoIntake::cameraAvailable() { return Camera::available(); }
 

@@ -9,8 +9,6 @@ bool available() {
     return hasCamera && hasCamera();
 }
 
-void loadAhead() { ModuleLoader::loadInBackground({kCameraModule}); }
-
 CameraDevice* open(QObject* owner) {
     auto* open = ModuleLoader::entryOf<OpenCameraDevice>(kCameraModule, kOpenCameraDeviceEntry);
     return open ? open(owner) : nullptr;

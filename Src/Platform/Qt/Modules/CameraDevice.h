@@ -55,9 +55,6 @@ namespace Camera {
 
 // Whether the machine has a camera; false too when the camera module is missing (the log says so).
 bool available();
-// Loads the camera module on a worker thread ahead of the first question to it (see
-// ModuleLoader::loadInBackground).
-void loadAhead();
 // The default camera for the owner; null when the module is missing.
 CameraDevice* open(QObject* owner);
 // The text of the first QR code in the picture, read by the module's reader (zbar); nothing when
