@@ -213,6 +213,12 @@ TEST_F(MatterScreens, AReportsDetailShowsItsPicturesAndPathAndItsAppraisalUpdate
     ASSERT_TRUE(pumpUntil([&] { return picturesShown(header, "photo", "pic.png").size() == 2; }));
     EXPECT_EQ(detail->bigImagesUrl(), QStringList({QString::fromStdString(server.pictureUrl("lobby.png")),
                                                    QString::fromStdString(server.pictureUrl("playground.png"))}));
+    for (const QLabel* caption : header->findChildren<QLabel*>()) {
+        if (caption->text().endsWith(QStringLiteral(" :  "))) {
+            EXPECT_LE(caption->fontMetrics().horizontalAdvance(caption->text()), caption->width())
+                << caption->text().toStdString() << " shows whole";
+        }
+    }
     saveScreenshot(&window, QStringLiteral("report-detail"));
 
     // A photo opens the full-screen viewer on its own page, with the full picture.

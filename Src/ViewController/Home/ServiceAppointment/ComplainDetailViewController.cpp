@@ -12,7 +12,9 @@
 namespace briarton {
 
 namespace {
-const LabelStyle kGreyTitle{.color = kSecondaryTextColor, .alignment = Qt::AlignRight | Qt::AlignVCenter};
+// A caption too wide for its column ("上门时间 :  ") is drawn a little smaller, never cut.
+const LabelStyle kGreyTitle{
+    .color = kSecondaryTextColor, .alignment = Qt::AlignRight | Qt::AlignVCenter, .shrinkToFit = true};
 constexpr const char* kStaffComplaint = "03";
 }  // namespace
 

@@ -9,7 +9,9 @@
 namespace briarton {
 
 namespace {
-const LabelStyle kReportGreyTitle{.color = kSecondaryTextColor, .alignment = Qt::AlignRight | Qt::AlignVCenter};
+// A caption too wide for its column ("上门时间 :  ") is drawn a little smaller, never cut.
+const LabelStyle kReportGreyTitle{
+    .color = kSecondaryTextColor, .alignment = Qt::AlignRight | Qt::AlignVCenter, .shrinkToFit = true};
 }  // namespace
 
 ReportDetailViewController::ReportDetailViewController()
