@@ -321,11 +321,12 @@ TEST_F(HomeTab, TheOwnerPagesThroughTheCommunityNewsChoosesACategoryAndOpensAnAr
     saveScreenshot(app->window(), QStringLiteral("community-news-category"));
 
     // A dictionary reply reloads the chosen category's first page only when the dictionary is new.
+    // The record shown is taken before the answers: the reload may already be back while they are pumped.
     const std::size_t beforeDictionary = server.countOf(kListPath);
+    const std::shared_ptr<Dict> shown = list->objectArray()[0];
     for (const char* isNew : {"0", "1"}) {
         answerLatest(list->replies(), ConfigAnnouncements::kDictionary, Dict{{"ResultCode", "0"}, {"isNew", isNew}});
     }
-    const std::shared_ptr<Dict> shown = list->objectArray()[0];
     ASSERT_TRUE(pumpUntil([&] { return list->objectArray()[0] != shown; })) << "page 1 again";
     pumpPending();
     EXPECT_EQ(server.countOf(kListPath), beforeDictionary + 1);
