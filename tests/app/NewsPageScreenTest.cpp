@@ -1,5 +1,8 @@
 // The community news page against the demo community: collecting, praising once however quickly
 // tapped, and sharing the article's address without the token; a visitor is asked to register.
+#include <functional>
+#include <utility>
+
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -115,6 +118,24 @@ TEST_F(NewsPage, SharesAnArticleWhosePageCannotLoad) {
     // The page answers its scripts as an empty page would, and the share still goes out.
     tap(page, "shareButton");
     EXPECT_TRUE(QTest::qWaitFor([&] { return !shared.empty(); }, kPageWait)) << "the share button did nothing";
+}
+
+// The article hides the navigation bar; whichever way the navigation leaves it, the screen shown
+// next has its bar again: the news list hides it for itself, the launcher's screen does not.
+TEST_F(NewsPage, TheBarComesBackWhenTheArticleIsLeft) {
+    const std::pair<const char*, std::function<void(NewsWebViewController*)>> ways[] = {
+        {"its own back button", [this](NewsWebViewController* page) { tap(page, "backButton"); }},
+        {"back to the root", [this](NewsWebViewController*) { navigation->popToRootViewController(false); }},
+    };
+    for (const auto& [way, leave] : ways) {
+        SCOPED_TRACE(way);
+        auto* page = openUnloadable(std::make_shared<Dict>(Dict{{"communityNewsId", "CN2"}}));
+        pumpPending();
+        ASSERT_TRUE(navigation->isNavigationBarHidden());
+        leave(page);
+        ASSERT_TRUE(pumpUntil([&] { return navigation->viewControllers().size() == 1; }));
+        EXPECT_FALSE(navigation->isNavigationBarHidden());
+    }
 }
 
 // A visitor who answers "确定" to the registration question gets the registration with its bar and

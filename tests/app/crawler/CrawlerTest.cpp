@@ -18,7 +18,7 @@ namespace briarton::test {
 namespace {
 
 // Faults the crawl still meets that are being mended on their own, by screen class and check
-// ("exception", "spinner", "way back", "back", "layout", "leak", "overlay"). They are reported and
+// ("exception", "spinner", "way back", "back", "layout", "leak", "overlay", "navigation bar"). They are reported and
 // do not fail the crawl; remove an entry once its mend has landed.
 const std::map<std::pair<std::string, std::string>, const char*> kKnownFailures = {
 };
@@ -36,15 +36,6 @@ const std::map<std::string, const char*> kNotReachedByTaps = {
     {"briarton::NewComplainViewController",
      "the tenant has no complaints: the list's first-use guide covers the screen and takes the first tap, the add "
      "button's too, and each screen class is explored once; the owner reaches the form"},
-    {"briarton::StatusPathViewController",
-     "behind a report's or complaint's detail; a loaded machine's walk does not always find the list's first row "
-     "again before the list has been refreshed"},
-    {"briarton::AppraiseViewController",
-     "behind a complaint's detail; a loaded machine's walk does not always find the list's first row again"},
-    {"briarton::PhotoPagerViewController",
-     "behind a complaint's detail; a loaded machine's walk does not always find the list's first row again"},
-    {"briarton::SelectRoomAreaViewController",
-     "behind the building list; a loaded machine's walk does not always find its rows again"},
     {"briarton::SelecteEmployeeViewController",
      "its row shows on the complaint form once the type \"员工投诉\" is chosen; each screen class is explored once, "
      "before any choice"},

@@ -6,6 +6,8 @@
 #include <QFileDialog>
 #include <QTest>
 
+#include "Business/BusinessManager.h"
+#include "Business/BusinessManager/SystemAccountManager.h"
 #include "Platform/Qt/Application.h"
 #include "Platform/Qt/UIKit/BottomSheet.h"
 #include "Platform/Qt/UIKit/ChoiceOverlay.h"
@@ -14,6 +16,7 @@
 #include "Platform/Qt/UIKit/NavigationItem.h"
 #include "Platform/Qt/UIKit/TabBarItem.h"
 #include "Platform/Qt/UIKit/Window.h"
+#include "ViewController/Account/AccountScreenSupport.h"
 #include "ViewController/TabBar/CMTabBar.h"
 #include "ViewController/TabBar/CMTabBarButton.h"
 #include "ViewController/TabBar/CMTabBarController.h"
@@ -38,6 +41,11 @@ constexpr std::size_t kOtherPaths = 3;
 
 QString classOf(const QObject* object) {
     return object ? QString::fromLatin1(object->metaObject()->className()) : QStringLiteral("(none)");
+}
+
+std::optional<std::string> currentCommunity() {
+    BusinessManager* managers = BusinessManager::installed();
+    return managers ? managers->systemAccountManager().curLoginCommunityID() : std::nullopt;
 }
 
 QString testPicture() { return QStringLiteral(BRIARTON_TEST_DATA_DIR "/pictures/garden.png"); }
@@ -76,6 +84,9 @@ CrawlReport ScreenExplorer::crawl() {
     otherPaths_.clear();
     spinnerStayed_.clear();
     exceptionsSeen_ = Application::instance() ? Application::instance()->caughtExceptions() : 0;
+    firstCommunity_ = currentCommunity();
+    tabBarsHidden_.clear();
+    lastPath_.clear();
     reset();
     CMTabBarController* tabs = app_.app().tabCtl();
     const int tabCount = tabs ? int(tabs->viewControllers().size()) : 0;
@@ -334,6 +345,7 @@ QWidget* ScreenExplorer::surfaceOf(const Step& step) const {
 }
 
 bool ScreenExplorer::tapAndSettle(const Tappable& tappable, const TapPath& path) {
+    lastPath_ = path;
     if (beforeTap) {
         beforeTap(describePath(path));
     }
@@ -353,6 +365,7 @@ void ScreenExplorer::reset() {
             app_.logIn(resident_);
         }
     }
+    backToFirstCommunity();
     if (uikit::Window* window = app_.window()) {
         const QList<uikit::ViewController*> presented = window->presentedViewControllers();
         for (auto it = presented.rbegin(); it != presented.rend(); ++it) {
@@ -368,6 +381,46 @@ void ScreenExplorer::reset() {
     }
     settle();
     closeOverlays();
+    checkTabBars();
+}
+
+void ScreenExplorer::checkTabBars() {
+    CMTabBarController* tabs = app_.app().tabCtl();
+    if (!tabs || !app_.showsMainScreen()) {
+        return;
+    }
+    const QList<uikit::ViewController*> roots = tabs->viewControllers();
+    for (qsizetype index = 0; index < roots.size(); ++index) {
+        auto* navigation = qobject_cast<uikit::NavigationController*>(roots.at(index));
+        const bool hidden = navigation && navigation->isNavigationBarHidden();
+        if (std::size_t(index) >= tabBarsHidden_.size()) {
+            tabBarsHidden_.push_back(hidden);
+        } else if (hidden != tabBarsHidden_[std::size_t(index)]) {
+            fail(classOf(navigation->topViewController()), QStringLiteral("navigation bar"),
+                 QStringLiteral("back at the tab's first screen, its navigation bar is %1: a screen on the way "
+                                "changed it and did not give it back")
+                     .arg(hidden ? QStringLiteral("hidden") : QStringLiteral("shown")),
+                 lastPath_);
+            // Put right, so that the walk goes on from the screen as it should be.
+            navigation->setNavigationBarHidden(tabBarsHidden_[std::size_t(index)], false);
+        }
+    }
+}
+
+void ScreenExplorer::backToFirstCommunity() {
+    BusinessManager* managers = BusinessManager::installed();
+    if (!managers || !firstCommunity_ || !app_.showsMainScreen() || currentCommunity() == firstCommunity_) {
+        return;
+    }
+    // As the switch screen does it: the server moves the account, and a login builds the main
+    // screen of that community.
+    managers->systemAccountManager().requestChangeMyCommunity(firstCommunity_);
+    settle();
+    if (logInAgainWithSessionAccount(*managers)) {
+        QTest::qWaitFor([this] { return app_.showsMainScreen() && currentCommunity() == firstCommunity_; },
+                        kSettleLimitMs);
+    }
+    settle();
 }
 
 bool ScreenExplorer::isAt(const Place& place) const {

@@ -3,6 +3,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -99,6 +100,12 @@ private:
     bool replay(const Step& step);
     bool tapAndSettle(const Tappable& tappable, const TapPath& path);
     void reset();
+    // A tile of 小区切换 moves the resident to another community for good, where the same taps
+    // lead to other data (no reports, other news): every path starts in the walk's first community.
+    void backToFirstCommunity();
+    // Back at the tabs' first screens: each shows or hides its navigation bar as when the walk
+    // began. A screen that hides the bar gives it back as it goes, however the navigation leaves it.
+    void checkTabBars();
     bool isAt(const Place& place) const;
 
     // Runs the app until the server has answered everything and nothing new came for a moment;
@@ -128,6 +135,10 @@ private:
     std::map<QString, std::vector<TapPath>> otherPaths_;
     std::set<QString> spinnerStayed_;
     int exceptionsSeen_ = 0;
+    std::optional<std::string> firstCommunity_;
+    std::vector<bool> tabBarsHidden_;
+    // The last tap made, for what is only seen once the walk starts again from the tabs.
+    TapPath lastPath_;
     QList<QPointer<QWidget>> answeredDialogs_;
 };
 

@@ -81,6 +81,13 @@ void NewsWebViewController::viewWillAppear(bool animated) {
     pageView_->load(WebAddress::loadableUrl(webURL_.toStdString()));
 }
 
+void NewsWebViewController::viewWillDisappear(bool animated) {
+    BaseViewController::viewWillDisappear(animated);
+    if (navigationController()) {
+        navigationController()->setNavigationBarHidden(false, false);
+    }
+}
+
 void NewsWebViewController::showIcons() {
     auto* collect = static_cast<uikit::ImageButton*>(buttons_[1]);
     collect->setImage(uikit::imageNamed(field("isFavourite") == "Y" ? QStringLiteral("community_news_pre_2.png")
@@ -151,9 +158,8 @@ void NewsWebViewController::alertViewClickedButtonAtIndex(uikit::AlertView* aler
     if (alertView->tag() == kRegisterAlertTag && buttonIndex == 1 && navigationController()) {
         uikit::ViewController* screen = makeRegistrationScreen();
         screen->setHidesBottomBarWhenPushed(true);
-        // This page hides the bar; the registration needs its title and its way back, and this
-        // page hides the bar again when the resident comes back to it.
-        navigationController()->setNavigationBarHidden(false, false);
+        // The registration gets the bar back as this page disappears, with its title and its way
+        // back; this page hides it again when the resident comes back to it.
         navigationController()->pushViewController(screen, true);
     }
 }

@@ -38,6 +38,9 @@ public:
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    // The bar this page hides comes back for whatever shows next: the list (which hides it again),
+    // the registration, or a screen the navigation returns to past the list.
+    void viewWillDisappear(bool animated) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
