@@ -88,8 +88,11 @@ TEST_F(FromTheLoginScreen, ANewNumberRegistersWithTheCheckCodeAndLandsLoggedIn) 
     EXPECT_EQ(registration->communityLab()->text(), QStringLiteral("翠湖花园"));
 
     typeInto(registration->telField(), QString::fromLatin1(kNewNumber));
+    // A quick second tap, before the reply, sends no second text.
+    QTest::mouseClick(registration->passWordCode(), Qt::LeftButton);
     QTest::mouseClick(registration->passWordCode(), Qt::LeftButton);
     ASSERT_TRUE(waitForCountdown(registration->passWordCode()));
+    EXPECT_EQ(server.countOf(kCodePath), 1u);
     typeInto(registration->verifiCodeField(), QString::fromLatin1(ActionSupport::kFixedCheckCode));
     typeInto(registration->passWdField(), QStringLiteral("pass123"));
     settle();
@@ -110,10 +113,11 @@ TEST_F(FromTheLoginScreen, ARefusedCodeShowsTheServersTextAndStartsNoCountdown) 
     ASSERT_NE(registration, nullptr);
     typeInto(registration->telField(), QString::fromLatin1(kDemoOwner));
     QTest::mouseClick(registration->passWordCode(), Qt::LeftButton);
+    EXPECT_FALSE(registration->passWordCode()->isEnabled()) << "takes a second tap while the code is asked";
     ASSERT_TRUE(pumpUntil([&] { return !probe().alertMessage().isEmpty(); }));
     EXPECT_EQ(probe().alertMessage(), QStringLiteral("该手机号已注册"));
     EXPECT_FALSE(registration->passWordCode()->isCounting());
-    EXPECT_TRUE(registration->passWordCode()->isEnabled());
+    EXPECT_TRUE(registration->passWordCode()->isEnabled()) << "the refusal leaves no way to ask again";
 }
 
 TEST_F(FromTheLoginScreen, AWrongCodeIsRefusedAndEverythingTypedStays) {

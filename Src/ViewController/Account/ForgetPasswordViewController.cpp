@@ -63,9 +63,11 @@ void ForgetPasswordViewController::onPassWordCodeClicked() {
         return;
     }
     form_->resignFields();
-    ask(AccountAnnouncements::kForgetPasswordForCode, [&](BusinessManager& m) {
-        m.systemAccountManager().requestForgetPassWordForCodeWithTel(accountField_->text().toStdString());
-    });
+    if (ask(AccountAnnouncements::kForgetPasswordForCode, [&](BusinessManager& m) {
+            m.systemAccountManager().requestForgetPassWordForCodeWithTel(accountField_->text().toStdString());
+        })) {
+        form_->codeButton()->awaitReply();
+    }
 }
 
 void ForgetPasswordViewController::onForgetPasswordForCodeRespone_UI(const Notification& notification) {

@@ -55,6 +55,7 @@ void ModifyTelViewController::onPassWordCodeClicked() {
     if (ask(AccountAnnouncements::kAlterTelForCode, [&](BusinessManager& m) {
             m.systemAccountManager().requestAlterTelForCode(newTelField_->text().toStdString());
         })) {
+        form_->codeButton()->awaitReply();
         overlay_.show(this);
     }
 }

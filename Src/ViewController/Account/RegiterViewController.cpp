@@ -147,9 +147,11 @@ void RegiterViewController::onPassWordCodeClicked() {
         return;
     }
     form_->resignFields();
-    ask(AccountAnnouncements::kVerifyCode, [&](BusinessManager& m) {
-        m.systemAccountManager().requestVerifyCodeWithTel(telField_->text().toStdString());
-    });
+    if (ask(AccountAnnouncements::kVerifyCode, [&](BusinessManager& m) {
+            m.systemAccountManager().requestVerifyCodeWithTel(telField_->text().toStdString());
+        })) {
+        form_->codeButton()->awaitReply();
+    }
 }
 
 void RegiterViewController::onRegiterCodeRespone_UI(const Notification& notification) {
