@@ -79,12 +79,12 @@ struct Pair {
     std::function<BaseViewController*()> first;
     std::function<BaseViewController*()> second;
     // Makes the screen ask (nothing: opening it asks).
-    std::function<void(BaseViewController*)> ask;
+    std::function<void(BaseViewController*)> ask{};
     // A reply with the mark, and the mark that the screen shows (nothing: not checked).
     std::function<Dict(const std::string& mark)> reply = succeeded;
-    std::function<std::string(BaseViewController*)> shows;
+    std::function<std::string(BaseViewController*)> shows{};
     // Makes the screen ask again, as a quick second tap or pull does (nothing: it does not).
-    std::function<void(BaseViewController*)> askAgain;
+    std::function<void(BaseViewController*)> askAgain{};
     // What asks and hears for the screen: its own desk, or its list's.
     std::function<const ReplyDesk&(BaseViewController*)> desk = [](BaseViewController* s) -> const ReplyDesk& {
         return s->replies();
