@@ -1,7 +1,10 @@
 // The rental screens against the demo community: the home, the listing with its filters and pages,
 // a listing's detail, the user's own listings, publishing with photos, editing and the owner's
 // revoke and withdraw.
+#include <functional>
+
 #include <QAbstractButton>
+#include <QImage>
 #include <QFileDialog>
 #include <QPushButton>
 #include <QLabel>
@@ -26,6 +29,7 @@
 #include "ViewController/Home/HouseRental/HouseRentalNewViewController.h"
 #include "ViewController/Home/HouseRental/HouseRentalRootViewController.h"
 #include "ViewController/Home/HouseRental/MyHouseListViewController.h"
+#include "ViewController/Home/HouseRental/RentalDropDownList.h"
 #include "ViewController/Routing/ModuleScreens.h"
 #include "app/BusinessScreenTest.h"
 #include "app/PhotoFiles.h"
@@ -201,6 +205,54 @@ TEST_F(HouseRentalScreens, TheListingPagesThroughEveryListingWithEachFilter) {
     pumpPending();
     EXPECT_EQ(visibleButton(QStringLiteral("areaButton"))->text(), QStringLiteral("石牌街道"));
     saveScreenshot(&window, QStringLiteral("rental-list-filtered"));
+}
+
+// Whatever price or room count is chosen, its title shows whole and the filter's triangle follows
+// it without touching it.
+TEST_F(HouseRentalScreens, EveryChosenFilterTitleLeavesRoomForItsTriangle) {
+    auto* list = new HouseRentalListViewController;
+    navigation->pushViewController(list, false);
+    pumpPending();
+    const auto checkTitle = [](QPushButton* button) {
+        auto* triangle = button->findChild<QLabel*>(QStringLiteral("triangle"));
+        ASSERT_NE(triangle, nullptr);
+        // The title's rightmost drawn column, with the triangle out of the picture.
+        triangle->hide();
+        QImage title(button->size(), QImage::Format_RGB32);
+        title.fill(Qt::white);
+        button->render(&title);
+        triangle->show();
+        int lastInk = -1;
+        for (int x = 0; x < title.width(); ++x) {
+            for (int y = 0; y < title.height(); ++y) {
+                if (qGray(title.pixel(x, y)) < 160) {
+                    lastInk = x;
+                }
+            }
+        }
+        SCOPED_TRACE(button->text().toStdString());
+        EXPECT_GT(lastInk, 0) << "no title drawn";
+        EXPECT_GE(triangle->x() - lastInk, 3) << "the triangle touches the title";
+        EXPECT_LE(triangle->geometry().right(), button->width() - 1);
+    };
+    const auto eachRow = [&](const char* name, const std::function<RentalDropDownList*()>& dropDown) {
+        auto* button = qobject_cast<QPushButton*>(visibleButton(QString::fromLatin1(name)));
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+        RentalDropDownList* rows = dropDown();
+        ASSERT_NE(rows, nullptr);
+        const int count = rows->numberOfRowsInSection(rows->tableView(), 0);
+        for (int row = 0; row < count; ++row) {
+            if (row > 0) {
+                QTest::mouseClick(button, Qt::LeftButton);
+            }
+            rows->tableView()->tapRowAtIndexPath({0, row});
+            pumpPending();
+            checkTitle(button);
+        }
+    };
+    eachRow("priceButton", [list] { return list->priceDropDown(); });
+    eachRow("houseTypeButton", [list] { return list->roomDropDown(); });
 }
 
 TEST_F(HouseRentalScreens, ADetailShowsItsPicturesAndCallsItsContact) {

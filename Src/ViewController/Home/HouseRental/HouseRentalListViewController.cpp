@@ -24,13 +24,24 @@ using namespace RentalScreenSupport;
 
 namespace {
 
+constexpr int kTriangleWidth = 11;
+constexpr int kTriangleGap = 4;
+
+// The title is centred in what the button leaves free on its right.
+void setTitleRoom(QPushButton* button, int right) {
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { border: none; background: transparent; color: %1; padding-right: %2px; }")
+            .arg(css(kHeadingTextColor))
+            .arg(right));
+}
+
 QPushButton* filterButton(QWidget* bar, const QString& title, const char* name) {
     auto* button = new QPushButton(title, bar);
     button->setObjectName(QString::fromLatin1(name));
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setFont(uikit::systemFontOfSize(15));
-    button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; }").arg(css(kHeadingTextColor)));
+    setTitleRoom(button, 0);
     auto* triangle = new QLabel(button);
     triangle->setObjectName(QStringLiteral("triangle"));
     triangle->setPixmap(uikit::imageNamed(QStringLiteral("button_sanjiao02-.png")));
@@ -39,12 +50,20 @@ QPushButton* filterButton(QWidget* bar, const QString& title, const char* name) 
     return button;
 }
 
-// At x, or just after the title when a longer one (a chosen area) reaches further.
+// At x, or just after the title when a longer one (a chosen area) reaches further. A title too long
+// for the triangle to follow it in the middle moves left by the triangle's room.
 void placeTriangle(QPushButton* button, int x) {
-    if (auto* triangle = button->findChild<QLabel*>(QStringLiteral("triangle"))) {
-        const int afterTitle = (button->width() + button->fontMetrics().horizontalAdvance(button->text())) / 2 + 4;
-        triangle->setGeometry(std::min(std::max(x, afterTitle), button->width() - 11), 14, 11, 9);
+    auto* triangle = button->findChild<QLabel*>(QStringLiteral("triangle"));
+    if (!triangle) {
+        return;
     }
+    const int width = button->width();
+    const int title = button->fontMetrics().horizontalAdvance(button->text());
+    const bool crowded = (width + title) / 2 + kTriangleGap + kTriangleWidth > width;
+    const int room = crowded ? kTriangleGap + kTriangleWidth : 0;
+    setTitleRoom(button, room);
+    const int afterTitle = (width - room + title) / 2 + kTriangleGap;
+    triangle->setGeometry(std::min(std::max(x, afterTitle), width - kTriangleWidth), 14, kTriangleWidth, 9);
 }
 
 }  // namespace
