@@ -217,10 +217,14 @@ TEST_F(SingleInstanceTest, TheRunningAppDropsAConnectionOfAnotherUser) {
     std::vector<Dict> received = receivedBy(running, [&] {
         const int answer = asNobody([&] {
             const int socket = connectTo(path);
+            if (socket < 0) {
+                return 0;
+            }
+            // The app may end the connection before the message is on its way: the send may fail.
             const std::string text = R"({"url": "briarton://from-another-user"})";
-            const bool sent = socket >= 0 && ::send(socket, text.data(), text.size(), MSG_NOSIGNAL) == ssize_t(text.size());
+            (void)::send(socket, text.data(), text.size(), MSG_NOSIGNAL);
             ::close(socket);
-            return sent ? 1 : 0;
+            return 1;
         });
         if (answer >= 0) {
             EXPECT_EQ(answerOf(answer), 1) << "the other user got through to the socket";
