@@ -30,12 +30,6 @@ const std::map<std::string, const char*> kNotReachedByTaps = {
     {"briarton::PublicAddressListSelectViewController",
      "its row shows on the report form once the type \"公共区域\" is chosen; each screen class is explored once, "
      "before any choice"},
-    {"briarton::NewReportViewController",
-     "the tenant has no reports: the list's first-use guide covers the screen and takes the first tap, the add "
-     "button's too, and each screen class is explored once; the owner reaches the form"},
-    {"briarton::NewComplainViewController",
-     "the tenant has no complaints: the list's first-use guide covers the screen and takes the first tap, the add "
-     "button's too, and each screen class is explored once; the owner reaches the form"},
     {"briarton::SelecteEmployeeViewController",
      "its row shows on the complaint form once the type \"员工投诉\" is chosen; each screen class is explored once, "
      "before any choice"},

@@ -1,5 +1,7 @@
 #include "app/crawler/ScreenExplorer.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
@@ -163,8 +165,18 @@ void ScreenExplorer::exploreTap(const Node& node, const Place& from, const Tappa
                                 int choiceDepth) {
     TapPath path = before;
     path.push_back(tappable.step);
+    const bool guided = firstUseGuideShown();
+    const Place was = here();
     if (!tapAndSettle(tappable, path)) {
         return;
+    }
+    // A first-use guide over the screen takes the first tap for itself and goes; the resident
+    // taps again.
+    if (guided && !firstUseGuideShown() && isAt(was)) {
+        const Tappable again = findTappable(surfaceOf(tappable.step), tappable.step);
+        if (!again.widget || !tapAndSettle(again, path)) {
+            return;
+        }
     }
     checkAfterTap(path);
     followOutcome(node, from, path, choiceDepth);
@@ -421,6 +433,12 @@ void ScreenExplorer::backToFirstCommunity() {
                         kSettleLimitMs);
     }
     settle();
+}
+
+bool ScreenExplorer::firstUseGuideShown() const {
+    uikit::Window* window = app_.window();
+    const QList<QWidget*> guides = window ? window->findChildren<QWidget*>(QStringLiteral("guideBg")) : QList<QWidget*>{};
+    return std::any_of(guides.begin(), guides.end(), [](const QWidget* guide) { return guide->isVisible(); });
 }
 
 bool ScreenExplorer::isAt(const Place& place) const {

@@ -107,6 +107,8 @@ private:
     // began. A screen that hides the bar gives it back as it goes, however the navigation leaves it.
     void checkTabBars();
     bool isAt(const Place& place) const;
+    // The report and complaint lists' first-use guide, over the screen until a tap takes it away.
+    bool firstUseGuideShown() const;
 
     // Runs the app until the server has answered everything and nothing new came for a moment;
     // desktop dialogs that came up meanwhile are answered.
