@@ -407,6 +407,8 @@ void ScreenExplorer::checkTabBars() {
         const bool hidden = navigation && navigation->isNavigationBarHidden();
         if (std::size_t(index) >= tabBarsHidden_.size()) {
             tabBarsHidden_.push_back(hidden);
+        } else if (!navigation) {
+            continue;  // a tab without a navigation has no bar to lose
         } else if (hidden != tabBarsHidden_[std::size_t(index)]) {
             fail(classOf(navigation->topViewController()), QStringLiteral("navigation bar"),
                  QStringLiteral("back at the tab's first screen, its navigation bar is %1: a screen on the way "
@@ -428,9 +430,10 @@ void ScreenExplorer::backToFirstCommunity() {
     // screen of that community.
     managers->systemAccountManager().requestChangeMyCommunity(firstCommunity_);
     settle();
+    // A switch that does not come leaves the paths behind it unwalked, and they are reported so.
     if (logInAgainWithSessionAccount(*managers)) {
-        QTest::qWaitFor([this] { return app_.showsMainScreen() && currentCommunity() == firstCommunity_; },
-                        kSettleLimitMs);
+        static_cast<void>(QTest::qWaitFor(
+            [this] { return app_.showsMainScreen() && currentCommunity() == firstCommunity_; }, kSettleLimitMs));
     }
     settle();
 }
