@@ -229,29 +229,35 @@ TEST_F(DictionaryPicker, ChildListsDecideWhereATapLeads) {
     EXPECT_EQ(form->picked[0].value("code", ""), "2");
 }
 
-TEST_F(DictionaryPicker, OnlyANewerDictionaryAnsweringItsOwnRequestMakesItReadItsOwnAgain) {
+TEST_F(DictionaryPicker, ANewerDictionaryOfAnyTypeWhoeverAskedMakesItReadItsOwnAgain) {
     store("T1", R"({"data": {"newDataList": [{"code": "1", "value": "一"}]}})");
     open("T1", 1);
     store("T1", R"({"data": {"newDataList": [{"code": "1", "value": "一"}, {"code": "2", "value": "二"}]}})");
+    // Another type's newer copy, which the picker must never show as its own.
+    store("T2", R"({"data": {"newDataList": [{"code": "7", "value": "七"}, {"code": "8", "value": "八"},
+        {"code": "9", "value": "九"}]}})");
+    const RequestIdentity::Id own = picker->replies().latestRequest(ConfigAnnouncements::kDictionary);
     struct Case {
         const char* name;
-        bool itsOwn;  // the reply to the picker's request, or one another screen asked for
+        RequestIdentity::Id request;  // the picker's own request, another screen's, or nobody's
         Dict reply;
-        size_t entries;
+        std::vector<QString> rows;
     };
-    for (const Case& c : {Case{"failed", true, {{"ResultCode", "10004"}, {"isNew", "1"}}, 1},
-                          Case{"current", true, {{"ResultCode", "0"}, {"isNew", "0"}}, 1},
-                          Case{"newer, asked by another screen", false, {{"ResultCode", "0"}, {"isNew", "1"}}, 1},
-                          Case{"newer", true, {{"ResultCode", "0"}, {"isNew", "1"}, {"dataType", "T1"}}, 2}}) {
+    const std::vector<QString> before{QStringLiteral("一")};
+    const std::vector<QString> after{QStringLiteral("一"), QStringLiteral("二")};
+    for (const Case& c : {Case{"failed", own, {{"ResultCode", "10004"}, {"isNew", "1"}}, before},
+                          Case{"current", own, {{"ResultCode", "0"}, {"isNew", "0"}}, before},
+                          Case{"failed, asked by another screen", own + 1000, {{"ResultCode", "-1"}, {"isNew", "1"}}, before},
+                          Case{"newer of another type, asked by another screen", own + 1000,
+                               {{"ResultCode", "0"}, {"isNew", "1"}, {"dataType", "T2"}}, after}}) {
         SCOPED_TRACE(c.name);
-        if (c.itsOwn) {
-            answerLatest(picker->replies(), ConfigAnnouncements::kDictionary, c.reply);
-        } else {
-            defaultNotificationCenter().post(ConfigAnnouncements::kDictionary.ui(), std::make_shared<const Dict>(c.reply));
-            pumpPending();
+        defaultNotificationCenter().post(
+            Notification{ConfigAnnouncements::kDictionary.ui(), std::make_shared<const Dict>(c.reply), c.request});
+        pumpPending();
+        ASSERT_EQ(level(0)->numberOfRowsInSection(0), int(c.rows.size()));
+        for (int row = 0; row < int(c.rows.size()); ++row) {
+            EXPECT_EQ(rowText(level(0), row), c.rows[size_t(row)]);
         }
-        EXPECT_EQ(picker->objectArray().size(), c.entries);
-        EXPECT_EQ(level(0)->numberOfRowsInSection(0), int(c.entries));
     }
 }
 

@@ -18,7 +18,6 @@
 #include "Business/CustomOperationQueue.h"
 #include "Platform/Qt/UIKit/ViewAnimation.h"
 #include "ViewController/Base/CMTNavigationController.h"
-#include "ViewController/CommonView/MultiTablesViewController.h"
 #include "ViewController/Home/HouseRental/HouseRentalDetailViewController.h"
 #include "ViewController/Home/HouseRental/HouseRentalListViewController.h"
 #include "ViewController/Home/HouseRental/HouseRentalRootViewController.h"
@@ -125,9 +124,10 @@ const Pair kPairs[] = {
      [](BaseViewController* s) { as<CommunityNewsListViewController>(s).selectCategory("01"); }},
     {"the rental home and the news list asking for their ads", &ConfigAnnouncements::kAdConfig,
      [] { return new HouseRentalRootViewController; }, [] { return new CommunityNewsListViewController; }},
-    {"two pickers asking for their dictionaries", &ConfigAnnouncements::kDictionary,
+    // (The multi-level picker hears every newer dictionary on purpose: see its own test.)
+    {"two rental pickers asking for their dictionaries", &ConfigAnnouncements::kDictionary,
      [] {
-         auto* picker = new MultiTablesViewController;
+         auto* picker = new SelectTypeViewController;
          picker->setDicType(std::string("10001"));
          return picker;
      },

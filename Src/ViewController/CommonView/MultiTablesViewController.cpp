@@ -31,7 +31,11 @@ void MultiTablesViewController::viewDidLoad() {
     multiTablesView_ = addMultiTablesView(this, this, this);
 
     readStoredEntries();
-    observe(ConfigAnnouncements::kDictionary, &MultiTablesViewController::onRequestDictionaryResponse_UI);
+    // Every newer dictionary, whoever asked for it and whatever its type, makes the picker read its
+    // own type again: it reads only the stored rows of that type, so another request's reply can
+    // bring it a newer copy of its own but never show it another request's data.
+    observe(ConfigAnnouncements::kDictionary, &MultiTablesViewController::onRequestDictionaryResponse_UI,
+            Take::Everyone);
     ask(ConfigAnnouncements::kDictionary,
         [this](BusinessManager& managers) { managers.systemConfigManager().requestDictionaryWithType(dicType_); });
     multiTablesView_->reloadData();
@@ -53,7 +57,6 @@ void MultiTablesViewController::readStoredEntries() {
 
 void MultiTablesViewController::onRequestDictionaryResponse_UI(const Notification& notification) {
     const Dict reply = replyOf(notification);
-    // A newer copy of the picker's dictionary has been stored.
     if (!replySucceeded(reply) || textForKey(reply, "isNew") != "1") {
         return;
     }
