@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "Business/BusinessManager.h"
@@ -13,6 +15,16 @@
 #include "support/CommunityServer/LocalCommunity.h"
 
 namespace briarton::test {
+
+// The ways a server fails a screen's request: it refuses with its text, or answers an error status.
+struct ServerFailure {
+    const char* name;
+    ScriptedReply reply;
+};
+inline std::vector<ServerFailure> serverFailures(const char* refusal) {
+    return {{"refused", ScriptedReply{200, Envelope::failure("1", refusal).body}},
+            {"server error", ScriptedReply{500, "Internal Server Error"}}};
+}
 
 // The business layer as the application runs it (the Qt main loop, the default center, a store in
 // a fresh folder, the shared manager) against the demo community on loopback, and a window for

@@ -1,5 +1,8 @@
 // The visitor-pass history against the demo community: the stored passes with their states, the
 // first page when nothing is stored, and older passes when the list is scrolled to its end.
+#include <optional>
+#include <vector>
+
 #include <QLabel>
 #include <QScrollBar>
 #include <QTest>
@@ -84,6 +87,66 @@ TEST_F(VisitorHistoryScreen, ComingBackAsksForNewerPassesOnly) {
     EXPECT_TRUE(server.requestsTo(kHistoryListPath).back().field("refreshTime").has_value()) << "a refresh, not a first page";
     pumpPending();
     EXPECT_EQ(history->objectArray().size(), 20u);
+}
+
+// The passes stored by an earlier visit show whole while the server refuses, fails or keeps them
+// waiting, and follow the window when it widens.
+TEST_F(VisitorHistoryScreen, StoredPassesShowTheirWholeValuesWhateverTheServerDoes) {
+    open();
+    ASSERT_TRUE(pumpUntil([&] { return history->objectArray().size() == 20; }));
+    navigation->popViewController(false);
+    pumpPending();
+
+    struct Case {
+        const char* name;
+        std::optional<ScriptedReply> reply;  // none: the reply is held until the check is done
+    };
+    std::vector<Case> cases;
+    for (const ServerFailure& failure : serverFailures("系统繁忙")) {
+        cases.push_back({failure.name, failure.reply});
+    }
+    cases.push_back({"slow", std::nullopt});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t asked = server.countOf(kHistoryListPath);
+        if (c.reply) {
+            server.scriptReply(kHistoryListPath, *c.reply);
+        } else {
+            server.holdReplies(kHistoryListPath);
+        }
+        open();
+        ASSERT_TRUE(server.waitForRequests(kHistoryListPath, asked + 1));
+        if (c.reply) {
+            ASSERT_TRUE(pumpUntil([&] { return !history->isRequestNewNews(); }));
+        }
+        pumpPending();
+        ASSERT_EQ(history->objectArray().size(), 20u) << "the stored passes stay";
+        const auto valueOf = [&](const char* name) {
+            QWidget* cell = history->tableView()->cellForRowAtIndexPath({0, 0});
+            return cell ? cell->findChild<QLabel*>(QString::fromLatin1(name)) : nullptr;
+        };
+        for (const char* name : {"propertyName", "startDate", "endDate", "canUsedTimes", "isEffect"}) {
+            QLabel* value = valueOf(name);
+            ASSERT_NE(value, nullptr) << name;
+            EXPECT_EQ(value->x() + value->width(), history->tableView()->viewport()->width()) << name;
+            EXPECT_GE(value->width(), value->fontMetrics().horizontalAdvance(value->text())) << name;
+        }
+        if (!c.reply) {
+            saveScreenshot(&window, QStringLiteral("visitor_history-server-slow"));
+            // Wider, the rows are built again at the new width.
+            const QSize before = window.size();
+            window.setFixedSize(before.width() + 80, before.height());
+            pumpPending();
+            EXPECT_EQ(valueOf("propertyName")->x() + valueOf("propertyName")->width(),
+                      history->tableView()->viewport()->width());
+            EXPECT_EQ(history->tableView()->viewport()->width(), before.width() + 80);
+            window.setFixedSize(before);
+            server.releaseReplies(kHistoryListPath);
+            ASSERT_TRUE(pumpUntil([&] { return !history->isRequestNewNews(); }));
+        }
+        navigation->popViewController(false);
+        pumpPending();
+    }
 }
 
 }  // namespace
