@@ -9,6 +9,7 @@
 #include <QDesktopServices>
 #include <QEvent>
 #include <QKeySequence>
+#include <QPointer>
 #include <QPalette>
 #include <QShortcut>
 #include <QTimer>
@@ -85,6 +86,30 @@ bool flagOf(const UserInfo& info, const char* key) {
     }
     const auto flag = info->find(key);
     return flag != info->end() && flag->is_boolean() && flag->get<bool>();
+}
+
+// Shows the alert in the window once the alerts already up there are answered: a login refused just
+// after a registration or a binding went through is told after their success, not over it, or the
+// resident reads the refusal first and does it all again.
+void showAfterOpenAlerts(uikit::AlertView* alert, uikit::Window* window) {
+    uikit::AlertView* open = nullptr;
+    for (uikit::AlertView* shown : window->findChildren<uikit::AlertView*>()) {
+        if (shown != alert && shown->isVisible()) {
+            open = shown;
+        }
+    }
+    if (!open) {
+        alert->showIn(window);
+        return;
+    }
+    // Waiting, it goes with the window.
+    alert->setParent(window);
+    QObject::connect(open, &uikit::ChoiceOverlay::didDismissWithButtonIndex, alert,
+                     [alert, window = QPointer<uikit::Window>(window)] {
+                         if (window) {
+                             showAfterOpenAlerts(alert, window);
+                         }
+                     });
 }
 
 DoorSettings doorSettingsFor(const AppSettings& settings, const UserDefaults& defaults) {
@@ -568,7 +593,7 @@ void AppDelegate::onLoginRespone(const Notification& notification) {
         showLoginView(business_->systemAccountManager().lastLoginSystemAccount());
     }
     const QString message = QString::fromStdString(textOf(notification.userInfo, "ResultDesc").value_or(""));
-    (new uikit::AlertView(QString(), message, nullptr, QStringLiteral("确定")))->showIn(window_.get());
+    showAfterOpenAlerts(new uikit::AlertView(QString(), message, nullptr, QStringLiteral("确定")), window_.get());
 }
 
 void AppDelegate::onLoginOutRespone(const Notification&) {

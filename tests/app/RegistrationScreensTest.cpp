@@ -6,10 +6,12 @@
 #include <QPushButton>
 
 #include "Platform/Qt/UIKit/CheckBoxView.h"
+#include "Platform/Qt/UIKit/AlertView.h"
 #include "Platform/Qt/UIKit/Label.h"
 #include "ViewController/Account/ForgetPasswordViewController.h"
 #include "ViewController/Account/RegiterViewController.h"
 #include "ViewController/Account/SelectCommunityAreaViewController.h"
+#include "ViewController/Account/UserAuthenticationViewController.h"
 #include "ViewController/Account/VerificationCodeButton.h"
 #include "ViewController/CommonView/WebViewController.h"
 #include "app/AccountScreenTest.h"
@@ -106,6 +108,62 @@ TEST_F(FromTheLoginScreen, ANewNumberRegistersWithTheCheckCodeAndLandsLoggedIn) 
     const auto registered = server.requestsTo(kRegisterPath);
     ASSERT_EQ(registered.size(), 1u);
     EXPECT_EQ(registered.front().field("communityID"), "C001");
+}
+
+// The messages of the alerts up in the window, oldest first.
+QStringList alertsShown(QWidget* window) {
+    QStringList shown;
+    for (const uikit::AlertView* alert : window->findChildren<uikit::AlertView*>()) {
+        if (alert->isVisible()) {
+            shown << alert->message();
+        }
+    }
+    return shown;
+}
+
+TEST_F(FromTheLoginScreen, ARegistrationWhoseLoginIsRefusedTellsTheSuccessFirstThenTheRefusal) {
+    RegiterViewController* registration = openRegistration();
+    ASSERT_NE(registration, nullptr);
+    pickCommunity(registration);
+    typeInto(registration->telField(), QString::fromLatin1(kNewNumber));
+    QTest::mouseClick(registration->passWordCode(), Qt::LeftButton);
+    ASSERT_TRUE(waitForCountdown(registration->passWordCode()));
+    typeInto(registration->verifiCodeField(), QString::fromLatin1(ActionSupport::kFixedCheckCode));
+    typeInto(registration->passWdField(), QStringLiteral("pass123"));
+    server.scriptReply(kLoginPath, ScriptedReply{200, Envelope::failure("1", "账号审核中，暂不能登录").body});
+    ASSERT_TRUE(probe().tap("submitButton"));
+
+    ASSERT_TRUE(pumpUntil([&] { return server.countOf(kLoginPath) == 1; })) << "no login after the registration";
+    ASSERT_TRUE(pumpUntil([&] { return !uikit::ProgressOverlay::of(loginNavigation()); })) << "the login ended";
+    pumpPending();
+    EXPECT_EQ(alertsShown(app->window()), QStringList{QStringLiteral("恭喜,注册成功!")});
+    ASSERT_TRUE(probe().answerAlert());
+    EXPECT_EQ(alertsShown(app->window()), QStringList{QStringLiteral("账号审核中，暂不能登录")});
+    ASSERT_TRUE(probe().answerAlert());
+    EXPECT_TRUE(alertsShown(app->window()).isEmpty());
+    EXPECT_EQ(loginNavigation()->topViewController(), login()) << "back on the login screen";
+    EXPECT_EQ(login()->nameField()->text(), QString::fromLatin1(kNewNumber));
+}
+
+TEST_F(FromTheLoginScreen, ABindingWhoseLoginIsRefusedTellsTheSuccessFirstThenTheRefusal) {
+    ASSERT_TRUE(logIn("13800000005", "555555"));
+    auto* form = openOnCurrentTab(new UserAuthenticationViewController);
+    ASSERT_TRUE(pumpUntil([&] { return form->model().wayCount() == 3; }));
+    form->didSelectedForCommunity({QStringLiteral("1栋"), QStringLiteral("3栋1单元302"), QStringLiteral("H006")});
+    QTest::mouseClick(form->findChild<QAbstractButton*>(QStringLiteral("identity2")), Qt::LeftButton);
+    auto* phone = form->findChild<QLineEdit*>(QStringLiteral("telField"));
+    ASSERT_NE(phone, nullptr);
+    QTest::keyClicks(phone, QStringLiteral("13800000008"));
+    server.scriptReply(kLoginPath, ScriptedReply{200, Envelope::failure("1", "账号审核中，暂不能登录").body});
+    const std::size_t logins = server.countOf(kLoginPath);
+    QTest::mouseClick(form->findChild<QAbstractButton*>(QStringLiteral("submitButton")), Qt::LeftButton);
+
+    ASSERT_TRUE(pumpUntil([&] { return server.countOf(kLoginPath) == logins + 1; })) << "no login after the binding";
+    ASSERT_TRUE(pumpUntil([&] { return login() != nullptr; })) << "the refused login shows the login screen";
+    pumpPending();
+    EXPECT_EQ(alertsShown(app->window()), QStringList{QStringLiteral("身份验证成功")});
+    ASSERT_TRUE(probe().answerAlert());
+    EXPECT_EQ(alertsShown(app->window()), QStringList{QStringLiteral("账号审核中，暂不能登录")});
 }
 
 TEST_F(FromTheLoginScreen, ARefusedCodeShowsTheServersTextAndStartsNoCountdown) {
