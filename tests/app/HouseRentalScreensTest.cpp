@@ -207,6 +207,43 @@ TEST_F(HouseRentalScreens, TheListingPagesThroughEveryListingWithEachFilter) {
     saveScreenshot(&window, QStringLiteral("rental-list-filtered"));
 }
 
+// A filter whose first page fails leaves the rows as they were, and the filter titles over them too.
+TEST_F(HouseRentalScreens, AFilterWhoseFirstPageFailsGivesWayToTheFiltersOfTheRowsShown) {
+    auto* list = new HouseRentalListViewController;
+    navigation->pushViewController(list, false);
+    ASSERT_TRUE(pumpUntil([&] { return list->list().objectArray().size() == 8; }));
+    QTest::mouseClick(visibleButton(QStringLiteral("houseTypeButton")), Qt::LeftButton);
+    list->roomDropDown()->tableView()->tapRowAtIndexPath({0, 6});
+    ASSERT_TRUE(pumpUntil([&] { return list->list().objectArray().size() == 3; }));
+    pumpPending();
+    const QString rooms = visibleButton(QStringLiteral("houseTypeButton"))->text();
+
+    for (const ServerFailure& failure : serverFailures("系统繁忙")) {
+        SCOPED_TRACE(failure.name);
+        const std::size_t asked = server.countOf(kListPath);
+        server.scriptReply(kListPath, failure.reply);
+        QTest::mouseClick(visibleButton(QStringLiteral("priceButton")), Qt::LeftButton);
+        list->priceDropDown()->tableView()->tapRowAtIndexPath({0, 1});
+        EXPECT_EQ(visibleButton(QStringLiteral("priceButton"))->text(), QStringLiteral("800元以下"));
+        ASSERT_TRUE(server.waitForRequests(kListPath, asked + 1));
+        ASSERT_TRUE(pumpUntil([&] { return !list->priceDic(); })) << "the price goes back";
+        pumpPending();
+        EXPECT_EQ(visibleButton(QStringLiteral("priceButton"))->text(), QStringLiteral("价格"));
+        EXPECT_EQ(visibleButton(QStringLiteral("houseTypeButton"))->text(), rooms);
+        EXPECT_EQ(list->list().objectArray().size(), 3u) << "the rows shown stay";
+        dismissAlerts();
+    }
+    saveScreenshot(&window, QStringLiteral("rental-list-failed-filter"));
+    // The next filter adds to those of the rows shown, not to the one that failed.
+    QTest::mouseClick(visibleButton(QStringLiteral("areaButton")), Qt::LeftButton);
+    ASSERT_NE(waitForTopScreen<MultiTablesViewController>(navigation), nullptr);
+    list->selectType({{"code", "44010601"}, {"value", "石牌街道"}, {"type", "10011"}});
+    navigation->popViewController(false);
+    ASSERT_TRUE(pumpUntil([&] { return lastListField("departCode") == "44010601"; }));
+    EXPECT_EQ(lastListField("rentFeeType"), "<absent>");
+    EXPECT_EQ(lastListField("hallType"), "6");
+}
+
 // Whatever price or room count is chosen, its title shows whole and the filter's triangle follows
 // it without touching it.
 TEST_F(HouseRentalScreens, EveryChosenFilterTitleLeavesRoomForItsTriangle) {
@@ -283,6 +320,33 @@ TEST_F(HouseRentalScreens, ADetailShowsItsPicturesAndCallsItsContact) {
 
     QTest::mouseClick(page->findChild<QAbstractButton*>(QStringLiteral("telButton")), Qt::LeftButton);
     EXPECT_EQ(dialled, (std::vector<QString>{QStringLiteral("tel:13800000001")}));
+}
+
+TEST_F(HouseRentalScreens, ADetailWhoseReplyFailedOffersNoNumberToCallOrCopy) {
+    constexpr const char* kDetailPath = "/ws/rent/viewDetailOREdit";
+    for (const ServerFailure& c : serverFailures("房源不存在")) {
+        SCOPED_TRACE(c.name);
+        const std::size_t asked = server.countOf(kDetailPath);
+        server.scriptReply(kDetailPath, c.reply);
+        auto* detail = new HouseRentalDetailViewController;
+        detail->setRentInfoDic({{"rentInfoId", "R001"}});
+        navigation->pushViewController(detail, false);
+        ASSERT_TRUE(server.waitForRequests(kDetailPath, asked + 1));
+        ASSERT_TRUE(pumpUntil([&] { return !shownAlert().isEmpty(); }));
+        dismissAlerts();
+        QWidget* page = detail->tableView()->tableHeaderView();
+        ASSERT_NE(page, nullptr);
+        auto* call = page->findChild<QAbstractButton*>(QStringLiteral("telButton"));
+        ASSERT_NE(call, nullptr);
+        EXPECT_FALSE(call->isEnabled());
+        saveScreenshot(&window, QStringLiteral("rental-detail-failed"));
+        QTest::mouseClick(call, Qt::LeftButton);
+        pumpPending();
+        EXPECT_TRUE(dialled.empty());
+        EXPECT_EQ(shownAlert(), QString()) << "no number offered for copying";
+        navigation->popViewController(false);
+        pumpPending();
+    }
 }
 
 TEST_F(HouseRentalScreens, PublishingWithTwoPhotosArrivesInOrderAndShowsUnderMyListings) {

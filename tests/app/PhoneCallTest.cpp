@@ -123,6 +123,24 @@ TEST_F(Calling, AHostileNumberIsNeverOpenedButStillShown) {
     EXPECT_EQ(alertMessage(), QStringLiteral("8000; rm -rf ~"));
 }
 
+TEST_F(Calling, NoNumberOffersNothing) {
+    bool asked = false;
+    setTelephoneDesktop({[&](const auto& answer) {
+                             asked = true;
+                             answer(true);
+                         },
+                         record()});
+    for (const char* number : {"", "   "}) {
+        SCOPED_TRACE(number);
+        callPhoneNumber(screen, QString::fromLatin1(number));
+        pumpPending();
+        EXPECT_FALSE(asked) << "the desktop was asked";
+        EXPECT_TRUE(opened.empty());
+        EXPECT_EQ(alertMessage(), QString());
+        EXPECT_EQ(alertButton(QStringLiteral("复制号码")), nullptr);
+    }
+}
+
 // The desktop's own answer, from a stand-in for xdg-mime that answers only when the test lets it:
 // the tap returns at once, and the call or the alert follows the answer.
 TEST_F(Calling, TheDesktopIsAskedWithoutWaitingForItsAnswer) {

@@ -110,6 +110,10 @@ TelephoneDesktop defaultTelephoneDesktop() {
 void setTelephoneDesktop(TelephoneDesktop desktop) { currentDesktop() = std::move(desktop); }
 
 void callPhoneNumber(QWidget* screen, const QString& number) {
+    // No number (a reply that failed or left it out): nothing to call and nothing to copy.
+    if (number.trimmed().isEmpty()) {
+        return;
+    }
     const auto address = telAddress(number);
     if (!address) {
         offerForCopying(screen, number);

@@ -20,7 +20,7 @@ std::optional<QUrl> telAddress(const QString& number);
 // Calls a number through the desktop's handler of "tel:" addresses, once the desktop has said there
 // is one. Where there is none, or the number has no address, the number is shown in an alert over
 // the screen with a button that copies it, so the user can dial it by other means. Nothing happens
-// when the screen is gone before the desktop answered.
+// when the screen is gone before the desktop answered, nor for an empty number.
 void callPhoneNumber(QWidget* screen, const QString& number);
 
 // What the desktop offers for "tel:" addresses: whether a handler is registered, and the opening

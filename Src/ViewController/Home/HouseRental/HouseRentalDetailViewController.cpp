@@ -284,6 +284,8 @@ int HouseRentalDetailViewController::addContact(QWidget* page, const Dict& data,
     call->setFont(bold);
     call->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; }").arg(css(kSecondaryTextColor)));
     connect(call, &QPushButton::clicked, this, [this] { telClicked(); });
+    // A listing whose reply failed, or that gives no number, offers no call.
+    call->setEnabled(!screenText(data, "contactPhone").trimmed().isEmpty());
     return m + 138;
 }
 

@@ -99,7 +99,7 @@ void HouseRentalListViewController::viewDidLoad() {
     layOut();
     tableView()->show();
 
-    startPaging(
+    RentalPagedList& paging = startPaging(
         PageNumberList::EmptyFirstPage::Replaces,
         RentalPagedList::Requests{[this](BusinessManager& managers) {
                                       managers.houseRentalManager().requestHouseRentalList(
@@ -112,6 +112,24 @@ void HouseRentalListViewController::viewDidLoad() {
                                           filterKey(roomDic_, "key"));
                                   }},
         HouseRentalAnnouncements::kPublicList, HouseRentalAnnouncements::kPublicMoreList);
+    paging.setOnFirstPage([this](bool) { shownFilters_ = {areaDic_, priceDic_, roomDic_}; });
+    // The rows stay as they were, and so do the filters over them.
+    paging.setOnFirstPageFailed([this] {
+        areaDic_ = shownFilters_.area;
+        priceDic_ = shownFilters_.price;
+        roomDic_ = shownFilters_.room;
+        showFilters();
+    });
+}
+
+void HouseRentalListViewController::showFilters() {
+    const auto title = [](const std::optional<Dict>& filter, const QString& none) {
+        return filter ? screenText(*filter, "value") : none;
+    };
+    areaButton_->setText(title(areaDic_, QStringLiteral("区域")));
+    priceButton_->setText(title(priceDic_, QStringLiteral("价格")));
+    roomButton_->setText(title(roomDic_, QStringLiteral("户型")));
+    layOut();
 }
 
 void HouseRentalListViewController::layOut() {
@@ -188,29 +206,27 @@ void HouseRentalListViewController::houseTypeAction_clicked() {
 
 void HouseRentalListViewController::selectType(const Dict& picked) {
     areaDic_ = picked;
-    areaButton_->setText(screenText(picked, "value"));
-    layOut();
+    showFilters();
     refreshList();
 }
 
-void HouseRentalListViewController::takeChoice(std::optional<Dict>& filter, QPushButton* button,
-                                               RentalDropDownList* list, bool& open, const Dict& choice) {
+void HouseRentalListViewController::takeChoice(std::optional<Dict>& filter, RentalDropDownList* list, bool& open,
+                                               const Dict& choice) {
     filter = choice;
-    button->setText(screenText(choice, "value"));
     if (list) {
         list->hide();
     }
     open = false;
-    layOut();
+    showFilters();
     refreshList();
 }
 
 void HouseRentalListViewController::selectHallToListView(const Dict& choice) {
-    takeChoice(priceDic_, priceButton_, priceList_, isPriceAction_, choice);
+    takeChoice(priceDic_, priceList_, isPriceAction_, choice);
 }
 
 void HouseRentalListViewController::selectRentalToListView(const Dict& choice) {
-    takeChoice(roomDic_, roomButton_, roomList_, houseTypeAction_, choice);
+    takeChoice(roomDic_, roomList_, houseTypeAction_, choice);
 }
 
 void HouseRentalListViewController::telButton(int row) {

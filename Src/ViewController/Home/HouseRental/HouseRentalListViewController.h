@@ -59,11 +59,19 @@ private:
     void toggleDropDown(QPointer<DropDown>& list, bool& open, void (DropDown::*setDelegate)(Delegate*));
     // A drop-down's choice: it becomes the filter and the button's title, the drop-down closes and
     // the first page of the new filter is asked for.
-    void takeChoice(std::optional<Dict>& filter, QPushButton* button, RentalDropDownList* list, bool& open,
+    void takeChoice(std::optional<Dict>& filter, RentalDropDownList* list, bool& open,
                     const Dict& choice);
     std::optional<std::string> filterKey(const std::optional<Dict>& choice, const char* key) const;
 
+    // Shows the filters on their buttons.
+    void showFilters();
+
     std::optional<Dict> areaDic_, priceDic_, roomDic_;
+    // The filters of the rows shown: a filter whose first page failed gives way to them again.
+    struct Filters {
+        std::optional<Dict> area, price, room;
+    };
+    Filters shownFilters_;
     bool isPriceAction_ = false;
     bool houseTypeAction_ = false;
     QWidget* filterBar_ = nullptr;

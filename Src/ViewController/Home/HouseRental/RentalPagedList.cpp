@@ -49,6 +49,9 @@ void RentalPagedList::onListReply(const Notification& notification) {
     waiting_.hide();
     bool empty = false;
     if (!list_.onFirstPage(replyOf(notification), &empty)) {
+        if (onFirstPageFailed_) {
+            onFirstPageFailed_();
+        }
         return;
     }
     if (onFirstPage_) {

@@ -33,6 +33,8 @@ public:
 
     // Told of each successful first page, with whether it had no row, before the table is redrawn.
     void setOnFirstPage(std::function<void(bool empty)> onFirstPage) { onFirstPage_ = std::move(onFirstPage); }
+    // Told of each first page that failed; the rows shown stay.
+    void setOnFirstPageFailed(std::function<void()> onFailed) { onFirstPageFailed_ = std::move(onFailed); }
 
     void refresh();
     void pullToRefresh();
@@ -49,6 +51,7 @@ private:
     PageNumberList list_;
     Requests requests_;
     std::function<void(bool empty)> onFirstPage_;
+    std::function<void()> onFirstPageFailed_;
     bool isRequestNewNews_ = false;
     RentalScreenSupport::WaitingOverlay waiting_;
     const Announcement& listReply_;
