@@ -166,6 +166,13 @@ protected:
         return shown ? communities->findChildren<QAbstractButton*>(QStringLiteral("communityTile"))
                      : QList<QAbstractButton*>{};
     }
+    // 小区切换 pushed on the tab, once its two followed communities are in; none when they never come.
+    CommunitySwitchRootViewController* pushCommunitySwitch() {
+        auto* communities = new CommunitySwitchRootViewController;
+        communities->setHidesBottomBarWhenPushed(true);
+        myNavigation()->pushViewController(communities, false);
+        return pumpUntil([&] { return communities->objectArray().size() == 2; }) ? communities : nullptr;
+    }
     QString shownAlert() const {
         for (auto* alert : app->window()->findChildren<uikit::AlertView*>()) {
             if (alert->isVisible()) {
@@ -307,10 +314,8 @@ TEST_F(MyTab, TappingTheCurrentCommunityEndsOnTheNewMainScreenWithoutTheOverlay)
 TEST_F(MyTab, ARefusedSwitchShowsWhyAndReloadsTheFollowedList) {
     launchAndLogIn(kDemoOwner, kDemoPassword);
     openMyTab();
-    auto* communities = new CommunitySwitchRootViewController;
-    communities->setHidesBottomBarWhenPushed(true);
-    myNavigation()->pushViewController(communities, false);
-    ASSERT_TRUE(pumpUntil([&] { return communities->objectArray().size() == 2; }));
+    CommunitySwitchRootViewController* communities = pushCommunitySwitch();
+    ASSERT_NE(communities, nullptr);
     server.scriptReply("/ws/completeInfo/updateCurrentCommunity",
                        ScriptedReply{200, Envelope::failure("1", "系统繁忙").body});
     server.clearRequests();
@@ -326,6 +331,28 @@ TEST_F(MyTab, ARefusedSwitchShowsWhyAndReloadsTheFollowedList) {
     // Stopping to follow asks first.
     communities->longPress(communities->objectArray().at(1));
     EXPECT_EQ(shownAlert(), QStringLiteral("确定删除榕树湾?"));
+}
+
+TEST_F(MyTab, ACommunityNoLongerFollowedLosesItsTileThoughTheListsRefreshFails) {
+    launchAndLogIn(kDemoOwner, kDemoPassword);
+    openMyTab();
+    CommunitySwitchRootViewController* communities = pushCommunitySwitch();
+    ASSERT_NE(communities, nullptr);
+    const std::string removed = communities->objectArray().at(1).value("id", "");
+    server.scriptReply("/ws/completeInfo/attendCommunityList", ScriptedReply{500, "Internal Server Error"});
+    server.clearRequests();
+    communities->longPress(communities->objectArray().at(1));
+    auto* remove = app->window()->findChild<QAbstractButton*>(QStringLiteral("alertButton1"));
+    ASSERT_NE(remove, nullptr);
+    QTest::mouseClick(remove, Qt::LeftButton);
+    ASSERT_TRUE(pumpUntil([&] { return server.countOf("/ws/completeInfo/attendCommunityList") == 1; }));
+    ASSERT_TRUE(pumpUntil([&] { return !app->window()->findChild<uikit::ProgressOverlay*>(); }));
+    pumpPending();
+    ASSERT_EQ(communities->objectArray().size(), 1u);
+    EXPECT_NE(communities->objectArray().at(0).value("id", ""), removed);
+    EXPECT_EQ(communities->findChildren<QAbstractButton*>(QStringLiteral("communityTile")).size(), 1);
+    QTest::qWait(500);  // the tab bar's slide out
+    saveScreenshot(app->window(), QStringLiteral("community-switch-removed"));
 }
 
 TEST_F(MyTab, TheInvitationShareCopiesTheDownloadPage) {

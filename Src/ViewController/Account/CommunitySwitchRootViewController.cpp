@@ -242,6 +242,16 @@ void CommunitySwitchRootViewController::onDeleteMyCommunityResponse_UI(const Not
         refused(reply);
         return;
     }
+    // The server removed it: its tile goes now, whether or not the list asked for next comes back.
+    const auto removed = textForKey(deleteInfo_, "id");
+    Dict kept = Dict::array();
+    for (const Dict& community : objectArray_) {
+        if (textForKey(community, "id") != removed) {
+            kept.push_back(community);
+        }
+    }
+    objectArray_ = std::move(kept);
+    initHeaderView();
     requestList();
 }
 
