@@ -52,6 +52,7 @@ protected:
         account->setAccountName(std::string(kDemoOwner));
         account->setUsername(std::string("张伟"));
         account->setNickName(std::string("老张"));
+        account->setAddress(std::string("1栋1单元101"));
         EXPECT_TRUE(accounts.insertSystemAccount(account));
         EXPECT_TRUE(accounts.save());
         accounts.setCurLoginAccountUserID(std::string(kDemoOwner));
@@ -216,6 +217,7 @@ TEST_F(MatterFormScreens, AReportWithThreePhotosArrivesWithItsPhotosInOrderAndTo
     EXPECT_EQ(find<QLabel>(form, "house")->text(), QStringLiteral("1栋1单元101"));
     EXPECT_EQ(form->nameTf()->text(), QStringLiteral("张伟"));
     EXPECT_EQ(form->telTf()->text(), QStringLiteral("13800000001"));
+    EXPECT_FALSE(form->addressTf()->isVisible()) << "the report form has no address line";
     saveScreenshot(&window, QStringLiteral("report-form-empty"));
 
     const QDateTime visit = QDateTime::currentDateTime().addDays(1);
@@ -376,7 +378,14 @@ TEST_F(MatterFormScreens, TheDatePickerGoesAwayWithItsFormAndStopsAtTheFormsOpen
 TEST_F(MatterFormScreens, AComplaintAboutAStaffMemberArrivesWithTheEmployeeAndItsPhoto) {
     NewComplainViewController* form = openComplaintForm();
     ASSERT_NE(form, nullptr);
-    EXPECT_EQ(rowNames(form), (QStringList{"typeRow", "photoRow", "descriptionRow", "nameRow", "telRow", "footer"}));
+    EXPECT_EQ(rowNames(form),
+              (QStringList{"typeRow", "photoRow", "descriptionRow", "nameRow", "telRow", "addressRow", "footer"}));
+    // The account's lines: its name, phone and address, none of them editable.
+    EXPECT_EQ(form->nameTf()->text(), QStringLiteral("张伟"));
+    EXPECT_EQ(form->telTf()->text(), QStringLiteral("13800000001"));
+    EXPECT_EQ(form->addressTf()->text(), QStringLiteral("1栋1单元101"));
+    EXPECT_TRUE(form->addressTf()->isVisible());
+    EXPECT_TRUE(form->addressTf()->isReadOnly());
     saveScreenshot(&window, QStringLiteral("complaint-form-empty"));
     QTest::mouseClick(form->submitButton(), Qt::LeftButton);
     EXPECT_EQ(alertMessage(), QStringLiteral("请选择类型"));

@@ -115,17 +115,22 @@ void MatterFormViewController::viewDidLoad() {
     form_.setDescription(descTv_->toPlainText());
 
     QString name;
+    QString address;
     if (BusinessManager* managers = businessManager()) {
         const SystemAccountManager& accounts = managers->systemAccountManager();
         if (const auto account = accounts.systemAccountWithUserID(accounts.curLoginAccountUserID())) {
             const QString username = screenText(account->username());
             name = username.isEmpty() ? screenText(account->nickName()) : username;
+            address = screenText(account->address());
         }
     }
     nameTf_ = readOnlyField(this, "nameTf", QStringLiteral("报修人姓名"));
     nameTf_->setText(name);
     telTf_ = readOnlyField(this, "telTf", QStringLiteral("联系电话"));
     telTf_->setText(screenText(currentUserId()));
+    addressTf_ = readOnlyField(this, "addressTf", QStringLiteral("地址"));
+    addressTf_->setText(address);
+    addressTf_->hide();
 
     photoStrip_ = new PhotoStripView(this);
     photoIntake_ = new PhotoIntake(this);
@@ -135,7 +140,7 @@ void MatterFormViewController::viewDidLoad() {
     });
     connect(photoStrip_, &PhotoStripView::deleteClicked, this, &MatterFormViewController::deletePhoto);
     connect(photoIntake_, &PhotoIntake::picked, this, &MatterFormViewController::addPhoto);
-    kept_ = {descTv_, nameTf_, telTf_, photoStrip_};
+    kept_ = {descTv_, nameTf_, telTf_, addressTf_, photoStrip_};
 
     observe(submitReply_, &MatterFormViewController::onSubmitReply);
 }
@@ -216,6 +221,13 @@ MatterFormViewController::FormRow MatterFormViewController::nameRow() {
 MatterFormViewController::FormRow MatterFormViewController::telRow() {
     return {"telRow", 44, [this](QWidget* row, int w) {
                 placeKept(telTf_, row, QRect(15, 0, w - 30, 43));
+                addLine(row, 43, w);
+            }, {}};
+}
+
+MatterFormViewController::FormRow MatterFormViewController::addressRow() {
+    return {"addressRow", 44, [this](QWidget* row, int w) {
+                placeKept(addressTf_, row, QRect(15, 0, w - 30, 43));
                 addLine(row, 43, w);
             }, {}};
 }

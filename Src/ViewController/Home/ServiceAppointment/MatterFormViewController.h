@@ -57,6 +57,7 @@ public:
     DescriptionTextView* descTv() const { return descTv_; }
     QLineEdit* nameTf() const { return nameTf_; }
     QLineEdit* telTf() const { return telTf_; }
+    QLineEdit* addressTf() const { return addressTf_; }
     PhotoStripView* photoStrip() const { return photoStrip_; }
     PhotoIntake* photoIntake() const { return photoIntake_; }
     QPushButton* submitButton() const { return submitButton_; }
@@ -104,6 +105,8 @@ protected:
     FormRow descriptionRow();
     FormRow nameRow();
     FormRow telRow();
+    // The account's address, read-only, for a form that shows it.
+    FormRow addressRow();
     // A choice row's arrow or marker, and its lines and bands.
     static void addBand(QWidget* row, int y, int width);
     static void addLine(QWidget* row, int y, int width);
@@ -119,6 +122,7 @@ private:
     DescriptionTextView* descTv_ = nullptr;
     QLineEdit* nameTf_ = nullptr;
     QLineEdit* telTf_ = nullptr;
+    QLineEdit* addressTf_ = nullptr;
     PhotoStripView* photoStrip_ = nullptr;
     PhotoIntake* photoIntake_ = nullptr;
     QPushButton* submitButton_ = nullptr;

@@ -43,7 +43,7 @@ std::vector<MatterFormViewController::FormRow> NewComplainViewController::rows(i
                         },
                         [this] { selectWorkerTap(); }});
     }
-    for (FormRow shared : {photoRow(), descriptionRow(), nameRow(), telRow()}) {
+    for (FormRow shared : {photoRow(), descriptionRow(), nameRow(), telRow(), addressRow()}) {
         rows.push_back(std::move(shared));
     }
     return rows;

@@ -10,7 +10,7 @@ namespace briarton {
 
 // "新建": a new complaint. The complaint type comes first; then a row to choose the staff member
 // (the type "100000") or the public place the complaint is about; then up to three photos and the
-// description; the reporter's name and phone are shown.
+// description; the reporter's name, phone and address are shown.
 class NewComplainViewController : public MatterFormViewController,
                                   public SelectTypewDelegate,
                                   public SelecteEmployeeViewDelegate,
