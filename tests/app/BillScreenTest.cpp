@@ -124,6 +124,30 @@ TEST_F(BillScreen, AnEmptyMonthShowsNoAmountsAndARefusalShowsTheServersText) {
     EXPECT_EQ(text("wyfy"), QStringLiteral("12.50元")) << "the bill shown stays";
 }
 
+TEST_F(BillScreen, AFailedQueryPutsBackTheHouseAndMonthOfTheBillShown) {
+    chooseMonth(2026, 12);
+    query();
+    ASSERT_EQ(text("byfy"), QStringLiteral("295.00元"));
+    const QString house = text("houseLabel");
+    for (const ServerFailure& failure : serverFailures("账单尚未生成")) {
+        SCOPED_TRACE(failure.name);
+        server.scriptReply(kBillPath, failure.reply);
+        chooseMonth(2026, 11);
+        ASSERT_EQ(text("monthLabel"), QStringLiteral("2026-11"));
+        query();
+        EXPECT_FALSE(alertMessage().isEmpty());
+        EXPECT_EQ(text("byfy"), QStringLiteral("295.00元")) << "the bill shown stays";
+        EXPECT_EQ(text("monthLabel"), QStringLiteral("2026-12")) << "over the month it is for";
+        EXPECT_EQ(text("houseLabel"), house);
+        saveScreenshot(&window, QStringLiteral("bill-failed-query"));
+        QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("alertButton0")), Qt::LeftButton);
+        pumpPending();
+    }
+    // The picker opens on the month shown.
+    QTest::mouseClick(bill->tableView()->widget()->findChild<QWidget*>(QStringLiteral("month")), Qt::LeftButton);
+    EXPECT_EQ(bill->monthPicker()->monthBox()->value(), 12);
+}
+
 TEST_F(BillScreen, CancelKeepsTheMonthAndThePickerGoesAwayWithItsScreen) {
     const QString month = text("monthLabel");
     QTest::mouseClick(bill->tableView()->widget()->findChild<QWidget*>(QStringLiteral("month")), Qt::LeftButton);

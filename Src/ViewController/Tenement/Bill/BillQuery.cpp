@@ -21,9 +21,14 @@ QString BillQuery::houseId() const { return houseDic_ ? screenText(*houseDic_, "
 
 std::optional<QString> BillQuery::onBill(const Dict& reply) {
     if (!replySucceeded(reply)) {
+        if (shown_) {
+            houseDic_ = shown_->house;
+            queryTime_ = shown_->month;
+        }
         return resultText(reply);
     }
     netWorkDic_ = reply;
+    shown_ = Shown{houseDic_, queryTime_};
     return std::nullopt;
 }
 

@@ -25,7 +25,8 @@ public:
     std::optional<QString> validate() const;
     QString houseId() const;
 
-    // A bill reply: kept when it succeeded; otherwise the text of its alert, and the bill shown stays.
+    // A bill reply: kept when it succeeded; otherwise the text of its alert, and the bill shown stays
+    // with the house and month it is for, so that the labels over it are its own again.
     std::optional<QString> onBill(const Dict& reply);
 
     const Dict& houseArray() const { return houseArray_; }
@@ -44,6 +45,12 @@ private:
     std::optional<Dict> houseDic_;
     QString queryTime_;
     Dict netWorkDic_ = Dict::object();
+    // The house and month of the bill shown, once one is.
+    struct Shown {
+        std::optional<Dict> house;
+        QString month;
+    };
+    std::optional<Shown> shown_;
 };
 
 }  // namespace briarton

@@ -136,11 +136,14 @@ void BillRootViewController::onRequestBillListResponse_UI(const Notification& no
         uikit::ProgressOverlay::hideFrom(overlayHost_);
         overlayHost_.clear();
     }
-    if (const auto alert = query_.onBill(replyOf(notification))) {
-        showMessage(*alert);
-        return;
+    const auto alert = query_.onBill(replyOf(notification));
+    if (alert && monthPicker_) {
+        monthPicker_->setDate(QDate::fromString(query_.queryTime(), QStringLiteral("yyyy-MM")));
     }
     rebuildHeader();
+    if (alert) {
+        showMessage(*alert);
+    }
 }
 
 void BillRootViewController::rebuildHeader(int width) {
