@@ -35,6 +35,8 @@ struct Form {
     std::function<BaseViewController*()> make;
     std::function<void(BaseViewController&)> ask;
     std::function<bool(BaseViewController&)> tookSuccess;
+    // A submission, which asks nothing more while its request runs.
+    bool oneAtATime = false;
 };
 
 struct Pair {
@@ -87,7 +89,7 @@ const Form kRegistration{[] { return new RegiterViewController; },
                              form.passWdField()->setText(QStringLiteral("p"));
                              form.onSubmitClicked();
                          },
-                         nullptr};
+                         nullptr, true};
 
 const Form kAccountStep{accountStep,
                         [](BaseViewController& screen) {
@@ -97,7 +99,7 @@ const Form kAccountStep{accountStep,
                             step.rePassWdField()->setText(QStringLiteral("p"));
                             step.onActionClicked();
                         },
-                        nullptr};
+                        nullptr, true};
 
 const Form kResetCode{[] { return new ForgetPasswordViewController; },
                       [](BaseViewController& screen) {
@@ -126,7 +128,7 @@ const Form kOwnerCheck{[] {
                            step.identityBox(2)->click();
                            step.onActionClicked();
                        },
-                       nullptr};
+                       nullptr, true};
 
 const Form kLoginScreen{[] { return new LoginRootViewController; },
                   [](BaseViewController& screen) {
@@ -194,12 +196,17 @@ TEST_P(ReplyOwnershipAccountForms, EachFormTakesOnlyItsOwnLatestReply) {
     BaseViewController* second = open(pair.second.make());
 
     // The first form asks twice before any reply, the second once; the server answers all three.
+    // A submission asks only once: its second tap waits for the first one's reply.
     pair.first.ask(*first);
     const RequestIdentity::Id older = first->replies().latestRequest(announcement);
     pair.first.ask(*first);
     pair.second.ask(*second);
     ASSERT_NE(older, 0u) << "the first form asked nothing";
-    ASSERT_LT(older, first->replies().latestRequest(announcement));
+    if (pair.first.oneAtATime) {
+        ASSERT_EQ(older, first->replies().latestRequest(announcement)) << "a second submission while one runs";
+    } else {
+        ASSERT_LT(older, first->replies().latestRequest(announcement));
+    }
     ASSERT_NE(second->replies().latestRequest(announcement), 0u) << "the second form asked nothing";
     settle();
     const int firstHeard = first->replies().heard(announcement);
@@ -224,9 +231,11 @@ TEST_P(ReplyOwnershipAccountForms, EachFormTakesOnlyItsOwnLatestReply) {
     }
 
     // The reply to the first form's older request, arriving last, is dropped.
-    defaultNotificationCenter().post(Notification{announcement.ui(), makeUserInfo(pair.success), older});
-    pumpPending();
-    EXPECT_EQ(first->replies().heard(announcement), firstHeard + 1);
+    if (!pair.first.oneAtATime) {
+        defaultNotificationCenter().post(Notification{announcement.ui(), makeUserInfo(pair.success), older});
+        pumpPending();
+        EXPECT_EQ(first->replies().heard(announcement), firstHeard + 1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Pairs, ReplyOwnershipAccountForms, ::testing::ValuesIn(kPairs),

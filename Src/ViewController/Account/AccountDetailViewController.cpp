@@ -99,15 +99,15 @@ void AccountDetailViewController::decide(const char* certificateStatus) {
     if (!businessManager()) {
         return;
     }
-    showProgress(this);
-    ask(AccountAnnouncements::kCertificateUserCheck, [this, certificateStatus](BusinessManager& managers) {
+    // Either answer waits for the server: neither button takes a tap until it has replied.
+    askSubmitting(nullptr, AccountAnnouncements::kCertificateUserCheck,
+                  [this, certificateStatus](BusinessManager& managers) {
         managers.systemAccountManager().requestCertificateUserCheckHouse(textForKey(aDic_, "checkId"),
                                                                          std::string(certificateStatus));
     });
 }
 
 void AccountDetailViewController::onCertificateUserCheckResponse_UI(const Notification& notification) {
-    hideProgress(this);
     const Dict reply = replyOf(notification);
     if (replySucceeded(reply, "updateResult")) {
         if (uikit::NavigationController* navigation = navigationController()) {

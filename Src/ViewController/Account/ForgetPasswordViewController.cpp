@@ -75,6 +75,9 @@ void ForgetPasswordViewController::onForgetPasswordForCodeRespone_UI(const Notif
 }
 
 void ForgetPasswordViewController::onSubmitClicked() {
+    if (isSubmitting()) {
+        return;
+    }
     form_->resignFields();
     if (const FormCheck problem = AccountForms::checkPasswordReset(accountField_->text(), newPwdField_->text(),
                                                                    reNewPwdField_->text())) {
@@ -82,7 +85,7 @@ void ForgetPasswordViewController::onSubmitClicked() {
         return;
     }
     // The code is not checked here: whatever it holds goes, and the server decides.
-    ask(AccountAnnouncements::kForgetPassword, [&](BusinessManager& m) {
+    askSubmitting(submit_, AccountAnnouncements::kForgetPassword, [&](BusinessManager& m) {
         m.systemAccountManager().requestForgetPassWordWithTel(
             accountField_->text().toStdString(), codeField_->text().toStdString(), newPwdField_->text().toStdString());
     });

@@ -7,6 +7,7 @@
 #include "Foundation/DictionaryExtra.h"
 #include "Platform/Qt/UIKit/Label.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
+#include "Platform/Qt/UIKit/NavigationItem.h"
 #include "ViewController/Base/ScreenText.h"
 #include "ViewController/Base/ScreenViews.h"
 
@@ -52,6 +53,9 @@ void ModifyInformationViewController::resizeEvent(QResizeEvent* event) {
 }
 
 void ModifyInformationViewController::onNavigationRightButtonClicked(QObject*) {
+    if (isSubmitting()) {
+        return;
+    }
     textField_->clearFocus();
     const std::optional<QString> realValue = infoText(dicInfo_, "realValue");
     if (realValue && textField_->text() == *realValue) {
@@ -62,14 +66,13 @@ void ModifyInformationViewController::onNavigationRightButtonClicked(QObject*) {
     if (!field || !businessManager()) {
         return;
     }
-    overlay_.show(this);
-    ask(AccountAnnouncements::kModifyPersonalInformation, [this, &field](BusinessManager& managers) {
+    askSubmitting(navigationItem()->rightView(), AccountAnnouncements::kModifyPersonalInformation,
+                  [this, &field](BusinessManager& managers) {
         managers.systemAccountManager().requestModifyPersonalInformation(Dict{{*field, textField_->text().toStdString()}});
     });
 }
 
 void ModifyInformationViewController::onModifyPersonalInformationRespone_UI(const Notification& notification) {
-    overlay_.hide();
     const Dict reply = replyOf(notification);
     if (replySucceeded(reply, "updateResult")) {
         if (uikit::NavigationController* navigation = navigationController()) {

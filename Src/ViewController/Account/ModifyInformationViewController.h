@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Foundation/Dict.h"
-#include "ViewController/Account/FormOverlay.h"
 #include "ViewController/Base/BaseViewController.h"
 
 class QLineEdit;
@@ -32,7 +31,6 @@ private:
 
     Dict dicInfo_ = Dict::object();
     QLineEdit* textField_ = nullptr;
-    FormOverlay overlay_;
 };
 
 }  // namespace briarton

@@ -46,13 +46,17 @@ void ModifyPasswordViewController::resizeEvent(QResizeEvent* event) {
 }
 
 void ModifyPasswordViewController::doModifyPasswordBtn() {
+    if (isSubmitting()) {
+        return;
+    }
     form_->resignFields();
     if (const FormCheck problem = AccountForms::checkPasswordChange(oldPwdField_->text(), newPwdField_->text(),
                                                                     reNewPwdField_->text())) {
         showFormAlert(*problem);
         return;
     }
-    ask(AccountAnnouncements::kModifyPassword, [&](BusinessManager& m) {
+    askSubmitting(findChild<QWidget*>(QStringLiteral("submitButton")), AccountAnnouncements::kModifyPassword,
+                  [&](BusinessManager& m) {
         m.systemAccountManager().requestModifyPassWordWithOldPassword(oldPwdField_->text().toStdString(),
                                                                     newPwdField_->text().toStdString());
     });

@@ -5,6 +5,7 @@
 #include "Business/Announcements/AccountAnnouncements.h"
 #include "Business/BusinessManager/SystemAccountManager.h"
 #include "Platform/Qt/DefaultNotificationCenter.h"
+#include "Platform/Qt/UIKit/NavigationItem.h"
 #include "ViewController/Account/AccountFormView.h"
 #include "ViewController/Account/AccountForms.h"
 #include "ViewController/Account/VerificationCodeButton.h"
@@ -66,21 +67,21 @@ void ModifyTelViewController::onAlterTelForCodeRespone_UI(const Notification& no
 }
 
 void ModifyTelViewController::onNavigationRightButtonClicked(QObject*) {
+    if (isSubmitting()) {
+        return;
+    }
     form_->resignFields();
     if (const FormCheck problem =
             AccountForms::checkPhoneChange(accountField_->text(), newTelField_->text(), codeField_->text())) {
         showFormAlert(*problem);
         return;
     }
-    if (ask(AccountAnnouncements::kAlterTel, [&](BusinessManager& m) {
-            m.systemAccountManager().requestAlterTel(newTelField_->text().toStdString(), codeField_->text().toStdString());
-        })) {
-        overlay_.show(this);
-    }
+    askSubmitting(navigationItem()->rightView(), AccountAnnouncements::kAlterTel, [&](BusinessManager& m) {
+        m.systemAccountManager().requestAlterTel(newTelField_->text().toStdString(), codeField_->text().toStdString());
+    });
 }
 
 void ModifyTelViewController::onAlterTelRespone_UI(const Notification& notification) {
-    overlay_.hide();
     const ReplyOutcome outcome = AccountForms::phoneChangeReply(replyOf(notification));
     showFormAlert(outcome.alert);
     if (outcome.succeeded) {

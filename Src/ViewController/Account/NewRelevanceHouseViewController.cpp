@@ -7,6 +7,7 @@
 #include "Platform/Qt/UIKit/CheckBoxView.h"
 #include "Platform/Qt/UIKit/Label.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
+#include "Platform/Qt/UIKit/NavigationItem.h"
 #include "ViewController/Account/FormFields.h"
 #include "ViewController/Base/ScreenText.h"
 #include "ViewController/Base/ScreenViews.h"
@@ -55,6 +56,9 @@ void NewRelevanceHouseViewController::selectIdentity(int tag) {
 }
 
 void NewRelevanceHouseViewController::onNavigationRightButtonClicked(QObject*) {
+    if (isSubmitting()) {
+        return;
+    }
     phoneField_->clearFocus();
     if (const auto alert = validate(phoneField_->text(), checkType_)) {
         showMessage(*alert);
@@ -63,15 +67,14 @@ void NewRelevanceHouseViewController::onNavigationRightButtonClicked(QObject*) {
     if (!businessManager()) {
         return;
     }
-    showProgress(this);
-    ask(AccountAnnouncements::kAddRelevanceHouse, [this](BusinessManager& managers) {
+    askSubmitting(navigationItem()->rightView(), AccountAnnouncements::kAddRelevanceHouse,
+                  [this](BusinessManager& managers) {
         managers.systemAccountManager().requestAddRelevanceMyHouse(phoneField_->text().toStdString(),
                                                                    houseId_.toStdString(), checkType_);
     });
 }
 
 void NewRelevanceHouseViewController::onAddRelevanceHouseResponse_UI(const Notification& notification) {
-    hideProgress(this);
     const Dict reply = replyOf(notification);
     if (!replySucceeded(reply, "createResult")) {
         showMessage(resultText(reply));

@@ -1,6 +1,7 @@
 #include "ViewController/Account/RegiterForSecondViewController.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 
 #include "Business/Announcements/AccountAnnouncements.h"
 #include "Business/BusinessManager/SystemAccountManager.h"
@@ -57,12 +58,15 @@ void RegiterForSecondViewController::chooseIdentity(int identityType) {
 }
 
 void RegiterForSecondViewController::onActionClicked() {
+    if (isSubmitting()) {
+        return;
+    }
     form()->resignFields();
     if (const FormCheck problem = AccountForms::checkOwnerIdentity(accountField_->text(), identityType_)) {
         showFormAlert(*problem);
         return;
     }
-    ask(AccountAnnouncements::kVerifyOwner, [&](BusinessManager& m) {
+    askSubmitting(actionButton(), AccountAnnouncements::kVerifyOwner, [&](BusinessManager& m) {
         m.systemAccountManager().requestVerifyOwnerWithTel(accountField_->text().toStdString(), roomID_.toStdString());
     });
 }

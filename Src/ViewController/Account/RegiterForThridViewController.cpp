@@ -73,13 +73,16 @@ void RegiterForThridViewController::onVerifyCodeRespone_UI(const Notification& n
 }
 
 void RegiterForThridViewController::onActionClicked() {
+    if (isSubmitting()) {
+        return;
+    }
     form()->resignFields();
     if (const FormCheck problem = AccountForms::checkAccountStep(telField_->text(), codeField_->text(),
                                                                  passWdField_->text(), rePassWdField_->text())) {
         showFormAlert(*problem);
         return;
     }
-    ask(AccountAnnouncements::kRegisterInfo, [&](BusinessManager& m) {
+    askSubmitting(actionButton(), AccountAnnouncements::kRegisterInfo, [&](BusinessManager& m) {
         m.systemAccountManager().requestRegisterInfoWithtel(
             telField_->text().toStdString(), info("identityType").toStdString(), info("token").toStdString(),
             codeField_->text().toStdString(), passWdField_->text().toStdString(), nickNameField_->text().toStdString());

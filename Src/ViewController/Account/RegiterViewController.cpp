@@ -159,6 +159,9 @@ void RegiterViewController::onRegiterCodeRespone_UI(const Notification& notifica
 }
 
 void RegiterViewController::onSubmitClicked() {
+    if (isSubmitting()) {
+        return;
+    }
     form_->resignFields();
     const auto communityId = textForKey(houseInfo_, "id");
     if (const FormCheck problem =
@@ -167,7 +170,8 @@ void RegiterViewController::onSubmitClicked() {
         showFormAlert(*problem);
         return;
     }
-    ask(AccountAnnouncements::kRegisterInfo, [&](BusinessManager& m) {
+    askSubmitting(findChild<QWidget*>(QStringLiteral("submitButton")), AccountAnnouncements::kRegisterInfo,
+                  [&](BusinessManager& m) {
         m.systemAccountManager().requestRegisterInfoWithtel(telField_->text().toStdString(), communityId,
                                                             verifiCodeField_->text().toStdString(),
                                                             passWdField_->text().toStdString());

@@ -65,20 +65,20 @@ void SuggestionViewController::resizeEvent(QResizeEvent* event) {
 
 
 void SuggestionViewController::submitSuggestion() {
+    if (isSubmitting()) {
+        return;
+    }
     textView_->endEditing();
     if (textView_->writtenText().isEmpty()) {
         showFormAlert(FormAlert{QStringLiteral("内容不能为空"), QStringLiteral("确认"), {}});
         return;
     }
     const std::string detail = textView_->toPlainText().toStdString();
-    if (ask(AccountAnnouncements::kSuggestion,
-            [&](BusinessManager& m) { m.systemAccountManager().requestSuggestionWithDetail(detail); })) {
-        overlay_.show(this);
-    }
+    askSubmitting(submit_, AccountAnnouncements::kSuggestion,
+                  [&](BusinessManager& m) { m.systemAccountManager().requestSuggestionWithDetail(detail); });
 }
 
 void SuggestionViewController::requestSuggestionRespone_UI(const Notification& notification) {
-    overlay_.hide();
     const Dict reply = replyOf(notification);
     if (replySucceeded(reply, "createResult")) {
         if (uikit::NavigationController* navigation = navigationController()) {

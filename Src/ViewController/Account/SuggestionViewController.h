@@ -1,6 +1,5 @@
 #pragma once
 
-#include "ViewController/Account/FormOverlay.h"
 #include "ViewController/Base/BaseViewController.h"
 
 class QPlainTextEdit;
@@ -30,7 +29,6 @@ private:
 
     SuggestionTextView* textView_ = nullptr;
     QWidget* submit_ = nullptr;
-    FormOverlay overlay_;
 };
 
 }  // namespace briarton

@@ -277,6 +277,9 @@ void UserAuthenticationViewController::noteDidEndEditing() {
 }
 
 void UserAuthenticationViewController::submit() {
+    if (isSubmitting()) {
+        return;
+    }
     if (field_) {
         field_->clearFocus();
     }
@@ -318,14 +321,13 @@ void UserAuthenticationViewController::send(const BindingFormModel::Submission& 
     if (!businessManager()) {
         return;
     }
-    showProgress(this);
-    ask(AccountAnnouncements::kCheckedHouse, [&submission](BusinessManager& managers) {
+    askSubmitting(findChild<QWidget*>(QStringLiteral("submitButton")), AccountAnnouncements::kCheckedHouse,
+                  [&submission](BusinessManager& managers) {
         managers.systemAccountManager().requestuserCheckedHouse(submission.binding, submission.dic);
     });
 }
 
 void UserAuthenticationViewController::onCheckedHouseResponse_UI(const Notification& notification) {
-    hideProgress(this);
     const Dict reply = replyOf(notification);
     if (!replySucceeded(reply, "createResult")) {
         showMessage(resultText(reply));

@@ -1,5 +1,8 @@
 #include "ViewController/Base/BaseViewController.h"
 
+#include <algorithm>
+#include <utility>
+
 #include <QColor>
 #include <QFontMetricsF>
 
@@ -10,6 +13,7 @@
 #include "Platform/Qt/UIKit/NavigationBar.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
 #include "Platform/Qt/UIKit/NavigationItem.h"
+#include "Platform/Qt/UIKit/ProgressOverlay.h"
 #include "Platform/Qt/UIKit/SegmentedControl.h"
 #include "Platform/Qt/UIKit/Window.h"
 #include "ViewController/Base/TabBarNotifications.h"
@@ -42,7 +46,42 @@ ImageButton* makeBarButton(const QSize& size, const QString& objectName) {
 
 BaseViewController::BaseViewController(QWidget* parent) : uikit::ViewController(parent) {}
 
-BaseViewController::~BaseViewController() = default;
+BaseViewController::~BaseViewController() {
+    // A screen closed while its submission runs takes the overlay with it.
+    if (submission_ && submission_->overlayHost) {
+        uikit::ProgressOverlay::hideFrom(submission_->overlayHost);
+    }
+}
+
+bool BaseViewController::askSubmitting(QWidget* button, const ReplyDesk::Answers& answers,
+                                       const std::function<void(BusinessManager&)>& call) {
+    if (submission_ || !replies_.ask(answers, call)) {
+        return false;
+    }
+    uikit::NavigationController* navigation = navigationController();
+    QWidget* host = navigation ? static_cast<QWidget*>(navigation) : this;
+    submission_ = Submission{replies_.lastAsked(), {answers.names.begin(), answers.names.end()}, button, host};
+    if (button) {
+        button->setEnabled(false);
+    }
+    uikit::ProgressOverlay::showOn(host);
+    return true;
+}
+
+void BaseViewController::settleSubmission(const Notification& notification) {
+    if (!submission_ || notification.request != submission_->request ||
+        std::find(submission_->answers.begin(), submission_->answers.end(), notification.name) ==
+            submission_->answers.end()) {
+        return;
+    }
+    const Submission ended = *std::exchange(submission_, std::nullopt);
+    if (ended.button) {
+        ended.button->setEnabled(true);
+    }
+    if (ended.overlayHost) {
+        uikit::ProgressOverlay::hideFrom(ended.overlayHost);
+    }
+}
 
 uikit::Label* BaseViewController::makeTitleLabel(int pointSize) {
     auto* label = new uikit::Label;

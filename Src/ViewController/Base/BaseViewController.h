@@ -1,5 +1,9 @@
 #pragma once
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include <QPointer>
 #include <QStringList>
 
@@ -85,12 +89,24 @@ protected:
     void observe(const Announcement& announcement, void (Screen::*handler)(const Notification&),
                  Take take = Take::Latest) {
         auto* self = static_cast<Screen*>(this);
-        replies_.listen(announcement, [self, handler](const Notification& n) { (self->*handler)(n); }, take);
+        replies_.listen(
+            announcement,
+            [this, self, handler](const Notification& n) {
+                settleSubmission(n);
+                (self->*handler)(n);
+            },
+            take);
     }
     template <class Screen>
     void observe(const Announcement& announcement, void (Screen::*handler)(), Take take = Take::Latest) {
         auto* self = static_cast<Screen*>(this);
-        replies_.listen(announcement, [self, handler](const Notification&) { (self->*handler)(); }, take);
+        replies_.listen(
+            announcement,
+            [this, self, handler](const Notification& n) {
+                settleSubmission(n);
+                (self->*handler)();
+            },
+            take);
     }
 
     // Asks the managers, as a request of this screen whose replies come back to it; it becomes the
@@ -100,12 +116,30 @@ protected:
     }
     bool ask(const std::function<void(BusinessManager&)>& call) { return replies_.ask(call); }
 
+    // A form's submission (a send, a query): asks as ask() does and shows the waiting overlay; from
+    // then until the first reply to it of the answers named, the button takes no tap and another
+    // submission (a second tap, Enter) asks nothing and returns false. The overlay goes as that
+    // reply comes, before the screen's handler runs, which may show it again for work that follows.
+    bool askSubmitting(QWidget* button, const ReplyDesk::Answers& answers,
+                       const std::function<void(BusinessManager&)>& call);
+    bool isSubmitting() const { return submission_.has_value(); }
+
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
 
 private:
     uikit::Label* makeTitleLabel(int pointSize);
+    // Ends the submission the notification answers, if it answers the one running.
+    void settleSubmission(const Notification& notification);
+
+    struct Submission {
+        RequestIdentity::Id request = 0;
+        std::vector<std::string> answers;
+        QPointer<QWidget> button;
+        QPointer<QWidget> overlayHost;
+    };
+    std::optional<Submission> submission_;
 
     uikit::Label* m_lbTitle = nullptr;
     ReplyDesk replies_;

@@ -70,6 +70,8 @@ public:
     // The latest request asked naming the announcement; 0 when none. For tests that answer a
     // screen's request by hand.
     RequestIdentity::Id latestRequest(const Announcement& announcement) const;
+    // The request asked last, whatever it answers; 0 when none.
+    RequestIdentity::Id lastAsked() const { return asked_.empty() ? 0 : asked_.back(); }
     // How many announcements of the name this desk's handlers have taken so far.
     int heard(const Announcement& announcement) const;
 

@@ -641,6 +641,9 @@ void HouseRentalNewViewController::pictureArrived(int serial, const QImage& imag
 // --- submission ---
 
 void HouseRentalNewViewController::submitData() {
+    if (isSubmitting()) {
+        return;
+    }
     hideKeyboard();
     if (const auto failure = form_.firstFailure()) {
         showMessage(QString::fromStdString(*failure));
@@ -650,20 +653,17 @@ void HouseRentalNewViewController::submitData() {
         showMessage(QStringLiteral("房源图片正在下载，请稍候再保存"));
         return;
     }
-    waiting_.show(this);
     Dict pictures = Dict::array();
     for (const Photo& photo : photos_) {
         pictures.push_back(MatterForm::pictureOf(photo.image));
     }
-    if (!ask(HouseRentalAnnouncements::kIssue, [this, &pictures](BusinessManager& managers) {
-            managers.houseRentalManager().requestIssueHouseRental(form_.request(pictures));
-        })) {
-        waiting_.hide();
-    }
+    askSubmitting(findChild<QWidget*>(QStringLiteral("submitButton")), HouseRentalAnnouncements::kIssue,
+                  [this, &pictures](BusinessManager& managers) {
+                      managers.houseRentalManager().requestIssueHouseRental(form_.request(pictures));
+                  });
 }
 
 void HouseRentalNewViewController::onRequestIssueHouseRentalResponse_UI(const Notification& notification) {
-    waiting_.hide();
     const Dict reply = replyOf(notification);
     if (replySucceeded(reply, "createResult")) {
         showMessage(QStringLiteral("提交成功"));

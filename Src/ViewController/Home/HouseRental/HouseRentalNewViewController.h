@@ -142,7 +142,6 @@ private:
     QLabel* commissionLabel_ = nullptr;
     CommonPickerView* pickerView_ = nullptr;
     PhotoIntake* photoIntake_ = nullptr;
-    RentalScreenSupport::WaitingOverlay waiting_;
 };
 
 }  // namespace briarton

@@ -19,7 +19,6 @@
 #include "Platform/Qt/UIKit/CheckBoxView.h"
 #include "Platform/Qt/UIKit/Label.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
-#include "Platform/Qt/UIKit/ProgressOverlay.h"
 #include "Platform/Qt/UIKit/ViewTag.h"
 #include "ViewController/Base/ScreenText.h"
 #include "ViewController/Base/ScreenViews.h"
@@ -60,12 +59,7 @@ public:
     QString appraisal() const { return writtenText(); }
 };
 
-AppraiseViewController::~AppraiseViewController() {
-    // An appraisal still outstanding must not leave the user behind a progress overlay.
-    if (overlayHost_) {
-        uikit::ProgressOverlay::hideFrom(overlayHost_);
-    }
-}
+AppraiseViewController::~AppraiseViewController() = default;
 
 void AppraiseViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
@@ -219,31 +213,24 @@ void AppraiseViewController::endEditing() {
     }
 }
 
-QWidget* AppraiseViewController::overlayHost() {
-    uikit::NavigationController* navigation = navigationController();
-    return navigation ? static_cast<QWidget*>(navigation) : this;
-}
-
 void AppraiseViewController::submitAppraiseBtn() {
+    if (isSubmitting()) {
+        return;
+    }
     endEditing();
     if (checkId_.isEmpty()) {
         showMessage(QStringLiteral("请选择满意度"));
         return;
     }
-    overlayHost_ = overlayHost();
-    uikit::ProgressOverlay::showOn(overlayHost_);
     const std::string appraisal = appraiseText_ ? appraiseText_->appraisal().toStdString() : std::string();
-    ask(ReportAnnouncements::kAppraise, [this, &appraisal](BusinessManager& managers) {
+    askSubmitting(findChild<QWidget*>(QStringLiteral("submitAppraiseButton")), ReportAnnouncements::kAppraise,
+                  [this, &appraisal](BusinessManager& managers) {
         managers.reportEntityManager().requestSubmitAppraise(serviceId_.toStdString(), checkId_.toStdString(),
                                                              appraisal);
     });
 }
 
 void AppraiseViewController::onRequestAppraiseResponse_UI(const Notification& notification) {
-    if (overlayHost_) {
-        uikit::ProgressOverlay::hideFrom(overlayHost_);
-        overlayHost_.clear();
-    }
     const Dict reply = replyOf(notification);
     if (!replySucceeded(reply, "createResult")) {
         showMessage(resultText(reply));

@@ -64,7 +64,6 @@ private:
     void onRequestDictionaryResponse_UI(const Notification& notification);
     void storeNewReportStatus(const Dict& reply) const;
     void endEditing();
-    QWidget* overlayHost();
 
     QString serviceId_;
     Dict objectArray_ = Dict::array();
@@ -73,7 +72,6 @@ private:
     // Kept across reloads of the table, so that a dictionary reply or a resize leaves what the user
     // typed, and the editing itself, alone.
     AppraisalTextView* appraiseText_ = nullptr;
-    QPointer<QWidget> overlayHost_;
 };
 
 }  // namespace briarton

@@ -9,7 +9,6 @@
 #include "Business/BusinessManager/SystemAccountManager.h"
 #include "Platform/Qt/UIKit/Label.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
-#include "Platform/Qt/UIKit/ProgressOverlay.h"
 #include "ViewController/Base/ScreenText.h"
 #include "ViewController/Base/ScreenViews.h"
 #include "ViewController/Base/TapArea.h"
@@ -98,11 +97,7 @@ void DescriptionTextView::keyPressEvent(QKeyEvent* event) {
 MatterFormViewController::MatterFormViewController(MatterForm& form, const Announcement& submitReply)
     : form_(form), submitReply_(submitReply) {}
 
-MatterFormViewController::~MatterFormViewController() {
-    if (overlayHost_) {
-        uikit::ProgressOverlay::hideFrom(overlayHost_);
-    }
-}
+MatterFormViewController::~MatterFormViewController() = default;
 
 void MatterFormViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
@@ -320,30 +315,19 @@ void MatterFormViewController::deletePhoto(int index) {
     reloadData();
 }
 
-QWidget* MatterFormViewController::overlayHost() {
-    uikit::NavigationController* navigation = navigationController();
-    return navigation ? static_cast<QWidget*>(navigation) : this;
-}
-
 void MatterFormViewController::submit() {
+    if (isSubmitting()) {
+        return;
+    }
     endEditing();
     if (const auto alert = validate()) {
         showMessage(*alert);
         return;
     }
-    if (overlayHost_) {
-        uikit::ProgressOverlay::hideFrom(overlayHost_);
-    }
-    overlayHost_ = overlayHost();
-    uikit::ProgressOverlay::showOn(overlayHost_);
-    ask(submitReply_, [this](BusinessManager& managers) { send(managers); });
+    askSubmitting(submitButton_, submitReply_, [this](BusinessManager& managers) { send(managers); });
 }
 
 void MatterFormViewController::onSubmitReply(const Notification& notification) {
-    if (overlayHost_) {
-        uikit::ProgressOverlay::hideFrom(overlayHost_);
-        overlayHost_.clear();
-    }
     const MatterForm::ReplyOutcome outcome =
         MatterForm::onSubmitReply(replyOf(notification));
     if (outcome.created) {

@@ -113,7 +113,6 @@ protected:
 
 private:
     void onSubmitReply(const Notification& notification);
-    QWidget* overlayHost();
     void placeKept(QWidget* kept, QWidget* row, const QRect& frame);
 
     MatterForm& form_;
@@ -127,7 +126,6 @@ private:
     PhotoIntake* photoIntake_ = nullptr;
     QPushButton* submitButton_ = nullptr;
     std::vector<QPointer<QWidget>> kept_;
-    QPointer<QWidget> overlayHost_;
 };
 
 }  // namespace briarton

@@ -435,12 +435,13 @@ bool VisitorRootViewController::checkLegal() {
 }
 
 void VisitorRootViewController::produceBtn() {
-    if (!form_ || !checkLegal()) {
+    if (!form_ || isSubmitting() || !checkLegal()) {
         return;
     }
     showWaiting();
     hideKeyboard();
-    ask(VistorAnnouncements::kInvitation, [this](BusinessManager& managers) {
+    askSubmitting(header_ ? header_->findChild<QWidget*>(QStringLiteral("produceButton")) : nullptr,
+                  VistorAnnouncements::kInvitation, [this](BusinessManager& managers) {
         managers.vistorEntityManager().requestVistorInvitation(form_->invitationRequest());
     });
 }

@@ -12,7 +12,6 @@
 #include "Business/BusinessManager/SystemAccountManager.h"
 #include "Platform/Qt/UIKit/Label.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
-#include "Platform/Qt/UIKit/ProgressOverlay.h"
 #include "ViewController/Base/TapArea.h"
 #include "ViewController/Base/ScreenText.h"
 #include "ViewController/Base/ScreenViews.h"
@@ -37,9 +36,6 @@ BillRootViewController::BillRootViewController() : query_(monthText(QDate::curre
 BillRootViewController::~BillRootViewController() {
     // The sheet stands over the window while shown; it goes with its screen.
     delete monthPicker_;
-    if (overlayHost_) {
-        uikit::ProgressOverlay::hideFrom(overlayHost_);
-    }
 }
 
 void BillRootViewController::viewDidLoad() {
@@ -114,28 +110,21 @@ QString BillRootViewController::formatDate(const QDate& date) {
     return QLocale().toString(date, QStringLiteral("MMMM y"));
 }
 
-QWidget* BillRootViewController::overlayHost() {
-    uikit::NavigationController* navigation = navigationController();
-    return navigation ? static_cast<QWidget*>(navigation) : this;
-}
-
 void BillRootViewController::queryBtn() {
+    if (isSubmitting()) {
+        return;
+    }
     if (const auto alert = query_.validate()) {
         showMessage(*alert);
         return;
     }
-    overlayHost_ = overlayHost();
-    uikit::ProgressOverlay::showOn(overlayHost_);
-    ask(BillAnnouncements::kBillList, [this](BusinessManager& managers) {
+    QWidget* button = tableView_->widget()->findChild<QWidget*>(QStringLiteral("queryButton"));
+    askSubmitting(button, BillAnnouncements::kBillList, [this](BusinessManager& managers) {
         managers.billManager().requestBillList(query_.houseId().toStdString(), query_.queryTime().toStdString());
     });
 }
 
 void BillRootViewController::onRequestBillListResponse_UI(const Notification& notification) {
-    if (overlayHost_) {
-        uikit::ProgressOverlay::hideFrom(overlayHost_);
-        overlayHost_.clear();
-    }
     const auto alert = query_.onBill(replyOf(notification));
     if (alert && monthPicker_) {
         monthPicker_->setDate(QDate::fromString(query_.queryTime(), QStringLiteral("yyyy-MM")));

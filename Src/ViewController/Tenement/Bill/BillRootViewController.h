@@ -48,12 +48,10 @@ private:
     void hideMonthPicker();
     void requestRegisterHouseListResponse_UI(const Notification& notification);
     void onRequestBillListResponse_UI(const Notification& notification);
-    QWidget* overlayHost();
 
     BillQuery query_;
     QScrollArea* tableView_ = nullptr;
     QPointer<MonthPickerSheet> monthPicker_;
-    QPointer<QWidget> overlayHost_;
 };
 
 }  // namespace briarton
