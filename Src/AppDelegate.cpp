@@ -565,6 +565,10 @@ void AppDelegate::onLoginRespone(const Notification& notification) {
         registerPushAfterLogin();
         return;
     }
+    // An approach to the doors that waited for this login opens nothing.
+    if (automaticDoors_) {
+        automaticDoors_->loginFailed();
+    }
     // A login refused on the login screen leaves that screen with what the user typed; from any
     // other screen the login screen comes anew.
     auto* navigation = qobject_cast<CMTNavigationController*>(window_->rootViewController());

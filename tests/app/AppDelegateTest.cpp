@@ -840,15 +840,17 @@ TEST_F(AppLaunch, WalkingUpToTheDemoDoorsOpensThemOnceAndOnlyForSomeoneLoggedIn)
     QTest::qWait(1000);
     EXPECT_EQ(door.connections(), 0) << "nobody is logged in";
 
+    // Logged in at the doors, past the hold time: the approach waited for the login.
     logInAsTheDemoAccount();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return door.opened() == 1; }, 10000));
     QTest::keyClick(window(), Qt::Key_B, Qt::ControlModifier);
     ASSERT_FALSE(beacon->inRange());
     ASSERT_TRUE(QTest::qWaitFor([&] { return app->locationManager()->state() == RegionState::Outside; }, 5000));
     QTest::qWait(1200);
     beacon->setInRange(true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return door.opened() == 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return door.opened() == 2; }, 10000)) << "the next approach";
     QTest::qWait(1500);
-    EXPECT_EQ(door.opened(), 1) << "staying at the doors opens nothing more";
+    EXPECT_EQ(door.opened(), 2) << "staying at the doors opens nothing more";
     EXPECT_FALSE(app->automaticDoors()->attemptRunning());
 }
 
@@ -890,6 +892,50 @@ TEST_F(AppLaunch, StartingTheAppAtTheDoorsOpensThemWhenItsLoginAnswers) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return door.opened() == 1; }, 15000));
     QTest::qWait(1500);
     EXPECT_EQ(door.opened(), 1) << "once per approach";
+}
+
+// On a slow network the login of the start answers long after the phone came to the doors: the
+// door opens all the same, once. A login of the start that is refused opens nothing, and the
+// approach it ended stays spent when the user then logs in by hand.
+TEST_F(AppLaunch, AtTheDoorsTheStartWaitsForItsLoginHoweverSlow) {
+    configure = [](AppSettings& settings) {
+        settings.simulatedBeaconInRange = true;
+        settings.beaconHoldTime = std::chrono::seconds(1);
+    };
+    launch();
+    logInAsTheDemoAccount();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app->doors().simulatedDoors().front()->opened() == 1; }, 15000));
+    quit();
+
+    server.holdReplies(kLoginPath);
+    launch();
+    {
+        const auto& door = *app->doors().simulatedDoors().front();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return app->locationManager()->state() == RegionState::Inside; }, 5000));
+        QTest::qWait(2500);  // well past the hold time
+        EXPECT_EQ(door.connections(), 0) << "nobody is signed in yet";
+        server.releaseReplies(kLoginPath);
+        ASSERT_TRUE(waitForMainScreen());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return door.opened() == 1; }, 15000));
+    }
+    quit();
+
+    server.withState([](CommunityState& state) {
+        (*state.find("accounts", "mobileNo", kDemoOwner))["password"] = "changed elsewhere";
+    });
+    server.holdReplies(kLoginPath);
+    launch();
+    const auto& door = *app->doors().simulatedDoors().front();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app->locationManager()->state() == RegionState::Inside; }, 5000));
+    QTest::qWait(1500);
+    server.releaseReplies(kLoginPath);
+    ASSERT_TRUE(waitForLoginScreen());
+    server.withState([](CommunityState& state) {
+        (*state.find("accounts", "mobileNo", kDemoOwner))["password"] = kDemoPassword;
+    });
+    logInAsTheDemoAccount();
+    QTest::qWait(1500);
+    EXPECT_EQ(door.connections(), 0) << "the refused login spent the approach";
 }
 
 // An installation without the door secrets (make run DEMO_DOOR_SECRETS=none) says so at the doors.
