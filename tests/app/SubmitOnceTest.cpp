@@ -161,10 +161,13 @@ TEST_P(SubmitOnce, TheFormShowsItWorksAndTakesNoSecondSubmissionUntilItsReply) {
     server.holdReplies(c.path);
     QWidget* button = c.button(*screen);
     ASSERT_NE(button, nullptr);
+    button->setFocus(Qt::MouseFocusReason);  // as a mouse press gives it
     QTest::mouseClick(button, Qt::LeftButton);
     ASSERT_TRUE(server.waitForRequests(c.path, 1)) << "the first tap sent nothing";
     pumpPending();
     EXPECT_TRUE(overlayShown()) << "no sign that it works";
+    auto* focused = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    EXPECT_FALSE(focused && focused->hasSelectedText()) << "a field's text waits to be replaced by the next key";
     button = c.button(*screen);
     ASSERT_NE(button, nullptr);
     EXPECT_FALSE(button->isEnabled()) << "the button takes a second tap";

@@ -62,6 +62,11 @@ bool BaseViewController::askSubmitting(QWidget* button, const ReplyDesk::Answers
     QWidget* host = navigation ? static_cast<QWidget*>(navigation) : this;
     submission_ = Submission{replies_.lastAsked(), {answers.names.begin(), answers.names.end()}, button, host};
     if (button) {
+        // A disabled button hands its focus on to the next field, which then selects its text for
+        // the next key to replace: the focus goes nowhere instead, as after a tap elsewhere.
+        if (button->hasFocus()) {
+            button->clearFocus();
+        }
         button->setEnabled(false);
     }
     uikit::ProgressOverlay::showOn(host);
