@@ -143,7 +143,7 @@ TEST_F(BillScreen, AFailedQueryPutsBackTheHouseAndMonthOfTheBillShown) {
     }
     // The picker opens on the month shown.
     QTest::mouseClick(bill->tableView()->widget()->findChild<QWidget*>(QStringLiteral("month")), Qt::LeftButton);
-    EXPECT_EQ(bill->monthPicker()->monthBox()->value(), 12);
+    EXPECT_EQ(bill->monthPicker()->date().month(), 12);
 }
 
 TEST_F(BillScreen, CancelKeepsTheMonthAndThePickerGoesAwayWithItsScreen) {
