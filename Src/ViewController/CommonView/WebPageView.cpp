@@ -2,21 +2,36 @@
 
 #include <QLabel>
 #include <QResizeEvent>
+#include <QTimer>
 
 #include <spdlog/spdlog.h>
 
+#include "Foundation/Log.h"
 #include "Platform/Qt/UIKit/ActivityIndicatorView.h"
 #include "Platform/Qt/UIKit/ImageAssets.h"
 #include "Platform/Qt/ModuleLoader.h"
 #include "Platform/Qt/Modules/HttpTransportModule.h"
 #include "Platform/Qt/Modules/WebBrowserView.h"
 #include "ViewController/CommonView/WebBridge/WebAddress.h"
+#include "ViewController/CommonView/WebPageSource.h"
 
 namespace briarton {
 
 namespace {
 
 constexpr int kSpinnerSize = 60;
+
+// What a page writes to its console: its warnings and errors, among the lines of pages. Its plain
+// messages are left out, as the browser itself leaves them out of its output.
+void logConsoleMessage(WebBrowserHandlers::ConsoleLevel level, const QString& message, int line,
+                       const QString& source) {
+    if (level == WebBrowserHandlers::ConsoleLevel::Info) {
+        return;
+    }
+    Log::fromPage(level == WebBrowserHandlers::ConsoleLevel::Error ? spdlog::level::err : spdlog::level::warn,
+                  fmt::format("web pages: console of \"{}\" line {}: {}", WebAddress::forLog(source.toStdString()),
+                              line, message.toStdString()));
+}
 
 }  // namespace
 
@@ -31,6 +46,9 @@ WebPageView::WebPageView(QWidget* parent) : QWidget(parent) {
     notFoundImageView_->hide();
     loadWebWaiting_ = new uikit::ActivityIndicatorView(this);
     loadWebWaiting_->setObjectName(QStringLiteral("loadWebWaiting"));
+    loadTimer_ = new QTimer(this);
+    loadTimer_->setSingleShot(true);
+    connect(loadTimer_, &QTimer::timeout, this, &WebPageView::onLoadTimedOut);
 }
 
 WebPageView::~WebPageView() {
@@ -91,6 +109,7 @@ void WebPageView::makeWebView() {
                 self->scriptCall(function, argumentCount, argument);
             }
         },
+        &logConsoleMessage,
     });
     view->setGeometry(rect());
     view->hide();
@@ -105,6 +124,7 @@ void WebPageView::renew() {
         webView_ = nullptr;
     }
     loadAccepted_ = false;
+    loadTimer_->stop();
     ++pageNumber_;
 }
 
@@ -135,19 +155,21 @@ bool WebPageView::mayUseBridge(const QUrl& page) const {
 // that redirects to one, reaches nothing.
 void WebPageView::bridgeCommand(const QUrl& address, const QUrl& initiator, bool direct) {
     const std::string decoded = QUrl::fromPercentEncoding(address.toEncoded()).toStdString();
-    spdlog::info("requestString=={}", WebAddress::forLog(decoded));
+    Log::fromPage(spdlog::level::info, "requestString==" + WebAddress::forLog(decoded));
     const QUrl page = webView_ ? webView_->url() : QUrl();
     if (!direct) {
-        spdlog::warn("web pages: a command reached through a redirect, a sub-resource or a worker of the page \"{}\" "
-                     "ignored: only the page's own navigations are commands",
-                     WebAddress::forLog(page.toString().toStdString()));
+        Log::fromPage(spdlog::level::warn,
+                      fmt::format("web pages: a command reached through a redirect, a sub-resource or a worker of "
+                                  "the page \"{}\" ignored: only the page's own navigations are commands",
+                                  WebAddress::forLog(page.toString().toStdString())));
         return;
     }
     if (!mayUseBridge(page) || !WebAddress::sameOrigin(initiator, page)) {
-        spdlog::warn("web pages: a command from \"{}\" in the page \"{}\" ignored: only the page's own frames "
-                     "of an accepted page may use the bridge",
-                     WebAddress::forLog(initiator.toString().toStdString()),
-                     WebAddress::forLog(page.toString().toStdString()));
+        Log::fromPage(spdlog::level::warn,
+                      fmt::format("web pages: a command from \"{}\" in the page \"{}\" ignored: only the page's own "
+                                  "frames of an accepted page may use the bridge",
+                                  WebAddress::forLog(initiator.toString().toStdString()),
+                                  WebAddress::forLog(page.toString().toStdString())));
         return;
     }
     bridge_.perform(WebBridgeCommand::actionForAddress(decoded));
@@ -155,7 +177,7 @@ void WebPageView::bridgeCommand(const QUrl& address, const QUrl& initiator, bool
 
 bool WebPageView::decideNavigation(const QUrl& url, bool isMainFrame) {
     const std::string decoded = QUrl::fromPercentEncoding(url.toEncoded()).toStdString();
-    spdlog::info("requestString=={}", WebAddress::forLog(decoded));
+    Log::fromPage(spdlog::level::info, "requestString==" + WebAddress::forLog(decoded));
     if (WebBridgeCommand::parseAddress(decoded)) {
         // Commands come through bridgeCommand, with the frame that made them; none is loaded.
         return false;
@@ -172,6 +194,7 @@ bool WebPageView::decideNavigation(const QUrl& url, bool isMainFrame) {
         webView_->hide();
         notFoundImageView_->hide();
         loadWebWaiting_->startAnimating();
+        loadTimer_->start(webPageSource().pageTimeout);
     }
     return true;
 }
@@ -179,8 +202,9 @@ bool WebPageView::decideNavigation(const QUrl& url, bool isMainFrame) {
 void WebPageView::scriptCall(const QString& function, int argumentCount, const QString& argument) {
     const QUrl page = webView_ ? webView_->url() : QUrl();
     if (!mayUseBridge(page)) {
-        spdlog::warn("web pages: a call from \"{}\" ignored: the page may not use the bridge",
-                     WebAddress::forLog(page.toString().toStdString()));
+        Log::fromPage(spdlog::level::warn, fmt::format("web pages: a call from \"{}\" ignored: the page may not use "
+                                                       "the bridge",
+                                                       WebAddress::forLog(page.toString().toStdString())));
         return;
     }
     bridge_.perform(function == QStringLiteral("wxPay")
@@ -194,6 +218,7 @@ void WebPageView::onLoadFinished(bool ok) {
         return;
     }
     loadAccepted_ = false;
+    loadTimer_->stop();
     loadWebWaiting_->stopAnimating();
     if (!ok) {
         spdlog::warn("web pages: the page \"{}\" did not load",
@@ -219,6 +244,24 @@ void WebPageView::onLoadFinished(bool ok) {
             }
         });
     });
+}
+
+// A server that takes the request and never answers would keep the spinner up for good: the page
+// gives up as a failed one does, and a late answer finds it no longer waited for.
+void WebPageView::onLoadTimedOut() {
+    if (!loadAccepted_) {
+        return;
+    }
+    loadAccepted_ = false;
+    ++pageNumber_;
+    spdlog::warn("web pages: the page \"{}\" did not load within {} ms",
+                 WebAddress::forLog(webView_ ? webView_->requestedUrl().toString().toStdString() : std::string()),
+                 webPageSource().pageTimeout.count());
+    if (webView_) {
+        webView_->stop();
+    }
+    showNotFound();
+    emit pageFinished(QString());
 }
 
 void WebPageView::showNotFound() {

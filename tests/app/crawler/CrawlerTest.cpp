@@ -1,8 +1,11 @@
 // The crawl: the whole app, tapped through by each kind of resident (ScreenExplorer.h), with what
-// it must reach and the faults it may still meet listed below.
+// it must reach and the faults it may still meet listed below; and the owner and the visitor again
+// once the server refuses every request with a text of its own, and once the network is down.
+// Those walks meet answers at once, so they take no time-outs and need no bound of their own.
 #include <chrono>
 #include <cstdio>
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -85,6 +88,10 @@ struct CrawlCase {
     // What the server does once the resident is in.
     ServerFault fault = ServerFault::None;
 };
+
+void PrintTo(const CrawlCase& crawl, std::ostream* out) {
+    *out << crawl.resident().kind << ", server " << nameOf(crawl.fault);
+}
 
 class Crawl : public ::testing::TestWithParam<CrawlCase> {};
 

@@ -28,6 +28,9 @@ struct WebBrowserHandlers {
     // A page's call of a bridge function ("clickTakePhoto" or "wxPay"): how many arguments it
     // passed and the one the bridge reads, as text.
     std::function<void(const QString& function, int argumentCount, const QString& argument)> bridgeCall;
+    // What the page writes to its console, with the script's address and line.
+    enum class ConsoleLevel { Info, Warning, Error };
+    std::function<void(ConsoleLevel level, const QString& message, int line, const QString& source)> consoleMessage;
 };
 
 class WebBrowserView : public QWidget {
@@ -36,6 +39,8 @@ public:
 
     virtual void setHandlers(WebBrowserHandlers handlers) = 0;
     virtual void load(const QUrl& url) = 0;
+    // Gives up the page being loaded; the page shown before stays.
+    virtual void stop() = 0;
     // The address shown, and the one last asked for (which a failed load never reached).
     virtual QUrl url() const = 0;
     virtual QUrl requestedUrl() const = 0;

@@ -183,6 +183,17 @@ public:
     }
 
 protected:
+    // To the owner, who limits what pages may log; never Qt's own output, which nothing bounds.
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message, int line,
+                                  const QString& source) override {
+        if (handlers_->consoleMessage) {
+            handlers_->consoleMessage(level == ErrorMessageLevel     ? WebBrowserHandlers::ConsoleLevel::Error
+                                      : level == WarningMessageLevel ? WebBrowserHandlers::ConsoleLevel::Warning
+                                                                     : WebBrowserHandlers::ConsoleLevel::Info,
+                                      message, line, source);
+        }
+    }
+
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
         if (isBridgeAddress(url)) {
             // Let through to the interceptor, the one that knows which frame asked; never loaded.
@@ -325,6 +336,7 @@ public:
 
     void setHandlers(WebBrowserHandlers handlers) override { handlers_ = std::move(handlers); }
     void load(const QUrl& url) override { view_->load(url); }
+    void stop() override { view_->stop(); }
     QUrl url() const override { return view_->page()->url(); }
     QUrl requestedUrl() const override { return view_->page()->requestedUrl(); }
     void runJavaScript(const QString& script, std::function<void(const QVariant&)> done) override {
