@@ -240,6 +240,8 @@ TEST_F(SingleInstanceTest, ASecondStartFindsTheFirstWhateverTheSessionGives) {
     const Case cases[] = {
         {"no runtime folder, no user name", std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, dataFolder},
         {"the user name differs between starts", std::nullopt, std::nullopt, "resident", std::nullopt, std::nullopt, dataFolder},
+        {"a runtime folder made only after the first start", scratch + "/later", std::nullopt, std::nullopt,
+         std::nullopt, std::nullopt, dataFolder},
         {"a runtime folder that does not exist", scratch + "/missing", std::nullopt, std::nullopt, std::nullopt,
          std::nullopt, dataFolder},
         {"a runtime folder another user made", scratch + "/foreign-run", std::nullopt, "resident", "resident",
@@ -270,6 +272,11 @@ TEST_F(SingleInstanceTest, ASecondStartFindsTheFirstWhateverTheSessionGives) {
         EXPECT_EQ(folder.st_mode & 077, 0u) << "no one else may enter the socket's folder";
 
         environment.set("USER", c.secondUser);
+        if (c.runtime == scratch + "/later") {
+            // The browser makes a missing runtime folder, after the first start took its place.
+            fs::create_directories(directory.path() / "later");
+            fs::permissions(directory.path() / "later", fs::perms::owner_all, fs::perm_options::replace);
+        }
         const Dict message{{"url", std::string("briarton://") + c.session}};
         const std::vector<Dict> received =
             receivedBy(running, [&] { EXPECT_TRUE(SingleInstance::sendToRunning(SingleInstance::defaultName(), message)); });

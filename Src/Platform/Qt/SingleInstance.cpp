@@ -38,11 +38,14 @@ bool isPrivateFolder(const QString& folder) {
 // The session's runtime folder when it gives one of the user's own; else the app's data folder in
 // the user's home. Never Qt's stand-in under the shared temporary folder: another user can make
 // that first, and every start would then run on its own.
+QString dataFolder();
+
 QString socketFolder() {
     const QString given = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (isPrivateFolder(given)) {
-        return given;
-    }
+    return isPrivateFolder(given) ? given : dataFolder();
+}
+
+QString dataFolder() {
     // Without the app's name that would be the shared data folder of every program.
     if (QCoreApplication::applicationName().isEmpty()) {
         return QString();
@@ -102,6 +105,14 @@ quint64 inodeOf(const QByteArray& path) {
 
 }  // namespace
 
+QString SingleInstance::dataSocketPath(const QString& name) {
+    if (name.startsWith(QLatin1Char('/'))) {
+        return QString();
+    }
+    const QString folder = dataFolder();
+    return folder.isEmpty() || name.isEmpty() ? QString() : folder + QLatin1Char('/') + name;
+}
+
 QString SingleInstance::socketPath(const QString& name) {
     if (name.startsWith(QLatin1Char('/'))) {
         return name;
@@ -153,11 +164,23 @@ std::optional<Dict> SingleInstance::messageFromArguments(const QStringList& argu
 }
 
 bool SingleInstance::sendToRunning(const QString& name, const Dict& message, int timeoutMs) {
+    const QString path = socketPath(name);
+    if (path.isEmpty()) {
+        spdlog::warn("SingleInstance: no private folder for the socket: this start does not look for a running app");
+        return false;
+    }
+    if (sendTo(QFile::encodeName(path), message, timeoutMs)) {
+        return true;
+    }
+    // The runtime folder may have come after the running app started in the data folder (the
+    // browser makes a missing one): it is looked for there too.
+    const QString data = dataSocketPath(name);
+    return !data.isEmpty() && data != path && sendTo(QFile::encodeName(data), message, timeoutMs);
+}
+
+bool SingleInstance::sendTo(const QByteArray& path, const Dict& message, int timeoutMs) {
     sockaddr_un address;
-    if (!addressOf(encodedSocketPath(name), &address)) {
-        if (!name.startsWith(QLatin1Char('/'))) {
-            spdlog::warn("SingleInstance: no private folder for the socket: this start does not look for a running app");
-        }
+    if (!addressOf(path, &address)) {
         return false;
     }
     const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);

@@ -42,6 +42,8 @@ public:
     // when that is a folder of the user's that no one else may enter, else the app's data folder
     // (made 0700 when missing); empty when neither can be used.
     static QString socketPath(const QString& name);
+    // Where the socket of a plain name lives in the app's data folder; empty for a path.
+    static QString dataSocketPath(const QString& name);
     // The message the command line carries; none without --push or an address, and none (with the
     // reason) when the push file cannot be read as a JSON object.
     static std::optional<Dict> messageFromArguments(const QStringList& arguments, QString* error);
@@ -62,6 +64,7 @@ signals:
     void messageReceived(const Dict& message);
 
 private:
+    static bool sendTo(const QByteArray& path, const Dict& message, int timeoutMs);
     struct Connection;
     void acceptWaiting();
     void readFrom(Connection* connection);
