@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Foundation/Dict.h"
-#include "ViewController/Account/FormOverlay.h"
+#include "ViewController/Base/ScreenViews.h"
 #include "ViewController/Base/BaseViewController.h"
 
 class QLineEdit;
@@ -32,7 +32,7 @@ private:
 
     Dict dicInfo_ = Dict::object();
     QLineEdit* textField_ = nullptr;
-    FormOverlay overlay_;
+    WaitingOverlay overlay_;
 };
 
 }  // namespace briarton

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ViewController/Account/FormOverlay.h"
+#include "ViewController/Base/ScreenViews.h"
 #include "ViewController/Base/BaseViewController.h"
 
 class QPlainTextEdit;
@@ -30,7 +30,7 @@ private:
 
     SuggestionTextView* textView_ = nullptr;
     QWidget* submit_ = nullptr;
-    FormOverlay overlay_;
+    WaitingOverlay overlay_;
 };
 
 }  // namespace briarton

@@ -15,7 +15,8 @@
 #include "ViewController/CommonView/CommonPickerView.h"
 #include "ViewController/CommonView/MultiTablesViewController.h"
 #include "ViewController/Home/HouseRental/HouseRentalForm.h"
-#include "ViewController/Home/HouseRental/RentalScreenSupport.h"
+#include "ViewController/Base/ScreenText.h"
+#include "ViewController/Base/ScreenViews.h"
 
 class QLabel;
 
@@ -142,7 +143,7 @@ private:
     QLabel* commissionLabel_ = nullptr;
     CommonPickerView* pickerView_ = nullptr;
     PhotoIntake* photoIntake_ = nullptr;
-    RentalScreenSupport::WaitingOverlay waiting_;
+    WaitingOverlay waiting_;
 };
 
 }  // namespace briarton
