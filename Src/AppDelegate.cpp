@@ -353,12 +353,19 @@ std::pair<QString, QString> AppDelegate::storeTrouble(const DataBaseManager& sto
     if (!store.movedAsideFile() || !carried) {
         return {};
     }
+    return storeReplaced(*carried);
+}
+
+std::pair<QString, QString> AppDelegate::storeReplaced(const StoreCarryOver& carried) {
     const QString title = QStringLiteral("本机数据已损坏，已重建");
-    if (carried->doorOpenings == 0 && carried->accounts == 0 && !carried->complete) {
+    if (carried.doorOpenings == 0 && carried.accounts == 0 && carried.refused == 0 && !carried.complete) {
         return {title, QStringLiteral("原有的记录无法读取")};
     }
-    QString message = QStringLiteral("保留了%1条开门记录和%2个账号").arg(carried->doorOpenings).arg(carried->accounts);
-    message += carried->complete ? QStringLiteral("，其他数据将从服务器重新获取") : QStringLiteral("，部分记录无法读取");
+    QString message = QStringLiteral("保留了%1条开门记录和%2个账号").arg(carried.doorOpenings).arg(carried.accounts);
+    if (carried.refused > 0) {
+        message += QStringLiteral("，%1条记录未能保留").arg(carried.refused);
+    }
+    message += carried.complete ? QStringLiteral("，其他数据将从服务器重新获取") : QStringLiteral("，部分记录无法读取");
     return {title, message};
 }
 
@@ -553,6 +560,10 @@ void AppDelegate::onLoginRespone(const Notification& notification) {
         }
         registerPushAfterLogin();
         return;
+    }
+    // An approach to the doors that waited for this login opens nothing.
+    if (automaticDoors_) {
+        automaticDoors_->loginFailed();
     }
     // A login refused on the login screen leaves that screen with what the user typed; from any
     // other screen the login screen comes anew.

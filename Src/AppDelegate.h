@@ -44,6 +44,7 @@ class BusinessRuntime;
 class DoorFeedback;
 class OpenDoorController;
 class DataBaseManager;
+struct StoreCarryOver;
 class ImageDownloader;
 class SecretStore;
 class SingleInstance;
@@ -185,6 +186,8 @@ public:
     // message: that none could be opened and nothing will be kept, or that an unreadable one was
     // replaced and what was kept of it; empty when all is well.
     static std::pair<QString, QString> storeTrouble(const DataBaseManager& store);
+    // The same of a replaced store, from what came over of it.
+    static std::pair<QString, QString> storeReplaced(const StoreCarryOver& carried);
 
 private:
     // The launch's second half, once the waiting page is on screen: the secret store, the store,

@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
 #include <spdlog/spdlog.h>
 #include <sqlite3.h>
 
+#include "DataAccess/Accessor/SystemConfigAccessor.h"
 #include "DataAccess/FetchRequest.h"
 #include "DataAccess/ManagedObjectModel.h"
 #include "DataAccess/SqliteDatabase.h"
@@ -60,7 +62,7 @@ using Row = std::vector<Value>;
 // The rows of the entity's table, as many as can be read; false when not all could.
 bool readRows(SqliteDatabase& from, const EntityDescription& entity,
               const std::vector<const AttributeDescription*>& columns, const std::string& where,
-              const Value* whereValue, std::vector<Row>* rows) {
+              const std::vector<Value>& whereValues, std::vector<Row>* rows) {
     std::string sql = "SELECT ";
     for (std::size_t i = 0; i < columns.size(); ++i) {
         sql += (i ? ", " : "") + sqlName(columns[i]->name);
@@ -73,8 +75,10 @@ bool readRows(SqliteDatabase& from, const EntityDescription& entity,
         return false;
     }
     StatementScope scope(*statement);
-    if (whereValue && !statement->bind(1, *whereValue)) {
-        return false;
+    for (std::size_t i = 0; i < whereValues.size(); ++i) {
+        if (!statement->bind(static_cast<int>(i) + 1, whereValues[i])) {
+            return false;
+        }
     }
     int rc;
     while ((rc = statement->step()) == SQLITE_ROW) {
@@ -92,9 +96,11 @@ bool readRows(SqliteDatabase& from, const EntityDescription& entity,
     return true;
 }
 
+// Inserts the rows one by one: a row the new store refuses is left out and counted, the others go
+// in. False only when the transaction itself was lost (the file full or failing), with *error.
 bool insertRows(SqliteDatabase& into, const EntityDescription& entity,
-                const std::vector<const AttributeDescription*>& columns, const std::vector<Row>& rows,
-                std::string* error) {
+                const std::vector<const AttributeDescription*>& columns, const std::vector<Row>& rows, int* kept,
+                int* refused, std::string* error) {
     if (rows.empty()) {
         return true;
     }
@@ -109,18 +115,30 @@ bool insertRows(SqliteDatabase& into, const EntityDescription& entity,
     if (!statement) {
         return false;
     }
+    int refusedHere = 0;
+    std::string firstRefusal;
     for (const Row& row : rows) {
         StatementScope scope(*statement);
-        for (std::size_t i = 0; i < row.size(); ++i) {
-            if (!statement->bind(static_cast<int>(i) + 1, row[i])) {
-                *error = into.lastError();
-                return false;
-            }
+        bool bound = true;
+        for (std::size_t i = 0; i < row.size() && bound; ++i) {
+            bound = statement->bind(static_cast<int>(i) + 1, row[i]);
         }
-        if (statement->step() != SQLITE_DONE) {
+        if (bound && statement->step() == SQLITE_DONE) {
+            ++*kept;
+            continue;
+        }
+        if (!into.inTransaction()) {
             *error = into.lastError();
             return false;
         }
+        if (refusedHere++ == 0) {
+            firstRefusal = into.lastError();
+        }
+    }
+    if (refusedHere > 0) {
+        spdlog::error("the new store refused {} {} rows of the moved store; they are left out: {}", refusedHere,
+                      entity.name(), firstRefusal);
+        *refused += refusedHere;
     }
     return true;
 }
@@ -143,14 +161,19 @@ StoreCarryOver StoreCarryOver::carry(const std::filesystem::path& movedFile, Sql
     struct Part {
         const char* entity;
         const char* where;
-        const Value* whereValue;
+        std::vector<Value> whereValues;
         int StoreCarryOver::*count;
     };
-    const Value uploadMark{std::string(kDoorUploadMarkKey)};
+    // The version row with the marks: without it the version check of the start takes the new
+    // store for one of an unknown earlier version and clears every setting, the marks included,
+    // and the openings the server already has would go up again.
     const Part parts[] = {
-        {"OpenDoorHistoryEntity", "", nullptr, &StoreCarryOver::doorOpenings},
-        {"SystemConfig", " WHERE \"key\" = ?", &uploadMark, nullptr},
-        {"SystemAccount", "", nullptr, &StoreCarryOver::accounts},
+        {"OpenDoorHistoryEntity", "", {}, &StoreCarryOver::doorOpenings},
+        {"SystemConfig",
+         " WHERE \"key\" IN (?, ?)",
+         {Value(std::string(kDoorUploadMarkKey)), Value(std::string(SystemConfigAccessor::kAppVersionKey))},
+         nullptr},
+        {"SystemAccount", "", {}, &StoreCarryOver::accounts},
     };
     struct Read {
         const EntityDescription* entity;
@@ -170,7 +193,7 @@ StoreCarryOver StoreCarryOver::carry(const std::filesystem::path& movedFile, Sql
             outcome.complete = false;
             continue;
         }
-        outcome.complete &= readRows(from, *entity, read.columns, part.where, part.whereValue, &read.rows);
+        outcome.complete &= readRows(from, *entity, read.columns, part.where, part.whereValues, &read.rows);
         reads.push_back(std::move(read));
     }
     from.close();
@@ -181,11 +204,15 @@ StoreCarryOver StoreCarryOver::carry(const std::filesystem::path& movedFile, Sql
         return outcome;
     }
     for (const Read& read : reads) {
-        if (!insertRows(into, *read.entity, read.columns, read.rows, &error)) {
+        int kept = 0;
+        if (!insertRows(into, *read.entity, read.columns, read.rows, &kept, &outcome.refused, &error)) {
             std::string ignored;
             (void)into.execute("ROLLBACK", &ignored);
             spdlog::error("the door openings of the moved store could not be carried over: {}", error);
             return StoreCarryOver{0, 0, false};
+        }
+        if (read.count) {
+            outcome.*(read.count) = kept;
         }
     }
     if (!into.execute("COMMIT", &error)) {
@@ -194,13 +221,9 @@ StoreCarryOver StoreCarryOver::carry(const std::filesystem::path& movedFile, Sql
         spdlog::error("the door openings of the moved store could not be carried over: {}", error);
         return StoreCarryOver{0, 0, false};
     }
-    for (const Read& read : reads) {
-        if (read.count) {
-            outcome.*(read.count) = static_cast<int>(read.rows.size());
-        }
-    }
-    spdlog::warn("carried over from the moved store: {} door openings, {} accounts{}", outcome.doorOpenings,
-                 outcome.accounts, outcome.complete ? "" : " (some rows could not be read)");
+    spdlog::warn("carried over from the moved store: {} door openings, {} accounts{}{}", outcome.doorOpenings,
+                 outcome.accounts, outcome.complete ? "" : " (some rows could not be read)",
+                 outcome.refused ? fmt::format(" ({} rows refused by the new store, left out)", outcome.refused) : "");
     return outcome;
 }
 

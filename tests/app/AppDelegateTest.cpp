@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <QLabel>
@@ -839,15 +840,17 @@ TEST_F(AppLaunch, WalkingUpToTheDemoDoorsOpensThemOnceAndOnlyForSomeoneLoggedIn)
     QTest::qWait(1000);
     EXPECT_EQ(door.connections(), 0) << "nobody is logged in";
 
+    // Logged in at the doors, past the hold time: the approach waited for the login.
     logInAsTheDemoAccount();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return door.opened() == 1; }, 10000));
     QTest::keyClick(window(), Qt::Key_B, Qt::ControlModifier);
     ASSERT_FALSE(beacon->inRange());
     ASSERT_TRUE(QTest::qWaitFor([&] { return app->locationManager()->state() == RegionState::Outside; }, 5000));
     QTest::qWait(1200);
     beacon->setInRange(true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return door.opened() == 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return door.opened() == 2; }, 10000)) << "the next approach";
     QTest::qWait(1500);
-    EXPECT_EQ(door.opened(), 1) << "staying at the doors opens nothing more";
+    EXPECT_EQ(door.opened(), 2) << "staying at the doors opens nothing more";
     EXPECT_FALSE(app->automaticDoors()->attemptRunning());
 }
 
@@ -891,6 +894,50 @@ TEST_F(AppLaunch, StartingTheAppAtTheDoorsOpensThemWhenItsLoginAnswers) {
     EXPECT_EQ(door.opened(), 1) << "once per approach";
 }
 
+// On a slow network the login of the start answers long after the phone came to the doors: the
+// door opens all the same, once. A login of the start that is refused opens nothing, and the
+// approach it ended stays spent when the user then logs in by hand.
+TEST_F(AppLaunch, AtTheDoorsTheStartWaitsForItsLoginHoweverSlow) {
+    configure = [](AppSettings& settings) {
+        settings.simulatedBeaconInRange = true;
+        settings.beaconHoldTime = std::chrono::seconds(1);
+    };
+    launch();
+    logInAsTheDemoAccount();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app->doors().simulatedDoors().front()->opened() == 1; }, 15000));
+    quit();
+
+    server.holdReplies(kLoginPath);
+    launch();
+    {
+        const auto& door = *app->doors().simulatedDoors().front();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return app->locationManager()->state() == RegionState::Inside; }, 5000));
+        QTest::qWait(2500);  // well past the hold time
+        EXPECT_EQ(door.connections(), 0) << "nobody is signed in yet";
+        server.releaseReplies(kLoginPath);
+        ASSERT_TRUE(waitForMainScreen());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return door.opened() == 1; }, 15000));
+    }
+    quit();
+
+    server.withState([](CommunityState& state) {
+        (*state.find("accounts", "mobileNo", kDemoOwner))["password"] = "changed elsewhere";
+    });
+    server.holdReplies(kLoginPath);
+    launch();
+    const auto& door = *app->doors().simulatedDoors().front();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app->locationManager()->state() == RegionState::Inside; }, 5000));
+    QTest::qWait(1500);
+    server.releaseReplies(kLoginPath);
+    ASSERT_TRUE(waitForLoginScreen());
+    server.withState([](CommunityState& state) {
+        (*state.find("accounts", "mobileNo", kDemoOwner))["password"] = kDemoPassword;
+    });
+    logInAsTheDemoAccount();
+    QTest::qWait(1500);
+    EXPECT_EQ(door.connections(), 0) << "the refused login spent the approach";
+}
+
 // An installation without the door secrets (make run DEMO_DOOR_SECRETS=none) says so at the doors.
 TEST_F(AppLaunch, WithoutTheDoorSecretsEveryOpeningSaysTheDoorsAreNotSetUp) {
     configure = [](AppSettings& settings) {
@@ -929,6 +976,82 @@ TEST_F(AppLaunch, AStoreReplacedAtTheStartIsToldOnce) {
     launch();
     QTest::qWait(300);
     EXPECT_TRUE(alertMessage().isEmpty()) << "told once";
+}
+
+// The door openings the server has taken stay taken after a damaged store is replaced: the start
+// that replaces it, and the ones after, send each opening once.
+TEST_F(AppLaunch, AStartAfterADamagedStoreUploadsEachOpeningOnce) {
+    constexpr const char* kRecords = "/ws/accesscontrol/accessRecord";
+    const auto uploaded = [this] {
+        std::vector<std::string> times;
+        server.withState([&](CommunityState& state) {
+            if (state.data.contains("accessRecords")) {
+                for (const Dict& record : state.data["accessRecords"]) {
+                    times.push_back(record.value("openTime", ""));
+                }
+            }
+        });
+        return times;
+    };
+    launch();
+    logInAsTheDemoAccount();
+    ASSERT_EQ(doorAttemptSays(), OpenDoorController::kOpened);
+    ASSERT_EQ(doorAttemptSays(), OpenDoorController::kOpened);
+    relaunch();  // the login of the start sends the two openings
+    ASSERT_TRUE(waitForMainScreen());
+    ASSERT_TRUE(pumpUntil([&] { return uploaded().size() == 2; }));
+    QTest::qWait(300);  // the reply's upload mark is stored
+    quit();
+
+    // A torn write zeroes the file's last page, a page of other records than the openings'.
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((directory / "Briarton.sqlite").c_str(), &db), SQLITE_OK);
+        std::string fill = "BEGIN;";
+        for (int i = 0; i < 300; ++i) {
+            fill += "INSERT INTO ReportEntity (reportID, \"desc\") VALUES ('R" + std::to_string(i) + "', '" +
+                    std::string(500, 'd') + "');";
+        }
+        fill += "COMMIT; PRAGMA wal_checkpoint(TRUNCATE);";
+        ASSERT_EQ(sqlite3_exec(db, fill.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+        std::fstream file(directory / "Briarton.sqlite", std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(-4096, std::ios::end);
+        file.write(std::string(4096, '\0').data(), 4096);
+    }
+    const std::size_t uploadsBefore = server.countOf(kRecords);
+    launch();
+    ASSERT_TRUE(pumpUntil([&] { return alertMessage().startsWith(QStringLiteral("保留了2条开门记录和1个账号")); }))
+        << alertMessage().toStdString();
+    ASSERT_TRUE(waitForMainScreen());
+    ASSERT_EQ(doorAttemptSays(), OpenDoorController::kOpened);
+    relaunch();
+    ASSERT_TRUE(waitForMainScreen());
+    ASSERT_TRUE(pumpUntil([&] { return uploaded().size() >= 3; }));
+    QTest::qWait(500);
+    const auto times = uploaded();
+    EXPECT_EQ(times.size(), 3u) << "each opening once";
+    EXPECT_EQ(server.countOf(kRecords), uploadsBefore + 1) << "only the new opening went up";
+}
+
+// What the resident is told of a replaced store says what was kept and how much was not.
+TEST(StoreReplacedMessage, SaysWhatWasKeptAndWhatWasLeftOut) {
+    struct Case {
+        StoreCarryOver carried;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{2, 1, true, 0}, "保留了2条开门记录和1个账号，其他数据将从服务器重新获取"},
+        {{2, 1, false, 0}, "保留了2条开门记录和1个账号，部分记录无法读取"},
+        {{2, 1, true, 1}, "保留了2条开门记录和1个账号，1条记录未能保留，其他数据将从服务器重新获取"},
+        {{0, 0, true, 3}, "保留了0条开门记录和0个账号，3条记录未能保留，其他数据将从服务器重新获取"},
+        {{0, 0, false, 0}, "原有的记录无法读取"},
+    };
+    for (const auto& c : cases) {
+        const auto [title, message] = AppDelegate::storeReplaced(c.carried);
+        EXPECT_EQ(title, QStringLiteral("本机数据已损坏，已重建"));
+        EXPECT_EQ(message, QString::fromUtf8(c.message));
+    }
 }
 
 // No store at all this run (here its file's place is taken by a folder): said, not pretended.

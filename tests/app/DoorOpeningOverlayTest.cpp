@@ -50,12 +50,14 @@ struct DoorWorld {
         door = std::make_shared<SimulatedDoorController>(identity);
     }
 
-    DoorOpeningOverlay::AttemptMaker maker(BleAdapterState state = BleAdapterState::PoweredOn) {
-        return [this, state](DoorFeedback& feedback) {
+    DoorOpeningOverlay::AttemptMaker maker(BleAdapterState state = BleAdapterState::PoweredOn,
+                                           OpenDoorTimings timings = {}) {
+        return [this, state, timings](DoorFeedback& feedback) {
             ++attempts;
             auto central = std::make_unique<SimulatedBleCentral>(timers, clock, std::vector{door}, state);
             return std::make_unique<OpenDoorController>(
-                std::move(central), OpenDoorController::Services{timers, clock, account, account, feedback}, settings);
+                std::move(central), OpenDoorController::Services{timers, clock, account, account, feedback}, settings,
+                timings);
         };
     }
 
@@ -139,6 +141,24 @@ TEST_F(DoorOverlay, AFailureThatIsKnownAtOnceIsShownAtOnce) {
         EXPECT_LE(tips->heightForWidth(tips->width()), tips->height()) << "the whole text fits its frame";
         saveScreenshot(&window, c.name);
     }
+}
+
+// A door found and connected that drops the link at every open command says so, not that no door
+// is near.
+TEST_F(DoorOverlay, ADoorThatDropsTheLinkSaysSo) {
+    world.door->behaviour().dropLinkOnOpen = true;
+    OpenDoorTimings timings;
+    timings.deadline = 3s;  // after two links dropped, in the last pass
+    DoorOpeningOverlay overlay(world.maker(BleAdapterState::PoweredOn, timings));
+    overlay.setTimings(2s, 10s);
+    ASSERT_TRUE(overlay.start(&window));
+    const QString dropped = QString::fromUtf8(OpenDoorController::kLinkDropped);
+    ASSERT_TRUE(pumpUntil([&] { return tipsText(overlay) == dropped; }));
+    const QLabel* tips = overlay.tips();
+    EXPECT_LE(tips->heightForWidth(tips->width()), tips->height()) << "the whole text fits its frame";
+    EXPECT_GE(world.door->opensReceived(), 2);
+    EXPECT_TRUE(world.account.recorded.empty());
+    saveScreenshot(&window, "door-overlay-link-dropped");
 }
 
 TEST_F(DoorOverlay, AnAttemptThatNeverAnswersStillEndsWithAShownResult) {

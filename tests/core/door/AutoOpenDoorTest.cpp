@@ -146,23 +146,34 @@ TEST_F(AutoOpenDoorTest, NothingOpensForSomeoneSignedOut) {
 }
 
 // The app starts at the doors: the region says "inside" before the login of the start has
-// answered. The approach waits for that login.
+// answered. The approach waits for that login, however long its request takes on a slow network,
+// while the phone stays at the doors.
 TEST_F(AutoOpenDoorTest, AnApproachWaitsForTheLoginOnItsWay) {
     enum class Login { Succeeds, Fails, SignedOutFirst };
+    enum class Away {
+        No,
+        BackWithinTheHold,  // the signal drops out for longer than the exit time, then comes back
+        ForGood,            // the phone leaves the doors before the login answers
+    };
     struct Case {
         const char* name;
         Login login;
         std::chrono::milliseconds after;  // from arriving
-        bool awayMeanwhile;               // the signal drops out for longer than the exit time
+        Away away;
         int openings;
     };
     const Case cases[] = {
-        {"the login succeeds soon after", Login::Succeeds, 1500ms, false, 1},
-        {"the login succeeds at the end of the hold time", Login::Succeeds, kHoldTime, false, 1},
-        {"the login succeeds after the hold time", Login::Succeeds, kHoldTime + 1s, false, 0},
-        {"the login fails", Login::Fails, 1500ms, false, 0},
-        {"the user signs out before the login answers", Login::SignedOutFirst, 1500ms, false, 0},
-        {"the login succeeds while the signal is lost; back within the hold", Login::Succeeds, 4500ms, true, 1},
+        {"the login succeeds soon after", Login::Succeeds, 1500ms, Away::No, 1},
+        {"the login succeeds at the end of the hold time", Login::Succeeds, kHoldTime, Away::No, 1},
+        {"a slow login succeeds after 6 s", Login::Succeeds, 6s, Away::No, 1},
+        {"a slow login succeeds after 8 s", Login::Succeeds, 8s, Away::No, 1},
+        {"a login that takes a minute", Login::Succeeds, 1min, Away::No, 1},
+        {"the login fails", Login::Fails, 1500ms, Away::No, 0},
+        {"a slow login fails", Login::Fails, 7s, Away::No, 0},
+        {"the user signs out before the login answers", Login::SignedOutFirst, 1500ms, Away::No, 0},
+        {"the login succeeds while the signal is lost; back within the hold", Login::Succeeds, 4500ms,
+         Away::BackWithinTheHold, 1},
+        {"the phone leaves before a slow login succeeds", Login::Succeeds, 7s, Away::ForGood, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -173,7 +184,7 @@ TEST_F(AutoOpenDoorTest, AnApproachWaitsForTheLoginOnItsWay) {
         walkUp();
         ASSERT_TRUE(scene.clock.runUntil([&] { return monitor->state() == RegionState::Inside; }, 1s));
         const Date inside = scene.clock.now();
-        if (c.awayMeanwhile) {
+        if (c.away != Away::No) {
             walkAway();
             stay(kExitTimeout + 500ms);
             ASSERT_EQ(monitor->state(), RegionState::Outside);
@@ -182,12 +193,15 @@ TEST_F(AutoOpenDoorTest, AnApproachWaitsForTheLoginOnItsWay) {
             opener->signedOut();
         }
         scene.clock.runUntil([] { return false; }, inside + c.after - scene.clock.now());
-        if (c.login != Login::Fails) {
+        EXPECT_EQ(attemptsMade, 0) << "nothing while nobody is signed in";
+        if (c.login == Login::Fails) {
+            opener->loginFailed();
+        } else {
             signedIn = true;
             opener->signedIn();
         }
         stay(100ms);
-        if (c.awayMeanwhile) {
+        if (c.away == Away::BackWithinTheHold) {
             EXPECT_EQ(attemptsMade, 0) << "not while the phone is away";
             walkUp();
         }
@@ -197,7 +211,8 @@ TEST_F(AutoOpenDoorTest, AnApproachWaitsForTheLoginOnItsWay) {
         for (const auto& command : door->commands()) {
             EXPECT_GE(command.at, inside + c.after) << "nothing is sent before the login";
         }
-        // Staying on and signing in again opens nothing more for this approach.
+        // Staying on and logging in again opens nothing more for this approach.
+        signedIn = true;
         opener->signedIn();
         stay(1min);
         EXPECT_EQ(attemptsMade, c.openings);
@@ -354,10 +369,11 @@ TEST_F(AutoOpenDoorTest, SoakOfLaunchesAtTheDoors) {
         beacon->setLoss(0.3, static_cast<unsigned>(launch));
         const bool succeeds = std::bernoulli_distribution(0.8)(random);
         expected += succeeds ? 1 : 0;
-        // At the doors from the start; the login answers within the hold time of the first report.
+        // At the doors from the start; the login answers within 8 seconds, on a quick network or
+        // a slow one.
         walkUp();
         const Date launched = scene.clock.now();
-        const Date answer = launched + between(0ms, kHoldTime - 500ms);
+        const Date answer = launched + between(0ms, 8s);
         bool answered = false;
         // Runs the clock for the span, or until `done`; the login answers when it is due.
         auto run = [&](std::chrono::microseconds span, const std::function<bool()>& done) {
@@ -370,6 +386,8 @@ TEST_F(AutoOpenDoorTest, SoakOfLaunchesAtTheDoors) {
                     if (succeeds) {
                         signedIn = true;
                         opener->signedIn();
+                    } else {
+                        opener->loginFailed();
                     }
                 }
             }

@@ -352,6 +352,8 @@ TEST_F(OpenDoorTest, EachStallPointEndsTheAttemptInTimeWithItsCause) {
          OpenDoorController::kWriteFailed, 0.7},
         {"reply: never comes", [](Behaviour& b, const DoorScene&) { b.silent = true; },
          OpenDoorController::kNoAnswer, 12.5},
+        {"reply: the door drops the link on every open command",
+         [](Behaviour& b, const DoorScene&) { b.dropLinkOnOpen = true; }, OpenDoorController::kLinkDropped, 12.5},
         {"reply: a silent door first seen late in the last pass",
          [](Behaviour& b, const DoorScene& scene) {
              b.silent = true;

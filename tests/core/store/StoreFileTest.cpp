@@ -6,7 +6,10 @@
 #include "Business/BusinessManager/OpenDoorHistoryEntityManager.h"
 #include "DataAccess/Accessor/OpenDoorHistoryEntityAccessor.h"
 #include "DataAccess/Accessor/ReportEntityAccessor.h"
+#include "DataAccess/Accessor/SystemConfigAccessor.h"
 #include "DataAccess/Accessor/VistorEntityAccessor.h"
+#include "DataAccess/SqliteDatabase.h"
+#include "DataAccess/StoreCarryOver.h"
 #include "StoreFixture.h"
 
 namespace briarton::test {
@@ -168,6 +171,86 @@ TEST_F(StoreFileTest, ADamagedStoreGivesItsDoorOpeningsAndAccountsToTheNewOne) {
     EXPECT_EQ(StoreCarryOver::kDoorUploadMarkKey, std::string(OpenDoorHistoryEntityManager::kUploadMarkKey));
     expectWorkingStore();
     EXPECT_FALSE(store->carriedOver()) << "told once: the next start has nothing to tell";
+}
+
+// The version row comes over with the upload marks: the version check of the next start then
+// finds the version it knows and keeps the marks, instead of clearing every setting of a store it
+// takes for one of an unknown earlier version.
+TEST_F(StoreFileTest, ADamagedStoreGivesItsVersionRowWithTheUploadMarks) {
+    execRaw(
+        "INSERT INTO OpenDoorHistoryEntity (systemAccountID, communityID, deviceId, openTime, openType) VALUES "
+        "('13800000001', 'C1', 'a1b2c3', 1426000000000001, '01');"
+        "INSERT INTO SystemConfig (\"key\", value, systemAccountID, communityID) VALUES "
+        "('KEY_UPLOAD_OPENDOOR_TIMESTAMP_MORE', '2015-03-10 23:06:40', '13800000001', 'C1'), "
+        "('KEY_APP_VERSION', '3.1.0', NULL, NULL), "
+        "('KEY_REPORT_PAGE_MARK', '7', '13800000001', 'C1')");
+    fillWithReports();
+    closeStore();
+    zeroLastPage();
+
+    open();
+    ASSERT_TRUE(store->movedAsideFile());
+    ASSERT_TRUE(store->carriedOver());
+    EXPECT_TRUE(store->carriedOver()->complete);
+    const auto version = SystemConfigAccessor(scope).systemConfigForAllUserWithKey("KEY_APP_VERSION");
+    ASSERT_NE(version, nullptr);
+    EXPECT_EQ(version->value(), "3.1.0");
+    EXPECT_EQ(SystemConfigAccessor(scope).systemConfigWithKey("KEY_UPLOAD_OPENDOOR_TIMESTAMP_MORE")->value(),
+              "2015-03-10 23:06:40");
+    EXPECT_EQ(countRows("SystemConfig"), 2) << "the page mark comes again from the server";
+}
+
+// A row the new store will not take costs that row alone: the other openings, the marks and the
+// accounts still come over, and how many were left out is kept to be told.
+TEST_F(StoreFileTest, ARowTheNewStoreRefusesIsLeftOutAlone) {
+    struct Case {
+        const char* name;
+        const char* refuse;  // the table and the condition of the refused row
+        int openings;
+        int accounts;
+        long long settings;
+    };
+    const Case cases[] = {
+        {"an opening", "OpenDoorHistoryEntity WHEN NEW.deviceId = 'd4'", 2, 2, 2},
+        {"the upload mark", "SystemConfig WHEN NEW.\"key\" = 'KEY_UPLOAD_OPENDOOR_TIMESTAMP_MORE'", 3, 2, 1},
+        {"an account", "SystemAccount WHEN NEW.accountName = '13800000002'", 3, 1, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        store.reset();
+        fs::remove_all(folder());
+        open();
+        execRaw(
+            "INSERT INTO OpenDoorHistoryEntity (systemAccountID, communityID, deviceId, openTime, openType) VALUES "
+            "('13800000001', 'C1', 'a1b2c3', 1426000000000001, '01'), "
+            "('13800000001', 'C1', 'd4', 1426000000000002, '02'), "
+            "('13800000001', 'C1', 'e5', 1426000000000003, '01');"
+            "INSERT INTO SystemConfig (\"key\", value, systemAccountID, communityID) VALUES "
+            "('KEY_UPLOAD_OPENDOOR_TIMESTAMP_MORE', '2015-03-10 23:06:40', '13800000001', 'C1'), "
+            "('KEY_APP_VERSION', '3.1.0', NULL, NULL);"
+            "INSERT INTO SystemAccount (accountName, userID, loginOrder) VALUES "
+            "('13800000001', '13800000001', 1), ('13800000002', '13800000002', 2)");
+        closeStore();
+        const fs::path moved = folder() / "moved.sqlite";
+        fs::copy_file(storeFile(), moved);
+        // The new store: the same tables, empty, with one row it refuses.
+        execRaw(std::string("DELETE FROM OpenDoorHistoryEntity; DELETE FROM SystemConfig; DELETE FROM SystemAccount;"
+                            "CREATE TRIGGER refuse BEFORE INSERT ON ") +
+                c.refuse + " BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        std::string error;
+        SqliteDatabase into = SqliteDatabase::open(storeFile(), false, &error);
+        ASSERT_TRUE(into.isOpen()) << error;
+        const StoreCarryOver carried = StoreCarryOver::carry(moved, into);
+        into.close();
+
+        EXPECT_EQ(carried.doorOpenings, c.openings);
+        EXPECT_EQ(carried.accounts, c.accounts);
+        EXPECT_EQ(carried.refused, 1);
+        EXPECT_TRUE(carried.complete) << "everything could be read";
+        EXPECT_EQ(countRows("OpenDoorHistoryEntity"), c.openings);
+        EXPECT_EQ(countRows("SystemAccount"), c.accounts);
+        EXPECT_EQ(countRows("SystemConfig"), c.settings);
+    }
 }
 
 TEST_F(StoreFileTest, AStoreWithNothingReadableCarriesNothingAndSaysSo) {

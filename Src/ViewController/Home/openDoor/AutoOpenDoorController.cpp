@@ -38,7 +38,7 @@ void AutoOpenDoorController::didDetermineState(RegionState state, const BeaconRe
     if (approach_ && leftAt_ && clock_.now() - *leftAt_ < holdTime_) {
         spdlog::info("door beacons: back within the hold time; the same approach");
     } else {
-        approach_ = Approach{clock_.now()};
+        approach_ = Approach{};
     }
     openForApproach();
 }
@@ -59,12 +59,15 @@ void AutoOpenDoorController::signedIn() {
     if (!approach_ || approach_->spent) {
         return;
     }
-    if (clock_.now() - approach_->start > holdTime_) {
-        spdlog::info("door beacons: the login came after the hold time of the approach; no opening");
-        approach_->spent = true;
+    openForApproach();
+}
+
+void AutoOpenDoorController::loginFailed() {
+    if (!approach_ || approach_->spent || (signedIn_ && signedIn_())) {
         return;
     }
-    openForApproach();
+    spdlog::info("door beacons: the login the approach waited for failed; no opening");
+    approach_->spent = true;
 }
 
 void AutoOpenDoorController::opendoor() {

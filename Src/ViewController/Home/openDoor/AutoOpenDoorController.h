@@ -15,11 +15,12 @@ namespace briarton {
 // Opens the door by itself when the phone comes into the door beacons' region. One approach gives
 // one attempt at most: an inside report while an attempt runs, while the phone stays inside, or
 // within the hold time after it left (a flapping signal) starts nothing new. Nothing starts while
-// nobody is signed in; an approach seen then waits for a login: when one succeeds within the hold
-// time of the approach, the door opens once the phone is inside (at once, or when it is back within
-// the hold time). A sign-out spends the approach. Each attempt is automatic, answers to this
-// controller, and is destroyed once it has ended, so no later Bluetooth report can start it again;
-// a failure is shown with its cause, and the next try is the next approach. Main thread only.
+// nobody is signed in; an approach seen then waits for the login, however long its request takes
+// (the start's own on a slow network, or one typed at the doors): when it succeeds, the door opens
+// once the phone is inside (at once, or when it is back within the hold time). A failed login or a
+// sign-out spends the approach. Each attempt is automatic, answers to this controller, and is
+// destroyed once it has ended, so no later Bluetooth report can start it again; a failure is shown
+// with its cause, and the next try is the next approach. Main thread only.
 class AutoOpenDoorController final : public BeaconRegionDelegate, private OpenDoorDelegate {
 public:
     // A new attempt, which starts by itself; nothing when none may start.
@@ -44,6 +45,8 @@ public:
     void opendoor();
     // A login has succeeded: an approach waiting for it opens the door.
     void signedIn();
+    // A login was refused or could not be made: an approach waiting for it opens nothing.
+    void loginFailed();
     // Ends the running attempt at once and spends the approach: a signed-out user's door must not
     // open.
     void signedOut();
@@ -53,7 +56,6 @@ public:
 private:
     // The approach: from an inside report after the phone had been away longer than the hold time.
     struct Approach {
-        Date start;
         bool spent = false;  // its attempt has started, or it can have none
     };
 

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <climits>
 #include <tuple>
+#include <utility>
 
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
@@ -260,6 +261,7 @@ void OpenDoorController::makeActive(const std::string& id) {
     if (active && *active != id) {
         sensor_->disconnectDevice(*active);
         replyTimer_.cancel();
+        answerAwaited_ = false;
     }
     sensor_->setActivePeripheral(id);
 }
@@ -285,9 +287,11 @@ void OpenDoorController::sendOpen() {
         finish("-1", kWriteFailed);
         return;
     }
+    answerAwaited_ = true;
     // Unanswered, it counts as refused, so a silent controller gets the same resends.
     replyTimer_ = TimerHandle(services_.timers, timings_.replyTimeout, [this] {
         spdlog::warn("no answer to the open command within {} ms", timings_.replyTimeout.count());
+        answerAwaited_ = false;
         silentDoor_ = true;
         refused();
     });
@@ -298,6 +302,7 @@ void OpenDoorController::openCloseDeviceCallBack(std::int64_t status, std::uint8
         return;
     }
     replyTimer_.cancel();
+    answerAwaited_ = false;
     silentDoor_ = false;
     if (status != 0) {
         refused();
@@ -338,6 +343,12 @@ void OpenDoorController::refused() {
 
 void OpenDoorController::disconnectDeviceCallBack() {
     replyTimer_.cancel();
+    // The door took the command and broke the link instead of answering: it was found, so the
+    // attempt must not end as if none were near.
+    if (std::exchange(answerAwaited_, false) && !successOpenDoor_) {
+        spdlog::warn("the door dropped the link before answering the open command");
+        doorFailure_ = kLinkDropped;
+    }
     if (isAuto_ && openDoorDelegate_) {
         openDoorDelegate_->disconnectDevice();
     }

@@ -48,8 +48,9 @@ struct OpenDoorTimings {
 //
 // A failure says its cause: Bluetooth off, missing or not allowed (at once), the doors' secrets
 // not set up (at once), a connection not made, a link that never became ready, an open command
-// that could not be written, a door that refused or never answered, or no door found. Where the
-// attempt stands when the deadline comes decides its cause then.
+// that could not be written, a door that refused, never answered or dropped the link while its
+// answer was awaited, or no door found. Where the attempt stands when the deadline comes decides
+// its cause then.
 class OpenDoorController final : private DHBleDelegate {
 public:
     struct Services {
@@ -75,6 +76,7 @@ public:
     static constexpr const char* kWriteFailed = "开门指令未能发出，请再试一次";
     static constexpr const char* kRefused = "门禁设备拒绝开门";
     static constexpr const char* kNoAnswer = "门禁设备没有应答，请再试一次";
+    static constexpr const char* kLinkDropped = "门禁设备断开了连接，请再试一次";
 
     // The attempt starts with the central's first state report, later; set the delegate and
     // isAuto right after construction.
@@ -130,7 +132,9 @@ private:
     bool finished_ = false;
     // A controller left an open command unanswered (cleared by any answer).
     bool silentDoor_ = false;
-    // Why the last door found did not open: it refused or never answered.
+    // An open command is out on the active link and neither answered nor given up on.
+    bool answerAwaited_ = false;
+    // Why the last door found did not open: it refused, never answered or dropped the link.
     std::optional<std::string> doorFailure_;
     TimerHandle deadline_;
     TimerHandle replyTimer_;
