@@ -395,6 +395,19 @@ protected:
         SystemAccountManager& accounts = BusinessManager::sharedManager().systemAccountManager();
         return accounts.systemAccountWithUserID(accounts.curLoginAccountUserID());
     }
+    QString alertMessage() const {
+        for (auto* message : app->window()->findChildren<QLabel*>(QStringLiteral("alertMessage"))) {
+            if (message->isVisible()) {
+                return message->text();
+            }
+        }
+        return {};
+    }
+    bool waitingOverlayShown() const {
+        const auto overlays = app->window()->findChildren<uikit::ProgressOverlay*>();
+        return std::any_of(overlays.begin(), overlays.end(),
+                           [](const QWidget* overlay) { return overlay->isVisible(); });
+    }
 
     CommunityServer server{CommunityServer::loadSeed(CommunityServer::demoSeedPath())};
     TemporaryDirectory directory;
@@ -424,6 +437,49 @@ TEST_F(LoginThroughTheShell, AVisitorPicksACommunityAndEntersAsAVisitor) {
     ASSERT_TRUE(sessionAccount());
     EXPECT_EQ(sessionAccount()->userType(), "05");
     EXPECT_EQ(sessionAccount()->communityID(), "C003");
+}
+
+// A visitor's entry that fails, refused by the server or lost with the network, ends on the login
+// screen with the failure's text, and that screen takes taps again: nothing of the community
+// search's wait stays over it.
+TEST_F(LoginThroughTheShell, AFailedVisitorEntryEndsOnAUsableLoginScreenWithItsText) {
+    const struct {
+        const char* name;
+        bool networkDown;
+        QString message;
+    } cases[] = {
+        {"refused by the server", false, QStringLiteral("该小区暂不接待游客")},
+        {"network down", true, QStringLiteral("网络请求失败，请重试")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(login(), nullptr);
+        clickAsAMouseWould(login()->findChild<QPushButton*>(QStringLiteral("visitorButton")));
+        auto* search = waitForTopScreen<SelectCommunityAreaViewController>(navigation());
+        ASSERT_NE(search, nullptr);
+        ASSERT_TRUE(pumpUntil([&] { return search->numberOfSections() == 2; }));
+        if (c.networkDown) {
+            server.stopListening();
+        } else {
+            server.scriptReply(kFastVisitPath, {200, Envelope::failure("1", c.message.toStdString()).body});
+        }
+        clickAsAMouseWould(search->tableView()->findChild<QWidget*>(QStringLiteral("communityRow")));
+        ASSERT_TRUE(pumpUntil([&] { return alertMessage() == c.message; })) << alertMessage().toStdString();
+        server.listenAgain();
+        EXPECT_EQ(navigation()->topViewController(), login());
+        EXPECT_EQ(app->tabCtl(), nullptr);
+        EXPECT_FALSE(waitingOverlayShown());
+        saveScreenshot(app->window(), QStringLiteral("visitor_entry_failed"));
+
+        // The alert's button, then "游客" again, tapped where they show.
+        clickAsAMouseWould(app->window()->findChild<QWidget*>(QStringLiteral("alertButton0")));
+        ASSERT_TRUE(pumpUntil([&] { return alertMessage().isEmpty(); }));
+        clickAsAMouseWould(login()->findChild<QPushButton*>(QStringLiteral("visitorButton")));
+        ASSERT_NE(waitForTopScreen<SelectCommunityAreaViewController>(navigation()), nullptr)
+            << "the login screen no longer answers a tap";
+        navigation()->popToRootViewController(false);
+        pumpPending();
+    }
 }
 
 }  // namespace

@@ -61,6 +61,9 @@ void SelectCommunityAreaViewController::viewDidLoad() {
 
     // Only the answer to the newest search shows: a slow answer to an older text never covers a newer one.
     observe(AccountAnnouncements::kCommunityList, &SelectCommunityAreaViewController::onCommunityListWithSearchKeyResponse_UI);
+    // The visitor's entry is answered as a login; the shell decides where it leads, this screen
+    // only ends its own wait.
+    observe(AccountAnnouncements::kLogin, &SelectCommunityAreaViewController::onFastVisitResponse);
     requestCommunityList(QString());
     isSearch_ = true;
     reloadData();
@@ -91,6 +94,8 @@ void SelectCommunityAreaViewController::onCommunityListWithSearchKeyResponse_UI(
     }
     reloadData();
 }
+
+void SelectCommunityAreaViewController::onFastVisitResponse(const Notification&) { overlay_.hide(); }
 
 int SelectCommunityAreaViewController::numberOfSections() const {
     return isSearch_ ? static_cast<int>(searchResult_.size()) : 1;
@@ -169,11 +174,13 @@ void SelectCommunityAreaViewController::didSelectRowAtIndexPath(int section, int
     }
     const Dict community = *picked;
     if (isTourist_) {
-        showProgress(this);
+        overlay_.show(this);
         // The visitor's login answers the application, which builds the main screen for it.
-        ask([&community](BusinessManager& managers) {
-            managers.systemAccountManager().requestFastVisitWithCommunityId(textForKey(community, "id"));
-        });
+        if (!ask(AccountAnnouncements::kLogin, [&community](BusinessManager& managers) {
+                managers.systemAccountManager().requestFastVisitWithCommunityId(textForKey(community, "id"));
+            })) {
+            overlay_.hide();
+        }
         return;
     }
     SelectCommunityAreaViewControllerDelegate* delegate = delegate_;

@@ -5,6 +5,7 @@
 
 #include "Foundation/Dict.h"
 #include "Platform/Qt/UIKit/TableView.h"
+#include "ViewController/Account/FormOverlay.h"
 #include "ViewController/Base/BaseViewController.h"
 
 namespace briarton {
@@ -21,7 +22,8 @@ public:
 
 // Finds a community by name in the server's list, shown grouped by city, and hands the pick to its
 // delegate after closing; in visitor mode the pick logs in as a visitor of that community instead,
-// and the shell takes it from there. The list shows the answer to the newest search only: answers
+// and the shell takes it from there: the screen waits behind its overlay until that entry answers,
+// and takes the overlay away itself, success or not. The list shows the answer to the newest search only: answers
 // to older searches that arrive late are dropped.
 class SelectCommunityAreaViewController : public BaseViewController,
                                           private uikit::TableViewDataSource,
@@ -54,6 +56,7 @@ protected:
 private:
     void requestCommunityList(const QString& searchKey);
     void onCommunityListWithSearchKeyResponse_UI(const Notification& notification);
+    void onFastVisitResponse(const Notification& notification);
     void reloadData();
     int numberOfSectionsInTableView(uikit::TableView* tableView) override { return numberOfSections(); }
     int numberOfRowsInSection(uikit::TableView* tableView, int section) override {
@@ -79,6 +82,9 @@ private:
     std::optional<std::string> searchedKey_;
     CMTSearchBar* searchBar_ = nullptr;
     uikit::TableView* tableView_ = nullptr;
+    // Over the login screen's navigation too: a refused entry pops back to it and must not leave
+    // the overlay there.
+    FormOverlay overlay_;
 };
 
 }  // namespace briarton

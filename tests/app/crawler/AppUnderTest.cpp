@@ -1,6 +1,8 @@
 #include "app/crawler/AppUnderTest.h"
 
 #include <QDesktopServices>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QUrl>
@@ -54,6 +56,8 @@ AppSettings demoSettings(const CommunityServer& server) {
 }
 
 constexpr int kScreenWaitMs = 15000;
+// What the refusing server says to every request.
+constexpr const char* kRefusalText = "服务器维护中，请稍后再试";
 
 }  // namespace
 
@@ -75,6 +79,18 @@ const Resident& residentUnbound() {
 const Resident& residentVisitor() {
     static const Resident resident{"visitor", {}, {}, true};
     return resident;
+}
+
+const char* nameOf(ServerFault fault) {
+    switch (fault) {
+    case ServerFault::None:
+        return "answering";
+    case ServerFault::Refusing:
+        return "refusing";
+    case ServerFault::Unreachable:
+        return "unreachable";
+    }
+    return "?";
 }
 
 AppUnderTest::AppUnderTest()
@@ -110,7 +126,26 @@ bool AppUnderTest::showsLoginScreen() const {
            qobject_cast<LoginRootViewController*>(navigation->viewControllers().front()) != nullptr;
 }
 
+void AppUnderTest::setServerFault(ServerFault fault) {
+    fault_ = fault;
+    server_.refuseEverything(fault == ServerFault::Refusing ? std::optional<std::string>(kRefusalText) : std::nullopt);
+    if (fault == ServerFault::Unreachable) {
+        server_.stopListening();
+    } else {
+        server_.listenAgain();
+    }
+}
+
 bool AppUnderTest::logIn(const Resident& resident) {
+    const ServerFault fault = fault_;
+    const bool in = enter(resident, ServerFault::None) &&
+                    QTest::qWaitFor([this] { return showsMainScreen(); }, kScreenWaitMs);
+    setServerFault(fault);
+    return in;
+}
+
+bool AppUnderTest::enter(const Resident& resident, ServerFault fault) {
+    setServerFault(ServerFault::None);
     auto* navigation = qobject_cast<CMTNavigationController*>(window()->rootViewController());
     if (!navigation) {
         return false;
@@ -123,23 +158,38 @@ bool AppUnderTest::logIn(const Resident& resident) {
     if (auto* guide = window()->findChild<IphoneGuideViewController*>(); guide && guide->isVisible()) {
         guide->startServiceBtn(nullptr);
     }
+    QWidget* last = nullptr;
     if (resident.visitor) {
         // "游客", then the demo's community from the list of communities.
         QTest::mouseClick(login->findChild<QPushButton*>(QStringLiteral("visitorButton")), Qt::LeftButton);
-        QWidget* community = nullptr;
         if (!QTest::qWaitFor(
                 [&] {
-                    community = window()->findChild<QWidget*>(QStringLiteral("communityRow"));
-                    return community && community->isVisible();
+                    last = window()->findChild<QWidget*>(QStringLiteral("communityRow"));
+                    return last && last->isVisible();
                 },
                 kScreenWaitMs)) {
             return false;
         }
-        QTest::mouseClick(community, Qt::LeftButton);
     } else {
-        logInThroughTheLoginScreen(window(), *login, resident.mobile, resident.password);
+        login->nameField()->setText(resident.mobile);
+        login->pwdField()->setText(resident.password);
+        last = login->findChild<QPushButton*>(QStringLiteral("loginButton"));
     }
-    return QTest::qWaitFor([this] { return showsMainScreen(); }, kScreenWaitMs);
+    setServerFault(fault);
+    QTest::mouseClick(last, Qt::LeftButton);
+    return true;
+}
+
+QString AppUnderTest::alertShown() const {
+    if (!window()) {
+        return {};
+    }
+    for (const QLabel* message : window()->findChildren<QLabel*>(QStringLiteral("alertMessage"))) {
+        if (message->isVisible()) {
+            return message->text();
+        }
+    }
+    return {};
 }
 
 }  // namespace briarton::test

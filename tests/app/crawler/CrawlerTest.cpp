@@ -1,17 +1,24 @@
 // The crawl: the whole app, tapped through by each kind of resident (ScreenExplorer.h), with what
-// it must reach and the faults it may still meet listed below.
+// it must reach and the faults it may still meet listed below; and the owner and the visitor again
+// once the server refuses every request with a text of its own, and once the network is down.
+// Those walks meet answers at once, so they take no time-outs and need no bound of their own.
 #include <chrono>
 #include <cstdio>
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
 
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 #include "Platform/Qt/UIKit/ViewAnimation.h"
+#include "Platform/Qt/UIKit/Window.h"
 #include "app/crawler/AppUnderTest.h"
 #include "app/crawler/CrashNote.h"
+#include "app/crawler/ScreenChecks.h"
 #include "app/crawler/ScreenExplorer.h"
 
 namespace briarton::test {
@@ -22,6 +29,8 @@ namespace {
 // are reported and do not fail the crawl; remove an entry once its mend has landed.
 const std::map<std::pair<std::string, std::string>, const char*> kKnownFailures = {
 };
+
+constexpr int kEntryWaitMs = 15000;
 
 // Screens a resident can reach that the crawl does not reach by taps, and why.
 const std::map<std::string, const char*> kNotReachedByTaps = {
@@ -76,7 +85,13 @@ std::set<std::string> reachableScreens(const std::string& kind) {
 
 struct CrawlCase {
     const Resident& (*resident)();
+    // What the server does once the resident is in.
+    ServerFault fault = ServerFault::None;
 };
+
+void PrintTo(const CrawlCase& crawl, std::ostream* out) {
+    *out << crawl.resident().kind << ", server " << nameOf(crawl.fault);
+}
 
 class Crawl : public ::testing::TestWithParam<CrawlCase> {};
 
@@ -87,6 +102,19 @@ void printList(const char* title, const std::vector<std::string>& lines) {
     }
 }
 
+// The resident's entry meets the fault first: it ends on the login screen with the failure's
+// alert, and nothing of the wait stays over that screen.
+void enterAgainstTheFault(AppUnderTest& app, const Resident& resident, ServerFault fault) {
+    ASSERT_TRUE(app.enter(resident, fault)) << "the " << resident.kind << " found no way in";
+    ASSERT_TRUE(QTest::qWaitFor([&app] { return !app.alertShown().isEmpty(); }, kEntryWaitMs))
+        << "the failed entry of the " << resident.kind << " shows no alert";
+    EXPECT_TRUE(app.showsLoginScreen()) << "a failed entry ends on the login screen";
+    const auto spinner = spinnerShown(app.window());
+    EXPECT_FALSE(spinner) << "after the failed entry of the " << resident.kind << ": "
+                          << spinner.value_or(QString()).toStdString();
+    QTest::mouseClick(app.window()->findChild<QWidget*>(QStringLiteral("alertButton0")), Qt::LeftButton);
+}
+
 TEST_P(Crawl, EveryScreenHoldsUp) {
     const Resident& resident = GetParam().resident();
     const auto started = std::chrono::steady_clock::now();
@@ -95,12 +123,22 @@ TEST_P(Crawl, EveryScreenHoldsUp) {
     uikit::ViewAnimation::setAnimationsEnabled(false);
     AppUnderTest app;
     ASSERT_TRUE(app.launch());
+    const ServerFault fault = GetParam().fault;
+    const bool failing = fault != ServerFault::None;
+    if (failing) {
+        enterAgainstTheFault(app, resident, fault);
+    }
     ASSERT_TRUE(app.logIn(resident)) << "the " << resident.kind << " did not reach the main screen";
+    app.setServerFault(fault);
 
     ScreenExplorer explorer(app, resident);
     explorer.beforeTap = [](const QString& path) { noteForCrash(path); };
     CrawlReport report = explorer.crawl();
-    explorer.checkLeaks(report);
+    // Against a failing server the walk looks at what each failed reply leaves on the screen; what
+    // a screen leaves behind as it closes is the answering walks' to find.
+    if (!failing) {
+        explorer.checkLeaks(report);
+    }
     noteForCrash({});
 
     std::vector<std::string> reached;
@@ -111,7 +149,8 @@ TEST_P(Crawl, EveryScreenHoldsUp) {
 
     std::vector<std::string> unreached;
     for (const std::string& screen : reachableScreens(resident.kind)) {
-        if (report.reached.count(QString::fromStdString(screen))) {
+        // Behind a failing server the rows that lead on (reports, listings, houses) never come.
+        if (failing || report.reached.count(QString::fromStdString(screen))) {
             continue;
         }
         const auto reason = kNotReachedByTaps.find(screen);
@@ -142,8 +181,8 @@ TEST_P(Crawl, EveryScreenHoldsUp) {
     }());
 
     const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::printf("%s: %zu screens, %d taps, %d file choices answered, %.1f s\n", resident.kind, report.reached.size(),
-                report.taps, report.fileChoicesAnswered, seconds);
+    std::printf("%s, server %s: %zu screens, %d taps, %d file choices answered, %.1f s\n", resident.kind,
+                nameOf(GetParam().fault), report.reached.size(), report.taps, report.fileChoicesAnswered, seconds);
     uikit::ViewAnimation::setAnimationsEnabled(true);
 }
 
@@ -152,6 +191,18 @@ INSTANTIATE_TEST_SUITE_P(Residents, Crawl,
                                            CrawlCase{&residentUnbound}, CrawlCase{&residentVisitor}),
                          [](const ::testing::TestParamInfo<CrawlCase>& info) {
                              return std::string(info.param.resident().kind);
+                         });
+
+// The same walk once the server refuses everything or the network is down: after every tap no
+// waiting overlay or spinner stays once the failure has come, every screen keeps its way back,
+// nothing crashes.
+INSTANTIATE_TEST_SUITE_P(FailingServer, Crawl,
+                         ::testing::Values(CrawlCase{&residentOwner, ServerFault::Refusing},
+                                           CrawlCase{&residentVisitor, ServerFault::Refusing},
+                                           CrawlCase{&residentOwner, ServerFault::Unreachable},
+                                           CrawlCase{&residentVisitor, ServerFault::Unreachable}),
+                         [](const ::testing::TestParamInfo<CrawlCase>& info) {
+                             return std::string(info.param.resident().kind) + "_" + nameOf(info.param.fault);
                          });
 
 }  // namespace

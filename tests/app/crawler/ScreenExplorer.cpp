@@ -427,7 +427,9 @@ void ScreenExplorer::backToFirstCommunity() {
         return;
     }
     // As the switch screen does it: the server moves the account, and a login builds the main
-    // screen of that community.
+    // screen of that community. The server answers for it, whatever fault the walk gave it.
+    const ServerFault fault = app_.serverFault();
+    app_.setServerFault(ServerFault::None);
     managers->systemAccountManager().requestChangeMyCommunity(firstCommunity_);
     settle();
     // A switch that does not come leaves the paths behind it unwalked, and they are reported so.
@@ -436,6 +438,7 @@ void ScreenExplorer::backToFirstCommunity() {
             [this] { return app_.showsMainScreen() && currentCommunity() == firstCommunity_; }, kSettleLimitMs));
     }
     settle();
+    app_.setServerFault(fault);
 }
 
 bool ScreenExplorer::firstUseGuideShown() const {

@@ -254,7 +254,12 @@ CommunityServer::CommunityServer(Dict seed, int port) : server_(std::make_unique
     });
     // The shop's token grant for the demo, over the same server: {"value": "shop-" + username} for the
     // default grant's credentials, else 401. The tests use ShopTokenServer over HTTPS instead.
-    server_->Get("/oauth/token", [](const httplib::Request& req, httplib::Response& res) {
+    server_->Get("/oauth/token", [this](const httplib::Request& req, httplib::Response& res) {
+        if (const auto text = refusal()) {
+            res.status = 503;
+            res.set_content(*text, "text/plain; charset=utf-8");
+            return;
+        }
         const ShopGrant grant;
         if (req.get_param_value("password") != grant.password || req.get_param_value("client_id") != grant.clientId ||
             req.get_param_value("client_secret") != grant.clientSecret || req.get_param_value("username").empty()) {
@@ -272,16 +277,35 @@ CommunityServer::CommunityServer(Dict seed, int port) : server_(std::make_unique
         }
     }
 
+    startListening(port);
+    // The seed names the server's own pages and pictures before its port is known.
+    state_.data["origin"] = baseUrl();
+    ActionSupport::fillOrigin(state_.data, baseUrl());
+}
+
+void CommunityServer::startListening(int port) {
     port_ = port == 0 ? server_->bind_to_any_port("127.0.0.1") : (server_->bind_to_port("127.0.0.1", port) ? port : -1);
     if (port_ <= 0) {
         throw std::runtime_error("community server: cannot bind 127.0.0.1:" + std::to_string(port));
     }
-    // The seed names the server's own pages and pictures before its port is known.
-    state_.data["origin"] = baseUrl();
-    ActionSupport::fillOrigin(state_.data, baseUrl());
     listener_ = std::thread([this] { server_->listen_after_bind(); });
     while (!server_->is_running()) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+void CommunityServer::stopListening() {
+    if (!listener_.joinable()) {
+        return;
+    }
+    // Replies on their way are written first: the listener ends once its handlers have.
+    server_->stop();
+    listener_.join();
+}
+
+void CommunityServer::listenAgain() {
+    if (!listener_.joinable()) {
+        startListening(port_);
     }
 }
 
@@ -291,8 +315,7 @@ CommunityServer::~CommunityServer() {
         stopping_ = true;
     }
     changed_.notify_all();
-    server_->stop();
-    listener_.join();
+    stopListening();
 }
 
 Dict CommunityServer::loadSeed(const std::filesystem::path& file) {
@@ -323,6 +346,11 @@ ActionReply CommunityServer::dispatch(RecordedRequest& request) {
     {
         std::lock_guard lock(mutex_);
         received_.push_back(request);
+        if (refusal_) {
+            changed_.notify_all();
+            return request.method == "GET" ? ActionReply{503, *refusal_, "text/plain; charset=utf-8"}
+                                           : Envelope::failure(kRefusalCode, *refusal_);
+        }
         if (auto it = scripted_.find(request.path); it != scripted_.end() && !it->second.empty()) {
             scripted = it->second.front();
             it->second.erase(it->second.begin());
@@ -490,6 +518,19 @@ bool CommunityServer::stoppingNow() const {
 void CommunityServer::scriptReply(const std::string& path, ScriptedReply reply) {
     std::lock_guard lock(mutex_);
     scripted_[path].push_back(std::move(reply));
+}
+
+void CommunityServer::refuseEverything(std::optional<std::string> text) {
+    {
+        std::lock_guard lock(mutex_);
+        refusal_ = std::move(text);
+    }
+    changed_.notify_all();
+}
+
+std::optional<std::string> CommunityServer::refusal() const {
+    std::lock_guard lock(mutex_);
+    return refusal_;
 }
 
 void CommunityServer::holdReplies(const std::string& path) {

@@ -161,6 +161,17 @@ public:
     void holdReplies(const std::string& path);
     void releaseReplies(const std::string& path);
 
+    // A server that refuses: from now on every action is answered with an error and this text, and
+    // every picture, page and token grant with status 503 and the text; none turns it off again.
+    // Requests are still recorded; scripted and held replies apply again once it is off.
+    void refuseEverything(std::optional<std::string> text);
+    static constexpr const char* kRefusalCode = "1";
+
+    // The network down: nothing listens at the server's port (a connection is refused at once) until
+    // it listens again, on the same port.
+    void stopListening();
+    void listenAgain();
+
     // Pictures, served to GET <base>/pictures/<name>: the demo's pictures (the files of
     // tests/data/pictures) and those a test adds. Every GET is recorded like an action (method
     // "GET", path "/pictures/<name>"), and scripted or held replies apply to it as well.
@@ -182,6 +193,8 @@ private:
     ActionReply servePage(const std::string& path) const;
     void waitWhileHeld(const std::string& path);
     bool stoppingNow() const;
+    std::optional<std::string> refusal() const;
+    void startListening(int port);
 
     std::unique_ptr<httplib::Server> server_;
     std::thread listener_;
@@ -195,6 +208,7 @@ private:
     std::vector<RecordedRequest> received_;
     std::map<std::string, std::vector<ScriptedReply>> scripted_;
     std::set<std::string> held_;
+    std::optional<std::string> refusal_;
     struct Picture {
         std::string bytes;
         bool announceLength = true;
