@@ -224,7 +224,8 @@ bool AppDelegate::didFinishLaunchingWithOptions() {
 
     setWebPageSource({.mayUseBridge = [this](const std::string& url) { return bridgeOrigins_.mayReceiveToken(url); },
                       .mayReceiveToken = [this](const std::string& url) { return mayReceiveToken(url); },
-                      .payment = &payment_});
+                      .payment = &payment_,
+                      .pageTimeout = settings_.service.requestTimeout});
 
     setModuleLinkSource({settings_.service.webBase,
                          [this](const std::string& url) { return mayReceiveToken(url); },

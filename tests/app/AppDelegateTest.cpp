@@ -1000,7 +1000,21 @@ TEST_F(AppLaunch, AStartAfterADamagedStoreUploadsEachOpeningOnce) {
     relaunch();  // the login of the start sends the two openings
     ASSERT_TRUE(waitForMainScreen());
     ASSERT_TRUE(pumpUntil([&] { return uploaded().size() == 2; }));
-    QTest::qWait(300);  // the reply's upload mark is stored
+    // The reply's upload mark is stored, as another program reading the file sees it.
+    const auto markStored = [this] {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2((directory / "Briarton.sqlite").c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt* statement = nullptr;
+        bool stored = false;
+        if (sqlite3_prepare_v2(db, "SELECT 1 FROM SystemConfig WHERE \"key\" = 'KEY_UPLOAD_OPENDOOR_TIMESTAMP_MORE'",
+                               -1, &statement, nullptr) == SQLITE_OK) {
+            stored = sqlite3_step(statement) == SQLITE_ROW;
+        }
+        sqlite3_finalize(statement);
+        sqlite3_close(db);
+        return stored;
+    };
+    ASSERT_TRUE(pumpUntil(markStored));
     quit();
 
     // A torn write zeroes the file's last page, a page of other records than the openings'.

@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -59,8 +58,7 @@ protected:
         QTest::mouseClick(bill->tableView()->widget()->findChild<QWidget*>(QStringLiteral("month")), Qt::LeftButton);
         MonthPickerSheet* picker = bill->monthPicker();
         ASSERT_TRUE(picker->isShown());
-        picker->yearBox()->setValue(year);
-        picker->monthBox()->setValue(month);
+        picker->setDate(QDate(year, month, 1));
         QTest::mouseClick(picker->findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
     }
     QString alertMessage() const {
@@ -128,7 +126,7 @@ TEST_F(BillScreen, CancelKeepsTheMonthAndThePickerGoesAwayWithItsScreen) {
     const QString month = text("monthLabel");
     QTest::mouseClick(bill->tableView()->widget()->findChild<QWidget*>(QStringLiteral("month")), Qt::LeftButton);
     QPointer<MonthPickerSheet> picker = bill->monthPicker();
-    picker->yearBox()->setValue(2001);
+    picker->setDate(QDate(2001, 1, 1));
     QTest::qWait(250);  // the slide in
     saveScreenshot(&window, QStringLiteral("bill-month-picker"));
     QTest::mouseClick(picker->findChild<QPushButton*>(QStringLiteral("btnCancel")), Qt::LeftButton);

@@ -1,5 +1,6 @@
-// The demo opens no missing page: every page address in the demo community's data, the operator's
-// own pages and the shop pages of the "我的" tab are served by the local community server.
+// The demo opens no missing page: every web address in the demo community's data (on no outside
+// host, which an offline machine cannot reach), the rental form's notice, the operator's own pages
+// and the shop pages of the "我的" tab are served by the local community server.
 #include <set>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "Communication/CurlHttpTransport.h"
 #include "Communication/ServiceSettings.h"
 #include "ViewController/Account/OperatorPages.h"
+#include "ViewController/Home/HouseRental/HouseRentalNewViewController.h"
 #include "ViewController/Routing/ModuleLinkSource.h"
 #include "support/CommunityServer/ActionFamilies.h"
 #include "support/CommunityServer/ActionSupport.h"
@@ -18,17 +20,17 @@
 namespace briarton::test {
 namespace {
 
-// Every text in the data that is an address of a page on the server, percent-decoded as the app
-// reads picture and link fields.
-void collectPages(const Dict& value, const std::string& origin, std::set<std::string>& pages) {
+// Every text in the data that is a web address (a page or a picture, on any host), percent-decoded
+// as the app reads picture and link fields.
+void collectPages(const Dict& value, std::set<std::string>& pages) {
     if (value.is_string()) {
         const std::string text = QUrl::fromPercentEncoding(QByteArray::fromStdString(value.get<std::string>())).toStdString();
-        if (text.rfind(origin + "/backend/pages/", 0) == 0) {
+        if (text.rfind("http://", 0) == 0 || text.rfind("https://", 0) == 0) {
             pages.insert(text);
         }
     } else if (value.is_structured()) {
         for (const Dict& element : value) {
-            collectPages(element, origin, pages);
+            collectPages(element, pages);
         }
     }
 }
@@ -56,9 +58,13 @@ TEST(DemoPages, EveryPageTheDemoDataLinksToIsServed) {
     data["defaultConfiguration"] = configuration;
 
     std::set<std::string> pages;
-    collectPages(data, origin, pages);
+    collectPages(data, pages);
     ASSERT_FALSE(pages.empty()) << "the demo data links to pages";
     EXPECT_TRUE(pages.contains(origin + "/backend/pages/summer")) << "the third home carousel picture's page";
+    // Pages the app makes the address of: the rental form's notice.
+    pages.insert(server.baseUrl() + HouseRentalNewViewController::kTipsPath + "?token=T");
+    // The server's base, which the data keeps to make its addresses of, is no page.
+    pages.erase(server.baseUrl());
     for (const std::string& page : pages) {
         std::string why;
         EXPECT_TRUE(served(page, &why)) << page << ": " << why;

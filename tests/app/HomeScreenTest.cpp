@@ -223,7 +223,10 @@ TEST_F(HomeTab, TheOwnerSeesTheConfiguredHomeOpensADoorAndWebPagesGetTheTokenOnl
     tapLauncherItem(QStringLiteral("周边优惠"));
     page = pushedScreen<WebViewController>();
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->webURL(), QStringLiteral("https://offers.example.com/deals")) << "no token for another host";
+    // The same server under another name is another origin.
+    std::string otherOrigin = serverOrigin();
+    otherOrigin.replace(otherOrigin.find("127.0.0.1"), 9, "localhost");
+    EXPECT_EQ(page->webURL().toStdString(), otherOrigin + "/backend/pages/offers") << "no token for another host";
     goBack();
 
     // A double click on a module row opens one screen.

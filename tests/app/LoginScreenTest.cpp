@@ -447,9 +447,10 @@ TEST_F(LoginThroughTheShell, AFailedVisitorEntryEndsOnAUsableLoginScreenWithItsT
         const char* name;
         bool networkDown;
         QString message;
+        const char* picture;
     } cases[] = {
-        {"refused by the server", false, QStringLiteral("该小区暂不接待游客")},
-        {"network down", true, QStringLiteral("网络请求失败，请重试")},
+        {"refused by the server", false, QStringLiteral("该小区暂不接待游客"), "visitor_entry_refused"},
+        {"network down", true, QStringLiteral("网络请求失败，请重试"), "visitor_entry_network_down"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -469,7 +470,7 @@ TEST_F(LoginThroughTheShell, AFailedVisitorEntryEndsOnAUsableLoginScreenWithItsT
         EXPECT_EQ(navigation()->topViewController(), login());
         EXPECT_EQ(app->tabCtl(), nullptr);
         EXPECT_FALSE(waitingOverlayShown());
-        saveScreenshot(app->window(), QStringLiteral("visitor_entry_failed"));
+        saveScreenshot(app->window(), QString::fromLatin1(c.picture));
 
         // The alert's button, then "游客" again, tapped where they show.
         clickAsAMouseWould(app->window()->findChild<QWidget*>(QStringLiteral("alertButton0")));

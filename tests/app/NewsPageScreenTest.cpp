@@ -11,6 +11,7 @@
 
 #include "Business/Announcements/AccountAnnouncements.h"
 #include "Business/BusinessManager/SystemAccountManager.h"
+#include "Platform/Qt/UIKit/ActivityIndicatorView.h"
 #include "Platform/Qt/UIKit/AlertView.h"
 #include "Platform/Qt/UIKit/NavigationBar.h"
 #include "ViewController/Account/RegiterViewController.h"
@@ -37,6 +38,9 @@ protected:
             shared.push_back(content);
             done({ShareResult::State::Success, {}});
         };
+        // A page gives up only after the wait of these tests: the first page of a loaded machine
+        // is slow. The time-out's own test shortens it.
+        source.pageTimeout = std::chrono::milliseconds(kPageWait);
         setWebPageSource(std::move(source));
         navigation = new CMTNavigationController(new BaseViewController);
         window.setRootViewController(navigation);
@@ -118,6 +122,24 @@ TEST_F(NewsPage, SharesAnArticleWhosePageCannotLoad) {
     // The page answers its scripts as an empty page would, and the share still goes out.
     tap(page, "shareButton");
     EXPECT_TRUE(QTest::qWaitFor([&] { return !shared.empty(); }, kPageWait)) << "the share button did nothing";
+}
+
+// An article whose server never answers shows that it waits, then gives up as a failed page does.
+TEST_F(NewsPage, AnArticleThatNeverAnswersShowsTheSpinnerThenTheNotFoundPicture) {
+    WebPageSource source = webPageSource();
+    source.pageTimeout = std::chrono::milliseconds(1500);
+    setWebPageSource(std::move(source));
+    const std::string held = "/pages/news/CN2";
+    server.scriptReply(held, ScriptedReply{200, "<html><body>late</body></html>", std::chrono::seconds(60)});
+    auto record = std::make_shared<Dict>(Dict{{"communityNewsId", "CN2"}, {"isFavourite", "N"}, {"isPraise", "N"}, {"praise", "0"}});
+    NewsWebViewController* page = open(record);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.countOf(held) == 1; }, kPageWait));
+    EXPECT_TRUE(page->pageView()->loadWebWaiting()->isAnimating());
+    EXPECT_TRUE(page->pageView()->loadWebWaiting()->isVisible()) << "a white page with no sign";
+    saveScreenshot(&window, QStringLiteral("news-article-waiting"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->pageView()->notFoundImageView()->isVisible(); }, kPageWait));
+    EXPECT_FALSE(page->pageView()->loadWebWaiting()->isAnimating());
+    EXPECT_TRUE(page->findChild<QAbstractButton*>(QStringLiteral("backButton"))->isVisible()) << "a way back";
 }
 
 // The article hides the navigation bar; whichever way the navigation leaves it, the screen shown

@@ -6,9 +6,11 @@
 #include <string>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QDate>
 #include <QTest>
 
@@ -22,6 +24,7 @@
 #include "Platform/Qt/UIKit/ProgressOverlay.h"
 #include "ViewController/Account/AccountListRootViewController.h"
 #include "ViewController/Base/CMTNavigationController.h"
+#include "ViewController/CommonView/DatePickerView.h"
 #include "ViewController/Home/visitor/VisitorHistoryListViewController.h"
 #include "ViewController/Home/visitor/VisitorRootViewController.h"
 #include "app/BusinessScreenTest.h"
@@ -188,6 +191,38 @@ TEST_F(VisitorScreen, AClickOnTheHouseOrADateValueOpensItsChooser) {
     auto* picker = waitForTopScreen<AccountListRootViewController>(navigation);
     ASSERT_NE(picker, nullptr) << "the house picker did not open";
     EXPECT_TRUE(picker->isSelectHouse());
+}
+
+// What the resident typed survives a date panel: whichever button closes it, the focus goes back to
+// where it was when the panel opened (the form, clicked), and the next key does not replace the
+// inviter's name (Qt would hand the panel's focus on to the field, selecting its text).
+TEST_F(VisitorScreen, WhatWasTypedStaysWhenADatePanelCloses) {
+    ASSERT_TRUE(waitForHouse());
+    auto* invite = find<QLineEdit>("inviteField");
+    for (const char* closing : {"doneButton", "cancelButton"}) {
+        SCOPED_TRACE(closing);
+        invite->clear();
+        clickAsAMouseWould(invite);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Li"));
+        ASSERT_EQ(invite->text(), QStringLiteral("Li"));
+        clickAsAMouseWould(find<QWidget>("endTimeLab"));
+        ASSERT_TRUE(pumpUntil([&] { return screen->datePickerShown(); }));
+        const QPointer<QWidget> before = QApplication::focusWidget();
+        DatePicker* wheels = screen->datePickerView()->datePicker();
+        QTest::mouseClick(wheels, Qt::LeftButton, {}, wheels->cellRect(DatePicker::Column::Day, 1).center());
+        QTest::mouseClick(find<QAbstractButton>(closing), Qt::LeftButton);
+        ASSERT_TRUE(pumpUntil([&] { return !screen->datePickerShown(); }));
+        pumpPending();
+
+        EXPECT_FALSE(invite->hasSelectedText());
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_TRUE(focus == nullptr || focus == before) << "the focus went to " << (focus ? focus->objectName().toStdString() : "");
+        EXPECT_NE(focus, invite);
+        if (focus) {
+            QTest::keyClicks(focus, QStringLiteral("Lei"));
+        }
+        EXPECT_TRUE(invite->text().startsWith(QStringLiteral("Li"))) << invite->text().toStdString();
+    }
 }
 
 // A resident whose stored account has no name to stand in for an empty inviter.

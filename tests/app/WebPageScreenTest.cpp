@@ -2,7 +2,8 @@
 // a photo gets the uploaded file's id, a payment is answered at once with the desktop's failure, a
 // page from a server off the allowed list reaches nothing and gets no bridge, however it was
 // reached, nor does a frame of another site inside an accepted page, a missing page shows the
-// not-found picture, and the shop tab loads its home page with the shop token.
+// not-found picture, so does a page that never answers once the request time-out has passed, and
+// the shop tab loads its home page with the shop token.
 #include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
@@ -13,6 +14,7 @@
 #include "Business/BusinessManager/SystemAccountManager.h"
 #include "Platform/Qt/TokenOrigins.h"
 #include "Platform/Qt/UIKit/ActionSheet.h"
+#include "Platform/Qt/UIKit/ActivityIndicatorView.h"
 #include "Platform/Qt/UIKit/Label.h"
 #include "Platform/Qt/UIKit/AlertView.h"
 #include "ViewController/Base/CMTNavigationController.h"
@@ -85,6 +87,9 @@ protected:
         source.mayUseBridge = [allowed](const std::string& url) { return allowed.mayReceiveToken(url); };
         source.mayReceiveToken = source.mayUseBridge;
         source.payment = &payments;
+        // A page gives up only after the wait of these tests: the first page of a loaded machine
+        // is slow. The time-out's own test shortens it.
+        source.pageTimeout = std::chrono::milliseconds(kWebPageWait);
         setWebPageSource(std::move(source));
         navigation = new CMTNavigationController(new BaseViewController);
         window.setRootViewController(navigation);
@@ -324,6 +329,57 @@ TEST_F(WebPageScreen, APageThatFailsToLoadKeepsTheTitleItWasOpenedWith) {
         EXPECT_EQ(page->titleLabel()->text(), QStringLiteral("通知公告"));
         navigation->popViewController(false);
     }
+}
+
+// A page longer than the screen scrolls as the app's lists do: its scroll bar is a thin indicator
+// over the page's edge, which takes no width from it (a desktop bar with arrows took 15 points).
+TEST_F(WebPageScreen, ALongPageScrollsWithAnIndicatorThatTakesNoWidth) {
+    WebViewController* page = open(origin + "/backend/pages/about");
+    ASSERT_TRUE(pageShown(page));
+    WebPageView* view = page->pageView();
+    evaluate(view, QStringLiteral("document.body.style.minHeight = '4000px'; 1"));
+    EXPECT_EQ(evaluate(view, QStringLiteral("String(document.documentElement.scrollHeight > window.innerHeight)")),
+              QStringLiteral("true"));
+    EXPECT_EQ(evaluate(view, QStringLiteral("String(window.innerWidth - document.documentElement.clientWidth)")),
+              QStringLiteral("0"));
+    EXPECT_EQ(evaluate(view, QStringLiteral("window.scrollTo(0, 600); String(window.scrollY)")), QStringLiteral("600"));
+    saveShownPage(&window, QStringLiteral("web-page-scrolled"));
+}
+
+// A server that takes the request and never answers: the spinner shows while the page is awaited,
+// and after the request time-out the page gives up as a failed one does.
+TEST_F(WebPageScreen, APageThatNeverAnswersGivesUpAfterTheRequestTimeOut) {
+    WebPageSource source = webPageSource();
+    source.pageTimeout = std::chrono::milliseconds(1500);
+    setWebPageSource(std::move(source));
+    const std::string held = "/pages/notice/held";
+    server.scriptReply(held, ScriptedReply{200, "<html><body>late</body></html>", std::chrono::seconds(60)});
+    auto* page = new WebViewController;
+    page->setTitle(QStringLiteral("通知公告"));
+    page->setWebURL(QString::fromStdString(origin + "/backend" + held));
+    const auto opened = std::chrono::steady_clock::now();
+    navigation->pushViewController(page, false);
+    bool finished = false;
+    QObject::connect(page->pageView(), &WebPageView::pageFinished, page, [&finished] { finished = true; });
+    ASSERT_TRUE(waitFor([&] { return server.countOf(held) == 1; }));
+    EXPECT_TRUE(page->pageView()->loadWebWaiting()->isAnimating()) << "the page shows that it waits";
+    EXPECT_TRUE(page->pageView()->loadWebWaiting()->isVisible());
+
+    ASSERT_TRUE(waitFor([&] { return finished; }));
+    EXPECT_GE(std::chrono::steady_clock::now() - opened, std::chrono::milliseconds(1500));
+    EXPECT_FALSE(page->pageView()->loadWebWaiting()->isAnimating());
+    EXPECT_TRUE(page->pageView()->notFoundImageView()->isVisible());
+    EXPECT_FALSE(page->pageView()->isShowingPage());
+    EXPECT_EQ(page->titleLabel()->text(), QStringLiteral("通知公告"));
+    saveScreenshot(&window, QStringLiteral("web-page-timed-out"));
+
+    // The next page of the screen loads as usual.
+    source = webPageSource();
+    source.pageTimeout = std::chrono::milliseconds(kWebPageWait);
+    setWebPageSource(std::move(source));
+    page->pageView()->load(QUrl(QString::fromStdString(origin + "/backend/pages/notice/N1")));
+    ASSERT_TRUE(waitFor([page] { return page->pageView()->isShowingPage(); }));
+    EXPECT_FALSE(page->pageView()->notFoundImageView()->isVisible());
 }
 
 TEST_F(WebPageScreen, TheShopPageStaysWhenItsCameraComesBackWithoutAPhoto) {

@@ -1,22 +1,14 @@
 #include "ViewController/CommonView/DatePickerView.h"
 
-#include "Platform/Qt/UIKit/Label.h"
-
 namespace briarton {
 
-DatePicker::DatePicker(QWidget* parent) : QDateTimeEdit(QDateTime::currentDateTime(), parent) {
+DatePicker::DatePicker(QWidget* parent) : DateWheels(parent) {
     setObjectName(QStringLiteral("datePicker"));
-    setAlignment(Qt::AlignCenter);
-    setFont(uikit::systemFontOfSize(22));
-    setButtonSymbols(QAbstractSpinBox::NoButtons);
-    setFrame(false);
-    setCalendarPopup(false);
     setDatePickerMode(Mode::Date);
 }
 
 void DatePicker::setDatePickerMode(Mode mode) {
-    mode_ = mode;
-    setDisplayFormat(mode == Mode::Date ? QStringLiteral("yyyy-MM-dd") : QStringLiteral("yyyy-MM-dd HH:mm"));
+    setMode(mode == Mode::Date ? DateWheels::Mode::Date : DateWheels::Mode::DateAndTime);
 }
 
 DatePickerView::DatePickerView(QWidget* parent) : PickerPanel(parent), datePicker_(new DatePicker(this)) {
@@ -32,8 +24,6 @@ void DatePickerView::btnCancelClick() {
 }
 
 void DatePickerView::btnOKClick() {
-    // A date typed but not yet taken by the picker counts.
-    datePicker_->interpretText();
     if (DatePickerViewDelegate* receiver = delegate()) {
         receiver->didDatePickerViewDoneClicked(this);
     }

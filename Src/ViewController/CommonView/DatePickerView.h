@@ -1,7 +1,8 @@
 #pragma once
 
 #include <QDateTime>
-#include <QDateTimeEdit>
+
+#include "Platform/Qt/UIKit/DateWheels.h"
 #include "Platform/Qt/UIKit/WeakDelegate.h"
 #include "ViewController/CommonView/PickerToolbar.h"
 
@@ -17,19 +18,16 @@ public:
     virtual void didDatePickerViewDoneClicked(DatePickerView* view) {}
 };
 
-// The embedded picker: a date, or a date and a time, never below its minimum.
-class DatePicker : public QDateTimeEdit {
+// The embedded picker: wheels of a date, or of a date and a time, never below its minimum.
+class DatePicker : public uikit::DateWheels {
     Q_OBJECT
 public:
     enum class Mode { Date, DateAndTime };
 
     explicit DatePicker(QWidget* parent = nullptr);
 
-    Mode datePickerMode() const { return mode_; }
+    Mode datePickerMode() const { return mode() == DateWheels::Mode::Date ? Mode::Date : Mode::DateAndTime; }
     void setDatePickerMode(Mode mode);
-
-private:
-    Mode mode_ = Mode::Date;
 };
 
 // A panel with "取消" and "确认" over a date picker, which a form shows at the bottom of the window

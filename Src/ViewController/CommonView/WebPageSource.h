@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -39,6 +40,8 @@ struct WebPageSource {
     // Shares an article. Unset: the desktop's stand-in, which puts the title and the address on the
     // clipboard.
     std::function<void(QWidget* over, const ShareContent& content, std::function<void(const ShareResult&)> done)> share{};
+    // How long a page may take to load before it counts as failed: the requests' time-out.
+    std::chrono::milliseconds pageTimeout{10'000};
 };
 
 void setWebPageSource(WebPageSource source);

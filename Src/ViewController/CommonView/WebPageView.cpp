@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QResizeEvent>
+#include <QTimer>
 
 #include <spdlog/spdlog.h>
 
@@ -11,6 +12,7 @@
 #include "Platform/Qt/Modules/HttpTransportModule.h"
 #include "Platform/Qt/Modules/WebBrowserView.h"
 #include "ViewController/CommonView/WebBridge/WebAddress.h"
+#include "ViewController/CommonView/WebPageSource.h"
 
 namespace briarton {
 
@@ -31,6 +33,9 @@ WebPageView::WebPageView(QWidget* parent) : QWidget(parent) {
     notFoundImageView_->hide();
     loadWebWaiting_ = new uikit::ActivityIndicatorView(this);
     loadWebWaiting_->setObjectName(QStringLiteral("loadWebWaiting"));
+    loadTimer_ = new QTimer(this);
+    loadTimer_->setSingleShot(true);
+    connect(loadTimer_, &QTimer::timeout, this, &WebPageView::onLoadTimedOut);
 }
 
 WebPageView::~WebPageView() {
@@ -105,6 +110,7 @@ void WebPageView::renew() {
         webView_ = nullptr;
     }
     loadAccepted_ = false;
+    loadTimer_->stop();
     ++pageNumber_;
 }
 
@@ -165,6 +171,7 @@ bool WebPageView::decideNavigation(const QUrl& url, bool isMainFrame) {
         webView_->hide();
         notFoundImageView_->hide();
         loadWebWaiting_->startAnimating();
+        loadTimer_->start(webPageSource().pageTimeout);
     }
     return true;
 }
@@ -187,6 +194,7 @@ void WebPageView::onLoadFinished(bool ok) {
         return;
     }
     loadAccepted_ = false;
+    loadTimer_->stop();
     loadWebWaiting_->stopAnimating();
     if (!ok) {
         spdlog::warn("web pages: the page \"{}\" did not load",
@@ -212,6 +220,24 @@ void WebPageView::onLoadFinished(bool ok) {
             }
         });
     });
+}
+
+// A server that takes the request and never answers would keep the spinner up for good: the page
+// gives up as a failed one does, and a late answer finds it no longer waited for.
+void WebPageView::onLoadTimedOut() {
+    if (!loadAccepted_) {
+        return;
+    }
+    loadAccepted_ = false;
+    ++pageNumber_;
+    spdlog::warn("web pages: the page \"{}\" did not load within {} ms",
+                 WebAddress::forLog(webView_ ? webView_->requestedUrl().toString().toStdString() : std::string()),
+                 webPageSource().pageTimeout.count());
+    if (webView_) {
+        webView_->stop();
+    }
+    showNotFound();
+    emit pageFinished(QString());
 }
 
 void WebPageView::showNotFound() {

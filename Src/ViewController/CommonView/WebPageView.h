@@ -12,6 +12,7 @@
 #include "Platform/Qt/Modules/WebBrowserView.h"
 
 class QLabel;
+class QTimer;
 
 namespace briarton {
 
@@ -53,7 +54,8 @@ public:
     void setFollowsNavigations(bool follows) { followsNavigations_ = follows; }
     bool followsNavigations() const { return followsNavigations_; }
 
-    // Loads the address; an address that is not http or https shows the not-found picture.
+    // Loads the address; an address that is not http or https shows the not-found picture, and so
+    // does a page that has not loaded within the page time-out of webPageSource().
     void load(const QUrl& url);
     // Drops the browser view with its history; the next load makes a fresh one.
     void renew();
@@ -83,6 +85,7 @@ private:
     void bridgeCommand(const QUrl& address, const QUrl& initiator);
     void scriptCall(const QString& function, int argumentCount, const QString& argument);
     void onLoadFinished(bool ok);
+    void onLoadTimedOut();
     void showNotFound();
     void makeWebView();
 
@@ -90,6 +93,7 @@ private:
     bool closing_ = false;
     QLabel* notFoundImageView_ = nullptr;
     uikit::ActivityIndicatorView* loadWebWaiting_ = nullptr;
+    QTimer* loadTimer_ = nullptr;
     Bridge bridge_;
     bool followsNavigations_ = true;
     bool loadAccepted_ = false;

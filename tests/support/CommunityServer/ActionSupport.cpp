@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <random>
 #include <tuple>
@@ -153,23 +154,33 @@ std::string escaped(const std::string& text) {
     return out;
 }
 
-void fill(Dict& value, const std::string& key, const std::string& origin, const std::string& escapedOrigin) {
-    static const std::string marker = "{origin}";
+// The server's origin, and the same server under another name ("localhost"), which is another
+// origin: a page there is the server's own, yet it may not receive the login token.
+struct Origins {
+    std::string own;
+    std::string other;
+};
+
+void replaceAll(std::string& text, const std::string& marker, const std::string& with) {
+    for (std::size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + with.size())) {
+        text.replace(at, marker.size(), with);
+    }
+}
+
+void fill(Dict& value, const std::string& key, const Origins& origins) {
     if (value.is_string()) {
         std::string text = value.get<std::string>();
         const bool picture = key.size() >= 6 && key.compare(key.size() - 6, 6, "PicUrl") == 0;
-        const std::string& with = picture ? escapedOrigin : origin;
-        for (std::size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + with.size())) {
-            text.replace(at, marker.size(), with);
-        }
+        replaceAll(text, "{origin}", picture ? escaped(origins.own) : origins.own);
+        replaceAll(text, "{otherOrigin}", picture ? escaped(origins.other) : origins.other);
         value = text;
     } else if (value.is_object()) {
         for (auto it = value.begin(); it != value.end(); ++it) {
-            fill(it.value(), it.key(), origin, escapedOrigin);
+            fill(it.value(), it.key(), origins);
         }
     } else if (value.is_array()) {
         for (Dict& element : value) {
-            fill(element, key, origin, escapedOrigin);
+            fill(element, key, origins);
         }
     }
 }
@@ -180,7 +191,11 @@ void fillOrigin(Dict& data, const std::string& serverBase) {
     const std::size_t scheme = serverBase.find("://");
     const std::size_t path = serverBase.find('/', scheme == std::string::npos ? 0 : scheme + 3);
     const std::string origin = serverBase.substr(0, path);
-    fill(data, "", origin, escaped(origin));
+    std::string other = origin;
+    if (const std::size_t host = other.find("127.0.0.1"); host != std::string::npos) {
+        other.replace(host, std::strlen("127.0.0.1"), "localhost");
+    }
+    fill(data, "", {origin, other});
 }
 
 }  // namespace briarton::test::ActionSupport

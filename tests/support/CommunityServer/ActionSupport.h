@@ -48,7 +48,7 @@ Dict page(const Dict& items, Keys keys, const ActionRequest& request, std::size_
 // The demo data names the server's own pages and pictures with the marker "{origin}", since its
 // port is chosen when it starts: every text in the data gets the origin ("http://127.0.0.1:<port>")
 // in its place, percent-escaped in picture addresses (keys ending in "PicUrl"), as the server
-// sends those.
+// sends those. "{otherOrigin}" is the same server under the name "localhost": another origin.
 void fillOrigin(Dict& data, const std::string& serverBase);
 
 // The elements of data[list] that pass the filter, in stored order.

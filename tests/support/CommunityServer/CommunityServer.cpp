@@ -23,6 +23,8 @@ constexpr const char* kBase = "/backend";
 constexpr auto kLongestHold = std::chrono::seconds(10);
 constexpr const char* kPictures = "/pictures/";
 constexpr const char* kPages = "/pages/";
+// The rental form's notice page, at the address the app asks for it.
+constexpr const char* kRentTips = "/ws/rent/goViewRentHouseTips";
 
 std::string lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -210,7 +212,7 @@ CommunityServer::CommunityServer(Dict seed, int port) : server_(std::make_unique
         }
     });
 
-    server_->Get(R"(/backend(/pictures/[^/]+|/pages/.*))", [this](const httplib::Request& req, httplib::Response& res) {
+    server_->Get(R"(/backend(/pictures/[^/]+|/pages/.*|/ws/rent/goViewRentHouseTips))", [this](const httplib::Request& req, httplib::Response& res) {
         RecordedRequest request;
         request.method = req.method;
         request.path = req.matches[1];
@@ -368,6 +370,9 @@ ActionReply CommunityServer::dispatch(RecordedRequest& request) {
 
     std::lock_guard lock(mutex_);
     if (request.method == "GET") {
+        if (request.path == kRentTips) {
+            return servePage(std::string(kPages) + "rent/tips");
+        }
         return request.path.rfind(kPages, 0) == 0 ? servePage(request.path) : servePicture(request.path);
     }
     const auto action = actions_.find(request.path);

@@ -44,7 +44,7 @@ Dict defaultConfiguration() {
          module("物业账单", "01", "10003", "M07", "lobby.png"), module("房屋租赁", "01", "10004", "M08", "garden.png"),
          module("社区新闻", "01", "10018", "M10", "library.png"), module("黄页", "01", "20001", "M09", "pool.png"),
          withToken(module("邻里商城", "02", "{origin}/backend/pages/mall?from=app", "M11", "playground.png")),
-         withToken(module("周边优惠", "02", "https://offers.example.com/deals", "M12", "garden.png")),
+         withToken(module("周边优惠", "02", "{otherOrigin}/backend/pages/offers", "M12", "garden.png")),
          module("家政预约", "01", "10005", "M13", "gate.png")});
     Dict property = Dict::array({module("报修", "01", "10002", "M03", "library.png"),
                                  module("投诉", "01", "10001", "M04", "garden.png"),

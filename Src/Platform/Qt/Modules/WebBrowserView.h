@@ -34,6 +34,8 @@ public:
 
     virtual void setHandlers(WebBrowserHandlers handlers) = 0;
     virtual void load(const QUrl& url) = 0;
+    // Gives up the page being loaded; the page shown before stays.
+    virtual void stop() = 0;
     // The address shown, and the one last asked for (which a failed load never reached).
     virtual QUrl url() const = 0;
     virtual QUrl requestedUrl() const = 0;

@@ -34,6 +34,8 @@ public:
     }
 
     void close() {
+        // The panel hides first: the focus of its buttons must not move on to a field of the form.
+        giveBackFocus();
         if (panel_) {
             panel_->setProperty(kSheetProperty, QVariant());
             panel_->hide();

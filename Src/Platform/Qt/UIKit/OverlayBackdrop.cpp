@@ -51,6 +51,16 @@ bool OverlayBackdrop::eventFilter(QObject* watched, QEvent* event) {
 
 void OverlayBackdrop::resizeEvent(QResizeEvent*) { placeContent(); }
 
+void OverlayBackdrop::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    focusReturn_.remember(this);
+}
+
+void OverlayBackdrop::hideEvent(QHideEvent* event) {
+    focusReturn_.giveBack(this);
+    QWidget::hideEvent(event);
+}
+
 void OverlayBackdrop::placeContent() {
     if (!content_) {
         return;

@@ -4,8 +4,8 @@
 #include <QHBoxLayout>
 #include <QPropertyAnimation>
 #include <QPushButton>
-#include <QSpinBox>
 
+#include "Platform/Qt/UIKit/DateWheels.h"
 #include "Platform/Qt/UIKit/Label.h"
 #include "ViewController/Base/Palette.h"
 
@@ -21,18 +21,6 @@ QPushButton* monthBarButton(const QString& title, const char* name, QWidget* par
     button->setStyleSheet(
         QStringLiteral("QPushButton { color: %1; padding: 0 12px; border: none; }").arg(css(kDarkTextColor)));
     return button;
-}
-
-QSpinBox* column(int minimum, int maximum, const QString& suffix, const char* name, QWidget* parent) {
-    auto* box = new QSpinBox(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setRange(minimum, maximum);
-    box->setSuffix(suffix);
-    box->setAlignment(Qt::AlignCenter);
-    box->setFont(uikit::systemFontOfSize(22));
-    box->setMinimumHeight(48);
-    box->setWrapping(true);
-    return box;
 }
 
 }  // namespace
@@ -55,19 +43,15 @@ MonthPickerSheet::MonthPickerSheet(QWidget* owner) : QWidget(owner), owner_(owne
     bar->addStretch();
     bar->addWidget(ok);
 
-    year_ = column(1900, 2200, QStringLiteral(" 年"), "yearColumn", this);
-    month_ = column(1, 12, QStringLiteral(" 月"), "monthColumn", this);
-    auto* columns = new QHBoxLayout;
-    columns->setContentsMargins(30, 0, 30, 0);
-    columns->setSpacing(20);
-    columns->addWidget(year_, 3);
-    columns->addWidget(month_, 2);
+    wheels_ = new uikit::DateWheels(this);
+    wheels_->setObjectName(QStringLiteral("monthWheels"));
+    wheels_->setMode(uikit::DateWheels::Mode::Month);
+    wheels_->setMinimumDate(QDate(1900, 1, 1));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
     layout->addWidget(toolbar);
-    layout->addStretch();
-    layout->addLayout(columns);
-    layout->addStretch();
+    layout->addWidget(wheels_, 1);
 
     connect(cancel, &QPushButton::clicked, this, [this] { emit cancelled(); });
     connect(ok, &QPushButton::clicked, this, [this] { emit confirmed(date()); });
@@ -75,18 +59,19 @@ MonthPickerSheet::MonthPickerSheet(QWidget* owner) : QWidget(owner), owner_(owne
     hide();
 }
 
-QDate MonthPickerSheet::date() const { return QDate(year_->value(), month_->value(), 1); }
-
-void MonthPickerSheet::setDate(const QDate& date) {
-    year_->setValue(date.year());
-    month_->setValue(date.month());
+QDate MonthPickerSheet::date() const {
+    const QDate chosen = wheels_->date();
+    return QDate(chosen.year(), chosen.month(), 1);
 }
+
+void MonthPickerSheet::setDate(const QDate& date) { wheels_->setDate(date); }
 
 void MonthPickerSheet::showSheet() {
     if (shown_) {
         return;
     }
     shown_ = true;
+    focusReturn_.remember(this);
     // Above every screen of the window, as long as the owner lives.
     QWidget* top = owner_->window();
     setParent(top);
@@ -105,6 +90,7 @@ void MonthPickerSheet::hideSheet() {
         return;
     }
     shown_ = false;
+    focusReturn_.giveBack(this);
     QWidget* top = parentWidget();
     auto* slide = new QPropertyAnimation(this, "pos", this);
     slide->setDuration(400);

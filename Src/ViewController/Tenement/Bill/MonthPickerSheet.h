@@ -3,11 +3,15 @@
 #include <QDate>
 #include <QWidget>
 
-class QSpinBox;
+#include "Platform/Qt/UIKit/FocusReturn.h"
 
 namespace briarton {
 
-// The month picker of the bill query: a year and a month (years from 1900) over a bar with "取消"
+namespace uikit {
+class DateWheels;
+}
+
+// The month picker of the bill query: wheels of a year and a month (from January 1900) under a bar with "取消"
 // and "确认", slid up from the bottom of the window. It belongs to the screen that made it: made as
 // that screen's child, it is shown over the whole window and goes away with the screen.
 class MonthPickerSheet : public QWidget {
@@ -20,8 +24,7 @@ public:
 
     QDate date() const;
     void setDate(const QDate& date);
-    QSpinBox* yearBox() const { return year_; }
-    QSpinBox* monthBox() const { return month_; }
+    uikit::DateWheels* wheels() const { return wheels_; }
 
     // Slides in over the owner's window unless shown already; slides out and hides.
     void showSheet();
@@ -39,9 +42,9 @@ private:
     void place(bool onScreen);
 
     QWidget* owner_;
-    QSpinBox* year_;
-    QSpinBox* month_;
+    uikit::DateWheels* wheels_;
     bool shown_ = false;
+    uikit::FocusReturn focusReturn_;
 };
 
 }  // namespace briarton

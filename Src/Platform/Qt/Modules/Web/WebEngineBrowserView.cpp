@@ -236,6 +236,7 @@ public:
 
     void setHandlers(WebBrowserHandlers handlers) override { handlers_ = std::move(handlers); }
     void load(const QUrl& url) override { view_->load(url); }
+    void stop() override { view_->stop(); }
     QUrl url() const override { return view_->page()->url(); }
     QUrl requestedUrl() const override { return view_->page()->requestedUrl(); }
     void runJavaScript(const QString& script, std::function<void(const QVariant&)> done) override {
