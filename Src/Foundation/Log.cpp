@@ -1,5 +1,6 @@
 #include "Foundation/Log.h"
 
+#include <mutex>
 #include <system_error>
 
 #include <spdlog/sinks/stdout_color_sinks.h>
@@ -14,7 +15,31 @@ void install(std::vector<spdlog::sink_ptr> sinks) {
     logger->flush_on(spdlog::level::info);
     spdlog::set_default_logger(std::move(logger));
 }
+std::mutex pageLinesMutex;
+std::unique_ptr<PageLineLimit> pageLines;
 }  // namespace
+
+void fromPage(spdlog::level::level_enum level, std::string_view text) {
+    PageLineLimit::Admitted admitted;
+    {
+        const std::lock_guard lock(pageLinesMutex);
+        if (!pageLines) {
+            pageLines = std::make_unique<PageLineLimit>();
+        }
+        admitted = pageLines->admit(text);
+    }
+    if (admitted.note) {
+        spdlog::warn("{}", *admitted.note);
+    }
+    if (admitted.line) {
+        spdlog::log(level, "{}", *admitted.line);
+    }
+}
+
+void limitPageLines(std::unique_ptr<PageLineLimit> limit) {
+    const std::lock_guard lock(pageLinesMutex);
+    pageLines = std::move(limit);
+}
 
 void setupConsole() { install({std::make_shared<spdlog::sinks::stderr_color_sink_mt>()}); }
 

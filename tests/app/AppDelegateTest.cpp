@@ -1089,7 +1089,8 @@ TEST_F(AppLaunch, ASecondStartHandsItsPushToTheRunningAppWhichOpensTheReportOnRe
     ASSERT_TRUE(server.waitForRequests("/ws/register/updatePushInfo", 1));
     EXPECT_EQ(server.requestsTo("/ws/register/updatePushInfo")[0].field("pushSignature"), "0a1bff");
 
-    const QString name = QStringLiteral("briarton-test-%1").arg(QCoreApplication::applicationPid());
+    // A socket path both starts share, whatever the session's runtime and data folders.
+    const QString name = QString::fromStdString((directory / "instance").string());
     app->listenForOtherStarts(name);
     window()->activateWindow();
     const std::filesystem::path file = directory / "push.json";

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QUrl>
 #include <QVariant>
 #include <QWindow>
 #include <QWidget>
@@ -20,6 +21,7 @@
 #include "Platform/Qt/UIKit/NavigationController.h"
 #include "support/CommunityServer/CommunityServer.h"
 #include "ViewController/Account/LoginRootViewController.h"
+#include "ViewController/CommonView/WebPageView.h"
 #include "ViewController/Guide/IphoneGuideViewController.h"
 
 namespace briarton::test {
@@ -31,6 +33,21 @@ void pumpPending() {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
     }
+}
+
+WebPageView* showLoadedPage(const CommunityServer& server, const std::string& path) {
+    const std::string origin = server.baseUrl().substr(0, server.baseUrl().find("/backend"));
+    auto* view = new WebPageView;
+    view->resize(320, 480);
+    view->show();
+    bool finished = false;
+    QObject::connect(view, &WebPageView::pageFinished, view, [&finished] { finished = true; });
+    view->load(QUrl(QString::fromStdString(origin + path)));
+    if (!QTest::qWaitFor([&] { return finished; }, 60000)) {
+        delete view;
+        return nullptr;
+    }
+    return view;
 }
 
 void answerLatest(const ReplyDesk& desk, const Announcement& announcement, Dict reply) {

@@ -22,6 +22,7 @@ class QWidget;
 
 namespace briarton {
 class LoginRootViewController;
+class WebPageView;
 }
 
 namespace briarton::test {
@@ -50,6 +51,10 @@ void dragAcross(QWidget* widget, QPoint from, QPoint to);
 // server's pictures. It answers the callers of an address in the order they asked, so every label
 // that asked before shows its picture then (or its placeholder, when the download failed).
 bool waitForPictures(const CommunityServer& server, std::initializer_list<const char*> names);
+
+// A page view of its own, shown, with the server's page at the path (under its origin, as
+// "/backend/pages/about.html") loaded; null when it did not finish loading in time.
+WebPageView* showLoadedPage(const CommunityServer& server, const std::string& path);
 
 // Saves what the widget shows as <name>.png in the build's screenshot folder, once the fades of
 // its fields' clear buttons have ended.

@@ -1,16 +1,22 @@
 // One app per user: what a later start hands over arrives whole at the running app, and only there.
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <pwd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -60,16 +66,28 @@ int asNobody(const std::function<int()>& work) {
     return pipeEnds[0];
 }
 
+// The child's answer; -300 when it gives none within the time (the child is then left to end).
+constexpr int kNoAnswer = -300;
 int answerOf(int pipeEnd) {
-    int answer = -200;
+    int answer = kNoAnswer;
     pollfd waiting{pipeEnd, POLLIN, 0};
-    while (::poll(&waiting, 1, 10) == 0) {
+    QDeadlineTimer deadline(20000);
+    while (::poll(&waiting, 1, 10) == 0 && !deadline.hasExpired()) {
         QCoreApplication::processEvents();
     }
-    (void)!::read(pipeEnd, &answer, sizeof answer);
+    const bool answered = waiting.revents != 0 && ::read(pipeEnd, &answer, sizeof answer) == sizeof answer;
     ::close(pipeEnd);
-    ::wait(nullptr);
-    return answer;
+    if (answered) {
+        ::wait(nullptr);
+    }
+    return answered ? answer : kNoAnswer;
+}
+
+// Whether the user "nobody" may make a socket in the folder: not when a parent folder is closed
+// to it (a temporary folder under a private home). -1 when this test cannot change users.
+int nobodyMayUse(const std::filesystem::path& folder) {
+    const int answer = asNobody([&] { return ::access(folder.c_str(), W_OK | X_OK) == 0 ? 1 : 0; });
+    return answer < 0 ? -1 : answerOf(answer);
 }
 
 class SingleInstanceTest : public ::testing::Test {
@@ -167,10 +185,122 @@ TEST_F(SingleInstanceTest, ANamedInstanceLivesInTheUsersPrivateRuntimeFolder) {
     EXPECT_EQ(received, (std::vector<Dict>{Dict{{"url", "briarton://named"}}}));
 }
 
+// Sets environment variables for the object's life, or removes them (nullopt); then puts back what was.
+class EnvironmentChange {
+public:
+    void set(const char* variable, const std::optional<QByteArray>& value) {
+        if (!before_.contains(variable)) {
+            before_[variable] = qEnvironmentVariableIsSet(variable) ? std::optional(qgetenv(variable)) : std::nullopt;
+        }
+        value ? qputenv(variable, *value) : qunsetenv(variable);
+    }
+    ~EnvironmentChange() {
+        for (const auto& [variable, value] : before_) {
+            value ? qputenv(variable.c_str(), *value) : qunsetenv(variable.c_str());
+        }
+    }
+
+private:
+    std::map<std::string, std::optional<QByteArray>> before_;
+};
+
+// A folder as another user makes it first where anyone may: open to all, and that user's when this
+// test may give it away.
+std::filesystem::path foreignFolder(const std::filesystem::path& path) {
+    std::filesystem::create_directories(path);
+    std::filesystem::permissions(path, std::filesystem::perms::all);
+    if (::geteuid() == 0) {
+        (void)!::chown(path.c_str(), kNobody, kNobody);
+    }
+    return path;
+}
+
+// Whatever the session says of its runtime folder and the user's name, a second start finds the
+// first, over a socket in a folder of the user's that no one else can make first: the runtime
+// folder when it is the user's own, else the app's data folder (never the stand-in Qt would make
+// under the shared temporary folder).
+TEST_F(SingleInstanceTest, ASecondStartFindsTheFirstWhateverTheSessionGives) {
+    namespace fs = std::filesystem;
+    const QByteArray scratch = QFile::encodeName(QString::fromStdString(directory.path().string()));
+    const QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    const passwd* account = ::getpwuid(::geteuid());
+    ASSERT_NE(account, nullptr);
+    fs::create_directories(directory.path() / "run");
+    fs::permissions(directory.path() / "run", fs::perms::owner_all, fs::perm_options::replace);
+    foreignFolder(directory.path() / "foreign-run");
+    // Qt's own stand-in, "runtime-<user>" in the temporary folder, made by someone else first.
+    foreignFolder(directory.path() / (std::string("runtime-") + account->pw_name));
+
+    struct Case {
+        const char* session;
+        std::optional<QByteArray> runtime, tmp, firstUser, secondUser, instance;
+        QString folder;
+    };
+    const QString named = QStringLiteral("briarton-test-%1").arg(::getpid());
+    const Case cases[] = {
+        {"no runtime folder, no user name", std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, dataFolder},
+        {"the user name differs between starts", std::nullopt, std::nullopt, "resident", std::nullopt, std::nullopt, dataFolder},
+        {"a runtime folder made only after the first start", scratch + "/later", std::nullopt, std::nullopt,
+         std::nullopt, std::nullopt, dataFolder},
+        {"a runtime folder that does not exist", scratch + "/missing", std::nullopt, std::nullopt, std::nullopt,
+         std::nullopt, dataFolder},
+        {"a runtime folder another user made", scratch + "/foreign-run", std::nullopt, "resident", "resident",
+         std::nullopt, dataFolder},
+        {"Qt's stand-in taken by another user", std::nullopt, scratch, std::nullopt, std::nullopt, std::nullopt,
+         dataFolder},
+        {"a named instance without a runtime folder", std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+         named.toUtf8(), dataFolder},
+        {"the user's own runtime folder", scratch + "/run", std::nullopt, std::nullopt, "resident", std::nullopt,
+         QFile::decodeName(scratch + "/run")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.session);
+        EnvironmentChange environment;
+        environment.set("XDG_RUNTIME_DIR", c.runtime);
+        if (c.tmp) {
+            environment.set("TMPDIR", c.tmp);
+        }
+        environment.set(SingleInstance::kNameVariable, c.instance);
+        environment.set("USER", c.firstUser);
+        SingleInstance running;
+        ASSERT_TRUE(running.listen(SingleInstance::defaultName()));
+        const QString socket = SingleInstance::socketPath(SingleInstance::defaultName());
+        EXPECT_EQ(QFileInfo(socket).absolutePath(), c.folder);
+        struct stat folder {};
+        ASSERT_EQ(::lstat(QFile::encodeName(c.folder).constData(), &folder), 0);
+        EXPECT_EQ(folder.st_uid, ::geteuid());
+        EXPECT_EQ(folder.st_mode & 077, 0u) << "no one else may enter the socket's folder";
+
+        environment.set("USER", c.secondUser);
+        if (c.runtime == scratch + "/later") {
+            // The browser makes a missing runtime folder, after the first start took its place.
+            fs::create_directories(directory.path() / "later");
+            fs::permissions(directory.path() / "later", fs::perms::owner_all, fs::perm_options::replace);
+        }
+        const Dict message{{"url", std::string("briarton://") + c.session}};
+        const std::vector<Dict> received =
+            receivedBy(running, [&] { EXPECT_TRUE(SingleInstance::sendToRunning(SingleInstance::defaultName(), message)); });
+        EXPECT_EQ(received, std::vector<Dict>{message});
+    }
+    EXPECT_TRUE(fs::is_empty(directory.path() / "foreign-run"));
+    EXPECT_TRUE(fs::is_empty(directory.path() / (std::string("runtime-") + account->pw_name)));
+    EXPECT_FALSE(fs::exists(directory.path() / "missing"));
+}
+
 // A socket another user planted under the name answers, but is no app of ours: the start gets no
 // push through to it, says it did not, and goes on as the only app.
 TEST_F(SingleInstanceTest, AStartHandsNothingToAnotherUsersSocket) {
     std::filesystem::permissions(directory.path(), std::filesystem::perms::all);
+    switch (nobodyMayUse(directory.path())) {
+    case -1:
+        GTEST_SKIP() << "needs to run as root, to be another user for a moment";
+    case 0:
+        GTEST_SKIP() << "the user nobody cannot reach " << directory.path() << ": a folder above it is closed";
+    case 1:
+        break;
+    default:
+        FAIL() << "the user nobody did not say whether it can reach " << directory.path();
+    }
     const std::string path = name().toStdString();
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
@@ -196,15 +326,21 @@ TEST_F(SingleInstanceTest, AStartHandsNothingToAnotherUsersSocket) {
         }
         return received;
     });
+    // Only the child holds the writing end now: a child that ends without listening ends the wait.
+    ::close(ready[1]);
     if (answer < 0) {
-        GTEST_SKIP() << "needs to run as root, to be another user for a moment";
+        ::close(ready[0]);
+        FAIL() << "could not start the other user's process";
     }
-    char byte;
-    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    pollfd listening{ready[0], POLLIN, 0};
+    char byte = 0;
+    const bool planted = ::poll(&listening, 1, 20000) == 1 && ::read(ready[0], &byte, 1) == 1;
+    ::close(ready[0]);
+    if (!planted) {
+        FAIL() << "the other user's socket was not made (the child answered " << answerOf(answer) << ")";
+    }
     EXPECT_FALSE(SingleInstance::sendToRunning(name(), Dict{{"push", {{"aps", {{"messageId", "M1"}}}}}}));
     EXPECT_EQ(answerOf(answer), 0) << "bytes the other user's socket received";
-    ::close(ready[0]);
-    ::close(ready[1]);
 }
 
 // A connection of another user is ended unread, even where the socket's rights would let it in.
@@ -212,6 +348,9 @@ TEST_F(SingleInstanceTest, TheRunningAppDropsAConnectionOfAnotherUser) {
     SingleInstance running;
     ASSERT_TRUE(running.listen(name()));
     std::filesystem::permissions(directory.path(), std::filesystem::perms::all);
+    if (nobodyMayUse(directory.path()) == 0) {
+        GTEST_SKIP() << "the user nobody cannot reach " << directory.path() << ": a folder above it is closed";
+    }
     std::filesystem::permissions(name().toStdString(), std::filesystem::perms::all);
     const std::string path = name().toStdString();
     std::vector<Dict> received = receivedBy(running, [&] {

@@ -17,14 +17,8 @@ namespace {
 // they were gone (a crash on going back from a page that had just loaded).
 TEST(WebPageViewLifetime, AViewClosedWhileItsScriptsAreOnTheirWayTellsNobody) {
     CommunityServer server(CommunityServer::loadSeed(CommunityServer::demoSeedPath()));
-    const std::string origin = server.baseUrl().substr(0, server.baseUrl().find("/backend"));
-    auto* view = new WebPageView;
-    view->resize(320, 480);
-    view->show();
-    bool finished = false;
-    QObject::connect(view, &WebPageView::pageFinished, view, [&finished] { finished = true; });
-    view->load(QUrl(QString::fromStdString(origin + "/backend/pages/shop/")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, 60000));
+    WebPageView* view = showLoadedPage(server, "/backend/pages/shop/");
+    ASSERT_NE(view, nullptr);
 
     int answers = 0;
     view->evaluate(QStringLiteral("document.title"), [&answers](const QString&) { ++answers; });

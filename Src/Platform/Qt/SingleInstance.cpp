@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QSocketNotifier>
 #include <QStandardPaths>
@@ -20,6 +21,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include "Foundation/PrivateFiles.h"
 #include "Foundation/ReplyParser.h"
 
 namespace briarton {
@@ -33,15 +35,26 @@ bool isPrivateFolder(const QString& folder) {
            S_ISDIR(status.st_mode) && status.st_uid == ::geteuid() && (status.st_mode & 077) == 0;
 }
 
-QString privateRuntimeFolder() {
+// The session's runtime folder when it gives one of the user's own; else the app's data folder in
+// the user's home. Never Qt's stand-in under the shared temporary folder: another user can make
+// that first, and every start would then run on its own.
+QString dataFolder();
+
+QString socketFolder() {
     const QString given = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (isPrivateFolder(given)) {
-        return given;
+    return isPrivateFolder(given) ? given : dataFolder();
+}
+
+QString dataFolder() {
+    // Without the app's name that would be the shared data folder of every program.
+    if (QCoreApplication::applicationName().isEmpty()) {
+        return QString();
     }
-    // Qt makes one (under the temporary folder) when the session gives none, and refuses one that
-    // another user made first.
-    const QString made = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    return isPrivateFolder(made) ? made : QString();
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (data.isEmpty() || !PrivateFiles::makePrivateFolder(QFile::encodeName(data).toStdString())) {
+        return QString();
+    }
+    return isPrivateFolder(data) ? data : QString();
 }
 
 QByteArray encodedSocketPath(const QString& name) { return QFile::encodeName(SingleInstance::socketPath(name)); }
@@ -92,11 +105,19 @@ quint64 inodeOf(const QByteArray& path) {
 
 }  // namespace
 
+QString SingleInstance::dataSocketPath(const QString& name) {
+    if (name.startsWith(QLatin1Char('/'))) {
+        return QString();
+    }
+    const QString folder = dataFolder();
+    return folder.isEmpty() || name.isEmpty() ? QString() : folder + QLatin1Char('/') + name;
+}
+
 QString SingleInstance::socketPath(const QString& name) {
     if (name.startsWith(QLatin1Char('/'))) {
         return name;
     }
-    const QString folder = privateRuntimeFolder();
+    const QString folder = socketFolder();
     return folder.isEmpty() || name.isEmpty() ? QString() : folder + QLatin1Char('/') + name;
 }
 
@@ -105,8 +126,8 @@ QString SingleInstance::defaultName() {
     if (!named.isEmpty()) {
         return named;
     }
-    const QString user = qEnvironmentVariable("USER", QStringLiteral("user"));
-    return QStringLiteral("briarton-") + user;
+    // By the id, which every start of the user has, not by $USER, which a start may lack or change.
+    return QStringLiteral("briarton-%1").arg(::geteuid());
 }
 
 std::optional<Dict> SingleInstance::messageFromArguments(const QStringList& arguments, QString* error) {
@@ -143,11 +164,23 @@ std::optional<Dict> SingleInstance::messageFromArguments(const QStringList& argu
 }
 
 bool SingleInstance::sendToRunning(const QString& name, const Dict& message, int timeoutMs) {
+    const QString path = socketPath(name);
+    if (path.isEmpty()) {
+        spdlog::warn("SingleInstance: no private folder for the socket: this start does not look for a running app");
+        return false;
+    }
+    if (sendTo(QFile::encodeName(path), message, timeoutMs)) {
+        return true;
+    }
+    // The runtime folder may have come after the running app started in the data folder (the
+    // browser makes a missing one): it is looked for there too.
+    const QString data = dataSocketPath(name);
+    return !data.isEmpty() && data != path && sendTo(QFile::encodeName(data), message, timeoutMs);
+}
+
+bool SingleInstance::sendTo(const QByteArray& path, const Dict& message, int timeoutMs) {
     sockaddr_un address;
-    if (!addressOf(encodedSocketPath(name), &address)) {
-        if (!name.startsWith(QLatin1Char('/'))) {
-            spdlog::warn("SingleInstance: no private runtime folder: this start does not look for a running app");
-        }
+    if (!addressOf(path, &address)) {
         return false;
     }
     const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);

@@ -20,8 +20,8 @@ namespace briarton {
 //   briarton --push FILE   (FILE holds a push payload as JSON, {"aps": {"alert", "messageType", "messageId"}})
 //   briarton URL
 //
-// The socket (a Unix socket, in the user's private runtime folder unless the name is a path) is
-// private to the user, and both ends check that the other is the same user: a start that finds
+// The socket (a Unix socket, in the user's private runtime folder, else in the app's data folder,
+// unless the name is a path) is private to the user, and both ends check that the other is the same user: a start that finds
 // another user's socket there starts on its own and hands it nothing, and the running app drops a
 // connection of another user unread. It is spoken over the system's own calls, so that the check
 // every start makes before its first window loads no network library. Messages are one JSON
@@ -34,14 +34,16 @@ class SingleInstance : public QObject {
 public:
     static constexpr qint64 kLongestMessage = 64 * 1024;
     static constexpr std::size_t kMostConnections = 8;
-    // The environment variable that names the socket; otherwise "briarton-" and the user's name.
+    // The environment variable that names the socket; otherwise "briarton-" and the user's id.
     static constexpr const char* kNameVariable = "BRIARTON_INSTANCE";
 
     static QString defaultName();
-    // Where the socket of a name lives: the name itself when it is a path, else the user's private
-    // runtime folder ($XDG_RUNTIME_DIR, or the one Qt makes), used only when it is a folder of the
-    // user's that no one else may enter; empty when there is none.
+    // Where the socket of a name lives: the name itself when it is a path, else $XDG_RUNTIME_DIR
+    // when that is a folder of the user's that no one else may enter, else the app's data folder
+    // (made 0700 when missing); empty when neither can be used.
     static QString socketPath(const QString& name);
+    // Where the socket of a plain name lives in the app's data folder; empty for a path.
+    static QString dataSocketPath(const QString& name);
     // The message the command line carries; none without --push or an address, and none (with the
     // reason) when the push file cannot be read as a JSON object.
     static std::optional<Dict> messageFromArguments(const QStringList& arguments, QString* error);
@@ -62,6 +64,7 @@ signals:
     void messageReceived(const Dict& message);
 
 private:
+    static bool sendTo(const QByteArray& path, const Dict& message, int timeoutMs);
     struct Connection;
     void acceptWaiting();
     void readFrom(Connection* connection);

@@ -6,6 +6,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "Foundation/Log.h"
 #include "Platform/Qt/UIKit/ActivityIndicatorView.h"
 #include "Platform/Qt/UIKit/ImageAssets.h"
 #include "Platform/Qt/ModuleLoader.h"
@@ -19,6 +20,18 @@ namespace briarton {
 namespace {
 
 constexpr int kSpinnerSize = 60;
+
+// What a page writes to its console: its warnings and errors, among the lines of pages. Its plain
+// messages are left out, as the browser itself leaves them out of its output.
+void logConsoleMessage(WebBrowserHandlers::ConsoleLevel level, const QString& message, int line,
+                       const QString& source) {
+    if (level == WebBrowserHandlers::ConsoleLevel::Info) {
+        return;
+    }
+    Log::fromPage(level == WebBrowserHandlers::ConsoleLevel::Error ? spdlog::level::err : spdlog::level::warn,
+                  fmt::format("web pages: console of \"{}\" line {}: {}", WebAddress::forLog(source.toStdString()),
+                              line, message.toStdString()));
+}
 
 }  // namespace
 
@@ -96,6 +109,7 @@ void WebPageView::makeWebView() {
                 self->scriptCall(function, argumentCount, argument);
             }
         },
+        &logConsoleMessage,
     });
     view->setGeometry(rect());
     view->hide();
@@ -140,13 +154,14 @@ bool WebPageView::mayUseBridge(const QUrl& page) const {
 // sends the whole page to a command address, reaches nothing.
 void WebPageView::bridgeCommand(const QUrl& address, const QUrl& initiator) {
     const std::string decoded = QUrl::fromPercentEncoding(address.toEncoded()).toStdString();
-    spdlog::info("requestString=={}", WebAddress::forLog(decoded));
+    Log::fromPage(spdlog::level::info, "requestString==" + WebAddress::forLog(decoded));
     const QUrl page = webView_ ? webView_->url() : QUrl();
     if (!mayUseBridge(page) || !WebAddress::sameOrigin(initiator, page)) {
-        spdlog::warn("web pages: a command from \"{}\" in the page \"{}\" ignored: only the page's own frames "
-                     "of an accepted page may use the bridge",
-                     WebAddress::forLog(initiator.toString().toStdString()),
-                     WebAddress::forLog(page.toString().toStdString()));
+        Log::fromPage(spdlog::level::warn,
+                      fmt::format("web pages: a command from \"{}\" in the page \"{}\" ignored: only the page's own "
+                                  "frames of an accepted page may use the bridge",
+                                  WebAddress::forLog(initiator.toString().toStdString()),
+                                  WebAddress::forLog(page.toString().toStdString())));
         return;
     }
     bridge_.perform(WebBridgeCommand::actionForAddress(decoded));
@@ -154,7 +169,7 @@ void WebPageView::bridgeCommand(const QUrl& address, const QUrl& initiator) {
 
 bool WebPageView::decideNavigation(const QUrl& url, bool isMainFrame) {
     const std::string decoded = QUrl::fromPercentEncoding(url.toEncoded()).toStdString();
-    spdlog::info("requestString=={}", WebAddress::forLog(decoded));
+    Log::fromPage(spdlog::level::info, "requestString==" + WebAddress::forLog(decoded));
     if (WebBridgeCommand::parseAddress(decoded)) {
         // Commands come through bridgeCommand, with the frame that made them; none is loaded.
         return false;
@@ -179,8 +194,9 @@ bool WebPageView::decideNavigation(const QUrl& url, bool isMainFrame) {
 void WebPageView::scriptCall(const QString& function, int argumentCount, const QString& argument) {
     const QUrl page = webView_ ? webView_->url() : QUrl();
     if (!mayUseBridge(page)) {
-        spdlog::warn("web pages: a call from \"{}\" ignored: the page may not use the bridge",
-                     WebAddress::forLog(page.toString().toStdString()));
+        Log::fromPage(spdlog::level::warn, fmt::format("web pages: a call from \"{}\" ignored: the page may not use "
+                                                       "the bridge",
+                                                       WebAddress::forLog(page.toString().toStdString())));
         return;
     }
     bridge_.perform(function == QStringLiteral("wxPay")

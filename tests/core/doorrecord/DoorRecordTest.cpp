@@ -193,16 +193,20 @@ TEST_F(DoorRecords, AnOpeningIsSentOnceThoughEveryLoginReplyUploads) {
     login(kOwner, "123456");
     ASSERT_TRUE(waitForUploads(2));
 
-    ASSERT_EQ(server.countOf(kRecords), 2u);
-    ASSERT_EQ(sentRecords(0).size(), 1u);
-    EXPECT_EQ(sentRecords(0)[0][2], "a1b2c3");
-    ASSERT_EQ(sentRecords(1).size(), 1u);
-    EXPECT_EQ(sentRecords(1)[0][2], "d4");
+    // What the server took, not what it was sent: an upload that a later login's new token
+    // overtook is refused and sent again with that token, and only the second one counts.
+    const Dict taken = server.data().value("accessRecords", Dict::array());
+    ASSERT_EQ(taken.size(), 2u) << taken.dump();
+    EXPECT_EQ(taken[0].value("deviceId", ""), "a1b2c3");
+    EXPECT_EQ(taken[1].value("deviceId", ""), "d4");
+    for (const auto& request : server.requestsTo(kRecords)) {
+        EXPECT_NE(request.field("accessRecords").value_or(""), "") << "an upload with nothing new";
+    }
     // What the server sees and the mark's text keep whole seconds.
-    const std::string firstText = sentRecords(0)[0][4];
-    EXPECT_EQ(server.requestsTo(kRecords)[0].field("TimestampUpload"), firstText);
+    const std::string firstText = taken[0].value("openTime", "");
+    EXPECT_EQ(taken[0].value("TimestampUpload", ""), firstText);
     EXPECT_EQ(StringExtra::dateValue(firstText), std::chrono::floor<std::chrono::seconds>(*first));
-    EXPECT_EQ(mark(kOwner, "C001"), sentRecords(1)[0][4]);
+    EXPECT_EQ(mark(kOwner, "C001"), taken[1].value("openTime", ""));
 }
 
 TEST_F(DoorRecords, AnOpeningInTheSecondOfTheMarkButAfterTheUploadStillGoes) {

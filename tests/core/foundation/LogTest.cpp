@@ -1,13 +1,18 @@
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <spdlog/spdlog.h>
 
 #include "Foundation/BoundedDailyFileSink.h"
 #include "Foundation/Log.h"
+#include "Foundation/PageLineLimit.h"
 #include "support/TestSupport.h"
 
 namespace briarton {
@@ -116,6 +121,110 @@ TEST_F(BoundedLog, TheOldestFilesGoUntilTheFolderHasRoomForADay) {
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 4) << "three logs and the notes";
     EXPECT_TRUE(fs::exists(fileOf(11)));
     EXPECT_TRUE(fs::exists(fileOf(10)));
+}
+
+// Standard error, sent to a file for the object's life.
+class CapturedStandardError {
+public:
+    explicit CapturedStandardError(const fs::path& file) {
+        std::fflush(stderr);
+        saved_ = ::dup(2);
+        const int into = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(into, 2);
+        ::close(into);
+    }
+    ~CapturedStandardError() {
+        std::fflush(stderr);
+        ::dup2(saved_, 2);
+        ::close(saved_);
+    }
+
+private:
+    int saved_ = -1;
+};
+
+// A page that floods the log gets its share; the app's own lines, warnings above all, still reach
+// the day's file and standard error, and what was dropped is said.
+class PageLines : public BoundedLog {
+protected:
+    PageLines() : previous_(spdlog::default_logger()) {}
+    ~PageLines() override {
+        spdlog::set_default_logger(previous_);
+        Log::limitPageLines(nullptr);
+    }
+    void limit(PageLineLimit::Limits limits) {
+        Log::limitPageLines(std::make_unique<PageLineLimit>(limits, [this] { return now; }));
+    }
+    std::string today() const {
+        const std::time_t seconds = std::time(nullptr);
+        std::tm day{};
+        ::localtime_r(&seconds, &day);
+        return contents(folder.path() / BoundedDailyFileSink::fileNameOf(day));
+    }
+    static std::size_t countOf(const std::string& text, const std::string& part) {
+        std::size_t count = 0;
+        for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+            ++count;
+        }
+        return count;
+    }
+
+    spdlog::log_clock::time_point now = at(14, 10);
+
+private:
+    std::shared_ptr<spdlog::logger> previous_;
+};
+
+TEST_F(PageLines, AFloodingPageLeavesRoomForTheAppsOwnLinesInTheFileAndOnStandardError) {
+    ASSERT_TRUE(Log::setup(folder.path()));
+    limit({.linesPerMinute = 50});
+    const fs::path errors = folder.path() / "stderr.txt";
+    {
+        const CapturedStandardError captured(errors);
+        // 20000 lines of a kilobyte in twenty seconds: 20 MB, more than a day's file takes.
+        for (int i = 0; i < 20000; ++i) {
+            Log::fromPage(spdlog::level::warn, fmt::format("page line {} {}", i, std::string(1000, 'p')));
+            now += std::chrono::milliseconds(1);
+        }
+        spdlog::warn("the app's own warning after the flood");
+        now += std::chrono::minutes(1);
+        Log::fromPage(spdlog::level::info, "a page's line a minute later");
+        spdlog::default_logger()->flush();
+    }
+    for (const std::string& text : {today(), contents(errors)}) {
+        EXPECT_LT(text.size(), 100'000u);
+        EXPECT_NE(text.find("the app's own warning after the flood"), std::string::npos);
+        EXPECT_EQ(countOf(text, "page line "), 50u) << "the minute's share";
+        EXPECT_NE(text.find("page line 49 "), std::string::npos);
+        EXPECT_NE(text.find("web pages: 19950 of their lines were not logged"), std::string::npos);
+        EXPECT_LT(text.find("19950 of their lines"), text.find("a page's line a minute later"));
+    }
+}
+
+// Every minute's share over a whole day would still fill the file: pages have a share of the day
+// too, and the next day they have it anew.
+TEST_F(PageLines, PagesHaveAShareOfTheDayAndTheNextDayAnew) {
+    ASSERT_TRUE(Log::setup(folder.path()));
+    limit({.linesPerMinute = 10, .bytesPerDay = 3000, .longestLine = 200});
+    for (int minute = 0; minute < 60; ++minute) {
+        for (int i = 0; i < 20; ++i) {
+            Log::fromPage(spdlog::level::info, fmt::format("minute {} line {} {}", minute, i, std::string(500, 'q')));
+        }
+        now += std::chrono::minutes(1);
+    }
+    spdlog::warn("the app's own warning");
+    now = at(15, 0);
+    Log::fromPage(spdlog::level::info, "the next day's first page line");
+    spdlog::default_logger()->flush();
+
+    const std::string text = today();
+    EXPECT_NE(text.find("minute 0 line 0 "), std::string::npos);
+    EXPECT_NE(text.find("… (5"), std::string::npos) << "page lines are cut";
+    EXPECT_EQ(text.find("minute 59 "), std::string::npos) << "the day's share was used up";
+    EXPECT_EQ(countOf(text, "the rest of today's are not logged"), 1u);
+    EXPECT_NE(text.find("the app's own warning"), std::string::npos);
+    EXPECT_NE(text.find("the next day's first page line"), std::string::npos);
+    EXPECT_LT(text.find("of their lines were not logged"), text.find("the next day's first page line"));
 }
 
 }  // namespace

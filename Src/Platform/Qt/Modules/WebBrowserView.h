@@ -26,6 +26,9 @@ struct WebBrowserHandlers {
     // A page's call of a bridge function ("clickTakePhoto" or "wxPay"): how many arguments it
     // passed and the one the bridge reads, as text.
     std::function<void(const QString& function, int argumentCount, const QString& argument)> bridgeCall;
+    // What the page writes to its console, with the script's address and line.
+    enum class ConsoleLevel { Info, Warning, Error };
+    std::function<void(ConsoleLevel level, const QString& message, int line, const QString& source)> consoleMessage;
 };
 
 class WebBrowserView : public QWidget {

@@ -148,6 +148,17 @@ public:
     }
 
 protected:
+    // To the owner, who limits what pages may log; never Qt's own output, which nothing bounds.
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message, int line,
+                                  const QString& source) override {
+        if (handlers_->consoleMessage) {
+            handlers_->consoleMessage(level == ErrorMessageLevel     ? WebBrowserHandlers::ConsoleLevel::Error
+                                      : level == WarningMessageLevel ? WebBrowserHandlers::ConsoleLevel::Warning
+                                                                     : WebBrowserHandlers::ConsoleLevel::Info,
+                                      message, line, source);
+        }
+    }
+
     bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override {
         if (isBridgeAddress(url)) {
             // Let through to the interceptor, the one that knows which frame asked; never loaded.
