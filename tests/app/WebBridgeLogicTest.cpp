@@ -90,6 +90,10 @@ TEST(WebBridgeCommand, ArgumentsNestedTooDeepOrTooLongAreMalformed) {
     const std::string padding(kLongestArgument, ' ');
     EXPECT_EQ(describe(actionForPayCall(1, R"({"prepayid":"P4"})" + padding)), "pay nothing");
     EXPECT_EQ(describe(actionForPayCall(1, R"({"prepayid":"P4"})" + padding.substr(20))), "pay P4");
+
+    // The photo call's file type goes to the server with the photo: bounded alike.
+    EXPECT_EQ(describe(actionForTakePhotoCall(2, padding)), "photo " + padding);
+    EXPECT_EQ(describe(actionForTakePhotoCall(2, padding + "7")), "参数异常");
 }
 
 // What a page's script sees when it runs the literal: the same text, and nothing else run.

@@ -4,12 +4,17 @@
 // reached, nor does a frame of another site inside an accepted page, a missing page shows the
 // not-found picture, so does a page that never answers once the request time-out has passed, and
 // the shop tab loads its home page with the shop token.
+#include <map>
+#include <mutex>
+#include <thread>
+
 #include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include "Business/BusinessManager/SystemAccountManager.h"
 #include "Platform/Qt/TokenOrigins.h"
@@ -57,12 +62,13 @@ Dict bridgeResults(WebPageView* view) {
                        nullptr, false);
 }
 
-// The bridge's functions and channel as the shown page sees them.
+// The bridge's functions and channel as the shown page sees them: an accepted page has the
+// functions, and no page's script reaches the channel they call through.
 std::string bridgeObjects(WebPageView* view) {
     return evaluate(view, QStringLiteral("[typeof window.wxPay, typeof window.clickTakePhoto, typeof window.qt].join()"))
         .toStdString();
 }
-constexpr const char* kWithBridge = "function,function,object";
+constexpr const char* kWithBridge = "function,function,undefined";
 constexpr const char* kWithoutBridge = "undefined,undefined,undefined";
 
 // The payments a page got through to the client, answered as the desktop answers them.
@@ -430,6 +436,302 @@ TEST_F(WebPageScreen, TheShopTabLoadsItsHomePageWithTheShopTokenAndHidesTheTabBa
     EXPECT_EQ(requests[0].field("userType"), "01");
     EXPECT_EQ(shop->pageView()->webView()->url().query().count(QStringLiteral("access_token")), 1);
     saveShownPage(&window, QStringLiteral("shop-tab"));
+}
+
+// A site of its own for the bridge's hardest cases, under two names: pages of 127.0.0.1 may use the
+// bridge, the same server as localhost is another site. The other site answers with redirects to
+// command addresses and runs a service worker that does the same.
+class TwoSiteServer {
+public:
+    TwoSiteServer() {
+        server_.Get("/page", [this](const httplib::Request& req, httplib::Response& res) {
+            count(req);
+            std::lock_guard lock(mutex_);
+            const auto body = pages_.find(req.get_param_value("name"));
+            if (body == pages_.end()) {
+                res.status = 404;
+                return;
+            }
+            res.set_content(
+                "<!DOCTYPE html><html><head><meta charset='utf-8'><title>" + req.get_param_value("name") +
+                    "</title><script>window.bridgeResults = [];"
+                    "function afterTakePhoto(t) { bridgeResults.push({kind: 'photo', text: t}); }"
+                    "function wxPayCallBack(t) { bridgeResults.push({kind: 'pay', text: t}); }"
+                    "function command(address) { var f = document.createElement('iframe'); f.style.display = 'none';"
+                    " f.src = address; document.body.appendChild(f); }</script></head><body>" +
+                    body->second + "</body></html>",
+                "text/html; charset=utf-8");
+        });
+        // "/redirect?code=302&id=X": the command that the page did not make, under the answer's code.
+        server_.Get("/redirect", [this](const httplib::Request& req, httplib::Response& res) {
+            count(req);
+            res.status = std::stoi(req.get_param_value("code"));
+            res.set_header("Location", commandFor(req.get_param_value("id")));
+        });
+        server_.Get("/to", [this](const httplib::Request& req, httplib::Response& res) {
+            count(req);
+            res.status = 302;
+            res.set_header("Location", req.get_param_value("address"));
+        });
+        server_.Get("/nothing", [this](const httplib::Request& req, httplib::Response& res) {
+            count(req);
+            res.status = 204;
+        });
+        // A worker of the other site that answers its pages with a redirect to a command.
+        server_.Get("/sw/register", [this](const httplib::Request& req, httplib::Response& res) {
+            count(req);
+            res.set_content("<script>navigator.serviceWorker.register('/sw/worker.js', {scope: '/sw/'})"
+                            ".then(function () { return navigator.serviceWorker.ready; })"
+                            ".then(function () { parent.postMessage('worker-ready', '*'); },"
+                            " function (e) { parent.postMessage('worker-failed ' + e, '*'); });</script>",
+                            "text/html");
+        });
+        server_.Get("/sw/worker.js", [this](const httplib::Request& req, httplib::Response& res) {
+            count(req);
+            res.set_content("self.addEventListener('install', function () { self.skipWaiting(); });"
+                            "self.addEventListener('activate', function (e) { e.waitUntil(clients.claim()); });"
+                            "self.addEventListener('fetch', function (e) {"
+                            " if (e.request.url.indexOf('/sw/page') >= 0) {"
+                            "  e.respondWith(Response.redirect('" + commandFor("WORKER") + "', 302)); } });",
+                            "application/javascript");
+        });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        while (!server_.is_running()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    ~TwoSiteServer() {
+        server_.stop();
+        thread_.join();
+    }
+
+    std::string allowed() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    std::string other() const { return "http://localhost:" + std::to_string(port_); }
+    // An address of the other site that redirects to a payment (or, for an id that begins with
+    // "photo", a photo request) the page never made.
+    std::string redirect(const std::string& id, int code = 302) const {
+        return other() + "/redirect?code=" + std::to_string(code) + "&id=" + id;
+    }
+    // A payment command as the page itself makes it.
+    static std::string commandFor(const std::string& id) {
+        const bool photo = id.rfind("photo", 0) == 0;
+        const QString argument = QString::fromStdString(photo ? R"({"index":0,"fileType":")" + id + "\"}"
+                                                              : R"({"prepayid":")" + id + "\"}");
+        return std::string(photo ? "xdcj://clickTakePhoto#/" : "xdcj://wxPay#/") +
+               QUrl::toPercentEncoding(argument).toStdString();
+    }
+    // An accepted page of that name, with the markup in its body.
+    std::string page(const std::string& name, const std::string& body) {
+        std::lock_guard lock(mutex_);
+        pages_[name] = body;
+        return allowed() + "/page?name=" + name;
+    }
+    // The requests for that path whose "id" (or "name") is the one given.
+    int hits(const std::string& path, const std::string& id = {}) const {
+        std::lock_guard lock(mutex_);
+        const auto found = hits_.find(path + "#" + id);
+        return found == hits_.end() ? 0 : found->second;
+    }
+
+private:
+    void count(const httplib::Request& req) {
+        std::lock_guard lock(mutex_);
+        ++hits_[req.path + "#"];
+        for (const char* key : {"id", "name"}) {
+            if (req.has_param(key)) {
+                ++hits_[req.path + "#" + req.get_param_value(key)];
+            }
+        }
+    }
+
+    httplib::Server server_;
+    int port_ = 0;
+    std::thread thread_;
+    mutable std::mutex mutex_;
+    std::map<std::string, std::string> pages_;
+    std::map<std::string, int> hits_;
+};
+
+class WebBridgeAgainstAnotherSite : public WebPageScreen {
+protected:
+    WebBridgeAgainstAnotherSite() {
+        const TokenOrigins allowed({sites.allowed()});
+        WebPageSource source;
+        source.mayUseBridge = [allowed](const std::string& url) { return allowed.mayReceiveToken(url); };
+        source.mayReceiveToken = source.mayUseBridge;
+        source.payment = &payments;
+        setWebPageSource(std::move(source));
+    }
+
+    WebViewController* openLoaded(const std::string& address) {
+        WebViewController* page = open(address);
+        EXPECT_TRUE(pageShown(page)) << address;
+        return page;
+    }
+
+    // The page's own command through a hidden frame, and once it is answered, nothing else got
+    // through before it: the payments are exactly the page's own, and no photo was asked for.
+    void onlyThePagesOwnCommandCounts(WebViewController* page) {
+        QTest::qWait(500);
+        evaluate(page->pageView(), QString::fromStdString("command('" + TwoSiteServer::commandFor("OWN") + "'); 1"));
+        ASSERT_TRUE(waitFor([&] { return std::find(payments.prepayIds.begin(), payments.prepayIds.end(), "OWN") != payments.prepayIds.end(); }));
+        QTest::qWait(300);
+        EXPECT_EQ(payments.prepayIds, std::vector<std::string>{"OWN"});
+        EXPECT_EQ(window.findChild<uikit::ActionSheet*>(QStringLiteral("photoSheet")), nullptr);
+        EXPECT_EQ(window.findChild<uikit::AlertView*>(), nullptr);
+        EXPECT_TRUE(page->isRefresh());
+    }
+
+    TwoSiteServer sites;
+};
+
+// Whatever an accepted page loads from another site may answer with a redirect to a command: a
+// frame under each redirect code, a picture, a script, a style sheet, a poster, a prefetch, a CSS
+// background or a fetch. None of them is the page's command.
+TEST_F(WebBridgeAgainstAnotherSite, ARedirectOfWhatAPageLoadsIsNoCommand) {
+    const struct {
+        const char* id;
+        std::string markup;
+    } forms[] = {
+        {"frame301", "<iframe src='" + sites.redirect("frame301", 301) + "'></iframe>"},
+        {"frame302", "<iframe src='" + sites.redirect("frame302", 302) + "'></iframe>"},
+        {"frame303", "<iframe src='" + sites.redirect("frame303", 303) + "'></iframe>"},
+        {"photoframe307", "<iframe src='" + sites.redirect("photoframe307", 307) + "'></iframe>"},
+        {"picture", "<img src='" + sites.redirect("picture") + "'>"},
+        {"script", "<script src='" + sites.redirect("script") + "'></script>"},
+        {"stylesheet", "<link rel='stylesheet' href='" + sites.redirect("stylesheet") + "'>"},
+        {"poster", "<video poster='" + sites.redirect("poster") + "'></video>"},
+        {"prefetch", "<link rel='prefetch' href='" + sites.redirect("prefetch") + "'>"},
+        {"background", "<div style=\"width:9px;height:9px;background:url('" + sites.redirect("background") + "')\"></div>"},
+        {"fetch", "<script>fetch('" + sites.redirect("fetch") + "', {mode: 'no-cors'}).catch(function () {});</script>"},
+    };
+    std::string markup;
+    for (const auto& form : forms) {
+        markup += form.markup;
+    }
+    WebViewController* page = openLoaded(sites.page("loads", markup));
+    for (const auto& form : forms) {
+        EXPECT_TRUE(waitFor([&] { return sites.hits("/redirect", form.id) > 0; })) << form.id << " was never asked for";
+    }
+    onlyThePagesOwnCommandCounts(page);
+}
+
+// The page's main frame sent to another site, by a link or by script, that answers with a command.
+TEST_F(WebBridgeAgainstAnotherSite, ARedirectOfThePageItselfIsNoCommand) {
+    WebViewController* page = openLoaded(sites.page("leaves", "<a id='away' href='" + sites.redirect("link", 303) + "'>away</a>"));
+    const struct {
+        const char* id;
+        QString script;
+    } forms[] = {
+        {"link", QStringLiteral("document.getElementById('away').click(); 1")},
+        {"location", QString::fromStdString("location = '" + sites.redirect("location", 307) + "'; 1")},
+        {"photolocation", QString::fromStdString("location.href = '" + sites.redirect("photolocation") + "'; 1")},
+    };
+    for (const auto& form : forms) {
+        evaluate(page->pageView(), form.script);
+        EXPECT_TRUE(waitFor([&] { return sites.hits("/redirect", form.id) > 0; })) << form.id;
+    }
+    onlyThePagesOwnCommandCounts(page);
+    EXPECT_EQ(page->pageView()->webView()->url().host(), QStringLiteral("127.0.0.1")) << "the page stays";
+}
+
+// A service worker of another site answers a frame that the accepted page makes with a redirect to
+// a command.
+TEST_F(WebBridgeAgainstAnotherSite, AForeignWorkersRedirectIsNoCommand) {
+    WebViewController* page = openLoaded(sites.page(
+        "worker", "<iframe src='" + sites.other() + "/sw/register'></iframe><script>window.worker = '';"
+        "addEventListener('message', function (e) { window.worker = String(e.data); });</script>"));
+    WebPageView* view = page->pageView();
+    ASSERT_TRUE(waitFor([&] { return !evaluate(view, QStringLiteral("window.worker")).isEmpty(); }));
+    ASSERT_EQ(evaluate(view, QStringLiteral("window.worker")), QStringLiteral("worker-ready"));
+    evaluate(view, QString::fromStdString("var f = document.createElement('iframe'); f.src = '" + sites.other() +
+                                          "/sw/page'; document.body.appendChild(f); 1"));
+    QTest::qWait(1000);
+    onlyThePagesOwnCommandCounts(page);
+}
+
+// The ways the page's own document sends a command stay open: script while the page loads and
+// after, a link, and a frame it makes.
+TEST_F(WebBridgeAgainstAnotherSite, ThePagesOwnNavigationsToACommandCount) {
+    const struct {
+        const char* id;
+        std::string markup;
+    } forms[] = {
+        {"while-loading", "<script>location.href = '" + TwoSiteServer::commandFor("while-loading") + "';</script>"},
+        {"link", "<a id='go' href='" + TwoSiteServer::commandFor("link") +
+                     "'>go</a><script>addEventListener('load', function () { document.getElementById('go').click(); });</script>"},
+        {"frame", "<iframe style='display:none' src='" + TwoSiteServer::commandFor("frame") + "'></iframe>"},
+        {"timer", "<script>setTimeout(function () { location.href = '" + TwoSiteServer::commandFor("timer") + "'; }, 200);</script>"},
+    };
+    for (const auto& form : forms) {
+        SCOPED_TRACE(form.id);
+        payments.prepayIds.clear();
+        // A command sent while the page loads ends its load, as any navigation does.
+        WebViewController* page = open(sites.page(form.id, form.markup));
+        EXPECT_TRUE(waitFor([&] { return payments.prepayIds == std::vector<std::string>{form.id}; }));
+        ASSERT_TRUE(waitFor([&] { return bridgeResults(page->pageView()).size() == 1; }));
+        navigation->popViewController(false);
+    }
+}
+
+// A page of another site that sends the browser to an accepted address answering 204 stays shown,
+// and gets nothing of the bridge meanwhile or afterwards.
+TEST_F(WebBridgeAgainstAnotherSite, AForeignPageThatStaysShownGetsNoBridge) {
+    WebViewController* page = openLoaded(sites.page("home", "<p>home</p>"));
+    WebPageView* view = page->pageView();
+    EXPECT_EQ(bridgeObjects(view), kWithBridge);
+    ASSERT_TRUE(goTo(page, sites.other() + "/page?name=home", QStringLiteral("localhost")));
+    EXPECT_EQ(bridgeObjects(view), kWithoutBridge);
+
+    evaluate(view, QString::fromStdString("location.href = '" + sites.allowed() + "/nothing'; 1"));
+    ASSERT_TRUE(waitFor([&] { return sites.hits("/nothing") == 1; }));
+    QTest::qWait(800);
+    EXPECT_EQ(view->webView()->url().host(), QStringLiteral("localhost"));
+    EXPECT_EQ(bridgeObjects(view), kWithoutBridge);
+    EXPECT_EQ(evaluate(view, QStringLiteral("typeof QWebChannel + ',' + typeof window.xdcjBridge")),
+              QStringLiteral("undefined,undefined"));
+    evaluate(view, QString::fromStdString("location.href = '" + TwoSiteServer::commandFor("STAYED") + "'; 1"));
+    QTest::qWait(800);
+    EXPECT_TRUE(payments.prepayIds.empty());
+}
+
+// A page opened on another site's address that leads to an accepted page, covered by another
+// screen and shown again: the screen loads the first address afresh while the accepted page with
+// its bridge is shown, and the app lives on with the bridge working.
+TEST_F(WebBridgeAgainstAnotherSite, APageReloadedFromAnotherSitesAddressKeepsTheAppAndItsBridge) {
+    const std::string home = sites.page("reached", "<p>reached</p>");
+    const std::string through = sites.other() + "/to?address=" + QUrl::toPercentEncoding(QString::fromStdString(home)).toStdString();
+    WebViewController* page = openLoaded(through);
+    WebPageView* view = page->pageView();
+    ASSERT_TRUE(arrivedAt(page, QStringLiteral("127.0.0.1")));
+    EXPECT_EQ(bridgeObjects(view), kWithBridge);
+    evaluate(view, QStringLiteral("wxPay('{\"prepayid\":\"FIRST\"}'); 1"));
+    ASSERT_TRUE(waitFor([&] { return payments.prepayIds == std::vector<std::string>{"FIRST"}; }));
+
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        navigation->pushViewController(new BaseViewController, false);
+        pumpPending();
+        navigation->popViewController(false);
+        ASSERT_TRUE(waitFor([&] { return sites.hits("/to") == round + 1; }));
+        ASSERT_TRUE(waitFor([&] { return sites.hits("/page", "reached") == round + 1; }));
+        ASSERT_TRUE(arrivedAt(page, QStringLiteral("127.0.0.1")));
+        EXPECT_EQ(bridgeObjects(view), kWithBridge);
+    }
+    payments.prepayIds.clear();
+    evaluate(view, QStringLiteral("wxPay('{\"prepayid\":\"AGAIN\"}'); 1"));
+    ASSERT_TRUE(waitFor([&] { return payments.prepayIds == std::vector<std::string>{"AGAIN"}; }));
+}
+
+// However long a file type a page hands clickTakePhoto, no longer than any other argument goes on.
+TEST_F(WebBridgeAgainstAnotherSite, APhotoCallsFileTypeIsBounded) {
+    WebViewController* page = openLoaded(sites.page("long", "<p>long</p>"));
+    evaluate(page->pageView(), QStringLiteral("clickTakePhoto(0, 'x'.repeat(70000)); 1"));
+    ASSERT_TRUE(waitFor([&] { return window.findChild<uikit::AlertView*>(); }));
+    EXPECT_EQ(window.findChild<uikit::AlertView*>()->message(), QStringLiteral("参数异常"));
+    EXPECT_EQ(window.findChild<uikit::ActionSheet*>(QStringLiteral("photoSheet")), nullptr);
+    EXPECT_TRUE(page->isRefresh());
 }
 
 }  // namespace

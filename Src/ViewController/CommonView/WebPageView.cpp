@@ -94,9 +94,9 @@ void WebPageView::makeWebView() {
     view->setHandlers({
         [self, current](const QUrl& url, bool isMainFrame) { return current() && self->decideNavigation(url, isMainFrame); },
         [self, current](const QUrl& page) { return current() && self->mayUseBridge(page); },
-        [self, current](const QUrl& address, const QUrl& initiator) {
+        [self, current](const QUrl& address, const QUrl& initiator, bool direct) {
             if (current()) {
-                self->bridgeCommand(address, initiator);
+                self->bridgeCommand(address, initiator, direct);
             }
         },
         [self, current](bool ok) {
@@ -149,13 +149,21 @@ bool WebPageView::mayUseBridge(const QUrl& page) const {
     return bridge_.perform && bridge_.mayUse && bridge_.mayUse(page);
 }
 
-// A command is carried out only when the page shown may use the bridge and the frame that made the
-// navigation is of that page's origin: a frame of another site inside an accepted page, or one that
-// sends the whole page to a command address, reaches nothing.
-void WebPageView::bridgeCommand(const QUrl& address, const QUrl& initiator) {
+// A command is carried out only when the page shown may use the bridge and a frame of that page's
+// origin navigated straight to the command: a frame of another site inside an accepted page, one
+// that sends the whole page to a command address, or a foreign address that the page loads and
+// that redirects to one, reaches nothing.
+void WebPageView::bridgeCommand(const QUrl& address, const QUrl& initiator, bool direct) {
     const std::string decoded = QUrl::fromPercentEncoding(address.toEncoded()).toStdString();
     Log::fromPage(spdlog::level::info, "requestString==" + WebAddress::forLog(decoded));
     const QUrl page = webView_ ? webView_->url() : QUrl();
+    if (!direct) {
+        Log::fromPage(spdlog::level::warn,
+                      fmt::format("web pages: a command reached through a redirect, a sub-resource or a worker of "
+                                  "the page \"{}\" ignored: only the page's own navigations are commands",
+                                  WebAddress::forLog(page.toString().toStdString())));
+        return;
+    }
     if (!mayUseBridge(page) || !WebAddress::sameOrigin(initiator, page)) {
         Log::fromPage(spdlog::level::warn,
                       fmt::format("web pages: a command from \"{}\" in the page \"{}\" ignored: only the page's own "

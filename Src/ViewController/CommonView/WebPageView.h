@@ -82,7 +82,7 @@ private:
     // The navigation filter; true to follow.
     bool decideNavigation(const QUrl& url, bool isMainFrame);
     bool mayUseBridge(const QUrl& page) const;
-    void bridgeCommand(const QUrl& address, const QUrl& initiator);
+    void bridgeCommand(const QUrl& address, const QUrl& initiator, bool direct);
     void scriptCall(const QString& function, int argumentCount, const QString& argument);
     void onLoadFinished(bool ok);
     void onLoadTimedOut();

@@ -16,12 +16,14 @@ struct WebBrowserHandlers {
     // Every navigation of the page but the bridge's commands; true to follow it.
     std::function<bool(const QUrl& url, bool isMainFrame)> decideNavigation;
     // Whether a page of this address gets the bridge: its functions and the channel they call
-    // through. Asked for every main-frame navigation the page follows (links, redirects, history)
-    // and for every address the page then shows; other pages and every sub-frame get neither.
+    // through. Asked for every main-frame navigation the page follows (links, redirects, history);
+    // a document gets the functions only once it is shown with an origin so accepted. Other pages
+    // and every sub-frame get none.
     std::function<bool(const QUrl& page)> mayUseBridge;
     // A bridge command ("xdcj" address) of any frame, with the origin of the frame that made the
-    // navigation (empty when the browser itself made it). It is never loaded.
-    std::function<void(const QUrl& address, const QUrl& initiator)> bridgeCommand;
+    // navigation (empty when the browser itself made it), and whether that frame navigated straight
+    // to it (not a redirect, a sub-resource or a worker that ended there). It is never loaded.
+    std::function<void(const QUrl& address, const QUrl& initiator, bool direct)> bridgeCommand;
     std::function<void(bool ok)> loadFinished;
     // A page's call of a bridge function ("clickTakePhoto" or "wxPay"): how many arguments it
     // passed and the one the bridge reads, as text.

@@ -74,6 +74,10 @@ Action actionForTakePhotoCall(int argumentCount, const std::string& fileType) {
     if (argumentCount < 2) {
         return std::monostate{};
     }
+    // The file type goes to the server with the photo: no longer than any other page argument.
+    if (fileType.size() > kLongestArgument) {
+        return BadPhotoArgument{};
+    }
     return TakePhoto{fileType};
 }
 

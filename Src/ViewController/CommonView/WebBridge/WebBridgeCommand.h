@@ -50,7 +50,8 @@ using Action = std::variant<std::monostate, TakePhoto, Pay, BadPhotoArgument>;
 Action actionForAddress(std::string_view decodedAddress);
 
 // The script function forms. clickTakePhoto needs two arguments, wxPay one; the page's values
-// arrive as their script text forms (String(x)).
+// arrive as their script text forms (String(x)). A file type longer than kLongestArgument is
+// malformed, as a photo command's argument would be.
 Action actionForTakePhotoCall(int argumentCount, const std::string& fileType);
 Action actionForPayCall(int argumentCount, const std::string& jsonText);
 

@@ -1,7 +1,12 @@
 // The web module: the browser views of the web screens over Qt WebEngine, loaded by the app the
 // first time a web screen opens.
+#include <algorithm>
+#include <deque>
+
 #include <QCoreApplication>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QPointer>
 #include <QResizeEvent>
 #include <QWebChannel>
@@ -35,38 +40,59 @@ namespace {
 
 constexpr const char* kBridgeScheme = "xdcj";
 
-// The page's side of the bridge: clickTakePhoto and wxPay exist from the start of every load and
-// keep the phone's argument rules; calls made before the channel is up wait for it.
-const char* kBridgeShim = R"JS(
-(function () {
-    if (!window.qt || !qt.webChannelTransport) { return; }
-    var endpoint = null, waiting = [];
-    function call(name, args) {
-        if (endpoint) { endpoint[name].apply(endpoint, args); } else { waiting.push([name, args]); }
+// The bridge lives in two script worlds of the page's main frame. The page's own world gets only
+// clickTakePhoto and wxPay, which hand each call to the application's world as an event of the
+// document; the web channel and its transport live in the application's world, out of every page
+// script's reach, and are never taken off the page (taking a channel off a page while it loads
+// crashes this browser). Both scripts act only in a document whose own origin is one of the
+// bridge's origins, so a foreign document gets no bridge objects at all, also one that stays shown
+// while an accepted navigation comes to nothing (a 204 answer).
+constexpr const char* kCallEvent = "xdcj-bridge-call";
+
+const char* kPageFunctions = R"JS(
+(function (origins) {
+    if (origins.indexOf(location.origin) < 0) { return; }
+    var doc = document, dispatch = EventTarget.prototype.dispatchEvent, Event = CustomEvent;
+    var stringify = JSON.stringify, text = String;
+    function send(name, count, argument) {
+        dispatch.call(doc, new Event('%1', {detail: stringify([name, count, argument])}));
     }
     window.clickTakePhoto = function () {
-        call('clickTakePhoto', [arguments.length, arguments.length > 1 ? String(arguments[1]) : '']);
+        send('clickTakePhoto', arguments.length, arguments.length > 1 ? text(arguments[1]) : '');
     };
     window.wxPay = function () {
-        call('wxPay', [arguments.length, arguments.length > 0 ? String(arguments[0]) : '']);
+        send('wxPay', arguments.length, arguments.length > 0 ? text(arguments[0]) : '');
     };
-    new QWebChannel(qt.webChannelTransport, function (channel) {
-        endpoint = channel.objects.xdcjBridge;
-        waiting.forEach(function (c) { endpoint[c[0]].apply(endpoint, c[1]); });
-        waiting = [];
-    });
-})();
+})(%2);
 )JS";
 
-QString bridgeScriptText() {
+// In the application's world: calls made before the channel is up wait for it.
+const char* kChannelClient = R"JS(
+(function (origins) {
+    if (origins.indexOf(location.origin) < 0 || !window.qt || !qt.webChannelTransport) { return; }
+    var endpoint = null, waiting = [];
+    function call(c) { endpoint[c[0]](c[1], c[2]); }
+    document.addEventListener('%1', function (event) {
+        var c;
+        try { c = JSON.parse(event.detail); } catch (e) { return; }
+        if (!Array.isArray(c) || (c[0] !== 'clickTakePhoto' && c[0] !== 'wxPay')) { return; }
+        if (endpoint) { call(c); } else { waiting.push(c); }
+    });
+    new QWebChannel(qt.webChannelTransport, function (channel) {
+        endpoint = channel.objects.xdcjBridge;
+        waiting.forEach(call);
+        waiting = [];
+    });
+})(%2);
+)JS";
+
+QString channelScriptText() {
     QFile channel(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
-    QString text;
     if (channel.open(QIODevice::ReadOnly)) {
-        text = QString::fromUtf8(channel.readAll());
-    } else {
-        spdlog::error("web pages: the web channel's script is missing; pages cannot call the application");
+        return QString::fromUtf8(channel.readAll());
     }
-    return text + QString::fromUtf8(kBridgeShim);
+    spdlog::error("web pages: the web channel's script is missing; pages cannot call the application");
+    return {};
 }
 
 bool isBridgeAddress(const QUrl& url) { return url.scheme().compare(QLatin1String(kBridgeScheme), Qt::CaseInsensitive) == 0; }
@@ -107,44 +133,53 @@ QWebEngineProfile* sharedProfile() {
 }
 
 // Sees every request of one page with the origin of the frame that made it; passes the bridge's
-// commands on to the page's owner, on the page's thread.
+// commands on to the page's owner, on the page's thread, with whether each is a navigation straight
+// to the command (the page's judge, given the request).
 class CommandInterceptor : public QWebEngineUrlRequestInterceptor {
 public:
-    CommandInterceptor(std::function<void(const QUrl&, const QUrl&)> command, QObject* parent)
-        : QWebEngineUrlRequestInterceptor(parent), command_(std::move(command)) {}
+    using Judge = std::function<bool(const QWebEngineUrlRequestInfo&)>;
+    using Command = std::function<void(const QUrl&, const QUrl&, bool)>;
+    CommandInterceptor(Judge isDirect, Command command, QObject* parent)
+        : QWebEngineUrlRequestInterceptor(parent), isDirect_(std::move(isDirect)), command_(std::move(command)) {}
 
     void interceptRequest(QWebEngineUrlRequestInfo& info) override {
         if (!isBridgeAddress(info.requestUrl())) {
             return;
         }
         QMetaObject::invokeMethod(
-            parent(), [command = command_, url = info.requestUrl(), initiator = info.initiator()] { command(url, initiator); },
+            parent(),
+            [command = command_, url = info.requestUrl(), initiator = info.initiator(), direct = isDirect_(info)] {
+                command(url, initiator, direct);
+            },
             Qt::QueuedConnection);
     }
 
 private:
-    std::function<void(const QUrl&, const QUrl&)> command_;
+    Judge isDirect_;
+    Command command_;
 };
 
-// Every navigation of the page passes the owner's filter, and at each one the page gets the bridge
-// (its channel and script, given to setBridge) only when its new address may use it.
+// Every navigation of the page passes the owner's filter. With the bridge, the page has its
+// channel from the start and keeps it; the origins whose documents get the bridge's scripts grow
+// with each accepted main-frame navigation to an address that may use it.
 class FilteringPage : public QWebEnginePage {
 public:
     FilteringPage(const WebBrowserHandlers* handlers, QObject* parent)
-        : QWebEnginePage(sharedProfile(), parent), handlers_(handlers) {
-        connect(this, &QWebEnginePage::urlChanged, this, [this](const QUrl& url) { offerBridgeTo(url); });
-    }
+        : QWebEnginePage(sharedProfile(), parent), handlers_(handlers) {}
 
-    void setBridge(QWebChannel* channel, const QWebEngineScript& script) {
-        channel_ = channel;
-        script_ = script;
+    void setBridge(QWebChannel* channel) {
+        bridged_ = true;
+        setWebChannel(channel, QWebEngineScript::ApplicationWorld);
         setUrlRequestInterceptor(new CommandInterceptor(
-            [handlers = handlers_](const QUrl& url, const QUrl& initiator) {
+            [this](const QWebEngineUrlRequestInfo& info) { return isDirectNavigation(info); },
+            [handlers = handlers_](const QUrl& url, const QUrl& initiator, bool direct) {
                 if (handlers->bridgeCommand) {
-                    handlers->bridgeCommand(url, initiator);
+                    handlers->bridgeCommand(url, initiator, direct);
                 }
             },
             this));
+        channelScript_ = channelScriptText();
+        writeScripts();
     }
 
 protected:
@@ -159,39 +194,100 @@ protected:
         }
     }
 
-    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override {
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
         if (isBridgeAddress(url)) {
             // Let through to the interceptor, the one that knows which frame asked; never loaded.
-            return channel_ != nullptr;
+            if (!bridged_) {
+                return false;
+            }
+            commandNavigations_.push_back({url, type == NavigationTypeRedirect});
+            if (commandNavigations_.size() > kRememberedCommandNavigations) {
+                commandNavigations_.pop_front();
+            }
+            return true;
         }
         const bool follows = handlers_->decideNavigation && handlers_->decideNavigation(url, isMainFrame);
-        if (follows && isMainFrame) {
-            offerBridgeTo(url);
+        if (follows && isMainFrame && bridged_) {
+            admit(url);
         }
         return follows;
     }
 
 private:
-    void offerBridgeTo(const QUrl& url) {
-        if (!channel_) {
-            return;
+    // Whether a request for a command address is a frame's own navigation straight to it. A redirect
+    // keeps the frame that made its first request, so a foreign address that an accepted page loads
+    // could answer with a command; a picture, script, style sheet, prefetch, fetch or worker is never
+    // the page's command either, whatever it ends at. A navigation is told "Redirect" both for a
+    // server's redirect and for a document's own location change while it loads; the request itself
+    // keeps the type its navigation started with, so the two agree only for the document's own.
+    bool isDirectNavigation(const QWebEngineUrlRequestInfo& info) {
+        const auto resource = info.resourceType();
+        if (resource != QWebEngineUrlRequestInfo::ResourceTypeMainFrame &&
+            resource != QWebEngineUrlRequestInfo::ResourceTypeSubFrame) {
+            return false;
         }
-        const bool may = handlers_->mayUseBridge && handlers_->mayUseBridge(url);
-        if (may == (webChannel() != nullptr)) {
-            return;
+        const auto accepted = std::find_if(commandNavigations_.begin(), commandNavigations_.end(),
+                                           [&info](const CommandNavigation& n) { return n.url == info.requestUrl(); });
+        if (accepted == commandNavigations_.end()) {
+            return false;
         }
-        if (may) {
-            setWebChannel(channel_, QWebEngineScript::MainWorld);
-            scripts().insert(script_);
-        } else {
-            setWebChannel(nullptr, QWebEngineScript::MainWorld);
-            scripts().remove(script_);
-        }
+        const bool toldRedirect = accepted->toldRedirect;
+        commandNavigations_.erase(accepted);
+        return toldRedirect == (info.navigationType() == QWebEngineUrlRequestInfo::NavigationTypeRedirect);
     }
 
+    void admit(const QUrl& url) {
+        if (!handlers_->mayUseBridge || !handlers_->mayUseBridge(url)) {
+            return;
+        }
+        // As the document itself gives its origin (location.origin): no default port.
+        QUrl bare = url.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo);
+        const QString scheme = bare.scheme().toLower();
+        if ((scheme == QLatin1String("http") && bare.port() == 80) || (scheme == QLatin1String("https") && bare.port() == 443)) {
+            bare.setPort(-1);
+        }
+        const QString origin = bare.toString(QUrl::FullyEncoded).toLower();
+        if (origins_.contains(origin)) {
+            return;
+        }
+        origins_.append(origin);
+        writeScripts();
+    }
+
+    void writeScripts() {
+        const QString origins = QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(origins_)).toJson(QJsonDocument::Compact));
+        const auto script = [](const QString& name, const QString& source, quint32 world) {
+            QWebEngineScript made;
+            made.setName(name);
+            made.setSourceCode(source);
+            made.setInjectionPoint(QWebEngineScript::DocumentCreation);
+            made.setWorldId(world);
+            made.setRunsOnSubFrames(false);
+            return made;
+        };
+        for (const QWebEngineScript& old : scripts().find(QStringLiteral("xdcjBridge"))) {
+            scripts().remove(old);
+        }
+        scripts().insert(script(QStringLiteral("xdcjBridge"),
+                                QString::fromUtf8(kPageFunctions).arg(QLatin1String(kCallEvent), origins),
+                                QWebEngineScript::MainWorld));
+        scripts().insert(script(QStringLiteral("xdcjBridge"),
+                                channelScript_ + QString::fromUtf8(kChannelClient).arg(QLatin1String(kCallEvent), origins),
+                                QWebEngineScript::ApplicationWorld));
+    }
+
+    // The command navigations accepted and not yet requested, oldest first; a few at most are
+    // ever on their way at once.
+    struct CommandNavigation {
+        QUrl url;
+        bool toldRedirect = false;
+    };
+    static constexpr std::size_t kRememberedCommandNavigations = 32;
+    std::deque<CommandNavigation> commandNavigations_;
     const WebBrowserHandlers* handlers_;
-    QPointer<QWebChannel> channel_;
-    QWebEngineScript script_;
+    bool bridged_ = false;
+    QString channelScript_;
+    QStringList origins_;
 };
 
 // The object the page's functions call through the web channel.
@@ -223,16 +319,9 @@ public:
         view_ = new QWebEngineView(this);
         auto* page = new FilteringPage(&handlers_, view_);
         if (withBridge) {
-            // Made once, given to a page only while it shows an address that may use it.
             auto* channel = new QWebChannel(page);
             channel->registerObject(QStringLiteral("xdcjBridge"), new BridgeEndpoint(&handlers_, page));
-            QWebEngineScript script;
-            script.setName(QStringLiteral("xdcjBridge"));
-            script.setSourceCode(bridgeScriptText());
-            script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-            script.setWorldId(QWebEngineScript::MainWorld);
-            script.setRunsOnSubFrames(false);
-            page->setBridge(channel, script);
+            page->setBridge(channel);
         }
         view_->setPage(page);
         QObject::connect(page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
