@@ -198,10 +198,7 @@ AppDelegate::AppDelegate(AppFolders folders, AppSettings settings, SecretStoreOp
 }
 
 AppDelegate::~AppDelegate() {
-    loginObservation_.reset();
-    logoutObservation_.reset();
-    unreadObservation_.reset();
-    sharingAccountObservation_.reset();
+    replies_.reset();
     setPushJumpSource({});
     setModuleLinkSource({});
     setWebPageSource({});
@@ -216,7 +213,7 @@ AppDelegate::~AppDelegate() {
     // No worker may run a handler of a manager that is gone, nor use the store once it closes.
     runtime_->shutdown();
     // Screens still alive must not reach a business layer that is gone.
-    if (BusinessManager::hasSharedManager() && &BusinessManager::sharedManager() == business_.get()) {
+    if (BusinessManager::installed() == business_.get()) {
         BusinessManager::setSharedManager(nullptr);
     }
     business_.reset();
@@ -240,8 +237,7 @@ bool AppDelegate::didFinishLaunchingWithOptions() {
     sharingKit_.registerApp(settings_.keys.sharingKey);
     initializePlat();
     sharingKit_.ssoEnabled(LoggingSharingKit::kQZone);
-    sharingAccountObservation_ = defaultNotificationCenter().addObserver(
-        LoggingSharingKit::kUserInfoUpdate, [this](const Notification& n) { userInfoUpdateHandler(n); });
+    replies_->listen(LoggingSharingKit::kUserInfoUpdate, [this](const Notification& n) { userInfoUpdateHandler(n); });
     subscribeLoginAndLogout();
     SystemUtils::setDocumentPath(folders_.documents);
     SystemUtils::createMediaFile();
@@ -411,10 +407,10 @@ void AppDelegate::initializePlat() {
 }
 
 void AppDelegate::subscribeLoginAndLogout() {
-    NotificationCenter& center = defaultNotificationCenter();
     using namespace AccountAnnouncements;
-    loginObservation_ = center.addObserver(kLogin.ui(), [this](const Notification& n) { onLoginRespone(n); });
-    logoutObservation_ = center.addObserver(kLogoutUI, [this](const Notification& n) { onLoginOutRespone(n); });
+    // The login screen, a registration or a re-login asks; the application follows every answer.
+    replies_->listen(kLogin, [this](const Notification& n) { onLoginRespone(n); }, ReplyDesk::Take::Everyone);
+    replies_->listen(kLogoutUI, [this](const Notification& n) { onLoginOutRespone(n); });
 }
 
 void AppDelegate::reconcileStoredVersion() {
@@ -514,7 +510,7 @@ void AppDelegate::waittingPage() {
 void AppDelegate::showLoginView(const SystemAccountAccessor::Record&) {
     tabCtl_.clear();
     mainScreenOwner_.reset();
-    unreadObservation_.reset();
+    replies_->stopListening(AccountAnnouncements::kUnreadPointUI);
     auto* navigation = new CMTNavigationController(new LoginRootViewController);
     // The window deletes a replaced root later, never inside the delivery that replaced it.
     window_->setRootViewController(navigation);
@@ -526,8 +522,8 @@ void AppDelegate::showLoginView(const SystemAccountAccessor::Record&) {
 
 void AppDelegate::showMainView() {
     tabCtl_.clear();
-    unreadObservation_ = defaultNotificationCenter().addObserver(
-        AccountAnnouncements::kUnreadPointUI, [this](const Notification& n) { onMyUnreadCount(n); });
+    replies_->stopListening(AccountAnnouncements::kUnreadPointUI);
+    replies_->listen(AccountAnnouncements::kUnreadPointUI, [this](const Notification& n) { onMyUnreadCount(n); });
 
     auto* tabs = new CMTabBarController;
     tabs->setStatisticsUploader([this](const std::string& moduleType, const std::optional<std::string>& moduleId) {
@@ -610,7 +606,7 @@ void AppDelegate::onLoginRespone(const Notification& notification) {
 
 void AppDelegate::onLoginOutRespone(const Notification&) {
     // Only the unread subscription goes: the others stay for the whole run.
-    unreadObservation_.reset();
+    replies_->stopListening(AccountAnnouncements::kUnreadPointUI);
     frestLoginOut_ = true;
     SystemAccountManager& accounts = business_->systemAccountManager();
     // Kept apart from the password, which a refusing keyring may keep anyway.
@@ -730,8 +726,7 @@ void AppDelegate::uploadTabStatistics(const std::string& moduleType, const std::
 }
 
 bool AppDelegate::currentUserIsOwner() const {
-    const SystemAccountManager& accounts = business_->systemAccountManager();
-    const auto account = accounts.systemAccountWithUserID(accounts.curLoginAccountUserID());
+    const auto account = currentAccount(*business_);
     return account && account->userType() == "01";
 }
 

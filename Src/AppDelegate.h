@@ -26,6 +26,7 @@
 #include "Platform/Qt/LoggingSharingKit.h"
 #include "Platform/Qt/QtMainLoop.h"
 #include "Platform/Qt/TokenOrigins.h"
+#include "ViewController/Base/ReplyDesk.h"
 #include "ViewController/CommonView/WebBridge/PaymentGateway.h"
 #include "ViewController/TabBar/CMTabBarController.h"
 
@@ -257,10 +258,9 @@ private:
     // The background timer's attempts, each kept until it has ended.
     std::vector<std::unique_ptr<OpenDoorController>> backgroundDoors_;
 
-    Observation loginObservation_;
-    Observation logoutObservation_;
-    Observation unreadObservation_;
-    Observation sharingAccountObservation_;
+    // What the application hears: the logins and sign-outs whichever screen asked, the unread point
+    // while the tabs show, the sharing kit's account. Gone before the rest of the application.
+    std::unique_ptr<ReplyDesk> replies_ = std::make_unique<ReplyDesk>();
 };
 
 }  // namespace briarton

@@ -39,8 +39,6 @@ BusinessManager& BusinessManager::sharedManager() {
 
 void BusinessManager::setSharedManager(BusinessManager* manager) { shared.store(manager); }
 
-bool BusinessManager::hasSharedManager() { return shared.load() != nullptr; }
-
 BusinessManager* BusinessManager::installed() { return shared.load(); }
 
 void BusinessManager::initBusiness(BusinessContext& context) {

@@ -19,8 +19,6 @@ public:
     // The instance the application installed at launch; screens reach the managers through it.
     static BusinessManager& sharedManager();
     static void setSharedManager(BusinessManager* manager);
-    // False before the application installed one (a screen shown on its own, as in a screen test).
-    static bool hasSharedManager();
     // The installed instance, or nullptr before the application installed one.
     static BusinessManager* installed();
 

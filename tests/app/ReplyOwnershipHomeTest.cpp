@@ -164,7 +164,7 @@ TEST_F(ReplyOwnershipHome, EachOfTwoScreensAskingTheSameAnnouncementTakesOnlyIts
 }
 
 // A screen that asks twice before the first reply is in.
-struct AskedTwice {
+struct HomeScreenAskedTwice {
     const char* name;
     const Announcement& announcement;
     std::function<BaseViewController*()> make;
@@ -173,7 +173,7 @@ struct AskedTwice {
 };
 
 TEST_F(ReplyOwnershipHome, AScreenThatAskedTwiceDropsTheOlderReplyArrivingLast) {
-    const AskedTwice cases[] = {
+    const HomeScreenAskedTwice cases[] = {
         {"the bill of two months", BillAnnouncements::kBillList, [] { return new BillRootViewController; },
          [](BaseViewController* screen) { static_cast<BillRootViewController*>(screen)->queryBtn(); },
          Dict{{"ResultCode", "0"}, {"wyfy", "1"}}},
@@ -189,7 +189,7 @@ TEST_F(ReplyOwnershipHome, AScreenThatAskedTwiceDropsTheOlderReplyArrivingLast) 
         {"the home tab refreshed twice", ConfigAnnouncements::kExpandConfig, [] { return new HomeRootViewController; },
          [](BaseViewController* screen) { static_cast<HomeRootViewController*>(screen)->refresh(); }, kConfigUnchanged},
     };
-    for (const AskedTwice& c : cases) {
+    for (const HomeScreenAskedTwice& c : cases) {
         SCOPED_TRACE(c.name);
         BaseViewController* screen = open(c.make());
         c.askAgain(screen);

@@ -17,7 +17,7 @@
 namespace briarton::test {
 namespace {
 
-using Side = SideNavigationController;
+using Drawer = SideNavigationController;
 
 TEST(SideNavigationDrag, FollowsTheFingerAndSettlesWhereTheContentWasLetGo) {
     const struct {
@@ -34,7 +34,7 @@ TEST(SideNavigationDrag, FollowsTheFingerAndSettlesWhereTheContentWasLetGo) {
         {"open, past the drawer", true, -120, std::nullopt},
     };
     for (const auto& m : moves) {
-        EXPECT_EQ(Side::dragPosition(m.open, m.t), m.position) << m.name;
+        EXPECT_EQ(Drawer::dragPosition(m.open, m.t), m.position) << m.name;
     }
     const struct {
         const char* name;
@@ -53,7 +53,7 @@ TEST(SideNavigationDrag, FollowsTheFingerAndSettlesWhereTheContentWasLetGo) {
         {"open, a short flick left", true, -10, -1500, false},
     };
     for (const auto& r : releases) {
-        EXPECT_EQ(Side::opensOnRelease(r.open, r.t, r.velocity), r.opens) << r.name;
+        EXPECT_EQ(Drawer::opensOnRelease(r.open, r.t, r.velocity), r.opens) << r.name;
     }
 }
 
@@ -97,7 +97,7 @@ struct SideNavigationFixture : ::testing::Test {
     }
 
     uikit::Window window;
-    Side* drawer;
+    Drawer* drawer;
     uikit::ViewController* content;
 };
 
@@ -117,26 +117,26 @@ TEST_F(SideNavigationFixture, OpensAndClosesByDraggingTheContent) {
 
 TEST_F(SideNavigationFixture, FollowsItsNotifications) {
     NotificationCenter& center = defaultNotificationCenter();
-    center.post(Side::kToggleSideNavMenuBar);
+    center.post(Drawer::kToggleSideNavMenuBar);
     EXPECT_TRUE(settled(true));
 
     QPointer<uikit::ViewController> old(content);
     auto* replacement = new Coloured(Qt::lightGray);
-    center.post(Side::kShowContentViewController, makeUserInfo({{Side::kViewControllerKey, Side::handleOf(replacement)}}));
+    center.post(Drawer::kShowContentViewController, makeUserInfo({{Drawer::kViewControllerKey, Drawer::handleOf(replacement)}}));
     EXPECT_EQ(drawer->contentViewController(), replacement);
     EXPECT_EQ(replacement->parentViewController(), drawer);
     EXPECT_TRUE(replacement->isOnScreen());
     EXPECT_TRUE(pumpUntil([&] { return old.isNull(); }));
 
     // The same screen again, no screen, or a screen that is gone: nothing changes.
-    center.post(Side::kShowContentViewController, makeUserInfo({{Side::kViewControllerKey, Side::handleOf(replacement)}}));
-    center.post(Side::kShowContentViewController, makeUserInfo(Dict::object()));
-    center.post(Side::kShowContentViewController);
+    center.post(Drawer::kShowContentViewController, makeUserInfo({{Drawer::kViewControllerKey, Drawer::handleOf(replacement)}}));
+    center.post(Drawer::kShowContentViewController, makeUserInfo(Dict::object()));
+    center.post(Drawer::kShowContentViewController);
     const std::string goneHandle = [] {
         Coloured gone(Qt::red);
-        return Side::handleOf(&gone);
+        return Drawer::handleOf(&gone);
     }();
-    center.post(Side::kShowContentViewController, makeUserInfo({{Side::kViewControllerKey, goneHandle}}));
+    center.post(Drawer::kShowContentViewController, makeUserInfo({{Drawer::kViewControllerKey, goneHandle}}));
     EXPECT_EQ(drawer->contentViewController(), replacement);
 }
 
@@ -157,7 +157,7 @@ TEST_F(SideNavigationFixture, ASearchTakesTheSidebarsPlaceAndGivesItBack) {
 
 TEST(LeftMenu, ShowsTheSettingsScreenMadeOnceAndClosesTheDrawer) {
     uikit::Window window;
-    auto* drawer = new Side;
+    auto* drawer = new Drawer;
     auto* menu = new LeftMenuViewController;
     int made = 0;
     menu->setSettingsScreenFactory([&made] {

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The layering of the code, checked on every include line (see ARCHITECTURE.md):
+# The layering of the code, checked on every include line (see docs/layers.md):
 #  - no Qt below the line: the core and the door layer include no Qt header;
 #  - each layer includes only itself and the layers below it, in this order:
 #      Foundation < door layer < DataAccess < Communication < Business < Platform < screens < AppDelegate

@@ -36,16 +36,6 @@ QFont accountFieldFont() {
     return font;
 }
 
-QPushButton* addLoginStyleButton(QWidget* parent, const QString& objectName, const QString& title, int fontSize) {
-    auto* button = new QPushButton(title, parent);
-    button->setObjectName(objectName);
-    button->setFont(uikit::systemFontOfSize(fontSize));
-    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; border-image: url(:/images/Login_button.svg); }"
-                                         "QPushButton:pressed { border-image: url(:/images/Login_button_down.svg); }")
-                              .arg(css(kDarkTextColor)));
-    return button;
-}
-
 uikit::AlertView* showFormAlert(const FormAlert& alert) {
     if (alert.button == QStringLiteral("确定")) {
         return showMessage(alert.message, alert.title);

@@ -67,8 +67,6 @@ private:
 
 // The font of the forms' fields: "Helvetica-Bold" 16.
 QFont accountFieldFont();
-// A wide form button with the login button's pictures.
-QPushButton* addLoginStyleButton(QWidget* parent, const QString& objectName, const QString& title, int fontSize);
 // Shows the alert in the key window (one with "确定" is the screens' one message); the caller may
 // connect to its buttons before the event loop runs again.
 uikit::AlertView* showFormAlert(const FormAlert& alert);

@@ -7,7 +7,7 @@ namespace briarton {
 
 bool logInAgainWithSessionAccount(BusinessManager& managers) {
     SystemAccountManager& accounts = managers.systemAccountManager();
-    auto account = accounts.systemAccountWithUserID(accounts.curLoginAccountUserID());
+    auto account = currentAccount(managers);
     if (!account) {
         account = accounts.lastLoginSystemAccount();
     }

@@ -10,6 +10,7 @@
 #include "ViewController/Account/AccountForms.h"
 #include "ViewController/Account/VerificationCodeButton.h"
 #include "ViewController/Base/ScreenText.h"
+#include "ViewController/CommonView/FormButtons.h"
 
 namespace briarton {
 
@@ -32,7 +33,7 @@ void ForgetPasswordViewController::viewDidLoad() {
 
     bottomBar_ = new QWidget(this);
     bottomBar_->setObjectName(QStringLiteral("bottomBar"));
-    submit_ = addLoginStyleButton(bottomBar_, QStringLiteral("submitButton"), QStringLiteral("确认"), 20);
+    submit_ = addFormButton(bottomBar_, QStringLiteral("submitButton"), QStringLiteral("确认"), 20, kDarkTextColor);
     connect(submit_, &QPushButton::clicked, this, &ForgetPasswordViewController::onSubmitClicked);
     layoutViews();
 

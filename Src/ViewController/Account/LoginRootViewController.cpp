@@ -23,6 +23,7 @@
 #include "ViewController/Base/Palette.h"
 #include "ViewController/Base/ScreenText.h"
 #include "ViewController/Base/ScreenViews.h"
+#include "ViewController/CommonView/FormButtons.h"
 
 namespace briarton {
 
@@ -86,12 +87,7 @@ void LoginRootViewController::viewDidLoad() {
     pwdField_->setEchoMode(QLineEdit::Password);
     addImage(loginBG_, QRect(217, 66, 20, 22), QStringLiteral("Login_i02.png"));
 
-    loginButton_ = new QPushButton(QStringLiteral("登录"), this);
-    loginButton_->setObjectName(QStringLiteral("loginButton"));
-    loginButton_->setFont(uikit::systemFontOfSize(17));
-    loginButton_->setStyleSheet(QStringLiteral(
-        "QPushButton { color: white; border-image: url(:/images/Login_button.svg); }"
-        "QPushButton:pressed { border-image: url(:/images/Login_button_down.svg); }"));
+    loginButton_ = addFormButton(this, QStringLiteral("loginButton"), QStringLiteral("登录"), 17);
     registerButton_ = smallButton(QStringLiteral("registerButton"), QStringLiteral("注册"), 16, this);
     visitorButton_ = smallButton(QStringLiteral("visitorButton"), QStringLiteral("游客"), 16, this);
     forgetButton_ = smallButton(QStringLiteral("forgetPasswordButton"), QStringLiteral("忘记密码"), 15, this);

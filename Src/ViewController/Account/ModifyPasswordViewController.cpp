@@ -9,6 +9,7 @@
 #include "ViewController/Account/AccountFormView.h"
 #include "ViewController/Account/AccountForms.h"
 #include "ViewController/Base/ScreenText.h"
+#include "ViewController/CommonView/FormButtons.h"
 
 namespace briarton {
 
@@ -27,7 +28,7 @@ void ModifyPasswordViewController::viewDidLoad() {
     oldPwdField_ = form_->addField(QStringLiteral("oldPwdField"), QStringLiteral("请输入旧密码"), Kind::Secure);
     newPwdField_ = form_->addField(QStringLiteral("newPwdField"), QStringLiteral("请输入新密码"), Kind::Secure);
     reNewPwdField_ = form_->addField(QStringLiteral("ReNewPwdField"), QStringLiteral("请再次输入新密码 "), Kind::Secure);
-    QPushButton* submit = addLoginStyleButton(nullptr, QStringLiteral("submitButton"), QStringLiteral("确认提交"), 20);
+    QPushButton* submit = addFormButton(nullptr, QStringLiteral("submitButton"), QStringLiteral("确认提交"), 20, kDarkTextColor);
     QWidget* footer = form_->addRow(kFooterHeight, [submit](QWidget*, int width) {
         submit->setGeometry((width - 250) / 2, 30, 250, 40);
     });

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ViewController/Account/FormOverlay.h"
+#include "ViewController/Base/ScreenViews.h"
 #include "ViewController/Base/BaseViewController.h"
 
 class QLineEdit;
@@ -40,7 +40,7 @@ private:
     QLineEdit* accountField_ = nullptr;
     QLineEdit* newTelField_ = nullptr;
     QLineEdit* codeField_ = nullptr;
-    FormOverlay overlay_;
+    WaitingOverlay overlay_;
 };
 
 }  // namespace briarton

@@ -84,9 +84,8 @@ void MyRootViewController::viewDidLoad() {
 
 void MyRootViewController::viewWillAppear(bool animated) {
     BaseViewController::viewWillAppear(animated);
-    if (BusinessManager* managers = businessManager()) {
-        SystemAccountManager& accounts = managers->systemAccountManager();
-        account_ = accounts.systemAccountWithUserID(accounts.curLoginAccountUserID());
+    if (businessManager()) {
+        account_ = currentAccount();
     }
     ask(AccountAnnouncements::kUnreadCount,
         [](BusinessManager& managers) { managers.systemAccountManager().requestUnReadCountList(); });
@@ -196,9 +195,7 @@ void MyRootViewController::push(uikit::ViewController* screen) {
 }
 
 void MyRootViewController::showQuestion(const QString& message, int tag) {
-    auto* alert = new uikit::AlertView(QString(), message, this, QStringLiteral("取消"), {QStringLiteral("确定")});
-    alert->setTag(tag);
-    alert->show();
+    confirm(message, [this, tag] { answerQuestion(tag); }, this);
 }
 
 void MyRootViewController::didSelectRow(int row) {
@@ -221,9 +218,7 @@ void MyRootViewController::didSelectRow(int row) {
     case Destination::Authentication: push(new UserPermissonRootViewController); break;
     case Destination::HouseAccounts: push(new UserHouseListViewController); break;
     case Destination::OwnerOnlyAlert:
-        (new uikit::AlertView(QString(), QStringLiteral("此功能只针对业主开放"), nullptr, QStringLiteral("取消"),
-                              {QStringLiteral("确定")}))
-            ->show();
+        confirm(QStringLiteral("此功能只针对业主开放"), nullptr);
         break;
     case Destination::CommunitySwitch: push(new CommunitySwitchRootViewController); break;
     case Destination::InviteShare: inviteJoin(); break;
@@ -255,11 +250,8 @@ bool MyRootViewController::PermissionJudge(const std::optional<std::string>& use
 
 void MyRootViewController::LoginOutTap() { showQuestion(QStringLiteral("您确定退出吗？"), kTagLogout); }
 
-void MyRootViewController::alertViewClickedButtonAtIndex(uikit::AlertView* alertView, int buttonIndex) {
-    if (buttonIndex != 1) {
-        return;
-    }
-    switch (alertView->tag()) {
+void MyRootViewController::answerQuestion(int tag) {
+    switch (tag) {
     case kTagAuthenticate: {
         auto* form = new UserAuthenticationViewController;
         form->setJumpToindex(2);
@@ -275,15 +267,7 @@ void MyRootViewController::alertViewClickedButtonAtIndex(uikit::AlertView* alert
 void MyRootViewController::onNavigationRightButtonClicked(QObject*) { push(makeCallCenterScreen()); }
 
 void MyRootViewController::inviteJoin() {
-    InvitationShare::show(this, [](InvitationShare::State state, const QString& error) {
-        if (state == InvitationShare::State::Success) {
-            (new uikit::AlertView(QStringLiteral("分享成功"), QString(), nullptr, QStringLiteral("OK")))->show();
-        } else if (state == InvitationShare::State::Fail) {
-            (new uikit::AlertView(QStringLiteral("分享失败"), QStringLiteral("失败描述：%1").arg(error), nullptr,
-                                  QStringLiteral("OK")))
-                ->show();
-        }
-    });
+    InvitationShare::show(this, [](InvitationShare::State state, const QString& error) { showShareResult(state, error); });
 }
 
 }  // namespace briarton

@@ -6,7 +6,6 @@
 
 #include "Business/BusinessManager/SystemAccountManager.h"
 #include "Foundation/Dict.h"
-#include "Platform/Qt/UIKit/AlertView.h"
 #include "Platform/Qt/UIKit/TableView.h"
 #include "ViewController/Base/BaseViewController.h"
 
@@ -19,8 +18,7 @@ namespace briarton {
 // on an entry records a usage statistic under its module code.
 class MyRootViewController : public BaseViewController,
                              public uikit::TableViewDataSource,
-                             public uikit::TableViewDelegate,
-                             public uikit::AlertViewDelegate {
+                             public uikit::TableViewDelegate {
     Q_OBJECT
 public:
     struct Entry {
@@ -68,7 +66,6 @@ public:
     void inviteJoin();
 
     void onNavigationRightButtonClicked(QObject* sender) override;
-    void alertViewClickedButtonAtIndex(uikit::AlertView* alertView, int buttonIndex) override;
 
     int numberOfRowsInSection(uikit::TableView* tableView, int section) override;
     QWidget* cellForRowAtIndexPath(uikit::TableView* tableView, const uikit::IndexPath& indexPath) override;
@@ -85,6 +82,8 @@ private:
     QWidget* headerCell(int width);
     void push(uikit::ViewController* screen);
     void showQuestion(const QString& message, int tag);
+    // "确定" on the question of that tag.
+    void answerQuestion(int tag);
 
     SystemAccountAccessor::Record account_;
     Dict netWorkDic_;

@@ -124,8 +124,7 @@ void PersonalInformationRootViewController::lookUpAccount() {
     if (!managers) {
         return;
     }
-    SystemAccountManager& accounts = managers->systemAccountManager();
-    account_ = accounts.systemAccountWithUserID(accounts.curLoginAccountUserID());
+    account_ = currentAccount(*managers);
 }
 
 void PersonalInformationRootViewController::requestPersonalInformation() {

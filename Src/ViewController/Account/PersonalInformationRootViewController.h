@@ -6,7 +6,7 @@
 #include <QImage>
 #include "Business/Image/Picture.h"
 #include "Business/BusinessManager/SystemAccountManager.h"
-#include "ViewController/Account/FormOverlay.h"
+#include "ViewController/Base/ScreenViews.h"
 #include "Platform/Qt/UIKit/TableView.h"
 #include "ViewController/Base/BaseViewController.h"
 #include "ViewController/CommonView/CommonPickerView.h"
@@ -89,7 +89,7 @@ private:
     CommonPickerView* sexPicker_ = nullptr;
     DatePickerView* datePicker_ = nullptr;
     PhotoIntake* photoIntake_ = nullptr;
-    FormOverlay overlay_;
+    WaitingOverlay overlay_;
 };
 
 }  // namespace briarton

@@ -7,6 +7,7 @@
 #include "Platform/Qt/UIKit/Label.h"
 #include "ViewController/Account/AccountFormView.h"
 #include "ViewController/Base/Palette.h"
+#include "ViewController/CommonView/FormButtons.h"
 
 namespace briarton {
 
@@ -42,7 +43,7 @@ void RegisterStepViewController::viewDidLoad() {
     }
     form_ = new AccountFormView(this);
     buildForm();
-    actionButton_ = addLoginStyleButton(this, QStringLiteral("actionButton"), actionTitle_, 20);
+    actionButton_ = addFormButton(this, QStringLiteral("actionButton"), actionTitle_, 20, kDarkTextColor);
     connect(actionButton_, &QPushButton::clicked, this, [this] { onActionClicked(); });
     layoutViews();
 }

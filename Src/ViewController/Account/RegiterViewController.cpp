@@ -19,6 +19,7 @@
 #include "ViewController/Base/ScreenText.h"
 #include "ViewController/Base/ScreenViews.h"
 #include "ViewController/CommonView/WebViewController.h"
+#include "ViewController/CommonView/FormButtons.h"
 
 namespace briarton {
 
@@ -91,7 +92,7 @@ void RegiterViewController::buildTermsRow() {
     QPalette palette = underline->palette();
     palette.setColor(QPalette::Window, kLinkTextColor);
     underline->setPalette(palette);
-    QPushButton* submit = addLoginStyleButton(nullptr, QStringLiteral("submitButton"), QStringLiteral("确认"), 18);
+    QPushButton* submit = addFormButton(nullptr, QStringLiteral("submitButton"), QStringLiteral("确认"), 18, kDarkTextColor);
     submit->setStyleSheet(
         QStringLiteral("QPushButton { color: %1; border-image: url(:/images/button_down.svg); }").arg(css(kDarkTextColor)));
     QWidget* row = form_->addRow(kTermsRowHeight, [this, terms, underline, submit](QWidget*, int width) {

@@ -5,7 +5,7 @@
 
 #include "Foundation/Dict.h"
 #include "Platform/Qt/UIKit/TableView.h"
-#include "ViewController/Account/FormOverlay.h"
+#include "ViewController/Base/ScreenViews.h"
 #include "ViewController/Base/BaseViewController.h"
 
 namespace briarton {
@@ -84,7 +84,7 @@ private:
     uikit::TableView* tableView_ = nullptr;
     // Over the login screen's navigation too: a refused entry pops back to it and must not leave
     // the overlay there.
-    FormOverlay overlay_;
+    WaitingOverlay overlay_;
 };
 
 }  // namespace briarton

@@ -8,7 +8,6 @@
 #include "Business/BusinessManager/SystemAccountManager.h"
 #include "Foundation/DictionaryExtra.h"
 #include "Platform/Qt/DefaultNotificationCenter.h"
-#include "Platform/Qt/UIKit/AlertView.h"
 #include "Platform/Qt/UIKit/Label.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
 #include "Platform/Qt/UIKit/ProgressOverlay.h"
@@ -24,7 +23,6 @@ namespace briarton {
 
 namespace {
 
-constexpr int kSignOutAlertTag = 101;
 constexpr int kSettingFooterHeight = 80;
 
 const char* const kRowTitles[] = {"推送通知", "密码修改", "意见反馈", "关于我们"};
@@ -121,12 +119,7 @@ QCheckBox* SettingRootViewController::pushSwitch() const {
 }
 
 bool SettingRootViewController::storedCanPush() const {
-    BusinessManager* managers = businessManager();
-    if (!managers) {
-        return false;
-    }
-    SystemAccountManager& accounts = managers->systemAccountManager();
-    const auto account = accounts.systemAccountWithUserID(accounts.curLoginAccountUserID());
+    const auto account = currentAccount();
     return account && account->canPush() == "Y";
 }
 
@@ -172,10 +165,9 @@ void SettingRootViewController::requestIsPushMessageRespone_UI(const Notificatio
     if (!replySucceeded(reply, "updateResult")) {
         showMessage(replySucceeded(reply) ? screenText(textForKey(reply, "updateDescript")) : resultText(reply));
     } else if (BusinessManager* managers = businessManager()) {
-        SystemAccountManager& accounts = managers->systemAccountManager();
-        if (const auto account = accounts.systemAccountWithUserID(accounts.curLoginAccountUserID())) {
+        if (const auto account = currentAccount(*managers)) {
             account->setCanPush(textForKey(reply, "canPush").value_or(""));
-            if (!accounts.save()) {
+            if (!managers->systemAccountManager().save()) {
                 // The server holds the choice and the next login reply brings it again; until then
                 // the switch shows it from the unsaved record.
                 spdlog::warn("the push setting {} was not stored on this phone", account->canPush().value_or(""));
@@ -187,15 +179,8 @@ void SettingRootViewController::requestIsPushMessageRespone_UI(const Notificatio
 }
 
 void SettingRootViewController::onLogoutButtonClicked() {
-    auto* alert = new uikit::AlertView(QString(), QStringLiteral("您确定退出吗？"), nullptr, QStringLiteral("取消"),
-                                       {QStringLiteral("确定")});
-    alert->setTag(kSignOutAlertTag);
-    connect(alert, &uikit::AlertView::clickedButtonAtIndex, this, [alert](int index) {
-        if (index == alert->firstOtherButtonIndex()) {
-            defaultNotificationCenter().post(AccountAnnouncements::kLogoutUI);
-        }
-    });
-    alert->show();
+    confirm(QStringLiteral("您确定退出吗？"), [] { defaultNotificationCenter().post(AccountAnnouncements::kLogoutUI); },
+            this);
 }
 
 }  // namespace briarton

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ViewController/Account/FormOverlay.h"
+#include "ViewController/Base/ScreenViews.h"
 #include "Platform/Qt/UIKit/TableView.h"
 #include "ViewController/Base/BaseViewController.h"
 
@@ -40,7 +40,7 @@ private:
     bool storedCanPush() const;
 
     uikit::TableView* tableView_ = nullptr;
-    FormOverlay overlay_;
+    WaitingOverlay overlay_;
 };
 
 }  // namespace briarton

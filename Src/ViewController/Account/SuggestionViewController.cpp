@@ -12,6 +12,7 @@
 #include "ViewController/Base/ScreenText.h"
 #include "ViewController/Base/ScreenViews.h"
 #include "ViewController/CommonView/PromptTextView.h"
+#include "ViewController/CommonView/FormButtons.h"
 
 namespace briarton {
 
@@ -44,7 +45,7 @@ void SuggestionViewController::viewDidLoad() {
     showCustomNavigationBackButton();
 
     textView_ = new SuggestionTextView(this);
-    auto* submit = addLoginStyleButton(this, QStringLiteral("submitButton"), QStringLiteral("确认提交"), 20);
+    auto* submit = addFormButton(this, QStringLiteral("submitButton"), QStringLiteral("确认提交"), 20, kDarkTextColor);
     submit_ = submit;
     connect(submit, &QPushButton::clicked, this, &SuggestionViewController::submitSuggestion);
     resizeEvent(nullptr);

@@ -7,8 +7,6 @@ namespace briarton {
 
 // The colours of the screens. A screen names its colours from here, never by value.
 
-inline QColor screenGrey(int level) { return QColor(level, level, level); }
-
 // Texts.
 inline const QColor kHighlightColor(255, 135, 49);      // the orange of a choice, a price, a link
 inline const QColor kDarkTextColor(83, 83, 83);         // captions and body text
@@ -27,6 +25,9 @@ inline const QColor kImportantTextColor(219, 0, 0);     // an important notice's
 inline const QColor kNoticeTextColor(255, 149, 57);     // an ordinary notice's title
 inline const QColor kWarningTextColor(218, 38, 41);     // the pass's note
 inline const QColor kSignOutTextColor(189, 62, 59);
+inline const QColor kPickerBarTextColor(250, 250, 250);        // the picker bar's done and cancel
+inline const QColor kPickerBarPressedTextColor(160, 160, 160); // ... while pressed
+inline const QColor kBigImageBackTextColor(128, 128, 128);     // the big image's back button
 
 // Lines, bands and backgrounds.
 inline const QColor kSeparatorColor(227, 227, 227);
@@ -48,6 +49,10 @@ inline const QColor kScannerDimmingColor(0, 0, 0, 128);        // around the inv
 inline const QColor kPageIndicatorColor(255, 255, 255, 110);   // the dots of the pages not shown
 inline const QColor kTitlePlateColor(255, 255, 255, 230);      // behind the big image's title
 inline const QColor kDepartmentBandColor(213, 213, 213);       // a department's heading in the staff picker
+inline const QColor kTabIconStandInColor(204, 204, 204);       // a tab's icon while it has no picture
+inline const QColor kFilterBarColor(240, 240, 240);            // behind the rental listing's filters
+inline const QColor kRentButtonColor(253, 253, 253);           // the rental start's "我要租房"
+inline const QColor kPublishButtonColor(254, 254, 254);        // the rental start's "我要发布"
 
 // Progress of a repair or complaint as its list shows it.
 inline const QColor kStateWaitingColor(222, 114, 72);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Business/BusinessManager/SystemAccountManager.h"
 #include "Platform/Qt/DefaultNotificationCenter.h"
 
 namespace briarton {
@@ -10,6 +11,16 @@ namespace {
 // More requests than any screen has on their way at once.
 constexpr std::size_t kRemembered = 64;
 }  // namespace
+
+std::shared_ptr<SystemAccount> currentAccount(const BusinessManager& managers) {
+    const SystemAccountManager& accounts = managers.systemAccountManager();
+    return accounts.systemAccountWithUserID(accounts.curLoginAccountUserID());
+}
+
+std::shared_ptr<SystemAccount> currentAccount() {
+    const BusinessManager* managers = businessManager();
+    return managers ? currentAccount(*managers) : nullptr;
+}
 
 void ReplyDesk::listen(const Announcement& announcement, Handler handler, Take take) {
     observations_.emplace_back(

@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -14,9 +15,14 @@
 
 namespace briarton {
 
+class SystemAccount;
+
 // The managers as a screen reaches them: nullptr before the application installed them (a screen
 // shown on its own, as in a screen test), in which case a screen asks for nothing.
 inline BusinessManager* businessManager() { return BusinessManager::installed(); }
+// The account logged in, as the store holds it: none without managers or before a login.
+std::shared_ptr<SystemAccount> currentAccount();
+std::shared_ptr<SystemAccount> currentAccount(const BusinessManager& managers);
 
 // What one screen (or one part of a screen) hears of the managers' announcements.
 //

@@ -6,6 +6,7 @@
 #include "Foundation/Dict.h"
 #include "Foundation/DictionaryExtra.h"
 #include "Foundation/Notification.h"
+#include "Foundation/ReplyResult.h"
 #include "ViewController/Base/Palette.h"
 
 namespace briarton {
@@ -28,14 +29,9 @@ inline Dict replyOf(const Notification& notification) {
 inline QString resultText(const Dict& reply) { return QString::fromStdString(textForKey(reply, "ResultDesc").value_or("")); }
 inline QString resultText(const Notification& notification) { return resultText(replyOf(notification)); }
 
-// A reply whose "ResultCode" is "0", and an announcement that carries one.
-inline bool replySucceeded(const Dict& reply) { return textForKey(reply, "ResultCode") == "0"; }
+// An announcement that carries a reply that succeeded (see ReplyResult.h).
 inline bool replySucceeded(const Notification& notification) {
     return notification.userInfo && replySucceeded(*notification.userInfo);
-}
-// A reply that succeeded and whose operation's own result key says "0" too.
-inline bool replySucceeded(const Dict& reply, const char* resultKey) {
-    return replySucceeded(reply) && textForKey(reply, resultKey) == "0";
 }
 
 

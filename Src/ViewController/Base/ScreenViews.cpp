@@ -67,6 +67,14 @@ QWidget* progressHost(const uikit::ViewController* screen) {
     return const_cast<uikit::ViewController*>(screen);
 }
 
+void present(uikit::AlertView* alert, QWidget* over) {
+    if (over) {
+        alert->showIn(over);
+    } else {
+        alert->show();
+    }
+}
+
 }  // namespace
 
 uikit::AlertView* showMessage(const QString& text, const QString& title) {
@@ -75,12 +83,46 @@ uikit::AlertView* showMessage(const QString& text, const QString& title) {
     return alert;
 }
 
+uikit::AlertView* confirm(const QString& text, std::function<void()> onYes, QObject* asker, QWidget* over) {
+    auto* alert = new uikit::AlertView(QString(), text, nullptr, QStringLiteral("取消"), {QStringLiteral("确定")});
+    if (onYes) {
+        QObject::connect(alert, &uikit::AlertView::clickedButtonAtIndex, asker ? asker : alert,
+                         [alert, onYes = std::move(onYes)](int index) {
+                             if (index == alert->firstOtherButtonIndex()) {
+                                 onYes();
+                             }
+                         });
+    }
+    present(alert, over);
+    return alert;
+}
+
+void showShareResult(bool succeeded, const QString& error, QWidget* over) {
+    auto* alert = new uikit::AlertView(succeeded ? QStringLiteral("分享成功") : QStringLiteral("分享失败"),
+                                       succeeded ? QString() : QStringLiteral("失败描述：%1").arg(error), nullptr,
+                                       QStringLiteral("OK"));
+    present(alert, over);
+}
+
 void showProgress(uikit::ViewController* screen) { uikit::ProgressOverlay::showOn(progressHost(screen)); }
 
 void hideProgress(uikit::ViewController* screen) { uikit::ProgressOverlay::hideFrom(progressHost(screen)); }
 
 bool isShowingProgress(const uikit::ViewController* screen) {
     return uikit::ProgressOverlay::of(progressHost(screen)) != nullptr;
+}
+
+void WaitingOverlay::show(uikit::ViewController* screen) {
+    hide();
+    host_ = progressHost(screen);
+    uikit::ProgressOverlay::showOn(host_);
+}
+
+void WaitingOverlay::hide() {
+    if (host_) {
+        uikit::ProgressOverlay::hideFrom(host_);
+    }
+    host_.clear();
 }
 
 uikit::TableView* addPlainTableView(QWidget* screen, uikit::TableViewDataSource* dataSource,

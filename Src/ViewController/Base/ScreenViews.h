@@ -1,6 +1,9 @@
 #pragma once
 
+#include <functional>
+
 #include <QColor>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 
@@ -23,12 +26,43 @@ class ViewController;
 // The one message a screen shows on its own: an alert with the text (and the title, when given)
 // and "确定", which only closes it. The alert is returned for callers that want to look.
 uikit::AlertView* showMessage(const QString& text, const QString& title = QString());
+// The question a screen asks before it does something: the text under "取消" and "确定"; onYes runs
+// when "确定" is tapped, unless the asker (when given) is gone by then. In the key window, or over
+// the given widget's window.
+uikit::AlertView* confirm(const QString& text, std::function<void()> onYes, QObject* asker = nullptr,
+                          QWidget* over = nullptr);
+// What a share came to, under "OK": "分享成功", or "分享失败" with the reason. In the key window, or
+// over the given widget's window.
+void showShareResult(bool succeeded, const QString& error, QWidget* over = nullptr);
+// The same for a share's state; a share the resident cancelled shows nothing.
+template <class State>
+void showShareResult(State state, const QString& error, QWidget* over = nullptr) {
+    if (state != State::Cancel) {
+        showShareResult(state == State::Success, error, over);
+    }
+}
 
 // The progress overlay over the screen's navigation area (back button included), or over the
 // screen alone while it has none.
 void showProgress(uikit::ViewController* screen);
 void hideProgress(uikit::ViewController* screen);
 bool isShowingProgress(const uikit::ViewController* screen);
+// The one waiting overlay of a screen's work, over its navigation controller's whole view (bar
+// included): it is taken down from where it went up, wherever the screen is by then, and goes with
+// its owner, so a request still outstanding when the screen is closed never leaves the user behind it.
+class WaitingOverlay {
+public:
+    WaitingOverlay() = default;
+    WaitingOverlay(const WaitingOverlay&) = delete;
+    WaitingOverlay& operator=(const WaitingOverlay&) = delete;
+    ~WaitingOverlay() { hide(); }
+    void show(uikit::ViewController* screen);
+    void hide();
+    bool isShown() const { return !host_.isNull(); }
+
+private:
+    QPointer<QWidget> host_;
+};
 
 // The plain table of a list screen over the whole screen: clear, without separators, shown.
 template <typename Screen>

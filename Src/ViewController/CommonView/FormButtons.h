@@ -4,12 +4,18 @@
 #include <QRect>
 #include <QString>
 
+class QPushButton;
 class QWidget;
 
 namespace briarton {
 
 class CMTButtonValue;
 
+// The orange button of the forms, placed by the caller: the title in that size and colour over
+// "Login_button", and the pressed picture while it is held.
+QPushButton* addFormButton(QWidget* parent, const QString& objectName, const QString& title, int fontSize,
+                           const QColor& titleColor = Qt::white,
+                           const QString& pressedImage = QStringLiteral("Login_button_down.svg"));
 // The orange 247 x 40 button of the forms ("Login_button.png", pressed "Login_button_down.png").
 CMTButtonValue* addMainButton(QWidget* parent, const QRect& frame, const QString& title);
 // A smaller button with a background image and a title of the given size and colour.

@@ -48,6 +48,8 @@ bool PageNumberList::onFirstPage(const Dict& reply, bool* emptyReply) {
         return true;
     }
     objectArray_ = rows ? *rows : Dict::array();
+    // Whatever it says of itself, a first page is page 1: without marks the paging starts again.
+    pageIndex_ = "1";
     takeMarks(reply);
     return true;
 }

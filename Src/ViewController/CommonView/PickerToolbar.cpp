@@ -21,7 +21,7 @@ QPushButton* barButton(const QString& title, QWidget* parent) {
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; padding: 0 12px; }"
                                          "QPushButton:pressed { color: %2; }")
-                              .arg(css(screenGrey(250)), css(screenGrey(160))));
+                              .arg(css(kPickerBarTextColor), css(kPickerBarPressedTextColor)));
     return button;
 }
 

@@ -78,7 +78,7 @@ void ShowBigImageViewController::viewDidLoad() {
     back->setBackgroundImage(uikit::imageNamed(QStringLiteral("common_nav_btn_back")));
     back->setBackgroundImage(uikit::imageNamed(QStringLiteral("common_nav_btn_back_pre")), uikit::ControlStateHighlighted);
     back->setText(QStringLiteral("返回"));
-    back->setTitleColor(screenGrey(128));
+    back->setTitleColor(kBigImageBackTextColor);
     connect(back, &QAbstractButton::clicked, this, &ShowBigImageViewController::onBackButtonClicked);
     navigationItem()->setLeftView(back);
 

@@ -115,7 +115,7 @@ QString WebViewController::shoppingAddress() const {
         return webURL_;
     }
     std::string userType;
-    if (const auto account = manager->systemAccountWithUserID(manager->curLoginAccountUserID())) {
+    if (const auto account = currentAccount(*managers)) {
         userType = account->userType().value_or("");
     }
     return webURL_ + QStringLiteral("access_token=%1&userType=%2")

@@ -43,13 +43,6 @@ SystemConfigManager::Record storedConfig(const std::string& key) {
     return managers ? managers->systemConfigManager().systemConfigWithKey(key) : nullptr;
 }
 
-// The account logged in; none without managers.
-SystemAccountAccessor::Record currentAccount() {
-    BusinessManager* managers = businessManager();
-    const SystemAccountManager* accounts = managers ? &managers->systemAccountManager() : nullptr;
-    return accounts ? accounts->systemAccountWithUserID(accounts->curLoginAccountUserID()) : nullptr;
-}
-
 // A module row: picture, title, time and one line of content over a separator.
 QWidget* makeModuleRow(const Dict& item, int width) {
     auto* row = new QWidget;

@@ -24,7 +24,7 @@ ModuleLinkPerformer::ModuleLinkPerformer(ViewControllerDelegate* pusher, DoorOpe
 ModuleLinkPerformer::~ModuleLinkPerformer() {
     // A prompt still showing must not call back into a performer that is gone.
     if (prompt_) {
-        prompt_->setDelegate(nullptr);
+        QObject::disconnect(prompt_, &uikit::AlertView::clickedButtonAtIndex, nullptr, nullptr);
     }
 }
 
@@ -38,7 +38,7 @@ DispatchContext ModuleLinkPerformer::currentContext() {
     if (BusinessManager* managers = businessManager()) {
         const SystemAccountManager& accounts = managers->systemAccountManager();
         context.loginToken = accounts.curLoginAccountToken();
-        if (const auto account = accounts.systemAccountWithUserID(accounts.curLoginAccountUserID())) {
+        if (const auto account = currentAccount(*managers)) {
             context.userType = account->userType();
         }
     }
@@ -84,18 +84,14 @@ DispatchAction ModuleLinkPerformer::perform(DispatchVariant variant, const Dict&
 }
 
 void ModuleLinkPerformer::showPrompt(const DispatchAction& prompt, QWidget* host) {
-    auto* alert = new uikit::AlertView(QString(), QString::fromUtf8(prompt.alertMessage), this, QStringLiteral("取消"),
-                                       {QStringLiteral("确定")});
-    alert->setProperty("tag", prompt.alertTag);
-    prompt_ = alert;
-    alert->showIn(host);
+    prompt_ = confirm(QString::fromUtf8(prompt.alertMessage), [this, tag = prompt.alertTag] { answerPrompt(tag); },
+                      nullptr, host);
 }
 
-void ModuleLinkPerformer::alertViewClickedButtonAtIndex(uikit::AlertView* alertView, int buttonIndex) {
-    if (buttonIndex != 1 || !pusher_) {
+void ModuleLinkPerformer::answerPrompt(int tag) {
+    if (!pusher_) {
         return;
     }
-    const int tag = alertView->property("tag").toInt();
     if (tag == kAuthenticationPromptTag) {
         pusher_->pushViewController(makeAuthenticationScreen(jumpToindex_));
     } else if (tag == kRegistrationPromptTag) {

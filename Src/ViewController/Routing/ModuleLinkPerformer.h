@@ -17,12 +17,12 @@ class ViewControllerDelegate;
 // launcher item, an ad page): sends the statistic, pushes the screen through the owner's
 // ViewControllerDelegate, shows the alerts, answers the gate's prompts and starts the door overlay.
 // The decision itself is dispatchModuleLink's.
-class ModuleLinkPerformer : public uikit::AlertViewDelegate {
+class ModuleLinkPerformer {
 public:
     // jumpToindex: where the house-binding form stands in the navigation stack when the gate opens
     // it (1 over a tab screen).
     ModuleLinkPerformer(ViewControllerDelegate* pusher, DoorOpeningOverlay* door, int jumpToindex = 1);
-    ~ModuleLinkPerformer() override;
+    ~ModuleLinkPerformer();
 
     void setViewControllerDelegate(ViewControllerDelegate* pusher) { pusher_ = pusher; }
     void setDoorOpener(DoorOpeningOverlay* door);
@@ -40,9 +40,10 @@ public:
     // The statistic a tap sends, through the configuration manager.
     static void sendStatistic(const DispatchStatistic& statistic);
 
-    void alertViewClickedButtonAtIndex(uikit::AlertView* alertView, int buttonIndex) override;
-
 private:
+    // "确定" on the gate's prompt of that tag.
+    void answerPrompt(int tag);
+
     ViewControllerDelegate* pusher_;
     QPointer<DoorOpeningOverlay> door_;
     int jumpToindex_;

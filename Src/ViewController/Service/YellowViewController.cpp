@@ -8,6 +8,7 @@
 #include "ViewController/Base/PhoneCall.h"
 #include "ViewController/Base/ScreenText.h"
 #include "ViewController/Base/ScreenViews.h"
+#include "ViewController/Service/YellowPageList.h"
 
 namespace briarton {
 
@@ -16,19 +17,18 @@ std::string YellowViewController::sortId() const { return screenText(dataDic_, "
 void YellowViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
     showCustomNavigationBackButton();
-    tableView_ = new uikit::TableView(this);
-    tableView_->setBackgroundColor(Qt::white);
-    tableView_->setSeparatorStyle(uikit::TableView::SeparatorStyle::None);
-    tableView_->setRefreshEnabled(true);
-    tableView_->setLoadMoreEnabled(true);
-    tableView_->setGeometry(rect());
-    tableView_->setDataSource(this);
-    tableView_->setDelegate(this);
-    tableView_->show();
+    tableView_ = addPagedTable(this, this, this);
 
-    observe(ConfigAnnouncements::kYellowPageList, &YellowViewController::onRequestYellowPageListResponse_UI);
-    observe(ConfigAnnouncements::kYellowPageMore, &YellowViewController::onRequestMoreYellowPageListResponse_UI);
-    requestFirstPage("1");
+    paging_ = std::make_unique<PagedList>(
+        replies(), tableView_, YellowPageList(),
+        PagedList::Requests{[this](BusinessManager& managers) {
+                                managers.systemConfigManager().requestYellowPageList(sortId(), YellowPageList::refreshPage());
+                            },
+                            [this](BusinessManager& managers, const std::string& page) {
+                                managers.systemConfigManager().requestYellowPageMore(sortId(), page);
+                            }},
+        ConfigAnnouncements::kYellowPageList, ConfigAnnouncements::kYellowPageMore);
+    paging_->refresh();
     tableView_->reloadData();
 }
 
@@ -40,57 +40,12 @@ void YellowViewController::resizeEvent(QResizeEvent* event) {
     }
 }
 
-void YellowViewController::requestFirstPage(const std::string& page) {
-    // A new first page outdates every page asked before it: a next page still on its way is dropped,
-    // and its load ends here.
-    if (list_.forgetLoadingMore()) {
-        tableView_->endLoadingMore();
-    }
-    ask({ConfigAnnouncements::kYellowPageList, ConfigAnnouncements::kYellowPageMore},
-        [this, &page](BusinessManager& managers) { managers.systemConfigManager().requestYellowPageList(sortId(), page); });
-}
+void YellowViewController::tableViewDidTriggerRefresh(uikit::TableView*) { paging_->pullToRefresh(); }
 
-void YellowViewController::tableViewDidTriggerRefresh(uikit::TableView*) {
-    isRequestNewNews_ = true;
-    requestFirstPage(YellowPageList::refreshPage());
-}
-
-void YellowViewController::tableViewDidTriggerLoadMore(uikit::TableView*) {
-    const auto page = list_.startLoadingMore();
-    if (!page) {
-        tableView_->endLoadingMore();
-        return;
-    }
-    ask(ConfigAnnouncements::kYellowPageMore,
-        [this, &page](BusinessManager& managers) { managers.systemConfigManager().requestYellowPageMore(sortId(), *page); });
-}
-
-void YellowViewController::onRequestYellowPageListResponse_UI(const Notification& notification) {
-    if (std::exchange(isRequestNewNews_, false)) {
-        tableView_->endRefreshing();
-    }
-    const Dict reply = replyOf(notification);
-    const std::size_t before = list_.objectArray().size();
-    list_.onListReply(reply);
-    if (replySucceeded(reply) || list_.objectArray().size() != before) {
-        tableView_->reloadData();
-    }
-}
-
-void YellowViewController::onRequestMoreYellowPageListResponse_UI(const Notification& notification) {
-    const Dict reply = replyOf(notification);
-    const int lastBefore = static_cast<int>(list_.objectArray().size()) - 1;
-    list_.onMoreReply(reply);
-    tableView_->endLoadingMore();
-    tableView_->reloadData();
-    // The first new business shows under the last one seen before.
-    if (lastBefore >= 0 && lastBefore + 1 < static_cast<int>(list_.objectArray().size())) {
-        tableView_->scrollToRowAtIndexPath({0, lastBefore + 1});
-    }
-}
+void YellowViewController::tableViewDidTriggerLoadMore(uikit::TableView*) { paging_->reachEnd(); }
 
 void YellowViewController::telButton(int row) {
-    const Dict& rows = list_.objectArray();
+    const Dict& rows = list().objectArray();
     if (row < 0 || row >= static_cast<int>(rows.size())) {
         return;
     }
@@ -103,7 +58,7 @@ void YellowViewController::telButton(int row) {
 }
 
 int YellowViewController::numberOfRowsInSection(uikit::TableView*, int) {
-    return static_cast<int>(list_.objectArray().size());
+    return static_cast<int>(list().objectArray().size());
 }
 
 namespace {
@@ -113,8 +68,8 @@ QString addressText(const Dict& business) { return QStringLiteral("地址 : %1")
 }  // namespace
 
 int YellowViewController::addressHeight(std::size_t row) const {
-    const int w = rowWidthIn(tableView_, static_cast<int>(list_.objectArray().size()) * kLeastRowHeight);
-    return heightOfText(addressText(list_.objectArray()[row]), 15, w - 100);
+    const int w = rowWidthIn(tableView_, static_cast<int>(list().objectArray().size()) * kLeastRowHeight);
+    return heightOfText(addressText(list().objectArray()[row]), 15, w - 100);
 }
 
 int YellowViewController::heightForRowAtIndexPath(uikit::TableView*, const uikit::IndexPath& indexPath) {
@@ -122,9 +77,9 @@ int YellowViewController::heightForRowAtIndexPath(uikit::TableView*, const uikit
 }
 
 QWidget* YellowViewController::cellForRowAtIndexPath(uikit::TableView*, const uikit::IndexPath& indexPath) {
-    const int w = rowWidthIn(tableView_, static_cast<int>(list_.objectArray().size()) * kLeastRowHeight);
+    const int w = rowWidthIn(tableView_, static_cast<int>(list().objectArray().size()) * kLeastRowHeight);
     const auto i = static_cast<std::size_t>(indexPath.row);
-    const Dict& business = list_.objectArray()[i];
+    const Dict& business = list().objectArray()[i];
     const int address = addressHeight(i);
     const int rowHeight = address + 124;
     auto* cell = new QWidget;

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <memory>
+
 #include "Foundation/Dict.h"
 #include "Platform/Qt/UIKit/TableView.h"
 #include "ViewController/Base/BaseViewController.h"
-#include "ViewController/Service/YellowPageList.h"
+#include "ViewController/CommonView/PagedList.h"
 
 namespace briarton {
 
@@ -17,7 +19,8 @@ class YellowViewController : public BaseViewController,
 public:
     const Dict& dataDic() const { return dataDic_; }
     void setDataDic(const Dict& item) { dataDic_ = item; }
-    const YellowPageList& list() const { return list_; }
+    const PageNumberList& list() const { return paging_->list(); }
+    const PagedList& paging() const { return *paging_; }
     uikit::TableView* tableView() const { return tableView_; }
     void telButton(int row);
 
@@ -36,15 +39,11 @@ protected:
 
 private:
     int addressHeight(std::size_t row) const;
-    void onRequestYellowPageListResponse_UI(const Notification& notification);
-    void onRequestMoreYellowPageListResponse_UI(const Notification& notification);
     std::string sortId() const;
-    void requestFirstPage(const std::string& page);
 
     Dict dataDic_ = Dict::object();
-    YellowPageList list_;
-    bool isRequestNewNews_ = false;
     uikit::TableView* tableView_ = nullptr;
+    std::unique_ptr<PagedList> paging_;
 };
 
 }  // namespace briarton

@@ -41,7 +41,7 @@ QPixmap CMTabBarUtils::tabBarBackgroundImageWithSize(const QSize& size, const QP
         const int y = int(std::round(double(result.height() - pixels.height()))) / 2;
         painter.drawPixmap(x, y, backgroundImage);
     } else {
-        painter.fillRect(result.rect(), screenGrey(204));
+        painter.fillRect(result.rect(), kTabIconStandInColor);
     }
     painter.end();
     QPixmap pixmap = QPixmap::fromImage(result);

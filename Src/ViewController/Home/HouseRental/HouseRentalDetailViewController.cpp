@@ -15,6 +15,7 @@
 #include "ViewController/Base/ScreenViews.h"
 #include "ViewController/Home/HouseRental/HouseRentalNewViewController.h"
 #include "ViewController/Home/HouseRental/RentalTexts.h"
+#include "ViewController/CommonView/FormButtons.h"
 
 namespace briarton {
 
@@ -295,15 +296,12 @@ int HouseRentalDetailViewController::addOwnerAction(QWidget* page, const Dict& d
     if (!dataDic_ || actions.footTitle.empty()) {
         return running + 15;
     }
-    auto* foot = new uikit::ImageButton(page);
-    foot->setObjectName(actions.operateCode == HouseRentalManager::kRevokeCode ? QStringLiteral("cheXiaoButton")
-                                                                              : QStringLiteral("cheHuiButton"));
+    auto* foot = addFormButton(page,
+                               actions.operateCode == HouseRentalManager::kRevokeCode ? QStringLiteral("cheXiaoButton")
+                                                                                      : QStringLiteral("cheHuiButton"),
+                               QString::fromStdString(actions.footTitle), 20, kDarkTextColor,
+                               QStringLiteral("Login_button.svg"));
     foot->setGeometry(15, running, pageWidth - 30, 45);
-    foot->setBackgroundImage(uikit::imageNamed(QStringLiteral("Login_button.png")));
-    foot->setBackgroundImage(uikit::imageNamed(QStringLiteral("Login_button.png")), uikit::ControlStateHighlighted);
-    foot->setText(QString::fromStdString(actions.footTitle));
-    foot->setTitleColor(kDarkTextColor);
-    foot->setFont(uikit::systemFontOfSize(20));
     foot->setCursor(Qt::PointingHandCursor);
     const bool revoke = actions.operateCode == HouseRentalManager::kRevokeCode;
     connect(foot, &QAbstractButton::clicked, this, [this, revoke] { revoke ? cheXiaoAction() : cheHuiAction(); });

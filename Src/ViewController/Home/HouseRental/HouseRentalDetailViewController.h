@@ -8,7 +8,8 @@
 #include "Platform/Qt/UIKit/TableView.h"
 #include "ViewController/Base/BaseViewController.h"
 #include "ViewController/Home/ImageADScrollView.h"
-#include "ViewController/Home/HouseRental/RentalScreenSupport.h"
+#include "ViewController/Base/ScreenText.h"
+#include "ViewController/Base/ScreenViews.h"
 
 namespace briarton {
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Foundation/DictionaryExtra.h"
+#include "Foundation/ReplyResult.h"
 
 namespace briarton {
 
@@ -69,7 +70,7 @@ void HouseRentalForm::fillFromDetail(const Dict& editDic) {
 }
 
 bool HouseRentalForm::nameHouseFromCertified(const Dict& reply) {
-    if (!isEdit_ || !houseDic || textForKey(reply, "ResultCode") != "0") {
+    if (!isEdit_ || !houseDic || !replySucceeded(reply)) {
         return false;
     }
     const auto list = reply.find("objectArray");

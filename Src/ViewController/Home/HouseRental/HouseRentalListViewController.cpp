@@ -20,7 +20,6 @@
 
 namespace briarton {
 
-using namespace RentalScreenSupport;
 
 namespace {
 
@@ -84,7 +83,7 @@ void HouseRentalListViewController::viewDidLoad() {
     filterBar_->setObjectName(QStringLiteral("filterBar"));
     filterBar_->setAutoFillBackground(true);
     QPalette bar = filterBar_->palette();
-    bar.setColor(QPalette::Window, screenGrey(240));
+    bar.setColor(QPalette::Window, kFilterBarColor);
     filterBar_->setPalette(bar);
     areaButton_ = filterButton(filterBar_, QStringLiteral("区域"), "areaButton");
     priceButton_ = filterButton(filterBar_, QStringLiteral("价格"), "priceButton");
@@ -99,9 +98,9 @@ void HouseRentalListViewController::viewDidLoad() {
     layOut();
     tableView()->show();
 
-    RentalPagedList& paging = startPaging(
+    PagedList& paging = startPaging(
         PageNumberList::EmptyFirstPage::Replaces,
-        RentalPagedList::Requests{[this](BusinessManager& managers) {
+        PagedList::Requests{[this](BusinessManager& managers) {
                                       managers.houseRentalManager().requestHouseRentalList(
                                           "1", filterKey(areaDic_, "code"), filterKey(priceDic_, "key"),
                                           filterKey(roomDic_, "key"));

@@ -31,10 +31,10 @@
 #include "ViewController/Home/ServiceAppointment/MatterForm.h"
 #include "ViewController/Home/ServiceAppointment/PhotoStripView.h"
 #include "ViewController/Routing/ModuleLinkSource.h"
+#include "ViewController/CommonView/FormButtons.h"
 
 namespace briarton {
 
-using namespace RentalScreenSupport;
 using Row = HouseRentalNewViewController::Row;
 using RentType = HouseRentalForm::RentType;
 
@@ -257,14 +257,9 @@ QWidget* HouseRentalNewViewController::makeFooter() {
     commissionLabel_ = addLabel(footer, QRect(0, 20, w, 15), commission_,
                                 {.color = kHighlightColor, .alignment = Qt::AlignCenter, .shrinkToFit = true});
     commissionLabel_->setObjectName(QStringLiteral("commissionLabel"));
-    auto* submit = new uikit::ImageButton(footer);
-    submit->setObjectName(QStringLiteral("submitButton"));
+    auto* submit = addFormButton(footer, QStringLiteral("submitButton"), QStringLiteral("确认发布"), 15, Qt::white,
+                                 QStringLiteral("Login_button.svg"));
     submit->setGeometry((w - 204) / 2, 50, 204, 32);
-    submit->setBackgroundImage(uikit::imageNamed(QStringLiteral("Login_button.png")));
-    submit->setBackgroundImage(uikit::imageNamed(QStringLiteral("Login_button.png")), uikit::ControlStateHighlighted);
-    submit->setText(QStringLiteral("确认发布"));
-    submit->setTitleColor(Qt::white);
-    submit->setFont(uikit::systemFontOfSize(15));
     submit->setCursor(Qt::PointingHandCursor);
     connect(submit, &QAbstractButton::clicked, this, [this] { submitData(); });
     return footer;

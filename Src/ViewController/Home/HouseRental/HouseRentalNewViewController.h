@@ -15,7 +15,8 @@
 #include "ViewController/CommonView/CommonPickerView.h"
 #include "ViewController/CommonView/MultiTablesViewController.h"
 #include "ViewController/Home/HouseRental/HouseRentalForm.h"
-#include "ViewController/Home/HouseRental/RentalScreenSupport.h"
+#include "ViewController/Base/ScreenText.h"
+#include "ViewController/Base/ScreenViews.h"
 
 class QLabel;
 

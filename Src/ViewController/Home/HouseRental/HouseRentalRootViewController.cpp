@@ -71,8 +71,8 @@ void HouseRentalRootViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
     setTitle(QStringLiteral("房屋租赁"));
     showCustomNavigationBackButton();
-    auto* zuFang = bigButton(this, "zuFangButton", "icon_zufang01.png", QStringLiteral("我要租房"), screenGrey(253));
-    auto* faBu = bigButton(this, "faBuButton", "icon_zufang02.png", QStringLiteral("我要发布"), screenGrey(254));
+    auto* zuFang = bigButton(this, "zuFangButton", "icon_zufang01.png", QStringLiteral("我要租房"), kRentButtonColor);
+    auto* faBu = bigButton(this, "faBuButton", "icon_zufang02.png", QStringLiteral("我要发布"), kPublishButtonColor);
     connect(zuFang, &QAbstractButton::clicked, this, [this] { zuFangAction(); });
     connect(faBu, &QAbstractButton::clicked, this, [this] { faBuAction(); });
     zuFangButton_ = zuFang;

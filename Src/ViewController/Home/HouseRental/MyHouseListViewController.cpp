@@ -16,7 +16,6 @@
 
 namespace briarton {
 
-using namespace RentalScreenSupport;
 
 MyHouseListViewController::MyHouseListViewController(QWidget* parent) : RentalPagedListViewController(parent) {
     setObjectName(QStringLiteral("MyHouseListViewController"));
@@ -32,9 +31,9 @@ void MyHouseListViewController::viewDidLoad() {
     uikit::TableView* table = addPagedTable(kRowHeight);
     table->setGeometry(rect());
     table->show();
-    RentalPagedList& paging = startPaging(
+    PagedList& paging = startPaging(
         PageNumberList::EmptyFirstPage::KeepsRows,
-        RentalPagedList::Requests{[](BusinessManager& managers) {
+        PagedList::Requests{[](BusinessManager& managers) {
                                       managers.houseRentalManager().requestIssueMyHouseRentalList(std::string("1"));
                                   },
                                   [](BusinessManager& managers, const std::string& page) {

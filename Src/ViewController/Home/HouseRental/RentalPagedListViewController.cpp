@@ -7,15 +7,16 @@ RentalPagedListViewController::RentalPagedListViewController(QWidget* parent) : 
 RentalPagedListViewController::~RentalPagedListViewController() = default;
 
 uikit::TableView* RentalPagedListViewController::addPagedTable(int rowHeight) {
-    tableView_ = RentalScreenSupport::makePagedTable(this, rowHeight);
+    tableView_ = briarton::addPagedTable(this, this, this);
+    tableView_->setRowHeight(rowHeight);
     return tableView_;
 }
 
-RentalPagedList& RentalPagedListViewController::startPaging(PageNumberList::EmptyFirstPage empty,
-                                                            RentalPagedList::Requests requests,
-                                                            const Announcement& listReply,
-                                                            const Announcement& moreReply) {
-    paging_ = std::make_unique<RentalPagedList>(this, tableView_, empty, std::move(requests), listReply, moreReply);
+PagedList& RentalPagedListViewController::startPaging(PageNumberList::EmptyFirstPage empty, PagedList::Requests requests,
+                                                      const Announcement& listReply, const Announcement& moreReply) {
+    paging_ = std::make_unique<PagedList>(replies(), tableView_, PageNumberList("objectArray", empty),
+                                          std::move(requests), listReply, moreReply);
+    paging_->waitOver(this);
     return *paging_;
 }
 

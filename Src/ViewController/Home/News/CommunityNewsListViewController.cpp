@@ -27,26 +27,6 @@
 
 namespace briarton {
 
-namespace {
-
-int pageNumber(const Dict& reply, const char* key, int otherwise) {
-    const auto text = textForKey(reply, key);
-    return text ? std::atoi(text->c_str()) : otherwise;
-}
-
-CommunityNewsListViewController::Records recordsOf(const Dict& reply) {
-    CommunityNewsListViewController::Records records;
-    const auto it = reply.find("objectArray");
-    if (it != reply.end() && it->is_array()) {
-        for (const Dict& article : *it) {
-            records.push_back(std::make_shared<Dict>(article));
-        }
-    }
-    return records;
-}
-
-}  // namespace
-
 CommunityNewsListViewController::CommunityNewsListViewController(QWidget* parent)
     : BaseViewController(parent), performer_(this, nullptr) {
     setObjectName(QStringLiteral("CommunityNewsListViewController"));
@@ -84,18 +64,28 @@ void CommunityNewsListViewController::viewDidLoad() {
     titleLabel_ = addLabel(this, {}, newTitle_, {18, Qt::white, Qt::AlignCenter});
     titleLabel_->setObjectName(QStringLiteral("newsTitleLabel"));
 
-    tableView_ = new uikit::TableView(this);
-    tableView_->setObjectName(QStringLiteral("tableView"));
-    tableView_->setSeparatorStyle(uikit::TableView::SeparatorStyle::None);
-    tableView_->setBackgroundColor(Qt::white);
-    tableView_->setRefreshEnabled(true);
-    tableView_->setLoadMoreEnabled(true);
-    tableView_->setDataSource(this);
-    tableView_->setDelegate(this);
+    tableView_ = addPagedTable(this, this, this);
     selectedCode_ = kAllCode;
 
-    observe(CommunityNewsAnnouncements::kList, &CommunityNewsListViewController::onListResponse_UI);
-    observe(CommunityNewsAnnouncements::kMoreList, &CommunityNewsListViewController::onMoreListResponse_UI);
+    paging_ = std::make_unique<PagedList>(
+        replies(), tableView_, PageNumberList("objectArray", PageNumberList::EmptyFirstPage::Replaces),
+        PagedList::Requests{[this](BusinessManager& managers) {
+                                managers.communityNewsManager().requestCommunityNewsList(std::string("1"),
+                                                                                         std::string(kRegion), sortCode());
+                            },
+                            [this](BusinessManager& managers, const std::string& page) {
+                                managers.communityNewsManager().requestCommunityNewsMoreList(page, std::string(kRegion),
+                                                                                             sortCode());
+                            }},
+        CommunityNewsAnnouncements::kList, CommunityNewsAnnouncements::kMoreList);
+    paging_->setOnFirstPage([this](bool) {
+        takeRecords(0);
+        // Another category's articles start at the top.
+        if (std::exchange(scrollToTop_, false)) {
+            tableView_->verticalScrollBar()->setValue(0);
+        }
+    });
+    paging_->setOnMoreRows([this](std::size_t firstNew) { takeRecords(firstNew); });
     observe(ConfigAnnouncements::kAdConfig, &CommunityNewsListViewController::onAdConfigResponse_UI);
     observe(ConfigAnnouncements::kDictionary, &CommunityNewsListViewController::onDictionaryResponse_UI);
 
@@ -155,17 +145,16 @@ void CommunityNewsListViewController::selectCategory(const std::string& code) {
 }
 
 void CommunityNewsListViewController::refreshData() {
-    pageIndex_ = 1;
-    // A new first page outdates every page asked before it: a next page still on its way is dropped,
-    // and its load ends here.
-    if (std::exchange(isLoadingHistory_, false)) {
-        tableView_->endLoadingMore();
-    }
-    ask({CommunityNewsAnnouncements::kList, CommunityNewsAnnouncements::kMoreList},
-        [code = sortCode()](BusinessManager& managers) {
-            managers.communityNewsManager().requestCommunityNewsList(std::string("1"), std::string(kRegion), code);
-        });
+    paging_->refresh();
     buildCategoryBar();
+}
+
+void CommunityNewsListViewController::takeRecords(std::size_t from) {
+    const Dict& rows = paging_->list().objectArray();
+    objectArray_.resize(from);
+    for (std::size_t i = from; i < rows.size(); ++i) {
+        objectArray_.push_back(std::make_shared<Dict>(rows[i]));
+    }
 }
 
 void CommunityNewsListViewController::buildCategoryBar() {
@@ -221,71 +210,15 @@ void CommunityNewsListViewController::resizeEvent(QResizeEvent*) {
     }
 }
 
-void CommunityNewsListViewController::endPull() {
-    if (isRequestNewNews_) {
-        isRequestNewNews_ = false;
-        tableView_->endRefreshing();
-    }
-}
-
 void CommunityNewsListViewController::tableViewDidTriggerRefresh(uikit::TableView*) {
-    isRequestNewNews_ = true;
-    refreshData();
+    paging_->pullToRefresh();
+    buildCategoryBar();
 }
 
-void CommunityNewsListViewController::tableViewDidTriggerLoadMore(uikit::TableView* tableView) {
-    if (isLoadingHistory_) {
-        return;
-    }
-    isLoadingHistory_ = !objectArray_.empty() && pageIndex_ < totalPage_ &&
-                        ask(CommunityNewsAnnouncements::kMoreList, [this](BusinessManager& managers) {
-                            managers.communityNewsManager().requestCommunityNewsMoreList(
-                                std::to_string(pageIndex_ + 1), std::string(kRegion), sortCode());
-                        });
-    if (!isLoadingHistory_) {
-        tableView->endLoadingMore();
-    }
-}
-
-void CommunityNewsListViewController::onListResponse_UI(const Notification& notification) {
-    endPull();
-    if (!replySucceeded(notification)) {
-        return;
-    }
-    const Dict& reply = *notification.userInfo;
-    objectArray_ = recordsOf(reply);
-    pageIndex_ = pageNumber(reply, "pageIndex", 1);
-    totalPage_ = pageNumber(reply, "totalPage", 0);
-    tableView_->reloadData();
-    // Another category's articles start at the top.
-    if (scrollToTop_) {
-        scrollToTop_ = false;
-        tableView_->verticalScrollBar()->setValue(0);
-    }
-}
-
-void CommunityNewsListViewController::onMoreListResponse_UI(const Notification& notification) {
-    if (replySucceeded(notification)) {
-        const Dict& reply = *notification.userInfo;
-        pageIndex_ = pageNumber(reply, "pageIndex", pageIndex_);
-        totalPage_ = pageNumber(reply, "totalPage", totalPage_);
-        Records more = recordsOf(reply);
-        if (!more.empty()) {
-            const int lastOld = static_cast<int>(objectArray_.size()) - 1;
-            objectArray_.insert(objectArray_.end(), more.begin(), more.end());
-            tableView_->reloadData();
-            // The first new row begins to show below the last old one.
-            if (lastOld >= 0) {
-                tableView_->scrollToRowAtIndexPath({0, lastOld + 1});
-            }
-        }
-    }
-    isLoadingHistory_ = false;
-    tableView_->endLoadingMore();
-}
+void CommunityNewsListViewController::tableViewDidTriggerLoadMore(uikit::TableView*) { paging_->reachEnd(); }
 
 void CommunityNewsListViewController::onAdConfigResponse_UI(const Notification& notification) {
-    endPull();
+    paging_->endPull();
     if (replySucceeded(notification)) {
         showStoredAds();
     }

@@ -9,6 +9,7 @@
 #include "Platform/Qt/UIKit/TableView.h"
 #include "ViewController/Base/BaseViewController.h"
 #include "ViewController/Base/ViewControllerDelegate.h"
+#include "ViewController/CommonView/PagedList.h"
 #include "ViewController/Routing/ModuleLinkPerformer.h"
 
 class QLabel;
@@ -47,8 +48,7 @@ public:
     // The categories shown, "全部" first, as {code, value}.
     const Dict& dicArray() const { return dicArray_; }
     std::string selectedCode() const { return selectedCode_; }
-    int pageIndex() const { return pageIndex_; }
-    int totalPage() const { return totalPage_; }
+    const PagedList& paging() const { return *paging_; }
     uikit::TableView* tableView() const { return tableView_; }
     CommunityNewAdViewController* carousel() const { return carousel_; }
 
@@ -69,13 +69,12 @@ private:
     void refreshData();
     void buildCategoryBar();
     void layOut();
-    void endPull();
+    // The list's rows as the records the rows show and a tap hands on, from that row on.
+    void takeRecords(std::size_t from);
     std::string adRowKey() const;
     void showStoredAds();
     std::optional<std::string> sortCode() const;
 
-    void onListResponse_UI(const Notification& notification);
-    void onMoreListResponse_UI(const Notification& notification);
     void onAdConfigResponse_UI(const Notification& notification);
     void onDictionaryResponse_UI(const Notification& notification);
 
@@ -90,10 +89,6 @@ private:
     Records objectArray_;
     Dict dicArray_ = Dict::array();
     std::string selectedCode_ = kAllCode;
-    int pageIndex_ = 1;
-    int totalPage_ = 0;
-    bool isRequestNewNews_ = false;
-    bool isLoadingHistory_ = false;
     bool scrollToTop_ = false;
     ModuleLinkPerformer performer_;
     CommunityNewAdViewController* carousel_ = nullptr;
@@ -101,6 +96,7 @@ private:
     QLabel* titleLabel_ = nullptr;
     QWidget* backButton_ = nullptr;
     uikit::TableView* tableView_ = nullptr;
+    std::unique_ptr<PagedList> paging_;
 };
 
 }  // namespace briarton

@@ -25,7 +25,6 @@ namespace briarton {
 
 namespace {
 
-constexpr int kRegisterAlertTag = 102;
 constexpr int kIconSize = 22;
 
 void shareOnDesktop(QWidget*, const ShareContent& content, const std::function<void(const ShareResult&)>& done) {
@@ -101,12 +100,7 @@ void NewsWebViewController::showIcons() {
 }
 
 bool NewsWebViewController::isVisitor() const {
-    BusinessManager* managers = businessManager();
-    if (!managers) {
-        return false;
-    }
-    SystemAccountManager& accounts = managers->systemAccountManager();
-    const auto account = accounts.systemAccountWithUserID(accounts.curLoginAccountUserID());
+    const auto account = currentAccount();
     return account && account->userType() == std::optional<std::string>("05");
 }
 
@@ -148,20 +142,19 @@ void NewsWebViewController::onMenuClicked(int tag) {
 }
 
 void NewsWebViewController::askToRegister() {
-    auto* alert = new uikit::AlertView(QString(), QStringLiteral("此功能需要注册，现在注册吗？"), this, QStringLiteral("取消"),
-                                       {QStringLiteral("确定")});
-    alert->setTag(kRegisterAlertTag);
-    alert->showIn(this);
-}
-
-void NewsWebViewController::alertViewClickedButtonAtIndex(uikit::AlertView* alertView, int buttonIndex) {
-    if (alertView->tag() == kRegisterAlertTag && buttonIndex == 1 && navigationController()) {
-        uikit::ViewController* screen = makeRegistrationScreen();
-        screen->setHidesBottomBarWhenPushed(true);
-        // The registration gets the bar back as this page disappears, with its title and its way
-        // back; this page hides it again when the resident comes back to it.
-        navigationController()->pushViewController(screen, true);
-    }
+    confirm(
+        QStringLiteral("此功能需要注册，现在注册吗？"),
+        [this] {
+            if (!navigationController()) {
+                return;
+            }
+            uikit::ViewController* screen = makeRegistrationScreen();
+            screen->setHidesBottomBarWhenPushed(true);
+            // The registration gets the bar back as this page disappears, with its title and its way
+            // back; this page hides it again when the resident comes back to it.
+            navigationController()->pushViewController(screen, true);
+        },
+        this, this);
 }
 
 bool NewsWebViewController::done(const Notification& notification) {
@@ -208,14 +201,9 @@ void NewsWebViewController::inviteJoin() {
         self->pageView_->evaluate(QStringLiteral("document.documentElement.innerText"), [self, content](const QString& text) {
             content->text = text;
             const auto finished = [self](const ShareResult& result) {
-                if (!self || result.state == ShareResult::State::Cancel) {
-                    return;
+                if (self) {
+                    showShareResult(result.state, result.error, self);
                 }
-                const bool success = result.state == ShareResult::State::Success;
-                auto* alert = new uikit::AlertView(
-                    success ? QStringLiteral("分享成功") : QStringLiteral("分享失败"),
-                    success ? QString() : QStringLiteral("失败描述：%1").arg(result.error), nullptr, QStringLiteral("OK"));
-                alert->showIn(self);
             };
             const WebPageSource& source = webPageSource();
             if (source.share) {

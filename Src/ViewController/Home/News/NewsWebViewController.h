@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "Foundation/Dict.h"
-#include "Platform/Qt/UIKit/AlertView.h"
 #include "ViewController/Base/BaseViewController.h"
 
 class QAbstractButton;
@@ -19,7 +18,7 @@ class WebPageView;
 // collecting and praising show in the list too. Visitors are asked to register before collecting
 // or praising. A request of a kind that is still answered is not sent again, so a quick double
 // tap counts once. The shared address carries no token.
-class NewsWebViewController : public BaseViewController, public uikit::AlertViewDelegate {
+class NewsWebViewController : public BaseViewController {
     Q_OBJECT
 public:
     static constexpr int kBarHeight = 49;
@@ -56,7 +55,6 @@ private:
     bool done(const Notification& notification);
     void showIcons();
     std::string field(const char* key) const;
-    void alertViewClickedButtonAtIndex(uikit::AlertView* alertView, int buttonIndex) override;
 
     QString webURL_;
     std::shared_ptr<Dict> netWorkDic_ = std::make_shared<Dict>(Dict::object());

@@ -24,6 +24,7 @@
 #include "ViewController/Base/ScreenViews.h"
 #include "ViewController/CommonView/DictionaryEntries.h"
 #include "ViewController/CommonView/PromptTextView.h"
+#include "ViewController/CommonView/FormButtons.h"
 
 namespace briarton {
 
@@ -77,12 +78,8 @@ void AppraiseViewController::viewDidLoad() {
     auto* footer = new QWidget;
     footer->setObjectName(QStringLiteral("tableFooter"));
     footer->resize(width(), kAppraiseFooterHeight);
-    auto* button = new QPushButton(QStringLiteral("确定"), footer);
-    button->setObjectName(QStringLiteral("submitAppraiseButton"));
-    button->setFont(uikit::systemFontOfSize(20));
-    button->setStyleSheet(QStringLiteral(
-        "QPushButton { color: white; border-image: url(:/images/Login_button.svg); }"
-        "QPushButton:pressed { border-image: url(:/images/Login_button.svg); }"));
+    auto* button = addFormButton(footer, QStringLiteral("submitAppraiseButton"), QStringLiteral("确定"), 20, Qt::white,
+                                 QStringLiteral("Login_button.svg"));
     connect(button, &QPushButton::clicked, this, &AppraiseViewController::submitAppraiseBtn);
     tableView_->setTableFooterView(footer);
     tableView_->setDataSource(this);

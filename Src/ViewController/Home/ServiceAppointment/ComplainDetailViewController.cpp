@@ -111,7 +111,7 @@ int ComplainDetailViewController::buildHeader(QWidget* header, int w) {
     if (BusinessManager* managers = businessManager()) {
         const SystemAccountManager& accounts = managers->systemAccountManager();
         phone = screenText(accounts.curLoginAccountUserID());
-        if (const auto account = accounts.systemAccountWithUserID(accounts.curLoginAccountUserID())) {
+        if (const auto account = currentAccount(*managers)) {
             const QString username = screenText(account->username());
             name = username.isEmpty() ? screenText(account->nickName()) : username;
         }

@@ -15,6 +15,7 @@
 #include "ViewController/CommonView/PhotoPagerViewController.h"
 #include "ViewController/Home/ServiceAppointment/AppraiseViewController.h"
 #include "ViewController/Home/ServiceAppointment/StatusPathViewController.h"
+#include "ViewController/CommonView/FormButtons.h"
 
 namespace briarton {
 
@@ -206,13 +207,8 @@ void MatterDetailViewController::bimImageTap(QLabel* photo) {
 }
 
 void MatterDetailViewController::addAppraiseButton(QWidget* header, int y, int width) {
-    auto* button = new QPushButton(QStringLiteral("请评价"), header);
-    button->setObjectName(QStringLiteral("appraiseButton"));
+    auto* button = addFormButton(header, QStringLiteral("appraiseButton"), QStringLiteral("请评价"), 20);
     button->setGeometry(10, y, width - 20, 45);
-    button->setFont(uikit::systemFontOfSize(20));
-    button->setStyleSheet(QStringLiteral(
-        "QPushButton { color: white; border-image: url(:/images/Login_button.svg); }"
-        "QPushButton:pressed { border-image: url(:/images/Login_button_down.svg); }"));
     connect(button, &QPushButton::clicked, this, &MatterDetailViewController::appraiseAction);
     button->show();
 }

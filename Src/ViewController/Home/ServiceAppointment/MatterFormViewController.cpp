@@ -14,6 +14,7 @@
 #include "ViewController/Base/TapArea.h"
 #include "ViewController/CommonView/PhotoIntake.h"
 #include "ViewController/Home/ServiceAppointment/PhotoStripView.h"
+#include "ViewController/CommonView/FormButtons.h"
 
 namespace briarton {
 
@@ -111,13 +112,10 @@ void MatterFormViewController::viewDidLoad() {
 
     QString name;
     QString address;
-    if (BusinessManager* managers = businessManager()) {
-        const SystemAccountManager& accounts = managers->systemAccountManager();
-        if (const auto account = accounts.systemAccountWithUserID(accounts.curLoginAccountUserID())) {
-            const QString username = screenText(account->username());
-            name = username.isEmpty() ? screenText(account->nickName()) : username;
-            address = screenText(account->address());
-        }
+    if (const auto account = currentAccount()) {
+        const QString username = screenText(account->username());
+        name = username.isEmpty() ? screenText(account->nickName()) : username;
+        address = screenText(account->address());
     }
     nameTf_ = readOnlyField(this, "nameTf", QStringLiteral("报修人姓名"));
     nameTf_->setText(name);
@@ -258,14 +256,10 @@ void MatterFormViewController::reloadData() {
         auto* footer = new QWidget(content);
         footer->setObjectName(QStringLiteral("footer"));
         footer->setGeometry(0, y, w, kFormFooterHeight);
-        submitButton_ = new QPushButton(QStringLiteral("确认提交"), footer);
-        submitButton_->setObjectName(QStringLiteral("submitButton"));
+        submitButton_ = addFormButton(footer, QStringLiteral("submitButton"), QStringLiteral("确认提交"), 15, Qt::white,
+                                      pressedButtonImage());
         submitButton_->setGeometry((w - 204) / 2, 20, 204, 32);
-        submitButton_->setFont(uikit::systemFontOfSize(15));
         submitButton_->setCursor(Qt::PointingHandCursor);
-        submitButton_->setStyleSheet(QStringLiteral("QPushButton { color: white; border-image: url(:/images/Login_button.svg); }"
-                                                    "QPushButton:pressed { border-image: url(:/images/%1); }")
-                                         .arg(pressedButtonImage()));
         connect(submitButton_, &QPushButton::clicked, this, &MatterFormViewController::submit);
         footer->show();
         content->resize(w, y + kFormFooterHeight);

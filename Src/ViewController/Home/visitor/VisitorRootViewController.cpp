@@ -20,7 +20,6 @@
 #include "Business/BusinessManager/VistorEntityManager.h"
 #include "Foundation/DictionaryExtra.h"
 #include "Platform/Qt/ImageShareSheet.h"
-#include "Platform/Qt/UIKit/AlertView.h"
 #include "Platform/Qt/UIKit/BottomSheet.h"
 #include "Platform/Qt/UIKit/ImageAssets.h"
 #include "Platform/Qt/UIKit/Label.h"
@@ -30,6 +29,7 @@
 #include "ViewController/Base/ScreenViews.h"
 #include "ViewController/Home/visitor/Logic/QRCodeGenerator.h"
 #include "ViewController/Home/visitor/VisitorHistoryListViewController.h"
+#include "ViewController/CommonView/FormButtons.h"
 
 namespace briarton {
 
@@ -90,12 +90,8 @@ private:
 
 QPushButton* makeVisitorButton(QWidget* parent, const QString& name, const QString& title, QRect frame, int points,
                         const QColor& titleColour) {
-    auto* button = new QPushButton(title, parent);
-    button->setObjectName(name);
+    auto* button = addFormButton(parent, name, title, points, titleColour, QStringLiteral("Login_button.svg"));
     button->setGeometry(frame);
-    button->setFont(uikit::systemFontOfSize(points));
-    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; border-image: url(:/images/Login_button.svg); }")
-                              .arg(titleColour.name()));
     button->show();
     return button;
 }
@@ -129,7 +125,7 @@ void VisitorRootViewController::viewDidLoad() {
     if (BusinessManager* managers = businessManager()) {
         SystemAccountManager& accounts = managers->systemAccountManager();
         account.userID = accounts.curLoginAccountUserID().value_or("");
-        if (const auto row = accounts.systemAccountWithUserID(accounts.curLoginAccountUserID())) {
+        if (const auto row = currentAccount(*managers)) {
             account.communityName = row->communityName().value_or("");
             account.accountName = row->accountName().value_or("");
             account.username = row->username().value_or("");
@@ -485,18 +481,7 @@ void VisitorRootViewController::shareBtn() {
         return;
     }
     ImageShareSheet::show(this, getImage(), QStringLiteral("栖梧"),
-                          [](ImageShareSheet::State state, const QString& error) {
-                              if (state == ImageShareSheet::State::Success) {
-                                  (new uikit::AlertView(QStringLiteral("分享成功"), QString(), nullptr,
-                                                        QStringLiteral("OK")))
-                                      ->show();
-                              } else if (state == ImageShareSheet::State::Fail) {
-                                  (new uikit::AlertView(QStringLiteral("分享失败"),
-                                                        QStringLiteral("失败描述：%1").arg(error), nullptr,
-                                                        QStringLiteral("OK")))
-                                      ->show();
-                              }
-                          });
+                          [](ImageShareSheet::State state, const QString& error) { showShareResult(state, error); });
 }
 
 }  // namespace briarton

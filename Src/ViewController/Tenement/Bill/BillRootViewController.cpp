@@ -16,6 +16,7 @@
 #include "ViewController/Base/ScreenText.h"
 #include "ViewController/Base/ScreenViews.h"
 #include "ViewController/Tenement/Bill/MonthPickerSheet.h"
+#include "ViewController/CommonView/FormButtons.h"
 
 namespace briarton {
 
@@ -160,14 +161,9 @@ void BillRootViewController::rebuildHeader(int width) {
     choiceRow(0, QStringLiteral("本小区房产"), house, "house", [this] { selectHouseTap(); });
     choiceRow(45, QStringLiteral("月份"), query_.queryTime(), "month", [this] { selectMonthTap(); });
 
-    auto* button = new QPushButton(QStringLiteral("查询"), header);
-    button->setObjectName(QStringLiteral("queryButton"));
+    auto* button = addFormButton(header, QStringLiteral("queryButton"), QStringLiteral("查询"), 15, kDarkTextColor);
     button->setGeometry((w - 150) / 2, 110, 150, 33);
-    button->setFont(uikit::systemFontOfSize(15));
     button->setDefault(true);
-    button->setStyleSheet(QStringLiteral(
-        "QPushButton { color: %1; border-image: url(:/images/Login_button.svg); }"
-        "QPushButton:pressed { border-image: url(:/images/Login_button_down.svg); }").arg(css(kDarkTextColor)));
     connect(button, &QPushButton::clicked, this, &BillRootViewController::queryBtn);
 
     addFill(header, QRect(0, 163, w, 10), kSeparatorColor);

@@ -1,6 +1,7 @@
 #include "ViewController/Home/visitor/Logic/VisitorPassForm.h"
 
 #include "Foundation/DictionaryExtra.h"
+#include "Foundation/ReplyResult.h"
 #include "Foundation/StringExtra.h"
 #include "Foundation/SystemUtils.h"
 
@@ -10,7 +11,7 @@ VisitorPassForm::VisitorPassForm(Account account, std::string today)
     : account_(std::move(account)), startTimeLab_(today), endTimeLab_(std::move(today)) {}
 
 void VisitorPassForm::houseListReply(const Dict& result) {
-    if (textForKey(result, "ResultCode") != "0") {
+    if (!replySucceeded(result)) {
         return;
     }
     const auto list = result.find("objectArray");
@@ -93,7 +94,7 @@ std::optional<std::string> VisitorPassForm::usableInviteId(const Dict& reply) {
 }
 
 std::optional<std::string> VisitorPassForm::invitationReply(const Dict& result) {
-    if (textForKey(result, "ResultCode") != "0") {
+    if (!replySucceeded(result)) {
         return textForKey(result, "ResultDesc").value_or("");
     }
     if (textForKey(result, "createResult") != "0") {
