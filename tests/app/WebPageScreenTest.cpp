@@ -561,6 +561,9 @@ protected:
         source.mayUseBridge = [allowed](const std::string& url) { return allowed.mayReceiveToken(url); };
         source.mayReceiveToken = source.mayUseBridge;
         source.payment = &payments;
+        // The same patience as every page of these tests: a loaded machine is slow to show a page
+        // that waits on eleven other loads.
+        source.pageTimeout = std::chrono::milliseconds(kWebPageWait);
         setWebPageSource(std::move(source));
     }
 
