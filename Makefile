@@ -25,7 +25,9 @@ configure: deps
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
+# Every header compiles on its own too, which the unity build of the libraries cannot tell.
 test: build
+	cmake --build $(BUILD) -j $(JOBS) --target briarton_header_check
 	cd $(BUILD) && ctest --output-on-failure -j $(TEST_JOBS) --timeout 300
 
 # The core tests again under ThreadSanitizer: the queue, the delivery and the store cross threads.
