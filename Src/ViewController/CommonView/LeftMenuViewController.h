@@ -6,10 +6,9 @@
 
 #include "Platform/Qt/UIKit/TableView.h"
 #include "ViewController/Base/BaseViewController.h"
+#include "ViewController/Base/CMTNavigationController.h"
 
 namespace briarton {
-
-class CMTNavigationController;
 
 // The menu of the side drawer: four rows ("全部", "待处理", "已完结", "设置") on a dark column.
 // "全部" asks the drawer for the all-orders screen, which this menu never has, and closes the
