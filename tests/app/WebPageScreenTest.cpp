@@ -88,20 +88,26 @@ protected:
         origin = server.baseUrl().substr(0, server.baseUrl().find("/backend"));
         other = origin;
         other.replace(other.find("127.0.0.1"), 9, "localhost");
-        const TokenOrigins allowed({origin});
-        WebPageSource source;
-        source.mayUseBridge = [allowed](const std::string& url) { return allowed.mayReceiveToken(url); };
-        source.mayReceiveToken = source.mayUseBridge;
-        source.payment = &payments;
-        // A page gives up only after the wait of these tests: the first page of a loaded machine
-        // is slow. The time-out's own test shortens it.
-        source.pageTimeout = std::chrono::milliseconds(kWebPageWait);
-        setWebPageSource(std::move(source));
+        allowBridgeFor(origin);
         navigation = new CMTNavigationController(new BaseViewController);
         window.setRootViewController(navigation);
         window.makeKeyAndVisible();
     }
     ~WebPageScreen() override { setWebPageSource({}); }
+
+    // Pages of this one origin get the token and the bridge, and pay through the test's payments.
+    void allowBridgeFor(const std::string& allowedOrigin) {
+        const TokenOrigins allowed({allowedOrigin});
+        WebPageSource source;
+        source.mayUseBridge = [allowed](const std::string& url) { return allowed.mayReceiveToken(url); };
+        source.mayReceiveToken = source.mayUseBridge;
+        source.payment = &payments;
+        // A page gives up only after the wait of these tests: the first page of a loaded machine
+        // is slow, the more so one that waits on many other loads. The time-out's own test
+        // shortens it.
+        source.pageTimeout = std::chrono::milliseconds(kWebPageWait);
+        setWebPageSource(std::move(source));
+    }
 
     WebViewController* open(const std::string& address) {
         auto* page = new WebViewController;
@@ -555,17 +561,7 @@ private:
 
 class WebBridgeAgainstAnotherSite : public WebPageScreen {
 protected:
-    WebBridgeAgainstAnotherSite() {
-        const TokenOrigins allowed({sites.allowed()});
-        WebPageSource source;
-        source.mayUseBridge = [allowed](const std::string& url) { return allowed.mayReceiveToken(url); };
-        source.mayReceiveToken = source.mayUseBridge;
-        source.payment = &payments;
-        // The same patience as every page of these tests: a loaded machine is slow to show a page
-        // that waits on eleven other loads.
-        source.pageTimeout = std::chrono::milliseconds(kWebPageWait);
-        setWebPageSource(std::move(source));
-    }
+    WebBridgeAgainstAnotherSite() { allowBridgeFor(sites.allowed()); }
 
     WebViewController* openLoaded(const std::string& address) {
         WebViewController* page = open(address);
