@@ -254,6 +254,7 @@ TEST_F(DictionaryPicker, ANewerDictionaryOfAnyTypeWhoeverAskedMakesItReadItsOwnA
         defaultNotificationCenter().post(
             Notification{ConfigAnnouncements::kDictionary.ui(), std::make_shared<const Dict>(c.reply), c.request});
         pumpPending();
+        EXPECT_EQ(picker->objectArray().size(), c.rows.size());
         ASSERT_EQ(level(0)->numberOfRowsInSection(0), int(c.rows.size()));
         for (int row = 0; row < int(c.rows.size()); ++row) {
             EXPECT_EQ(rowText(level(0), row), c.rows[size_t(row)]);
