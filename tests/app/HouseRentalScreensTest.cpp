@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QFileDialog>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -38,6 +39,9 @@ namespace briarton::test {
 namespace {
 
 constexpr const char* kListPath = "/ws/rent/rentIntegratedQueryList";
+constexpr const char* kOwnListPath = "/ws/rent/findSelfRentHouseList";
+// The demo tenant, who has published eleven listings: a page and a half.
+constexpr const char* kDemoTenant = "13800000002";
 constexpr const char* kCreatePath = "/ws/rent/createRentHouseInfo";
 constexpr const char* kProcessPath = "/ws/rent/personalRentProcess";
 using Row = HouseRentalNewViewController::Row;
@@ -470,6 +474,28 @@ TEST_F(HouseRentalScreens, PublishingWithTwoPhotosArrivesInOrderAndShowsUnderMyL
     ASSERT_TRUE(pumpUntil([&] { return mine->list().objectArray().size() == 4; }));
     pumpPending();
     EXPECT_EQ(texts(mine->tableView()->widget(), "rentResult").first(), QStringLiteral("待审核"));
+}
+
+// The first page of eight ends above the window's bottom, so nothing scrolls to the end of the
+// table: the second page is asked for all the same, and then no other.
+TEST_F(HouseRentalScreens, MyListingsShorterThanTheWindowShowEveryPage) {
+    signIn(server, runtime.context().session, kDemoTenant, kDemoCommunity);
+    auto* mine = new MyHouseListViewController;
+    navigation->pushViewController(mine, false);
+    ASSERT_TRUE(pumpUntil([&] { return mine->list().objectArray().size() == 11; }));
+    settle();
+    uikit::TableView* table = mine->tableView();
+    EXPECT_EQ(table->numberOfRowsInSection(0), 11);
+    EXPECT_FALSE(table->isLoadingMore());
+    ASSERT_EQ(server.countOf(kOwnListPath), 2u);
+    EXPECT_EQ(server.requestsTo(kOwnListPath).back().field("pageIndex"), "2");
+    QScrollBar* bar = table->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    pumpPending();
+    EXPECT_LE(table->rectForRowAtIndexPath({0, 10}).bottom(), bar->value() + table->viewport()->height())
+        << "the last listing can be scrolled into view";
+    EXPECT_EQ(server.countOf(kOwnListPath), 2u) << "no page past the last";
+    saveScreenshot(&window, QStringLiteral("rental-my-listings-two-pages"));
 }
 
 TEST_F(HouseRentalScreens, EditingKeepsThePhotosInOrderAndTheOwnerRevokesAndWithdraws) {

@@ -174,5 +174,54 @@ TEST_F(PagedListTest, AFirstPageWithoutMarksStartsThePagingAgainAtItsSecondPage)
     EXPECT_EQ(screen.asked.back(), "2");
 }
 
+// Rows 60 high: a table 480 high shows eight and scrolls from the ninth on.
+TEST_F(PagedListTest, RowsThatEndInsideTheTableAskForTheNextPageUntilTheyFillIt) {
+    using Pages = std::vector<Dict>;
+    using Asked = std::vector<std::string>;
+    const std::vector<std::string> three{"a", "b", "c"};
+    const struct {
+        const char* name;
+        int tableHeight;
+        Dict firstPage;
+        Pages nextPages;  // the replies to the next pages asked, in turn
+        int grownHeight;  // then the table grows to this height; 0: it keeps its size
+        Asked asked;
+        bool loadingAtEnd;
+    } cases[] = {
+        {"a short first page asks for the second", 480, page("1", "3", three), {}, 0, {"1", "2"}, true},
+        {"one page at a time until the rows reach past the bottom", 480, page("1", "5", three),
+         {page("2", "5", {"d", "e", "f"}), page("3", "5", {"g", "h", "i"})}, 0, {"1", "2", "3"}, false},
+        {"rows that fill the table ask for nothing", 480,
+         page("1", "2", {"a", "b", "c", "d", "e", "f", "g", "h", "i"}), {}, 0, {"1"}, false},
+        {"the last page asks for nothing", 480, page("1", "1", three), {}, 0, {"1"}, false},
+        {"an empty list asks for nothing", 480, page("1", "3", {}), {}, 0, {"1"}, false},
+        {"a refused first page asks for nothing", 480, page("1", "3", three, "1"), {}, 0, {"1"}, false},
+        {"a refused next page asks for no other", 480, page("1", "3", three), {page("2", "3", {"d"}, "1")}, 0,
+         {"1", "2"}, false},
+        {"a next page without marks asks for no other", 480, page("1", "3", three),
+         {unmarked(page("2", "3", {"d"}))}, 0, {"1", "2"}, false},
+        {"a table grown past its rows asks for the next page", 120, page("1", "3", three), {}, 480, {"1", "2"}, true},
+        {"a table grown but still filled asks for nothing", 120, page("1", "3", three), {}, 150, {"1"}, false},
+    };
+    for (const auto& c : cases) {
+        PagedScreen screen;
+        screen.table.resize(320, c.tableHeight);
+        pumpPending();
+        screen.list->refresh();
+        answerLatest(screen.desk, kListReply, c.firstPage);
+        for (const Dict& next : c.nextPages) {
+            ASSERT_TRUE(screen.table.isLoadingMore()) << c.name;
+            answerLatest(screen.desk, kMoreReply, next);
+        }
+        if (c.grownHeight > 0) {
+            screen.table.resize(320, c.grownHeight);
+        }
+        pumpPending();
+        EXPECT_EQ(screen.asked, c.asked) << c.name;
+        EXPECT_EQ(screen.table.isLoadingMore(), c.loadingAtEnd) << c.name;
+        EXPECT_EQ(screen.list->list().isLoadingHistory(), c.loadingAtEnd) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace briarton::test

@@ -54,7 +54,7 @@ bool PageNumberList::onFirstPage(const Dict& reply, bool* emptyReply) {
     return true;
 }
 
-std::optional<std::string> PageNumberList::startLoadingMore() {
+std::optional<long> PageNumberList::nextPage() const {
     if (isLoadingHistory_ || objectArray_.empty()) {
         return std::nullopt;
     }
@@ -63,8 +63,16 @@ std::optional<std::string> PageNumberList::startLoadingMore() {
     if (!page || !total || *page >= *total) {
         return std::nullopt;
     }
+    return *page + 1;
+}
+
+std::optional<std::string> PageNumberList::startLoadingMore() {
+    const auto page = nextPage();
+    if (!page) {
+        return std::nullopt;
+    }
     isLoadingHistory_ = true;
-    return std::to_string(*page + 1);
+    return std::to_string(*page);
 }
 
 void PageNumberList::onNextPage(const Dict& reply) {

@@ -22,6 +22,8 @@ public:
     // The page the next load asks for, or nothing: while one is outstanding, without rows, or on
     // the last page. Asking marks the load as outstanding.
     std::optional<std::string> startLoadingMore();
+    // Whether startLoadingMore would ask for a page now.
+    bool hasNextPage() const { return nextPage().has_value(); }
     // A next-page reply: on success its rows are appended; the load ends in every case.
     void onNextPage(const Dict& reply);
     // Ends the outstanding load, whose reply will not be taken (a new first page was asked); true
@@ -34,6 +36,7 @@ public:
     bool isLoadingHistory() const { return isLoadingHistory_; }
 
 private:
+    std::optional<long> nextPage() const;
     // A reply without readable page marks keeps the ones known, so that a next page is never the
     // first one again.
     void takeMarks(const Dict& reply);

@@ -1,10 +1,40 @@
 #include "ViewController/CommonView/PagedList.h"
 
+#include <QEvent>
 #include <QMetaObject>
 
 #include "Platform/Qt/UIKit/TableView.h"
 
 namespace briarton {
+
+namespace {
+
+// Calls back, once the event has been handled, after the watched widget changed its size or was
+// shown; checks asked for meanwhile are one check.
+class SizeWatch : public QObject {
+public:
+    explicit SizeWatch(std::function<void()> changed) : changed_(std::move(changed)) {}
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if ((event->type() == QEvent::Resize || event->type() == QEvent::Show) && !queued_) {
+            queued_ = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    queued_ = false;
+                    changed_();
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> changed_;
+    bool queued_ = false;
+};
+
+}  // namespace
 
 uikit::TableView* addPagedTable(QWidget* screen, uikit::TableViewDataSource* dataSource,
                                 uikit::TableViewDelegate* delegate) {
@@ -25,7 +55,11 @@ PagedList::PagedList(ReplyDesk& replies, uikit::TableView* table, PageNumberList
       replies_(replies) {
     replies_.listen(listReply_, [this](const Notification& n) { onListReply(n); });
     replies_.listen(moreReply_, [this](const Notification& n) { onMoreReply(n); });
+    sizeWatch_ = std::make_unique<SizeWatch>([this] { fillTable(); });
+    table_->installEventFilter(sizeWatch_.get());
 }
+
+PagedList::~PagedList() = default;
 
 void PagedList::refresh() {
     if (waitingScreen_) {
@@ -78,10 +112,12 @@ void PagedList::onListReply(const Notification& notification) {
         onFirstPage_(empty);
     }
     table_->reloadData();
+    fillTable();
 }
 
 void PagedList::onMoreReply(const Notification& notification) {
     const std::size_t before = list_.objectArray().size();
+    const std::string pageBefore = list_.pageIndex();
     list_.onNextPage(replyOf(notification));
     table_->endLoadingMore();
     const std::size_t after = list_.objectArray().size();
@@ -93,6 +129,19 @@ void PagedList::onMoreReply(const Notification& notification) {
     if (before > 0 && after > before) {
         table_->scrollToRowAtIndexPath({0, static_cast<int>(before)});
     }
+    // A refused page, or one without new marks, would be asked for again and again.
+    if (replySucceeded(notification) && list_.pageIndex() != pageBefore) {
+        fillTable();
+    }
+}
+
+void PagedList::fillTable() {
+    const QWidget* rows = table_->widget();
+    if (!rows || rows->height() > table_->viewport()->height() || table_->isLoadingMore() ||
+        table_->isRefreshing() || !list_.hasNextPage()) {
+        return;
+    }
+    table_->triggerLoadMore();
 }
 
 }  // namespace briarton

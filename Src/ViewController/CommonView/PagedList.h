@@ -2,7 +2,10 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
+
+#include <QObject>
 
 #include "ViewController/Base/ReplyDesk.h"
 #include "ViewController/Base/ScreenViews.h"
@@ -26,9 +29,12 @@ uikit::TableView* addPagedTable(QWidget* screen, uikit::TableViewDataSource* dat
 // pulling, a new filter or category) asks for page 1, behind the waiting overlay where the screen
 // wants one; the first-page reply takes it down and ends a pull. The end of the table asks for the
 // next page while the server has one, one page at a time, and that page's rows are appended with the
-// first new row shown. Only the replies to the latest refresh, and to next pages asked since, are
-// taken: a page of a filter the resident has left is dropped, and a refresh ends the load of a next
-// page still on its way. The screen draws the rows.
+// first new row shown. Rows that end inside the table leave nothing to scroll to that end: the
+// next page is then asked without it, after a page has come and been laid out and whenever the table
+// changes its size, until the rows reach past the table's bottom or the last page has come. A page
+// that failed, or that did not move the page marks on, asks for no other. Only the replies to the
+// latest refresh, and to next pages asked since, are taken: a page of a filter the resident has left
+// is dropped, and a refresh ends the load of a next page still on its way. The screen draws the rows.
 class PagedList {
 public:
     struct Requests {
@@ -40,6 +46,7 @@ public:
     // it lives. The rows say where a reply keeps its list and what an empty first page does.
     PagedList(ReplyDesk& replies, uikit::TableView* table, PageNumberList rows, Requests requests,
               const Announcement& listReply, const Announcement& moreReply);
+    ~PagedList();
 
     // Each refresh shows the waiting overlay over the screen until its reply.
     void waitOver(uikit::ViewController* screen) { waitingScreen_ = screen; }
@@ -62,6 +69,8 @@ public:
 private:
     void onListReply(const Notification& notification);
     void onMoreReply(const Notification& notification);
+    // Asks for the next page when the rows end inside the table and the list has one.
+    void fillTable();
 
     uikit::TableView* table_;
     PageNumberList list_;
@@ -75,6 +84,8 @@ private:
     const Announcement& listReply_;
     const Announcement& moreReply_;
     ReplyDesk& replies_;
+    // Hears the table's changes of size, and carries the checks they queue: both end with this list.
+    std::unique_ptr<QObject> sizeWatch_;
 };
 
 }  // namespace briarton

@@ -497,7 +497,13 @@ bool TableView::atEnd() const {
 }
 
 void TableView::maybeLoadMore() {
-    if (!loadMoreEnabled_ || loadingMore_ || refreshing_ || !atEnd()) {
+    if (atEnd()) {
+        triggerLoadMore();
+    }
+}
+
+void TableView::triggerLoadMore() {
+    if (!loadMoreEnabled_ || loadingMore_ || refreshing_) {
         return;
     }
     loadingMore_ = true;

@@ -65,8 +65,8 @@ public:
     // The user pulled the list down at its top (or pressed F5): load the newest rows, then call
     // endRefreshing(). Only with setRefreshEnabled(true).
     virtual void tableViewDidTriggerRefresh(TableView* tableView) {}
-    // The user scrolled past the end of a list taller than the table: load the next page, then call
-    // endLoadingMore(). Only with setLoadMoreEnabled(true).
+    // The user scrolled past the end of a list taller than the table, or triggerLoadMore() was
+    // called: load the next page, then call endLoadingMore(). Only with setLoadMoreEnabled(true).
     virtual void tableViewDidTriggerLoadMore(TableView* tableView) {}
 };
 
@@ -167,6 +167,9 @@ public:
     bool loadMoreEnabled() const { return loadMoreEnabled_; }
     void setLoadMoreEnabled(bool enabled) { loadMoreEnabled_ = enabled; }
     bool isLoadingMore() const { return loadingMore_; }
+    // Starts a load at the end as scrolling there does (shows the spinner, tells the delegate),
+    // unless one runs or a refresh does.
+    void triggerLoadMore();
     void endLoadingMore();
 
 protected:
