@@ -400,26 +400,29 @@ int browserHelpersRunning() {
     return running;
 }
 
+// The engine starts once in a process and stays: the launch runs where no test has started it.
 TEST_F(AppLaunch, AskedToStartTheBrowserEarlyTheLaunchStartsItAfterThePaintAndAPageOpensOnIt) {
-    ASSERT_EQ(browserHelpersRunning(), 0);
-    PaintWatch watch;
-    app = std::make_unique<AppDelegate>(folders(), settings(), secrets);
-    app->startBrowserEarly();
-    ASSERT_TRUE(app->didFinishLaunchingWithOptions());
-    bool beforeThePaint = false;
-    ASSERT_TRUE(pumpUntil([&] {
-        beforeThePaint = beforeThePaint || (browserHelpersRunning() > 0 && !watch.painted);
-        return browserHelpersRunning() > 0;
-    })) << "no page was opened, yet the engine runs";
-    EXPECT_FALSE(beforeThePaint);
+    inAProcessOfItsOwn([this] {
+        ASSERT_EQ(browserHelpersRunning(), 0);
+        PaintWatch watch;
+        app = std::make_unique<AppDelegate>(folders(), settings(), secrets);
+        app->startBrowserEarly();
+        ASSERT_TRUE(app->didFinishLaunchingWithOptions());
+        bool beforeThePaint = false;
+        ASSERT_TRUE(pumpUntil([&] {
+            beforeThePaint = beforeThePaint || (browserHelpersRunning() > 0 && !watch.painted);
+            return browserHelpersRunning() > 0;
+        })) << "no page was opened, yet the engine runs";
+        EXPECT_FALSE(beforeThePaint);
 
-    ASSERT_TRUE(waitForLoginScreen());
-    logInAsTheDemoAccount();
-    auto* page = new WebViewController;
-    const std::string base = server.baseUrl();
-    page->setWebURL(QString::fromStdString(base.substr(0, base.rfind("/backend")) + "/backend/pages/shop/?"));
-    tab(0)->pushViewController(page, false);
-    EXPECT_TRUE(pumpUntil([page] { return page->pageView()->isShowingPage(); }));
+        ASSERT_TRUE(waitForLoginScreen());
+        logInAsTheDemoAccount();
+        auto* page = new WebViewController;
+        const std::string base = server.baseUrl();
+        page->setWebURL(QString::fromStdString(base.substr(0, base.rfind("/backend")) + "/backend/pages/shop/?"));
+        tab(0)->pushViewController(page, false);
+        EXPECT_TRUE(pumpUntil([page] { return page->pageView()->isShowingPage(); }));
+    });
 }
 
 TEST_F(AppLaunch, ARefusedAutomaticLoginShowsTheLoginScreenAndTheServersMessage) {

@@ -11,6 +11,7 @@
 #include "Platform/Qt/DefaultNotificationCenter.h"
 #include "Platform/Qt/QtMainLoop.h"
 #include "Platform/Qt/UIKit/Window.h"
+#include "ViewController/Home/device/VirtualClock.h"
 #include "app/ScreenTestSupport.h"
 #include "support/CommunityServer/LocalCommunity.h"
 
@@ -56,6 +57,8 @@ protected:
     DataBaseManager store{directory.path(), loop, secrets};
     BusinessRuntime runtime{loop, defaultNotificationCenter(), settingsFor(server)};
     BusinessManager business{runtime.context()};
+    // Virtual time for the timers a test hands the screens; it outlives the window's screens.
+    VirtualClock clock{Date{}};
     uikit::Window window;
 };
 

@@ -124,19 +124,24 @@ TEST_F(NewsPage, SharesAnArticleWhosePageCannotLoad) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return !shared.empty(); }, kPageWait)) << "the share button did nothing";
 }
 
-// An article whose server never answers shows that it waits, then gives up as a failed page does.
+// An article whose server never answers shows that it waits, then gives up as a failed page does,
+// once the time-out has passed on virtual time.
 TEST_F(NewsPage, AnArticleThatNeverAnswersShowsTheSpinnerThenTheNotFoundPicture) {
     WebPageSource source = webPageSource();
     source.pageTimeout = std::chrono::milliseconds(1500);
+    source.timers = &clock;
     setWebPageSource(std::move(source));
     const std::string held = "/pages/news/CN2";
     server.scriptReply(held, ScriptedReply{200, "<html><body>late</body></html>", std::chrono::seconds(60)});
     auto record = std::make_shared<Dict>(Dict{{"communityNewsId", "CN2"}, {"isFavourite", "N"}, {"isPraise", "N"}, {"praise", "0"}});
     NewsWebViewController* page = open(record);
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.countOf(held) == 1; }, kPageWait));
+    clock.advance(std::chrono::milliseconds(1499));
+    pumpPending();
     EXPECT_TRUE(page->pageView()->loadWebWaiting()->isAnimating());
     EXPECT_TRUE(page->pageView()->loadWebWaiting()->isVisible()) << "a white page with no sign";
     saveScreenshot(&window, QStringLiteral("news-article-waiting"));
+    clock.advance(std::chrono::milliseconds(1));
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->pageView()->notFoundImageView()->isVisible(); }, kPageWait));
     EXPECT_FALSE(page->pageView()->loadWebWaiting()->isAnimating());
     EXPECT_TRUE(page->findChild<QAbstractButton*>(QStringLiteral("backButton"))->isVisible()) << "a way back";

@@ -7,6 +7,7 @@
 #include <string>
 
 #include <QLineEdit>
+#include <QPointer>
 #include <gtest/gtest.h>
 
 #include "Business/Announcements/AccountAnnouncements.h"
@@ -58,6 +59,12 @@ public:
         navigation->pushViewController(screen, false);
         settle();
         return screen;
+    }
+    // The local server refuses the screen's next change of the profile, as the test's own replies
+    // do: a screen that took its real answer for a success would close itself under the test.
+    void refuseNextProfileChange() {
+        server.scriptReply("/ws/completeInfo/savePersonalInfo",
+                           ScriptedReply{200, Envelope::failure("1", "refused by the server").body});
     }
 
     CMTNavigationController* navigation = nullptr;
@@ -158,6 +165,7 @@ Dict refusedChange(const std::string& marker) { return {{"ResultCode", "-1"}, {"
 const Side kProfile{
     [](ReplyOwnershipAccount& test) -> BaseViewController* {
         auto* profile = test.push(new PersonalInformationRootViewController);
+        test.refuseNextProfileChange();
         const bool male = profile->account() && profile->account()->sex() == "01";
         profile->didSelectRow(5);
         profile->sexPicker()->configContentArray({QStringLiteral("男"), QStringLiteral("女")}, male ? 1 : 0);
@@ -171,6 +179,7 @@ const Side kNicknameEdit{
         auto* edit = new ModifyInformationViewController;
         edit->setDicInfo({{"submitValue", "nickName"}, {"hintValue", "请输入昵称"}});
         test.push(edit);
+        test.refuseNextProfileChange();
         edit->textField()->setText(QStringLiteral("新昵称"));
         edit->onNavigationRightButtonClicked(nullptr);
         return edit;
@@ -191,23 +200,25 @@ class TwoScreensOneName : public ReplyOwnershipAccount, public ::testing::WithPa
 TEST_P(TwoScreensOneName, EachTakesOnlyTheReplyToItsOwnRequest) {
     const SharedReply& c = GetParam();
     const Announcement& announcement = *c.announcement;
-    BaseViewController* first = c.first.open(*this);
-    BaseViewController* second = c.second.open(*this);
+    const QPointer<BaseViewController> first = c.first.open(*this);
+    const QPointer<BaseViewController> second = c.second.open(*this);
     settle();
-    const ReplyDesk& firstDesk = deskOf(c.first, first);
-    const ReplyDesk& secondDesk = deskOf(c.second, second);
-    ASSERT_NE(firstDesk.latestRequest(announcement), 0u) << "the first screen asked";
-    ASSERT_NE(secondDesk.latestRequest(announcement), 0u) << "the second screen asked";
-    const int firstHeard = firstDesk.heard(announcement);
-    const int secondHeard = secondDesk.heard(announcement);
+    ASSERT_TRUE(first && second) << "a screen closed itself on the server's answer";
+    const int firstHeard = deskOf(c.first, first).heard(announcement);
+    const int secondHeard = deskOf(c.second, second).heard(announcement);
+    ASSERT_NE(deskOf(c.first, first).latestRequest(announcement), 0u) << "the first screen asked";
+    ASSERT_NE(deskOf(c.second, second).latestRequest(announcement), 0u) << "the second screen asked";
 
-    answerLatest(firstDesk, announcement, c.first.reply("first's"));
-    EXPECT_EQ(firstDesk.heard(announcement), firstHeard + 1);
-    EXPECT_EQ(secondDesk.heard(announcement), secondHeard) << "the second screen took the first one's reply";
+    answerLatest(deskOf(c.first, first), announcement, c.first.reply("first's"));
+    ASSERT_TRUE(first && second) << "a screen closed itself on the first one's reply";
+    EXPECT_EQ(deskOf(c.first, first).heard(announcement), firstHeard + 1);
+    EXPECT_EQ(deskOf(c.second, second).heard(announcement), secondHeard)
+        << "the second screen took the first one's reply";
 
-    answerLatest(secondDesk, announcement, c.second.reply("second's"));
-    EXPECT_EQ(secondDesk.heard(announcement), secondHeard + 1);
-    EXPECT_EQ(firstDesk.heard(announcement), firstHeard + 1) << "the first screen took the second one's reply";
+    answerLatest(deskOf(c.second, second), announcement, c.second.reply("second's"));
+    ASSERT_TRUE(first && second) << "a screen closed itself on the second one's reply";
+    EXPECT_EQ(deskOf(c.second, second).heard(announcement), secondHeard + 1);
+    EXPECT_EQ(deskOf(c.first, first).heard(announcement), firstHeard + 1) << "the first screen took the second one's reply";
 
     if (c.first.shown) {
         EXPECT_EQ(c.first.shown(first), "first's");
@@ -246,11 +257,12 @@ class AskedTwice : public ReplyOwnershipAccount, public ::testing::WithParamInte
 TEST_P(AskedTwice, TheOlderRequestsReplyArrivingLastIsDropped) {
     const QuickSecondAsk& c = GetParam();
     const Announcement& announcement = *c.announcement;
-    BaseViewController* screen = c.screen.open(*this);
-    const ReplyDesk& desk = deskOf(c.screen, screen);
-    const RequestIdentity::Id older = desk.latestRequest(announcement);
+    const QPointer<BaseViewController> screen = c.screen.open(*this);
+    const RequestIdentity::Id older = deskOf(c.screen, screen).latestRequest(announcement);
     c.askAgain(screen);
     settle();
+    ASSERT_TRUE(screen) << "the screen closed itself on the server's answer";
+    const ReplyDesk& desk = deskOf(c.screen, screen);
     ASSERT_GT(desk.latestRequest(announcement), older);
     const int heard = desk.heard(announcement);
 
@@ -258,6 +270,7 @@ TEST_P(AskedTwice, TheOlderRequestsReplyArrivingLastIsDropped) {
     defaultNotificationCenter().post(
         Notification{announcement.ui(), makeUserInfo(c.screen.reply("older")), older});
     pumpPending();
+    ASSERT_TRUE(screen) << "the screen closed itself on a reply";
     EXPECT_EQ(desk.heard(announcement), heard + 1);
     EXPECT_EQ(c.screen.shown(screen), "newer");
 }

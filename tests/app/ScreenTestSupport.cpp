@@ -1,5 +1,7 @@
 #include "app/ScreenTestSupport.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 
 #include <QAction>
@@ -26,7 +28,29 @@
 
 namespace briarton::test {
 
-bool pumpUntil(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 5000); }
+bool pumpUntil(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, kEventWaitMs); }
+
+void inAProcessOfItsOwn(const std::function<void()>& check) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            check();
+            // The child of a death test reports nothing itself: its findings reach this test
+            // through its error output.
+            const ::testing::TestResult* result = ::testing::UnitTest::GetInstance()->current_test_info()->result();
+            for (int i = 0; i < result->total_part_count(); ++i) {
+                const ::testing::TestPartResult& part = result->GetTestPartResult(i);
+                if (part.failed()) {
+                    std::fprintf(stderr, "%s:%d: %s\n", part.file_name() ? part.file_name() : "?", part.line_number(),
+                                 part.message());
+                }
+            }
+            std::fflush(stderr);
+            // Without unwinding: the application and its engine belong to the process, which ends here.
+            std::_Exit(result->Failed() ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
 
 void pumpPending() {
     for (int i = 0; i < 3; ++i) {

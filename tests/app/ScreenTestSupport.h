@@ -29,7 +29,17 @@ namespace briarton::test {
 
 class CommunityServer;
 
-// Runs the event loop until the condition holds; false if it never did.
+// Runs the check in a fresh start of this test program that runs the current test alone, and fails
+// the test with what the check found: for what a process does once and keeps (the browser engine
+// starts once and stays), which earlier tests of the same process would have done already.
+void inAProcessOfItsOwn(const std::function<void()>& check);
+
+// How long a test waits for what must happen: the most loaded machine gets there well within it, so
+// a passing test never waits it out. A wait for what must not happen waits for a later event that
+// proves it did not, or runs on virtual time, never for a while.
+constexpr int kEventWaitMs = 60000;
+
+// Runs the event loop until the condition holds; false if it never did within kEventWaitMs.
 bool pumpUntil(const std::function<bool()>& condition);
 // Runs the event loop until everything posted so far, deferred deletions included, is done.
 void pumpPending();

@@ -359,26 +359,30 @@ TEST_F(WebPageScreen, ALongPageScrollsWithAnIndicatorThatTakesNoWidth) {
 }
 
 // A server that takes the request and never answers: the spinner shows while the page is awaited,
-// and after the request time-out the page gives up as a failed one does.
+// and after the request time-out the page gives up as a failed one does. The time-out runs on
+// virtual time: a loaded machine may take longer than it only to send the request.
 TEST_F(WebPageScreen, APageThatNeverAnswersGivesUpAfterTheRequestTimeOut) {
     WebPageSource source = webPageSource();
     source.pageTimeout = std::chrono::milliseconds(1500);
+    source.timers = &clock;
     setWebPageSource(std::move(source));
     const std::string held = "/pages/notice/held";
     server.scriptReply(held, ScriptedReply{200, "<html><body>late</body></html>", std::chrono::seconds(60)});
     auto* page = new WebViewController;
     page->setTitle(QStringLiteral("通知公告"));
     page->setWebURL(QString::fromStdString(origin + "/backend" + held));
-    const auto opened = std::chrono::steady_clock::now();
     navigation->pushViewController(page, false);
     bool finished = false;
     QObject::connect(page->pageView(), &WebPageView::pageFinished, page, [&finished] { finished = true; });
     ASSERT_TRUE(waitFor([&] { return server.countOf(held) == 1; }));
+    clock.advance(std::chrono::milliseconds(1499));
+    pumpPending();
+    EXPECT_FALSE(finished);
     EXPECT_TRUE(page->pageView()->loadWebWaiting()->isAnimating()) << "the page shows that it waits";
     EXPECT_TRUE(page->pageView()->loadWebWaiting()->isVisible());
 
+    clock.advance(std::chrono::milliseconds(1));
     ASSERT_TRUE(waitFor([&] { return finished; }));
-    EXPECT_GE(std::chrono::steady_clock::now() - opened, std::chrono::milliseconds(1500));
     EXPECT_FALSE(page->pageView()->loadWebWaiting()->isAnimating());
     EXPECT_TRUE(page->pageView()->notFoundImageView()->isVisible());
     EXPECT_FALSE(page->pageView()->isShowingPage());

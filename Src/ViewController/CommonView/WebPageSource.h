@@ -12,6 +12,7 @@ class QWidget;
 namespace briarton {
 
 class PaymentGateway;
+class TimerSource;
 
 // What an article hands the sharing kit.
 struct ShareContent {
@@ -42,6 +43,8 @@ struct WebPageSource {
     std::function<void(QWidget* over, const ShareContent& content, std::function<void(const ShareResult&)> done)> share{};
     // How long a page may take to load before it counts as failed: the requests' time-out.
     std::chrono::milliseconds pageTimeout{10'000};
+    // The time-out runs on these timers, which must outlive every page view; none: the event loop's.
+    TimerSource* timers = nullptr;
 };
 
 void setWebPageSource(WebPageSource source);

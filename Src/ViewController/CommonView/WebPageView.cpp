@@ -2,7 +2,6 @@
 
 #include <QLabel>
 #include <QResizeEvent>
-#include <QTimer>
 
 #include <spdlog/spdlog.h>
 
@@ -46,9 +45,6 @@ WebPageView::WebPageView(QWidget* parent) : QWidget(parent) {
     notFoundImageView_->hide();
     loadWebWaiting_ = new uikit::ActivityIndicatorView(this);
     loadWebWaiting_->setObjectName(QStringLiteral("loadWebWaiting"));
-    loadTimer_ = new QTimer(this);
-    loadTimer_->setSingleShot(true);
-    connect(loadTimer_, &QTimer::timeout, this, &WebPageView::onLoadTimedOut);
 }
 
 WebPageView::~WebPageView() {
@@ -124,7 +120,7 @@ void WebPageView::renew() {
         webView_ = nullptr;
     }
     loadAccepted_ = false;
-    loadTimer_->stop();
+    loadTimeout_.cancel();
     ++pageNumber_;
 }
 
@@ -194,7 +190,9 @@ bool WebPageView::decideNavigation(const QUrl& url, bool isMainFrame) {
         webView_->hide();
         notFoundImageView_->hide();
         loadWebWaiting_->startAnimating();
-        loadTimer_->start(webPageSource().pageTimeout);
+        TimerSource* timers = webPageSource().timers;
+        loadTimeout_ = TimerHandle(timers ? *timers : eventLoopTimers_, webPageSource().pageTimeout,
+                                   [this] { onLoadTimedOut(); });
     }
     return true;
 }
@@ -218,7 +216,7 @@ void WebPageView::onLoadFinished(bool ok) {
         return;
     }
     loadAccepted_ = false;
-    loadTimer_->stop();
+    loadTimeout_.cancel();
     loadWebWaiting_->stopAnimating();
     if (!ok) {
         spdlog::warn("web pages: the page \"{}\" did not load",
@@ -249,6 +247,7 @@ void WebPageView::onLoadFinished(bool ok) {
 // A server that takes the request and never answers would keep the spinner up for good: the page
 // gives up as a failed one does, and a late answer finds it no longer waited for.
 void WebPageView::onLoadTimedOut() {
+    loadTimeout_.cancel();
     if (!loadAccepted_) {
         return;
     }

@@ -10,9 +10,10 @@
 #include "ViewController/CommonView/WebBridge/WebBridgeCommand.h"
 
 #include "Platform/Qt/Modules/WebBrowserView.h"
+#include "Platform/Qt/QtTimerSource.h"
+#include "ViewController/Home/device/TimerSource.h"
 
 class QLabel;
-class QTimer;
 
 namespace briarton {
 
@@ -93,7 +94,8 @@ private:
     bool closing_ = false;
     QLabel* notFoundImageView_ = nullptr;
     uikit::ActivityIndicatorView* loadWebWaiting_ = nullptr;
-    QTimer* loadTimer_ = nullptr;
+    QtTimerSource eventLoopTimers_;
+    TimerHandle loadTimeout_;
     Bridge bridge_;
     bool followsNavigations_ = true;
     bool loadAccepted_ = false;
