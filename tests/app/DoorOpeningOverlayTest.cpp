@@ -1,4 +1,5 @@
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,13 +9,12 @@
 
 #include <gtest/gtest.h>
 
-#include "Platform/Qt/QtTimerSource.h"
 #include "Platform/Qt/UIKit/AlertView.h"
 #include "Platform/Qt/UIKit/Window.h"
 #include "ViewController/Home/DoorOpeningOverlay.h"
 #include "ViewController/Home/device/SimulatedBleCentral.h"
 #include "ViewController/Home/device/SimulatedDoorController.h"
-#include "ViewController/Home/device/SystemClock.h"
+#include "ViewController/Home/device/VirtualClock.h"
 #include "app/ScreenTestSupport.h"
 
 namespace briarton::test {
@@ -36,7 +36,9 @@ struct Account final : DoorAccessSource, OpenDoorRecorder {
     }
 };
 
-// Door attempts among one simulated controller, as the app makes them, counted.
+// Door attempts among one simulated controller, as the app makes them, counted. They run on virtual
+// time, which moves only as a test lets it: a loaded machine neither misses an attempt's deadline
+// nor reaches it early. The overlay's own timings run on the event loop.
 struct DoorWorld {
     DoorWorld() {
         settings.key.assign(16, 0x21);
@@ -54,15 +56,17 @@ struct DoorWorld {
                                            OpenDoorTimings timings = {}) {
         return [this, state, timings](DoorFeedback& feedback) {
             ++attempts;
-            auto central = std::make_unique<SimulatedBleCentral>(timers, clock, std::vector{door}, state);
+            auto central = std::make_unique<SimulatedBleCentral>(clock, clock, std::vector{door}, state);
             return std::make_unique<OpenDoorController>(
-                std::move(central), OpenDoorController::Services{timers, clock, account, account, feedback}, settings,
+                std::move(central), OpenDoorController::Services{clock, clock, account, account, feedback}, settings,
                 timings);
         };
     }
 
-    QtTimerSource timers;
-    SystemClock clock;
+    // Lets the attempts run until the condition holds; false if no attempt's bound got it there.
+    bool runUntil(const std::function<bool()>& condition) { return clock.runUntil(condition, std::chrono::minutes(1)); }
+
+    VirtualClock clock{Date{} + std::chrono::hours(24 * 365 * 50)};
     Account account;
     DoorSettings settings;
     std::shared_ptr<SimulatedDoorController> door;
@@ -91,7 +95,7 @@ TEST_F(DoorOverlay, ADoorOpensTheResultShowsAndTheOverlayGoesWhileASecondTapStar
     EXPECT_EQ(world.attempts, 1);
     saveScreenshot(&window, "door-overlay-working");
 
-    ASSERT_TRUE(pumpUntil([&] { return !shown.empty(); }));
+    ASSERT_TRUE(world.runUntil([&] { return !shown.empty(); }));
     EXPECT_EQ(shown, std::vector<QString>{QString::fromUtf8(OpenDoorController::kOpened)});
     EXPECT_EQ(tipsText(overlay), QString::fromUtf8(OpenDoorController::kOpened));
     EXPECT_EQ(world.account.recorded, std::vector<std::string>{"a1b2c3d"});
@@ -107,7 +111,7 @@ TEST_F(DoorOverlay, AnExpiredKeyShowsItsTextOnTheOverlayAndAsAnAlert) {
     overlay.setTimings(300ms, 10s);
     ASSERT_TRUE(overlay.start(&window));
     const QString expired = QString::fromUtf8(OpenDoorController::kKeyExpired);
-    ASSERT_TRUE(pumpUntil([&] { return tipsText(overlay) == expired; }));
+    ASSERT_TRUE(world.runUntil([&] { return tipsText(overlay) == expired; }));
     const auto alerts = window.findChildren<uikit::AlertView*>();
     ASSERT_EQ(alerts.size(), 1);
     EXPECT_EQ(alerts.front()->message(), expired);
@@ -136,7 +140,7 @@ TEST_F(DoorOverlay, AFailureThatIsKnownAtOnceIsShownAtOnce) {
         DoorOpeningOverlay overlay(world.maker(c.state));
         overlay.setTimings(2s, 10s);
         ASSERT_TRUE(overlay.start(&window));
-        ASSERT_TRUE(pumpUntil([&] { return tipsText(overlay) == QString::fromUtf8(c.text); }));
+        ASSERT_TRUE(world.runUntil([&] { return tipsText(overlay) == QString::fromUtf8(c.text); }));
         const QLabel* tips = overlay.tips();
         EXPECT_LE(tips->heightForWidth(tips->width()), tips->height()) << "the whole text fits its frame";
         saveScreenshot(&window, c.name);
@@ -153,7 +157,7 @@ TEST_F(DoorOverlay, ADoorThatDropsTheLinkSaysSo) {
     overlay.setTimings(2s, 10s);
     ASSERT_TRUE(overlay.start(&window));
     const QString dropped = QString::fromUtf8(OpenDoorController::kLinkDropped);
-    ASSERT_TRUE(pumpUntil([&] { return tipsText(overlay) == dropped; }));
+    ASSERT_TRUE(world.runUntil([&] { return tipsText(overlay) == dropped; }));
     const QLabel* tips = overlay.tips();
     EXPECT_LE(tips->heightForWidth(tips->width()), tips->height()) << "the whole text fits its frame";
     EXPECT_GE(world.door->opensReceived(), 2);
@@ -189,7 +193,8 @@ TEST_F(DoorOverlay, AnOwnerGoneMidAttemptTakesTheOverlayAndTheAttemptWithIt) {
     overlay.reset();
     EXPECT_FALSE(shownOverlay) << "no overlay locks the window without its owner";
     // The controller's timers and the simulated door's replies find nobody, and nothing breaks.
-    QTest::qWait(300);
+    world.clock.advance(OpenDoorTimings{}.deadline);
+    pumpPending();
     EXPECT_TRUE(world.account.recorded.empty());
 }
 
