@@ -1,5 +1,7 @@
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -8,6 +10,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -22,12 +26,16 @@
 #include "Platform/Qt/AppDoorServices.h"
 #include "Platform/Qt/DefaultNotificationCenter.h"
 #include "Platform/Qt/UIKit/AlertView.h"
+#include "Platform/Qt/UIKit/DragFollower.h"
 #include "Platform/Qt/UIKit/Label.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
 #include "Platform/Qt/UIKit/PagingScrollView.h"
+#include "Platform/Qt/UIKit/TableView.h"
 #include "Platform/Qt/UIKit/Window.h"
 #include "ViewController/Account/LoginRootViewController.h"
+#include "ViewController/Account/MyRootViewController.h"
 #include "ViewController/Account/RegiterViewController.h"
+#include "ViewController/Account/SettingRootViewController.h"
 #include "ViewController/Base/CMTNavigationController.h"
 #include "ViewController/CommonView/ShoppingWebViewController.h"
 #include "ViewController/CommonView/WebPageView.h"
@@ -58,6 +66,7 @@ constexpr const char* kOwner = "13800000001";
 constexpr const char* kOwnerPassword = "123456";
 constexpr const char* kDoorOne = "0a1b2c3d";
 constexpr const char* kDoorTwo = "0a1b2c3e";
+constexpr const char* kNewsListPath = "/ws/communitynews/findCommunityNewsList";
 constexpr int kLauncherItems = 13;
 constexpr int kModuleRows = 5;
 constexpr int kAds = 3;
@@ -139,6 +148,18 @@ protected:
         container->setContentOffset(item->tag() / 8 * container->width(), false);
         const QPoint centre = container->contentView()->mapTo(container, item->geometry().center());
         QTest::mouseClick(container, Qt::LeftButton, {}, centre);
+    }
+    // The owner on the home tab, filled from the server's configuration.
+    ::testing::AssertionResult onTheFilledHomeAsTheOwner() {
+        launch();
+        logInAsTheOwner();
+        waitForTheAdvertisementToGo();
+        return waitForFilledHome();
+    }
+    // The news list, opened from the launcher; null when it never showed.
+    CommunityNewsListViewController* openTheNews() {
+        tapLauncherItem(QStringLiteral("社区新闻"));
+        return pushedScreen<CommunityNewsListViewController>();
     }
     void tapModuleRow(const QString& title) {
         for (QWidget* row : home()->findChildren<QWidget*>(QStringLiteral("moduleRow"))) {
@@ -273,14 +294,9 @@ TEST_F(HomeTab, TheOwnerSeesTheConfiguredHomeOpensADoorAndWebPagesGetTheTokenOnl
 // by page, a category's own articles, a late page of a category the user has left dropped, and an
 // article opened with the list's own record and the token.
 TEST_F(HomeTab, TheOwnerPagesThroughTheCommunityNewsChoosesACategoryAndOpensAnArticle) {
-    constexpr const char* kListPath = "/ws/communitynews/findCommunityNewsList";
     constexpr std::size_t kArticles = 13;
-    launch();
-    logInAsTheOwner();
-    waitForTheAdvertisementToGo();
-    ASSERT_TRUE(waitForFilledHome());
-    tapLauncherItem(QStringLiteral("社区新闻"));
-    auto* list = pushedScreen<CommunityNewsListViewController>();
+    ASSERT_TRUE(onTheFilledHomeAsTheOwner());
+    auto* list = openTheNews();
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(homeNavigation()->isNavigationBarHidden());
     EXPECT_EQ(list->findChild<QLabel*>(QStringLiteral("newsTitleLabel"))->text(), QStringLiteral("社区新闻"));
@@ -289,7 +305,7 @@ TEST_F(HomeTab, TheOwnerPagesThroughTheCommunityNewsChoosesACategoryAndOpensAnAr
     }));
     const std::size_t firstPage = list->objectArray().size();
     EXPECT_LT(firstPage, kArticles) << "the demo has more articles than one page";
-    const auto first = server.requestsTo(kListPath).front();
+    const auto first = server.requestsTo(kNewsListPath).front();
     EXPECT_EQ(first.field("pageIndex"), "1");
     EXPECT_EQ(first.field("region"), "01");
     EXPECT_FALSE(first.field("sortCode")) << "全部 sends no category";
@@ -303,16 +319,16 @@ TEST_F(HomeTab, TheOwnerPagesThroughTheCommunityNewsChoosesACategoryAndOpensAnAr
         ASSERT_TRUE(pumpUntil([&] { return !list->tableView()->isLoadingMore(); }));
     }
     EXPECT_EQ(list->objectArray().size(), kArticles);
-    EXPECT_EQ(server.requestsTo(kListPath).back().field("pageIndex"), "2");
-    const std::size_t requests = server.countOf(kListPath);
+    EXPECT_EQ(server.requestsTo(kNewsListPath).back().field("pageIndex"), "2");
+    const std::size_t requests = server.countOf(kNewsListPath);
     bar->setValue(bar->maximum());
     pumpPending();
-    EXPECT_EQ(server.countOf(kListPath), requests) << "no page past the last";
+    EXPECT_EQ(server.countOf(kNewsListPath), requests) << "no page past the last";
 
     // A category: its first page only, with its code; a late page of another category is dropped.
     QTest::mouseClick(list->findChild<QPushButton*>(QStringLiteral("category_02")), Qt::LeftButton);
     ASSERT_TRUE(pumpUntil([&] { return list->objectArray().size() == 5; }));
-    EXPECT_EQ(server.requestsTo(kListPath).back().field("sortCode"), "02");
+    EXPECT_EQ(server.requestsTo(kNewsListPath).back().field("sortCode"), "02");
     Dict stale = Dict{{"ResultCode", "0"}, {"pageIndex", "1"}, {"totalPage", "1"}, {"sortCode", "01"},
                       {"objectArray", Dict::array({Dict{{"communityNewsId", "X"}, {"title", "X"}}})}};
     defaultNotificationCenter().post(CommunityNewsAnnouncements::kList.ui(), makeUserInfo(stale));
@@ -325,15 +341,15 @@ TEST_F(HomeTab, TheOwnerPagesThroughTheCommunityNewsChoosesACategoryAndOpensAnAr
 
     // A dictionary reply reloads the chosen category's first page only when the dictionary is new.
     // The record shown is taken before the answers: the reload may already be back while they are pumped.
-    const std::size_t beforeDictionary = server.countOf(kListPath);
+    const std::size_t beforeDictionary = server.countOf(kNewsListPath);
     const std::shared_ptr<Dict> shown = list->objectArray()[0];
     for (const char* isNew : {"0", "1"}) {
         answerLatest(list->replies(), ConfigAnnouncements::kDictionary, Dict{{"ResultCode", "0"}, {"isNew", isNew}});
     }
     ASSERT_TRUE(pumpUntil([&] { return list->objectArray()[0] != shown; })) << "page 1 again";
     pumpPending();
-    EXPECT_EQ(server.countOf(kListPath), beforeDictionary + 1);
-    EXPECT_EQ(server.requestsTo(kListPath).back().field("sortCode"), "02");
+    EXPECT_EQ(server.countOf(kNewsListPath), beforeDictionary + 1);
+    EXPECT_EQ(server.requestsTo(kNewsListPath).back().field("sortCode"), "02");
     EXPECT_EQ(list->dicArray().size(), 3u);
 
     // A click on the article's title, not only on its picture, opens it.
@@ -347,6 +363,99 @@ TEST_F(HomeTab, TheOwnerPagesThroughTheCommunityNewsChoosesACategoryAndOpensAnAr
 
 // What `make run` offers the demo owner: the launcher's visitor item opens the pass form, whose
 // first house and inviter are filled, and one tap issues a pass with its QR code.
+// The home tab, the news list and the 我的 tab follow a drag with the mouse: the list moves, the
+// screen under the pointer is not opened, and a press that does not move still opens its row.
+TEST_F(HomeTab, ADragScrollsTheHomeTabTheNewsAndTheMyTabAndAStillPressStillTaps) {
+    ASSERT_TRUE(onTheFilledHomeAsTheOwner());
+    const auto myNavigation = [&] {
+        return qobject_cast<uikit::NavigationController*>(app->tabCtl()->viewControllers().at(3));
+    };
+    struct Case {
+        const char* name;
+        std::function<uikit::TableView*()> open;
+        std::function<uikit::NavigationController*()> navigation;
+    };
+    const std::vector<Case> cases = {
+        {"home", [&] { return home()->findChild<uikit::TableView*>(QStringLiteral("m_tableView")); },
+         [&] { return homeNavigation(); }},
+        {"news",
+         [&]() -> uikit::TableView* {
+             auto* list = openTheNews();
+             if (!list || !pumpUntil([&] { return list->objectArray().size() >= 5; })) {
+                 return nullptr;
+             }
+             return list->tableView();
+         },
+         [&] { return homeNavigation(); }},
+        {"我的",
+         [&]() -> uikit::TableView* {
+             QTest::mouseClick(app->tabCtl()->tabBar()->buttons().at(3), Qt::LeftButton);
+             auto* mine = qobject_cast<MyRootViewController*>(myNavigation()->viewControllers().value(0));
+             if (!mine || !pumpUntil([&] { return !mine->netWorkDic().is_null(); })) {
+                 return nullptr;
+             }
+             return mine->tableView();
+         },
+         myNavigation},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QPointer<uikit::TableView> table = c.open();
+        ASSERT_NE(table, nullptr);
+        pumpPending();
+        uikit::ViewController* top = c.navigation()->topViewController();
+        QWidget* viewport = table->viewport();
+        ASSERT_GT(table->verticalScrollBar()->maximum(), 0) << "the list is taller than the window";
+        dragAsAMouseWould(viewport, QPoint(viewport->width() / 2, viewport->height() - 30), QPoint(viewport->width() / 2, 30));
+        EXPECT_GT(table->verticalScrollBar()->value(), 0) << "the list did not follow the drag";
+        ASSERT_TRUE(pumpUntil([&] { return !uikit::DragFollower::of(table)->isScrolling(); }));
+        pumpPending();
+        EXPECT_EQ(c.navigation()->topViewController(), top) << "the drag opened the row under it";
+        saveScreenshot(app->window(), QStringLiteral("dragged-%1").arg(QString::fromUtf8(c.name)));
+    }
+    // A press that hardly moves on 我的's last row, 设置, opens it: the row can be reached by a drag.
+    auto* mine = qobject_cast<MyRootViewController*>(myNavigation()->viewControllers().value(0));
+    QWidget* settings = mine->tableView()->rowWidget({0, 8});
+    ASSERT_TRUE(settings->visibleRegion().boundingRect().height() >= 20) << "设置 is in view after the drag";
+    QWindow* window = app->window()->windowHandle();
+    const QPoint at = window->mapFromGlobal(settings->mapToGlobal(QPoint(settings->width() / 2, 20)));
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseMove(window, at + QPoint(2, 3));
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, at + QPoint(2, 3));
+    EXPECT_TRUE(pumpUntil([&] { return qobject_cast<SettingRootViewController*>(myNavigation()->topViewController()); }));
+}
+
+// Notches of the wheel past the top of the news are one pull: they reload the list once, though
+// the reload ends between them; after a pause the next notches pull again.
+TEST_F(HomeTab, TheWheelPastTheTopReloadsTheNewsOncePerRunOfNotches) {
+    ASSERT_TRUE(onTheFilledHomeAsTheOwner());
+    auto* list = openTheNews();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return !list->objectArray().empty(); }));
+    pumpPending();
+    uikit::TableView* table = list->tableView();
+    ulong time = 1000;
+    const auto notch = [&](ulong after) {
+        time += after;
+        QWheelEvent event(QPointF(100, 100), table->viewport()->mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, 120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        event.setTimestamp(time);
+        QCoreApplication::sendEvent(table->viewport(), &event);
+        // The reload's answer comes before the next notch, as from a quick server.
+        ASSERT_TRUE(pumpUntil([&] { return !table->isRefreshing(); }));
+    };
+    for (const int notches : {10, 40}) {
+        SCOPED_TRACE(notches);
+        const std::size_t before = server.countOf(kNewsListPath);
+        notch(uikit::TableView::kWheelPauseMs + 1);
+        for (int i = 1; i < notches; ++i) {
+            notch(50);
+        }
+        pumpPending();
+        EXPECT_EQ(server.countOf(kNewsListPath), before + 1);
+    }
+}
+
 TEST_F(HomeTab, TheOwnerIssuesAVisitorPassFromTheLauncher) {
     launch();
     logInAsTheOwner();

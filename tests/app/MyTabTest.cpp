@@ -2,6 +2,7 @@
 // the tab's red point, where each entry leads for each user type, and the community switch, which
 // logs in again and rebuilds the main screen for the new community.
 #include <memory>
+#include <ostream>
 
 #include <QAbstractButton>
 #include <QImage>
@@ -21,6 +22,7 @@
 #include "Platform/Qt/UIKit/AlertView.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
 #include "Platform/Qt/UIKit/ProgressOverlay.h"
+#include "Platform/Qt/UIKit/TableView.h"
 #include "Platform/Qt/UIKit/Window.h"
 #include "ViewController/Account/CommunitySwitchRootViewController.h"
 #include "ViewController/Account/InvitationShare.h"
@@ -42,6 +44,10 @@ namespace briarton::test {
 namespace {
 
 using Destination = MyRootViewController::Destination;
+
+// The demo's tenant, who rents in the owner's community.
+constexpr const char* kDemoTenant = "13800000002";
+constexpr const char* kDemoTenantPassword = "654321";
 
 struct GateCase {
     const char* name;
@@ -360,6 +366,73 @@ TEST_F(MyTab, TheInvitationShareCopiesTheDownloadPage) {
     EXPECT_EQ(InvitationShare::sharedText(QStringLiteral("http://h/d.html")),
               QStringLiteral("栖梧\n扫一扫，加入栖梧，您的生活智能助手\nhttp://h/d.html"));
 }
+
+// The tab shown for the first time in a session while its first request fails: its rows are laid
+// out at the table's width all the same, the header band, the separators and the arrows across the
+// whole row, not at the width the table had before it first showed.
+enum class CountsFailure { Refused, ServerError, Hanging, NoServer };
+
+struct FirstShowCase {
+    const char* name;
+    const char* account;
+    const char* password;
+    CountsFailure failure;
+};
+
+void PrintTo(const FirstShowCase& c, std::ostream* out) { *out << c.name; }
+
+class MyTabFirstShown : public MyTab, public ::testing::WithParamInterface<FirstShowCase> {};
+
+TEST_P(MyTabFirstShown, LaysItsRowsOutAtTheTablesWidth) {
+    constexpr const char* kCountsPath = "/ws/register/noDealInfoList";
+    const FirstShowCase& c = GetParam();
+    launchAndLogIn(c.account, c.password);
+    const std::size_t asked = server.countOf(kCountsPath);
+    switch (c.failure) {
+    case CountsFailure::Refused:
+        server.scriptReply(kCountsPath, ScriptedReply{200, Envelope::failure("1", "系统繁忙").body});
+        break;
+    case CountsFailure::ServerError: server.scriptReply(kCountsPath, ScriptedReply{500, "Internal Server Error"}); break;
+    case CountsFailure::Hanging: server.holdReplies(kCountsPath); break;
+    case CountsFailure::NoServer: server.stopListening(); break;
+    }
+    QTest::mouseClick(app->tabCtl()->tabBar()->buttons().at(3), Qt::LeftButton);
+    if (c.failure == CountsFailure::Hanging) {
+        ASSERT_TRUE(server.waitForRequests(kCountsPath, asked + 1));
+    } else {
+        ASSERT_TRUE(pumpUntil([&] { return !shownAlert().isEmpty(); })) << "the failure is told";
+    }
+    pumpPending();
+    saveScreenshot(app->window(), QStringLiteral("my-tab-first-shown-%1").arg(QString::fromLatin1(c.name)));
+
+    uikit::TableView* table = myTab()->tableView();
+    const int width = table->viewport()->width();
+    EXPECT_EQ(width, app->window()->width());
+    EXPECT_EQ(rowNotAtItsTablesWidth(myTab()).value_or(QString()).toStdString(), "");
+    // The header band spans the row; every entry's separator or band reaches within 10 points of
+    // its right end, past its arrow.
+    for (int row = 0; row < table->numberOfRowsInSection(0); ++row) {
+        const QWidget* cell = table->cellForRowAtIndexPath({0, row});
+        ASSERT_NE(cell, nullptr) << "row " << row;
+        EXPECT_EQ(cell->width(), width) << "row " << row;
+        EXPECT_GE(cell->childrenRect().right() + 1, row == 0 ? width : width - 10) << "row " << row;
+    }
+    if (c.failure == CountsFailure::Hanging) {
+        server.releaseReplies(kCountsPath);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, MyTabFirstShown,
+    ::testing::Values(FirstShowCase{"owner_refused", kDemoOwner, kDemoPassword, CountsFailure::Refused},
+                      FirstShowCase{"owner_500", kDemoOwner, kDemoPassword, CountsFailure::ServerError},
+                      FirstShowCase{"owner_hanging", kDemoOwner, kDemoPassword, CountsFailure::Hanging},
+                      FirstShowCase{"owner_noServer", kDemoOwner, kDemoPassword, CountsFailure::NoServer},
+                      FirstShowCase{"tenant_refused", kDemoTenant, kDemoTenantPassword, CountsFailure::Refused},
+                      FirstShowCase{"tenant_500", kDemoTenant, kDemoTenantPassword, CountsFailure::ServerError},
+                      FirstShowCase{"tenant_hanging", kDemoTenant, kDemoTenantPassword, CountsFailure::Hanging},
+                      FirstShowCase{"tenant_noServer", kDemoTenant, kDemoTenantPassword, CountsFailure::NoServer}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace briarton::test

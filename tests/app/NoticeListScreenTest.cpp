@@ -9,6 +9,7 @@
 
 #include "Business/BusinessManager/SystemAccountManager.h"
 #include "Platform/Qt/TokenOrigins.h"
+#include "Platform/Qt/UIKit/DragFollower.h"
 #include "Platform/Qt/UIKit/Label.h"
 #include "ViewController/Base/CMTNavigationController.h"
 #include "ViewController/CommonView/WebPageSource.h"
@@ -77,6 +78,19 @@ TEST_F(NoticeList, PagesThroughEveryNoticeRefreshesOnReturnAndOpensANoticeWithTh
     const std::string token = business.systemAccountManager().curLoginAccountToken();
     EXPECT_EQ(page->webURL().toStdString(),
               *screen->objectArray()[0]->url() + "&token=" + token);
+}
+
+// A drag with the mouse scrolls the notices and opens none of them.
+TEST_F(NoticeList, ADragScrollsTheNoticesAndOpensNone) {
+    ASSERT_TRUE(pumpUntil([&] { return !screen->objectArray().empty(); }));
+    pumpPending();
+    QWidget* viewport = screen->tableView()->viewport();
+    ASSERT_GT(screen->tableView()->verticalScrollBar()->maximum(), 0);
+    dragAsAMouseWould(viewport, QPoint(viewport->width() / 2, viewport->height() - 30), QPoint(viewport->width() / 2, 30));
+    EXPECT_GT(screen->tableView()->verticalScrollBar()->value(), 0);
+    ASSERT_TRUE(pumpUntil([&] { return !uikit::DragFollower::of(screen->tableView())->isScrolling(); }));
+    pumpPending();
+    EXPECT_EQ(navigation->topViewController(), screen);
 }
 
 TEST(NoticeCard, IsAsTallAsItsSummaryAndTheTokenJoinsTheAddressProperly) {

@@ -72,7 +72,7 @@ HouseRentalDetailViewController* rentalDetail(const char* id) {
 }
 
 // Two screens that ask for the same announcement.
-struct Pair {
+struct SharedPair {
     const char* name;
     const Announcement* announcement;
     std::function<BaseViewController*()> first;
@@ -90,14 +90,14 @@ struct Pair {
     };
 };
 
-void PrintTo(const Pair& pair, std::ostream* out) { *out << pair.name; }
+void PrintTo(const SharedPair& pair, std::ostream* out) { *out << pair.name; }
 
 template <class Screen>
 Screen& as(BaseViewController* screen) {
     return *static_cast<Screen*>(screen);
 }
 
-const Pair kPairs[] = {
+const SharedPair kSharedPairs[] = {
     {"two news pages praising their articles", &CommunityNewsAnnouncements::kPraise, [] { return newsPage("CN1"); },
      [] { return newsPage("CN2"); }, [](BaseViewController* s) { as<NewsWebViewController>(s).onMenuClicked(2); }},
     {"two news pages collecting their articles", &CommunityNewsAnnouncements::kAddCollect,
@@ -174,7 +174,7 @@ protected:
     CMTNavigationController* navigation = nullptr;
 };
 
-class ReplyOwnershipShared : public SignedInNavigation, public ::testing::WithParamInterface<Pair> {
+class ReplyOwnershipShared : public SignedInNavigation, public ::testing::WithParamInterface<SharedPair> {
 protected:
 
     BaseViewController* open(const std::function<BaseViewController*()>& make) {
@@ -187,7 +187,7 @@ protected:
 };
 
 TEST_P(ReplyOwnershipShared, EachScreenTakesOnlyItsOwnReply) {
-    const Pair& pair = GetParam();
+    const SharedPair& pair = GetParam();
     const Announcement& announcement = *pair.announcement;
     BaseViewController* firstScreen = open(pair.first);
     BaseViewController* secondScreen = open(pair.second);
@@ -234,8 +234,8 @@ TEST_P(ReplyOwnershipShared, EachScreenTakesOnlyItsOwnReply) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, ReplyOwnershipShared, ::testing::ValuesIn(kPairs),
-                         [](const ::testing::TestParamInfo<Pair>& info) { return testName(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Screens, ReplyOwnershipShared, ::testing::ValuesIn(kSharedPairs),
+                         [](const ::testing::TestParamInfo<SharedPair>& info) { return testName(info.param.name); });
 
 // A list whose next page is on its way when the user pulls it to the first page again.
 struct PagedScreen {

@@ -1,5 +1,6 @@
 #include "app/ScreenTestSupport.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -11,6 +12,7 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 #include <QToolButton>
 #include <QUrl>
@@ -21,6 +23,8 @@
 #include "Platform/Qt/DefaultNotificationCenter.h"
 #include "Platform/Qt/ImageDownloader.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
+#include "Platform/Qt/UIKit/PagingScrollView.h"
+#include "Platform/Qt/UIKit/TableView.h"
 #include "support/CommunityServer/CommunityServer.h"
 #include "ViewController/Account/LoginRootViewController.h"
 #include "ViewController/CommonView/WebPageView.h"
@@ -57,6 +61,85 @@ void pumpPending() {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
     }
+}
+
+namespace {
+
+// Content that ends before this share of its row was laid out for a narrower table.
+constexpr double kBuiltNarrowerShare = 0.4;
+
+QString nameOf(const QWidget* widget) {
+    return QStringLiteral("%1 %2").arg(QString::fromLatin1(widget->metaObject()->className()), widget->objectName());
+}
+
+// Inside something of the cell that clips or pages its own content.
+bool insideOwnArea(const QWidget* part, const QWidget* cell) {
+    for (const QWidget* at = part->parentWidget(); at && at != cell; at = at->parentWidget()) {
+        if (qobject_cast<const QAbstractScrollArea*>(at) || qobject_cast<const uikit::PagingScrollView*>(at)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Where the cell's visible content ends, from its left edge; 0 when it has none of its own.
+int contentRightEdge(const QWidget* cell) {
+    int right = 0;
+    for (const QWidget* part : cell->findChildren<QWidget*>()) {
+        if (part->isVisibleTo(cell) && !insideOwnArea(part, cell)) {
+            right = std::max(right, part->mapTo(cell, QPoint(part->width(), 0)).x());
+        }
+    }
+    return right;
+}
+
+}  // namespace
+
+std::optional<QString> rowNotAtItsTablesWidth(const QWidget* screen) {
+    for (const QScrollArea* area : screen->findChildren<QScrollArea*>()) {
+        if (!area->isVisible() || area->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) {
+            continue;
+        }
+        const int width = area->viewport()->width();
+        const auto* table = qobject_cast<const uikit::TableView*>(area);
+        if (!table) {
+            const QWidget* rows = area->widget();
+            if (rows && rows->isVisibleTo(area) && !rows->childrenRect().isEmpty() && rows->width() < width - 1) {
+                return QStringLiteral("the rows of %1 are %2 points wide in a table %3 points wide")
+                    .arg(nameOf(area))
+                    .arg(rows->width())
+                    .arg(width);
+            }
+            continue;
+        }
+        for (int section = 0; section < table->numberOfSections(); ++section) {
+            for (int r = 0; r < table->numberOfRowsInSection(section); ++r) {
+                const QWidget* row = table->rowWidget({section, r});
+                const QWidget* cell = table->cellForRowAtIndexPath({section, r});
+                if (!row || !cell || !row->isVisibleTo(table)) {
+                    continue;
+                }
+                const QString which = QStringLiteral("row %1 %2 of %3").arg(section).arg(r).arg(nameOf(table));
+                if (std::abs(row->width() - width) > 1) {
+                    return QStringLiteral("%1 is %2 points wide in a table %3 points wide").arg(which).arg(row->width()).arg(width);
+                }
+                const int right = contentRightEdge(cell);
+                if (right > width + 1) {
+                    return QStringLiteral("%1 was built for a wider table: its content reaches x %2 of %3")
+                        .arg(which)
+                        .arg(right)
+                        .arg(width);
+                }
+                if (right > 0 && right < kBuiltNarrowerShare * width) {
+                    return QStringLiteral("%1 was built for a narrower table: its content ends at x %2 of %3")
+                        .arg(which)
+                        .arg(right)
+                        .arg(width);
+                }
+            }
+        }
+    }
+    return std::nullopt;
 }
 
 WebPageView* showLoadedPage(const CommunityServer& server, const std::string& path) {
@@ -109,6 +192,19 @@ void dragAcross(QWidget* widget, QPoint from, QPoint to) {
         sendMouse(widget, QEvent::MouseMove, from + (to - from) * step / 4, Qt::LeftButton);
     }
     sendMouse(widget, QEvent::MouseButtonRelease, to, Qt::NoButton);
+}
+
+void dragAsAMouseWould(QWidget* widget, QPoint from, QPoint to, int steps) {
+    QWindow* window = widget->window()->windowHandle();
+    ASSERT_NE(window, nullptr) << "the widget is not in a shown window";
+    const auto onWindow = [&](QPoint at) { return window->mapFromGlobal(widget->mapToGlobal(at)); };
+    const QPoint start = onWindow(from);
+    const QPoint end = onWindow(to);
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, start);
+    for (int step = 1; step <= steps; ++step) {
+        QTest::mouseMove(window, start + (end - start) * step / steps);
+    }
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, end);
 }
 
 bool waitForPictures(const CommunityServer& server, std::initializer_list<const char*> names) {

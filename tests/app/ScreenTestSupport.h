@@ -56,6 +56,11 @@ void sendMouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButtons b
 void clickAsAMouseWould(QWidget* widget, std::optional<QPoint> at = std::nullopt);
 // A finger drag across the widget, in a few steps.
 void dragAcross(QWidget* widget, QPoint from, QPoint to);
+// A press at the point of the widget, moves in that many even steps and a release at the other
+// point, as the window system delivers them: to whatever lies under the pointer, the moves and
+// the release to whatever took the press. The points stay where they were on the window when the
+// drag began, as the content under them moves.
+void dragAsAMouseWould(QWidget* widget, QPoint from, QPoint to, int steps = 5);
 
 // Runs the event loop until the app's picture downloader has answered a request of each of the
 // server's pictures. It answers the callers of an address in the order they asked, so every label
@@ -65,6 +70,11 @@ bool waitForPictures(const CommunityServer& server, std::initializer_list<const 
 // A page view of its own, shown, with the server's page at the path (under its origin, as
 // "/backend/pages/about.html") loaded; null when it did not finish loading in time.
 WebPageView* showLoadedPage(const CommunityServer& server, const std::string& path);
+
+// A row of a table on the screen that is not laid out at its table's width: the row narrower or
+// wider than the table, or its content built for another width (ending short of 40% of the row,
+// or running past it). None when every row fits its table.
+std::optional<QString> rowNotAtItsTablesWidth(const QWidget* screen);
 
 // Saves what the widget shows as <name>.png in the build's screenshot folder, once the fades of
 // its fields' clear buttons have ended.

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -104,9 +105,11 @@ struct Harness {
     // The colour the list shows near the top right of the row.
     QColor shade(QWidget* row) { return host.grab().toImage().pixelColor(row->mapTo(&host, QPoint(200, 5))); }
     void tap(int section, int r) { QTest::mouseClick(row(section, r), Qt::LeftButton); }
-    void wheel(int delta) {
+    // A notch of the wheel, at that time of the window system's clock.
+    void wheel(int delta, ulong time = 0) {
         QWheelEvent event(QPointF(100, 100), table->mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, delta),
                           Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        event.setTimestamp(time);
         QCoreApplication::sendEvent(table->viewport(), &event);
     }
     void drag(QWidget* on, QPoint from, QPoint by) {
@@ -294,6 +297,32 @@ TEST_F(TableViewFixture, PullingDownAtTheTopRefreshesOnceUntilEnded) {
         EXPECT_TRUE(f.lister.heard.empty() || f.lister.heard[0] != "select 0:0");
         EXPECT_EQ(f.table->isRefreshing(), c.refreshes);
     }
+}
+
+// The wheel has no release: notches without a pause are one pull, though its refresh ends between
+// them; a pause, or a turn down, ends the pull.
+TEST_F(TableViewFixture, TheWheelPastTheTopRefreshesOncePerRunOfNotches) {
+    table->setRefreshEnabled(true);
+    ulong time = 1000;
+    const auto notches = [&](int count, int delta, ulong apart) {
+        for (int i = 0; i < count; ++i) {
+            time += apart;
+            wheel(delta, time);
+            table->endRefreshing();
+        }
+    };
+    const auto refreshes = [&] { return std::count(lister.heard.begin(), lister.heard.end(), "refresh"); };
+    // Two notches pull the list past the threshold.
+    notches(40, 120, 50);
+    EXPECT_EQ(refreshes(), 1);
+    for (int run = 0; run < 3; ++run) {
+        notches(1, 120, TableView::kWheelPauseMs + 1);
+        notches(9, 120, 50);
+    }
+    EXPECT_EQ(refreshes(), 4) << "each run after a pause is a pull of its own";
+    notches(1, -120, 50);
+    notches(9, 120, 50);
+    EXPECT_EQ(refreshes(), 5) << "a turn down ends the pull";
 }
 
 TEST_F(TableViewFixture, ARefreshShowsItsStripAndAsksNoMoreUntilEnded) {

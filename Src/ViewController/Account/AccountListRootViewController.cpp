@@ -65,7 +65,6 @@ void AccountListRootViewController::resizeEvent(QResizeEvent* event) {
     BaseViewController::resizeEvent(event);
     if (tableView_) {
         tableView_->setGeometry(rect());
-        tableView_->reloadData();
     }
 }
 

@@ -78,7 +78,6 @@ void AreaSearchViewController::resizeEvent(QResizeEvent* event) {
     if (tableView_) {
         tableView_->setGeometry(rect());
         searchBar_->resize(width(), kAreaSearchBarHeight);
-        tableView_->reloadData();
     }
 }
 

@@ -96,7 +96,6 @@ void MyRootViewController::resizeEvent(QResizeEvent* event) {
     BaseViewController::resizeEvent(event);
     if (tableView_) {
         tableView_->setGeometry(rect());
-        tableView_->reloadData();
     }
 }
 

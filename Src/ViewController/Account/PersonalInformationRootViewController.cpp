@@ -115,7 +115,6 @@ void PersonalInformationRootViewController::resizeEvent(QResizeEvent* event) {
     BaseViewController::resizeEvent(event);
     if (tableView_) {
         tableView_->setGeometry(rect());
-        tableView_->reloadData();
     }
 }
 

@@ -50,7 +50,6 @@ void UserHouseListViewController::resizeEvent(QResizeEvent* event) {
         if (tableView_->tableFooterView()) {
             setOneHouseFooter();
         }
-        tableView_->reloadData();
     }
 }
 

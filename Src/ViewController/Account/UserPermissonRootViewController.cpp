@@ -53,7 +53,6 @@ void UserPermissonRootViewController::resizeEvent(QResizeEvent* event) {
     if (tableView_) {
         tableView_->setGeometry(rect());
         buildFooter();
-        tableView_->reloadData();
     }
 }
 

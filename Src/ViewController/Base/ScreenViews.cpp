@@ -10,6 +10,7 @@
 #include <QStyle>
 
 #include "Platform/Qt/UIKit/AlertView.h"
+#include "Platform/Qt/UIKit/DragFollower.h"
 #include "Platform/Qt/UIKit/ImageAssets.h"
 #include "Platform/Qt/UIKit/Label.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
@@ -203,6 +204,7 @@ QScrollArea* addTableView(QWidget* screen, const QColor& background) {
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setScrollBackground(area, background);
     area->setGeometry(screen->rect());
+    uikit::DragFollower::follow(area);
     area->show();
     return area;
 }

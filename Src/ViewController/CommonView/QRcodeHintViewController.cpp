@@ -7,6 +7,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
+#include "Platform/Qt/UIKit/DragFollower.h"
 #include "Platform/Qt/UIKit/Label.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
 #include "ViewController/Base/Palette.h"
@@ -42,6 +43,7 @@ void QRcodeHintViewController::viewDidLoad() {
     scrollView_->setObjectName(QStringLiteral("scrollView"));
     scrollView_->setFrameShape(QFrame::NoFrame);
     scrollView_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    uikit::DragFollower::follow(scrollView_, Qt::Vertical | Qt::Horizontal);
     auto* content = new QWidget;
     content->setStyleSheet(QStringLiteral("background: white;"));
     scrollView_->setWidget(content);

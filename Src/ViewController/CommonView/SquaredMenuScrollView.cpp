@@ -2,6 +2,7 @@
 
 #include <QScrollBar>
 
+#include "Platform/Qt/UIKit/DragFollower.h"
 #include "Platform/Qt/UIKit/LivePointers.h"
 
 namespace briarton {
@@ -16,6 +17,7 @@ SquaredMenuScrollView::SquaredMenuScrollView(QWidget* parent) : QScrollArea(pare
     setWidget(content_);
     content_->setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
+    uikit::DragFollower::follow(this);
 }
 
 void SquaredMenuScrollView::setMenuItems(const QList<SquaredMenuItemView*>& items) {

@@ -1,7 +1,5 @@
 #include "ViewController/CommonView/StoredRowsListViewController.h"
 
-#include <QResizeEvent>
-
 namespace briarton {
 
 StoredRowsListViewController::StoredRowsListViewController(QWidget* parent) : BaseViewController(parent) {}
@@ -39,11 +37,6 @@ void StoredRowsListViewController::resizeEvent(QResizeEvent* event) {
     BaseViewController::resizeEvent(event);
     if (tableView_) {
         tableView_->setGeometry(rect());
-        // The stored rows are built as the screen loads, before it has its width, and stay when a
-        // refresh fails: they are built again at the width the table now has.
-        if (event->oldSize().width() != width()) {
-            tableView_->reloadData();
-        }
     }
 }
 

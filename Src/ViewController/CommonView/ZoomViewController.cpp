@@ -5,6 +5,7 @@
 #include <QScrollArea>
 
 #include "Platform/Qt/ImageDownloader.h"
+#include "Platform/Qt/UIKit/DragFollower.h"
 #include "Platform/Qt/UIKit/ViewTag.h"
 #include "ViewController/CommonView/PhotoPagerViewController.h"
 
@@ -44,6 +45,7 @@ void ZoomViewController::viewDidLoad() {
     scrollView_->setObjectName(QStringLiteral("scrollView"));
     scrollView_->setFrameShape(QFrame::NoFrame);
     scrollView_->setGeometry(10, 200, 380, 380);
+    uikit::DragFollower::follow(scrollView_, Qt::Vertical | Qt::Horizontal);
     auto* content = new QWidget;
     content->resize(300, 100);
     scrollView_->setWidget(content);

@@ -41,7 +41,6 @@ void CallCenterViewController::resizeEvent(QResizeEvent* event) {
     BaseViewController::resizeEvent(event);
     if (tableView_) {
         tableView_->setGeometry(rect());
-        tableView_->reloadData();
     }
 }
 

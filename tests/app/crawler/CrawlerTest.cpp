@@ -25,8 +25,8 @@ namespace briarton::test {
 namespace {
 
 // Faults the crawl still meets that are being mended on their own, by screen class and check
-// ("exception", "spinner", "way back", "back", "layout", "leak", "overlay", "navigation bar"). They
-// are reported and do not fail the crawl; remove an entry once its mend has landed.
+// ("exception", "spinner", "way back", "back", "layout", "row width", "leak", "overlay", "navigation
+// bar"). They are reported and do not fail the crawl; remove an entry once its mend has landed.
 const std::map<std::pair<std::string, std::string>, const char*> kKnownFailures = {
 };
 

@@ -22,6 +22,7 @@
 #include "ViewController/TabBar/CMTabBar.h"
 #include "ViewController/TabBar/CMTabBarButton.h"
 #include "ViewController/TabBar/CMTabBarController.h"
+#include "app/ScreenTestSupport.h"
 #include "app/crawler/ScreenChecks.h"
 
 namespace briarton::test {
@@ -294,6 +295,9 @@ void ScreenExplorer::reachedScreen(uikit::ViewController* screen, const TapPath&
     report_.reached.try_emplace(screenClass, path);
     if (const auto problem = laidOutOffWindow(screen, app_.window())) {
         fail(screenClass, QStringLiteral("layout"), *problem, path);
+    }
+    if (const auto problem = rowNotAtItsTablesWidth(screen)) {
+        fail(screenClass, QStringLiteral("row width"), *problem, path);
     }
     if (depth >= limits_.maxDepth) {
         return;

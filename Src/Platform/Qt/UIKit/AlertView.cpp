@@ -5,9 +5,9 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QScroller>
 #include <QVBoxLayout>
 
+#include "Platform/Qt/UIKit/DragFollower.h"
 #include "Platform/Qt/UIKit/Label.h"
 #include "Platform/Qt/UIKit/OverlayBackdrop.h"
 #include "Platform/Qt/UIKit/Window.h"
@@ -113,7 +113,7 @@ QWidget* AlertView::buildBox(QWidget* overlay) {
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidgetResizable(true);
     scroll->viewport()->setAutoFillBackground(false);
-    QScroller::grabGesture(scroll->viewport(), QScroller::LeftMouseButtonGesture);
+    DragFollower::follow(scroll);
     auto* textsHolder = new QWidget;
     auto* texts = new QVBoxLayout(textsHolder);
     texts->setContentsMargins(16, 20, 16, 20);

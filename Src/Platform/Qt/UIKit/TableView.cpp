@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 
+#include "Platform/Qt/UIKit/DragFollower.h"
 #include "Platform/Qt/UIKit/Label.h"
 #include "Platform/Qt/UIKit/TableViewRow.h"
 
@@ -109,17 +110,24 @@ TableView::TableView(QWidget* parent) : QScrollArea(parent) {
 
     pullSettle_ = new QTimer(this);
     pullSettle_->setSingleShot(true);
-    pullSettle_->setInterval(600);
+    pullSettle_->setInterval(kWheelPauseMs);
     connect(pullSettle_, &QTimer::timeout, this, [this] {
         if (!refreshing_) {
             setPullDistance(0);
         }
     });
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        if (verticalScrollBar()->value() > verticalScrollBar()->minimum()) {
+            wheelPullSpent_ = false;
+        }
         if (!layingOut_ && atEnd()) {
             maybeLoadMore();
         }
     });
+
+    DragFollower* follower = DragFollower::follow(this);
+    connect(follower, &DragFollower::pulledPastTop, this, &TableView::pull);
+    connect(follower, &DragFollower::dragEnded, this, &TableView::releasePull);
 }
 
 TableView::~TableView() {
@@ -250,6 +258,8 @@ void TableView::reloadData() {
     footers_.clear();
     rowCounts_.clear();
 
+    // The screens build their cells at the viewport's width: when it changes, they are built again.
+    builtWidth_ = viewport()->width();
     const int sections = dataSource_ ? std::max(0, dataSource_->numberOfSectionsInTableView(this)) : 0;
     for (int section = 0; section < sections; ++section) {
         const int count = std::max(0, dataSource_->numberOfRowsInSection(this, section));
@@ -376,7 +386,13 @@ void TableView::layoutContent() {
 
 void TableView::resizeEvent(QResizeEvent* event) {
     QScrollArea::resizeEvent(event);
-    layoutContent();
+    // A table sized while hidden gets its viewport's width only now, when it shows: rows built
+    // before then were built for a width it never had.
+    if (builtWidth_ && *builtWidth_ != viewport()->width()) {
+        reloadData();
+    } else {
+        layoutContent();
+    }
 }
 
 void TableView::updateHighlights() {
@@ -397,7 +413,6 @@ void TableView::rowPressed(TableViewRow* row) {
         return;
     }
     pressed_ = row->indexPath();
-    dragStart_ = QPoint();
     updateHighlights();
 }
 
@@ -575,11 +590,23 @@ void TableView::endRefreshing() {
 void TableView::wheelEvent(QWheelEvent* event) {
     const int dy = event->pixelDelta().isNull() ? event->angleDelta().y() / 2 : event->pixelDelta().y();
     const QScrollBar* bar = verticalScrollBar();
+    // The wheel has no release: its notches are one pull until they pause or scroll down.
+    if (lastWheelTime_ && event->timestamp() > *lastWheelTime_ + kWheelPauseMs) {
+        wheelPullSpent_ = false;
+    }
+    lastWheelTime_ = event->timestamp();
+    if (dy < 0) {
+        wheelPullSpent_ = false;
+    }
+    if (dy > 0 && refreshEnabled_ && !refreshing_ && wheelPullSpent_ && bar->value() <= bar->minimum()) {
+        event->accept();
+        return;
+    }
     if (dy > 0 && refreshEnabled_ && !refreshing_ && bar->value() <= bar->minimum()) {
-        // The wheel has no release: a pull past the threshold refreshes at once, a shorter one
-        // settles back after a pause.
+        // A pull past the threshold refreshes at once, a shorter one settles back after a pause.
         setPullDistance(pullDistance_ + dy);
         if (pullDistance_ >= kRefreshThreshold) {
+            wheelPullSpent_ = true;
             triggerRefresh();
         } else {
             pullSettle_->start();
@@ -693,26 +720,16 @@ void TableView::keyPressEvent(QKeyEvent* event) {
 }
 
 bool TableView::eventFilter(QObject* watched, QEvent* event) {
-    // Drags on the list outside any row (a header, the empty state) pull it down as well.
+    // A press on the list outside any row (a header, the empty state) puts the row actions away;
+    // its drag is the follower's, as a row's is.
     if (watched == content_) {
         switch (event->type()) {
-        case QEvent::MouseButtonPress: {
-            auto* mouse = static_cast<QMouseEvent*>(event);
-            dragStart_ = mouse->globalPosition().toPoint();
+        case QEvent::MouseButtonPress:
             hideEditActions();
             setFocus(Qt::MouseFocusReason);
             return true;
-        }
-        case QEvent::MouseMove: {
-            auto* mouse = static_cast<QMouseEvent*>(event);
-            if (!dragStart_.isNull()) {
-                pull(mouse->globalPosition().toPoint().y() - dragStart_.y());
-            }
-            return true;
-        }
+        case QEvent::MouseMove:
         case QEvent::MouseButtonRelease:
-            dragStart_ = QPoint();
-            releasePull();
             return true;
         default:
             break;

@@ -83,10 +83,13 @@ public:
 // from the user's input, never from its destructor, so a screen that owns its table is safe. A
 // delegate may reload the table, or delete the screen with deleteLater(), from inside any call.
 //
-// Rows are built all at once on reloadData() (lists here are a few pages long). A row is selected
-// when a press is released inside it; it then stays highlighted until deselectRowAtIndexPath().
-// Up and Down move the selection, Return selects; the wheel, PageDown and End reach the end, F5
-// refreshes. Row widgets carry the object name "cell <section> <row>".
+// Rows are built all at once on reloadData() (lists here are a few pages long), and again whenever
+// the viewport's width changes, so a cell built at the viewport's width always has the table's. A
+// row is selected when a press is released inside it; it then stays highlighted until
+// deselectRowAtIndexPath(). A drag moves the list (DragFollower) and taps nothing; a drag or the
+// wheel past the top pulls it, once per drag or per run of notches. Up and Down move the
+// selection, Return selects; the wheel, PageDown and End reach the end, F5 refreshes. Row widgets
+// carry the object name "cell <section> <row>".
 class TableView : public QScrollArea {
     Q_OBJECT
 public:
@@ -96,6 +99,8 @@ public:
     static constexpr int kDefaultSectionHeaderHeight = 22;
     // How far the list is pulled down before it refreshes, as the phone's header has it.
     static constexpr int kRefreshThreshold = 65;
+    // The wheel resting this long ends its pull.
+    static constexpr int kWheelPauseMs = 600;
 
     explicit TableView(QWidget* parent = nullptr);
     ~TableView() override;
@@ -231,8 +236,13 @@ private:
     bool refreshing_ = false;
     int pullDistance_ = 0;
     QTimer* pullSettle_ = nullptr;
-    QPoint dragStart_;
     bool draggingPull_ = false;
+    // The wheel's notches past the top refreshed already: more of them, without a pause, are the
+    // same pull.
+    bool wheelPullSpent_ = false;
+    std::optional<quint64> lastWheelTime_;
+    // The viewport's width when the rows were last built; none before.
+    std::optional<int> builtWidth_;
     bool loadMoreEnabled_ = false;
     bool loadingMore_ = false;
     // While the content is laid out: a scroll position pulled back by a shorter content is no scroll

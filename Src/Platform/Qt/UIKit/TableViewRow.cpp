@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPushButton>
 
+#include "Platform/Qt/UIKit/DragFollower.h"
 #include "Platform/Qt/UIKit/Label.h"
 #include "Platform/Qt/UIKit/TableView.h"
 
@@ -16,7 +17,6 @@ namespace {
 
 constexpr int kEditActionWidth = 70;
 constexpr int kSwipeDistance = 30;
-constexpr int kTapSlop = 10;
 constexpr int kSeparatorInset = 15;
 const QColor kSeparator(224, 224, 224);
 
@@ -108,9 +108,8 @@ void TableViewRow::mouseMoveEvent(QMouseEvent* event) {
     if (moved.x() < -kSwipeDistance && std::abs(moved.y()) < -moved.x()) {
         tracking_ = false;
         table_->rowSwiped(this);
-    } else if (moved.manhattanLength() > kTapSlop) {
+    } else if (moved.manhattanLength() > DragFollower::kTapSlop) {
         table_->rowReleased(this, false);
-        table_->pull(moved.y());
     }
 }
 
@@ -120,7 +119,6 @@ void TableViewRow::mouseReleaseEvent(QMouseEvent* event) {
     }
     tracking_ = false;
     table_->rowReleased(this, rect().contains(event->position().toPoint()));
-    table_->releasePull();
 }
 
 void TableViewRow::placeActions() {

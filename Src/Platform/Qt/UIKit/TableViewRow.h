@@ -9,8 +9,9 @@
 namespace briarton::uikit {
 
 // One row of a TableView: the screen's cell, the tap highlight, the separator and, after a swipe,
-// the row's action buttons at its right end. It reports presses, drags and releases to its table,
-// wherever on the row they fall: the cell's texts are not selectable.
+// the row's action buttons at its right end. It reports presses, swipes and releases to its table,
+// wherever on the row they fall: the cell's texts are not selectable. A drag up or down is the
+// table's to follow, and gives the press up.
 class TableViewRow : public QWidget {
 public:
     TableViewRow(TableView* table, QWidget* parent, const IndexPath& indexPath, QWidget* cell);

@@ -161,7 +161,6 @@ void HouseRentalListViewController::resizeEvent(QResizeEvent* event) {
     RentalPagedListViewController::resizeEvent(event);
     if (tableView()) {
         layOut();
-        tableView()->reloadData();
     }
 }
 

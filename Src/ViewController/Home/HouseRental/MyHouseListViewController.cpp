@@ -51,7 +51,6 @@ void MyHouseListViewController::resizeEvent(QResizeEvent* event) {
     RentalPagedListViewController::resizeEvent(event);
     if (tableView()) {
         tableView()->setGeometry(rect());
-        tableView()->reloadData();
     }
 }
 

@@ -45,7 +45,6 @@ void SelecteEmployeeViewController::resizeEvent(QResizeEvent* event) {
     BaseViewController::resizeEvent(event);
     if (tableView_) {
         tableView_->setGeometry(rect());
-        tableView_->reloadData();
     }
 }
 

@@ -70,8 +70,7 @@ int VisitorHistoryListViewController::numberOfRowsInSection(uikit::TableView*, i
 QWidget* VisitorHistoryListViewController::cellForRowAtIndexPath(uikit::TableView*, const uikit::IndexPath& indexPath) {
     const Row& pass = objectArray_.at(static_cast<std::size_t>(indexPath.row));
     auto* cell = new QWidget;
-    // The table's own width, which it has before its viewport follows (a hidden table's does not).
-    const int width = rowWidthIn(tableView(), 0);
+    const int width = tableView()->viewport()->width();
     const struct {
         const char* caption;
         const char* name;

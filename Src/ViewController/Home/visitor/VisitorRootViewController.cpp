@@ -21,6 +21,7 @@
 #include "Foundation/DictionaryExtra.h"
 #include "Platform/Qt/ImageShareSheet.h"
 #include "Platform/Qt/UIKit/BottomSheet.h"
+#include "Platform/Qt/UIKit/DragFollower.h"
 #include "Platform/Qt/UIKit/ImageAssets.h"
 #include "Platform/Qt/UIKit/Label.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
@@ -140,6 +141,7 @@ void VisitorRootViewController::viewDidLoad() {
     tableView_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     tableView_->setStyleSheet(QStringLiteral("QScrollArea { background: white; }"));
     tableView_->setGeometry(rect());
+    uikit::DragFollower::follow(tableView_);
     tableView_->show();
 
     datePickerView_ = new DatePickerView(this);
