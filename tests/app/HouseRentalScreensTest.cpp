@@ -40,8 +40,6 @@ namespace {
 
 constexpr const char* kListPath = "/ws/rent/rentIntegratedQueryList";
 constexpr const char* kOwnListPath = "/ws/rent/findSelfRentHouseList";
-// The demo tenant, who has published eleven listings: a page and a half.
-constexpr const char* kDemoTenant = "13800000002";
 constexpr const char* kCreatePath = "/ws/rent/createRentHouseInfo";
 constexpr const char* kProcessPath = "/ws/rent/personalRentProcess";
 using Row = HouseRentalNewViewController::Row;

@@ -45,10 +45,6 @@ namespace {
 
 using Destination = MyRootViewController::Destination;
 
-// The demo's tenant, who rents in the owner's community.
-constexpr const char* kDemoTenant = "13800000002";
-constexpr const char* kDemoTenantPassword = "654321";
-
 struct GateCase {
     const char* name;
     std::optional<std::string> userType;

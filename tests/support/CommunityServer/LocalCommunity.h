@@ -27,6 +27,10 @@ inline ServiceSettings settingsFor(const CommunityServer& server) {
 // The demo owner, the password the demo seed gives that account and the owner's community.
 inline constexpr const char* kDemoOwner = "13800000001";
 inline constexpr const char* kDemoPassword = "123456";
+// The demo tenant, who rents in the owner's community and has published eleven listings, and the
+// password the seed gives that account.
+inline constexpr const char* kDemoTenant = "13800000002";
+inline constexpr const char* kDemoTenantPassword = "654321";
 // Where the app logs in.
 inline constexpr const char* kLoginPath = "/ws/register/checkLogin";
 inline constexpr const char* kDemoCommunity = "C001";
