@@ -25,9 +25,11 @@ configure: deps
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-# Every header compiles on its own too, which the unity build of the libraries cannot tell.
-test: build
-	cmake --build $(BUILD) -j $(JOBS) --target briarton_header_check
+# Every header compiles on its own too, which the unity build of the libraries cannot tell. The
+# check is built in the same run as the rest, so that its sources keep the cores busy while the
+# long links of the test programs run one at a time.
+test: configure
+	cmake --build $(BUILD) -j $(JOBS) --target all briarton_header_check
 	cd $(BUILD) && ctest --output-on-failure -j $(TEST_JOBS) --timeout 300
 
 # The core tests again under ThreadSanitizer: the queue, the delivery and the store cross threads.

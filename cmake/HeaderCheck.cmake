@@ -1,8 +1,9 @@
 # Every header compiles on its own: the unity build compiles several sources as one, so a header
 # that forgets an include it needs still builds there, behind whatever came before it. For each
-# header of a target this makes a source that includes that header alone, compiled with the target's
-# flags (never as one unity file), into an object library outside the default build. The target
-# briarton_header_check builds them all; the test "headers" runs it.
+# header of a target this makes a source that includes that header alone, checked with the target's
+# flags (never as one unity file) in an object library outside the default build. The check needs no
+# code: each source is only parsed (cmake/check-syntax.sh), which also keeps the compiler cache out.
+# The target briarton_header_check checks them all; `make test` builds it together with the rest.
 add_custom_target(briarton_header_check)
 
 # The headers among the sources, each compiled with what the target uses.
@@ -33,6 +34,7 @@ function(briarton_check_header_files check sources)
     endif()
   endforeach()
   add_library(${check} OBJECT EXCLUDE_FROM_ALL ${checks})
-  set_target_properties(${check} PROPERTIES UNITY_BUILD OFF AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+  set_target_properties(${check} PROPERTIES UNITY_BUILD OFF AUTOMOC OFF AUTOUIC OFF AUTORCC OFF
+    CXX_COMPILER_LAUNCHER "sh;${PROJECT_SOURCE_DIR}/cmake/check-syntax.sh")
   add_dependencies(briarton_header_check ${check})
 endfunction()

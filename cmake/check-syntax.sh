@@ -1,0 +1,11 @@
+#!/bin/sh
+# Compiler launcher of the header check: the compiler reads and checks the source but generates no
+# code (the check wants only its diagnostics and its dependency file), and the object the build tool
+# expects is left empty behind it. No compiler cache stands in between: it would store the empty object.
+out=
+prev=
+for arg in "$@"; do
+  [ "$prev" = "-o" ] && out=$arg
+  prev=$arg
+done
+"$@" -fsyntax-only && : > "$out"
