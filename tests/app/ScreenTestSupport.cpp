@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <utility>
 
 #include <QAction>
 #include <QCoreApplication>
@@ -95,48 +96,72 @@ int contentRightEdge(const QWidget* cell) {
 
 }  // namespace
 
+namespace {
+
+// What is wrong with a row (or a view laid out as one) of a table that width, whose content was
+// built in that widget; none when it fits.
+std::optional<QString> rowNotAt(int width, const QString& which, const QWidget* row, const QWidget* content) {
+    if (std::abs(row->width() - width) > 1) {
+        return QStringLiteral("%1 is %2 points wide in a table %3 points wide").arg(which).arg(row->width()).arg(width);
+    }
+    const int right = contentRightEdge(content);
+    if (right > width + 1) {
+        return QStringLiteral("%1 was built for a wider table: its content reaches x %2 of %3").arg(which).arg(right).arg(width);
+    }
+    if (right > 0 && right < kBuiltNarrowerShare * width) {
+        return QStringLiteral("%1 was built for a narrower table: its content ends at x %2 of %3")
+            .arg(which)
+            .arg(right)
+            .arg(width);
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> rowNotAt(const uikit::TableView* table) {
+    const int width = table->viewport()->width();
+    for (const auto& [view, which] : {std::pair{table->tableHeaderView(), "the header view"},
+                                      std::pair{table->tableFooterView(), "the footer view"}}) {
+        if (view && view->isVisibleTo(table)) {
+            if (auto problem = rowNotAt(width, QStringLiteral("%1 of %2").arg(QLatin1String(which), nameOf(table)), view, view)) {
+                return problem;
+            }
+        }
+    }
+    for (int section = 0; section < table->numberOfSections(); ++section) {
+        for (int r = 0; r < table->numberOfRowsInSection(section); ++r) {
+            const QWidget* row = table->rowWidget({section, r});
+            const QWidget* cell = table->cellForRowAtIndexPath({section, r});
+            if (!row || !cell || !row->isVisibleTo(table)) {
+                continue;
+            }
+            if (auto problem = rowNotAt(width, QStringLiteral("row %1 %2 of %3").arg(section).arg(r).arg(nameOf(table)), row, cell)) {
+                return problem;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<QString> rowNotAtItsTablesWidth(const QWidget* screen) {
     for (const QScrollArea* area : screen->findChildren<QScrollArea*>()) {
         if (!area->isVisible() || area->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) {
             continue;
         }
-        const int width = area->viewport()->width();
-        const auto* table = qobject_cast<const uikit::TableView*>(area);
-        if (!table) {
-            const QWidget* rows = area->widget();
-            if (rows && rows->isVisibleTo(area) && !rows->childrenRect().isEmpty() && rows->width() < width - 1) {
-                return QStringLiteral("the rows of %1 are %2 points wide in a table %3 points wide")
-                    .arg(nameOf(area))
-                    .arg(rows->width())
-                    .arg(width);
+        if (const auto* table = qobject_cast<const uikit::TableView*>(area)) {
+            if (auto problem = rowNotAt(table)) {
+                return problem;
             }
             continue;
         }
-        for (int section = 0; section < table->numberOfSections(); ++section) {
-            for (int r = 0; r < table->numberOfRowsInSection(section); ++r) {
-                const QWidget* row = table->rowWidget({section, r});
-                const QWidget* cell = table->cellForRowAtIndexPath({section, r});
-                if (!row || !cell || !row->isVisibleTo(table)) {
-                    continue;
-                }
-                const QString which = QStringLiteral("row %1 %2 of %3").arg(section).arg(r).arg(nameOf(table));
-                if (std::abs(row->width() - width) > 1) {
-                    return QStringLiteral("%1 is %2 points wide in a table %3 points wide").arg(which).arg(row->width()).arg(width);
-                }
-                const int right = contentRightEdge(cell);
-                if (right > width + 1) {
-                    return QStringLiteral("%1 was built for a wider table: its content reaches x %2 of %3")
-                        .arg(which)
-                        .arg(right)
-                        .arg(width);
-                }
-                if (right > 0 && right < kBuiltNarrowerShare * width) {
-                    return QStringLiteral("%1 was built for a narrower table: its content ends at x %2 of %3")
-                        .arg(which)
-                        .arg(right)
-                        .arg(width);
-                }
-            }
+        const int width = area->viewport()->width();
+        const QWidget* rows = area->widget();
+        if (rows && rows->isVisibleTo(area) && !rows->childrenRect().isEmpty() && rows->width() < width - 1) {
+            return QStringLiteral("the rows of %1 are %2 points wide in a table %3 points wide")
+                .arg(nameOf(area))
+                .arg(rows->width())
+                .arg(width);
         }
     }
     return std::nullopt;
