@@ -24,7 +24,9 @@ while IFS='|' read -r file included expected; do
         [ "$status" -eq 0 ] && continue
         echo "FAIL: $file including $included should hold, but the check says:"
     else
-        [ "$status" -ne 0 ] && echo "$said" | grep -qF "Src/$file" && echo "$said" | grep -qF "$expected" && continue
+        # Not "echo | grep -q": grep leaves at the first match, and under pipefail the echo that then
+        # writes into a closed pipe fails the case now and then.
+        [ "$status" -ne 0 ] && grep -qF "Src/$file" <<<"$said" && grep -qF "$expected" <<<"$said" && continue
         echo "FAIL: $file including $included should be refused with \"$expected\"; the check says:"
     fi
     echo "$said" | sed 's/^/    /'

@@ -55,7 +55,6 @@ AppSettings demoSettings(const CommunityServer& server) {
     return settings;
 }
 
-constexpr int kScreenWaitMs = 15000;
 // What the refusing server says to every request.
 constexpr const char* kRefusalText = "服务器维护中，请稍后再试";
 
@@ -109,7 +108,7 @@ bool AppUnderTest::launch() {
     // As the program starts it.
     app_->startBrowserEarly();
     app_->didFinishLaunchingWithOptions();
-    const bool shown = QTest::qWaitFor([this] { return showsLoginScreen(); }, kScreenWaitMs);
+    const bool shown = QTest::qWaitFor([this] { return showsLoginScreen(); }, kEventWaitMs);
     // The launch set up the app's log; what a walk of thousands of taps wants from it is the
     // warnings and errors.
     spdlog::default_logger()->set_level(spdlog::level::warn);
@@ -139,7 +138,7 @@ void AppUnderTest::setServerFault(ServerFault fault) {
 bool AppUnderTest::logIn(const Resident& resident) {
     const ServerFault fault = fault_;
     const bool in = enter(resident, ServerFault::None) &&
-                    QTest::qWaitFor([this] { return showsMainScreen(); }, kScreenWaitMs);
+                    QTest::qWaitFor([this] { return showsMainScreen(); }, kEventWaitMs);
     setServerFault(fault);
     return in;
 }
@@ -167,7 +166,7 @@ bool AppUnderTest::enter(const Resident& resident, ServerFault fault) {
                     last = window()->findChild<QWidget*>(QStringLiteral("communityRow"));
                     return last && last->isVisible();
                 },
-                kScreenWaitMs)) {
+                kEventWaitMs)) {
             return false;
         }
     } else {

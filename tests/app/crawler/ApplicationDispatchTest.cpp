@@ -12,6 +12,7 @@
 #include "Platform/Qt/Application.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
 #include "Platform/Qt/UIKit/Window.h"
+#include "app/ScreenTestSupport.h"
 
 namespace briarton::test {
 namespace {
@@ -91,7 +92,7 @@ TEST_F(EventDispatch, AQueuedCallThatFailsNamesTheScreenInFrontAndLaterCallsStil
     QTimer::singleShot(0, &helper, [] { throw std::runtime_error("the reply has no data"); });
     QTimer::singleShot(0, &helper, [&laterCallRan] { laterCallRan = true; });
 
-    EXPECT_TRUE(QTest::qWaitFor([&] { return laterCallRan; }, 2000));
+    EXPECT_TRUE(pumpUntil([&] { return laterCallRan; }));
     EXPECT_EQ(application->caughtExceptions(), before + 1);
     const QString description = application->lastCaughtException();
     EXPECT_TRUE(description.contains(QStringLiteral("the reply has no data"))) << description.toStdString();

@@ -16,6 +16,7 @@
 
 #include "Platform/Qt/UIKit/ViewAnimation.h"
 #include "Platform/Qt/UIKit/Window.h"
+#include "app/ScreenTestSupport.h"
 #include "app/crawler/AppUnderTest.h"
 #include "app/crawler/CrashNote.h"
 #include "app/crawler/ScreenChecks.h"
@@ -29,8 +30,6 @@ namespace {
 // bar"). They are reported and do not fail the crawl; remove an entry once its mend has landed.
 const std::map<std::pair<std::string, std::string>, const char*> kKnownFailures = {
 };
-
-constexpr int kEntryWaitMs = 15000;
 
 // Screens a resident can reach that the crawl does not reach by taps, and why.
 const std::map<std::string, const char*> kNotReachedByTaps = {
@@ -106,7 +105,7 @@ void printList(const char* title, const std::vector<std::string>& lines) {
 // alert, and nothing of the wait stays over that screen.
 void enterAgainstTheFault(AppUnderTest& app, const Resident& resident, ServerFault fault) {
     ASSERT_TRUE(app.enter(resident, fault)) << "the " << resident.kind << " found no way in";
-    ASSERT_TRUE(QTest::qWaitFor([&app] { return !app.alertShown().isEmpty(); }, kEntryWaitMs))
+    ASSERT_TRUE(QTest::qWaitFor([&app] { return !app.alertShown().isEmpty(); }, kEventWaitMs))
         << "the failed entry of the " << resident.kind << " shows no alert";
     EXPECT_TRUE(app.showsLoginScreen()) << "a failed entry ends on the login screen";
     const auto spinner = spinnerShown(app.window());

@@ -20,6 +20,7 @@
 #include "Platform/Qt/UIKit/PagingScrollView.h"
 #include "Platform/Qt/UIKit/ProgressOverlay.h"
 #include "ViewController/CommonView/CircularProgressView.h"
+#include "ViewController/CommonView/WebPageView.h"
 #include "ViewController/TabBar/CMTabBar.h"
 #include "ViewController/TabBar/CMTabBarController.h"
 #include "app/crawler/Tappables.h"
@@ -81,6 +82,15 @@ std::optional<QString> spinnerShown(const QWidget* window) {
         }
     }
     return std::nullopt;
+}
+
+bool pageLoading(const QWidget* window) {
+    for (const WebPageView* page : window->findChildren<WebPageView*>()) {
+        if (page->isVisible() && page->loadWebWaiting()->isAnimating()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 QWidget* backItemOf(uikit::ViewController* screen) {

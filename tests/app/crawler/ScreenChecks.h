@@ -22,6 +22,9 @@ namespace briarton::test {
 
 // A waiting overlay or a turning spinner that shows in the window.
 std::optional<QString> spinnerShown(const QWidget* window);
+// A page still loading in a browser view of the window: its spinner goes by the page's own
+// time-out at the latest, which a loaded machine may well reach.
+bool pageLoading(const QWidget* window);
 
 // The screen's back item: the left item of its bar (for a presented screen, the right one too, its
 // close item), or, where the screen hides the bar and draws its own, its button named as a back

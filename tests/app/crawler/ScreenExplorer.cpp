@@ -34,10 +34,7 @@ namespace {
 constexpr int kQuietMs = 50;
 constexpr int kPollMs = 2;
 constexpr int kSettleLimitMs = 10000;
-// A page may still lay out what the server sent (a browser page takes its time on a loaded
-// machine); its spinner may stay this long after.
-constexpr int kSpinnerGraceMs = 8000;
-// An overlay with nothing to tap (the door's progress, an advertisement) goes by itself.
+// Going back, an overlay that has not gone by itself this long is put away.
 constexpr int kOverlayWaitMs = 15000;
 // Paths kept for a screen class besides the first.
 constexpr std::size_t kOtherPaths = 3;
@@ -215,7 +212,8 @@ void ScreenExplorer::answerChoices(const Node& node, const Place& from, const Ta
     }
     const std::vector<Tappable> buttons = tappablesUnder(overlay, QStringLiteral("overlay"));
     if (buttons.empty()) {
-        if (!QTest::qWaitFor([this] { return topOverlay() == nullptr; }, kOverlayWaitMs)) {
+        // An overlay with nothing to tap (the door's progress, an advertisement) goes by itself.
+        if (!QTest::qWaitFor([this] { return topOverlay() == nullptr; }, kEventWaitMs)) {
             fail(QStringLiteral("overlay"), QStringLiteral("an overlay with nothing to tap stays up"), path);
             closeOverlays();
         }
@@ -376,7 +374,7 @@ void ScreenExplorer::reset() {
     closeOverlays();
     if (!app_.showsMainScreen()) {
         // The root may be on its way out: wait for the main screen, or the login screen to log in on.
-        if (QTest::qWaitFor([this] { return app_.showsMainScreen() || app_.showsLoginScreen(); }, kSettleLimitMs) &&
+        if (QTest::qWaitFor([this] { return app_.showsMainScreen() || app_.showsLoginScreen(); }, kEventWaitMs) &&
             app_.showsLoginScreen()) {
             app_.logIn(resident_);
         }
@@ -439,7 +437,7 @@ void ScreenExplorer::backToFirstCommunity() {
     // A switch that does not come leaves the paths behind it unwalked, and they are reported so.
     if (logInAgainWithSessionAccount(*managers)) {
         static_cast<void>(QTest::qWaitFor(
-            [this] { return app_.showsMainScreen() && currentCommunity() == firstCommunity_; }, kSettleLimitMs));
+            [this] { return app_.showsMainScreen() && currentCommunity() == firstCommunity_; }, kEventWaitMs));
     }
     settle();
     app_.setServerFault(fault);
@@ -609,18 +607,24 @@ void ScreenExplorer::checkAfterTap(const TapPath& path) {
             fail(QStringLiteral("exception"), application->lastCaughtException(), path);
         }
     }
-    // A screen whose spinner already stayed up is not waited for again.
+    // A screen whose spinner already stayed up is not waited for again. A spinner may stay while
+    // the app still awaits something that ends by a bound of its own: a request on its way, a
+    // program it started, a page loading. Once nothing is awaited, it must have gone.
     if (spinnerShown(app_.window()) && !spinnerStayed_.count(classOf(frontScreen()))) {
         QElapsedTimer waited;
         waited.start();
-        while (spinnerShown(app_.window()) && waited.elapsed() < kSpinnerGraceMs) {
+        do {
             settle();
-        }
+        } while (spinnerShown(app_.window()) && awaitsSomething() && waited.elapsed() < kEventWaitMs);
         if (const auto problem = spinnerShown(app_.window())) {
             spinnerStayed_.insert(classOf(frontScreen()));
             fail(QStringLiteral("spinner"), *problem + QStringLiteral(" after the server answered"), path);
         }
     }
+}
+
+bool ScreenExplorer::awaitsSomething() const {
+    return app_.server().requestsInFlight() > 0 || programsRunning() || pageLoading(app_.window());
 }
 
 void ScreenExplorer::fail(const QString& check, const QString& detail, const TapPath& path) {

@@ -113,6 +113,7 @@ private:
     // Runs the app until the server has answered everything and nothing new came for a moment;
     // desktop dialogs that came up meanwhile are answered.
     void settle();
+    bool awaitsSomething() const;
     void answerDesktopDialogs();
     void closeOverlays();
 
