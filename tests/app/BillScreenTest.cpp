@@ -21,13 +21,9 @@ namespace {
 
 constexpr const char* kBillPath = "/ws/customerbillimport/findSelfCustomerBillImport";
 
-class BillScreen : public BusinessScreenTest {
+class BillScreen : public OwnerNavigationTest {
 protected:
     BillScreen() {
-        signIn(server, runtime.context().session, kDemoOwner, kDemoCommunity);
-        navigation = new CMTNavigationController(new BaseViewController);
-        window.setRootViewController(navigation);
-        window.makeKeyAndVisible();
         bill = new BillRootViewController;
         bill->setTitle(QStringLiteral("物业账单"));
         navigation->pushViewController(bill, false);
@@ -66,7 +62,6 @@ protected:
         return message && message->isVisible() ? message->text() : QString();
     }
 
-    CMTNavigationController* navigation = nullptr;
     BillRootViewController* bill = nullptr;
 };
 

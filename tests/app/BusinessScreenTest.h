@@ -11,6 +11,7 @@
 #include "Platform/Qt/DefaultNotificationCenter.h"
 #include "Platform/Qt/QtMainLoop.h"
 #include "Platform/Qt/UIKit/Window.h"
+#include "ViewController/Base/CMTNavigationController.h"
 #include "ViewController/Home/device/VirtualClock.h"
 #include "app/ScreenTestSupport.h"
 #include "support/CommunityServer/LocalCommunity.h"
@@ -41,8 +42,9 @@ protected:
     }
 
     // Every request on its way has been answered and its announcement delivered, also those that
-    // the replies' handlers asked in turn (a list asks for its first page once its categories
-    // arrive, a page's pictures once the page does).
+    // the replies' handlers asked in turn (the bill screen asks for a bill once the houses arrive, a
+    // page-numbered list for its next page while its rows end inside it, a page its pictures once
+    // the page does).
     void settle() {
         for (int round = 0; round < 4; ++round) {
             runtime.context().operationQueue.waitUntilAllOperationsAreFinished();
@@ -60,6 +62,20 @@ protected:
     // Virtual time for the timers a test hands the screens; it outlives the window's screens.
     VirtualClock clock{Date{}};
     uikit::Window window;
+};
+
+// The demo owner signed in, and a shown window whose root is a navigation over an empty screen,
+// where the test pushes the screens it opens.
+class OwnerNavigationTest : public BusinessScreenTest {
+protected:
+    OwnerNavigationTest() {
+        signIn(server, runtime.context().session, kDemoOwner, kDemoCommunity);
+        navigation = new CMTNavigationController(new BaseViewController);
+        window.setRootViewController(navigation);
+        window.makeKeyAndVisible();
+    }
+
+    CMTNavigationController* navigation = nullptr;
 };
 
 }  // namespace briarton::test

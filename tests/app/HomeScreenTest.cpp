@@ -339,18 +339,19 @@ TEST_F(HomeTab, TheOwnerPagesThroughTheCommunityNewsChoosesACategoryAndOpensAnAr
     pumpPending();
     saveScreenshot(app->window(), QStringLiteral("community-news-category"));
 
-    // A dictionary reply reloads the chosen category's first page only when the dictionary is new.
-    // The record shown is taken before the answers: the reload may already be back while they are pumped.
-    const std::size_t beforeDictionary = server.countOf(kNewsListPath);
+    // A new dictionary redraws the categories and keeps the chosen one; the articles, which no
+    // dictionary changes, are not asked for again.
+    const RequestIdentity::Id beforeDictionary = list->paging().replies().latestRequest(CommunityNewsAnnouncements::kList);
     const std::shared_ptr<Dict> shown = list->objectArray()[0];
     for (const char* isNew : {"0", "1"}) {
         answerLatest(list->replies(), ConfigAnnouncements::kDictionary, Dict{{"ResultCode", "0"}, {"isNew", isNew}});
     }
-    ASSERT_TRUE(pumpUntil([&] { return list->objectArray()[0] != shown; })) << "page 1 again";
     pumpPending();
-    EXPECT_EQ(server.countOf(kNewsListPath), beforeDictionary + 1);
-    EXPECT_EQ(server.requestsTo(kNewsListPath).back().field("sortCode"), "02");
+    EXPECT_EQ(list->paging().replies().latestRequest(CommunityNewsAnnouncements::kList), beforeDictionary);
+    EXPECT_EQ(list->objectArray()[0], shown);
+    EXPECT_EQ(list->selectedCode(), "02");
     EXPECT_EQ(list->dicArray().size(), 3u);
+    EXPECT_NE(list->findChild<QPushButton*>(QStringLiteral("category_02")), nullptr);
 
     // A click on the article's title, not only on its picture, opens it.
     clickAsAMouseWould(list->tableView()->cellForRowAtIndexPath({0, 0})->findChild<QWidget*>(QStringLiteral("newsTitle")));

@@ -171,22 +171,13 @@ const std::vector<Pair> kPairs{
     {"TheLoginAndALoginAgain", kLoginScreen, kLoginAgain, &AccountAnnouncements::kLogin, {{"ResultCode", "-1"}}},
 };
 
-class ReplyOwnershipAccountForms : public BusinessScreenTest, public ::testing::WithParamInterface<Pair> {
+class ReplyOwnershipAccountForms : public OwnerNavigationTest, public ::testing::WithParamInterface<Pair> {
 protected:
-    ReplyOwnershipAccountForms() {
-        signIn(server, runtime.context().session, kDemoOwner, kDemoCommunity);
-        navigation = new CMTNavigationController(new BaseViewController);
-        window.setRootViewController(navigation);
-        window.makeKeyAndVisible();
-    }
-
     BaseViewController* open(BaseViewController* screen) {
         navigation->pushViewController(screen, false);
         settle();
         return screen;
     }
-
-    CMTNavigationController* navigation = nullptr;
 };
 
 TEST_P(ReplyOwnershipAccountForms, EachFormTakesOnlyItsOwnLatestReply) {

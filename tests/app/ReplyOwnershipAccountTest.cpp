@@ -45,15 +45,8 @@ const ReplyDesk& deskOf(const Side& side, BaseViewController* screen) {
     return side.desk ? side.desk(screen) : screen->replies();
 }
 
-class ReplyOwnershipAccount : public BusinessScreenTest {
+class ReplyOwnershipAccount : public OwnerNavigationTest {
 public:
-    ReplyOwnershipAccount() {
-        signIn(server, runtime.context().session, kDemoOwner, kDemoCommunity);
-        navigation = new CMTNavigationController(new BaseViewController);
-        window.setRootViewController(navigation);
-        window.makeKeyAndVisible();
-    }
-
     template <class Screen>
     Screen* push(Screen* screen) {
         navigation->pushViewController(screen, false);
@@ -67,7 +60,6 @@ public:
                            ScriptedReply{200, Envelope::failure("1", "refused by the server").body});
     }
 
-    CMTNavigationController* navigation = nullptr;
 };
 
 // ---- the screens

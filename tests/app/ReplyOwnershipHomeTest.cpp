@@ -35,15 +35,8 @@ Dict housesOf(const char* houseId) {
             {"objectArray", Dict::array({Dict{{"houseId", houseId}, {"houseDetail", houseId}}})}};
 }
 
-class ReplyOwnershipHome : public BusinessScreenTest {
+class ReplyOwnershipHome : public OwnerNavigationTest {
 protected:
-    ReplyOwnershipHome() {
-        signIn(server, runtime.context().session, kDemoOwner, kDemoCommunity);
-        navigation = new CMTNavigationController(new BaseViewController);
-        window.setRootViewController(navigation);
-        window.makeKeyAndVisible();
-    }
-
     // Shows the screen (its view loads and asks what it asks on loading) and lets the server answer.
     template <class Screen>
     Screen* open(Screen* screen) {
@@ -56,7 +49,6 @@ protected:
         pumpPending();
     }
 
-    CMTNavigationController* navigation = nullptr;
 };
 
 ReportDetailViewController* reportDetailOf(const char* id) {

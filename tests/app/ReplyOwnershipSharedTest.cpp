@@ -152,16 +152,10 @@ const SharedPair kSharedPairs[] = {
      }},
 };
 
-// The demo owner signed in, a navigation to push the screens on, and no animations.
-class SignedInNavigation : public BusinessScreenTest {
+// The owner's navigation without animations.
+class SignedInNavigation : public OwnerNavigationTest {
 protected:
-    SignedInNavigation() {
-        uikit::ViewAnimation::setAnimationsEnabled(false);
-        signIn(server, runtime.context().session, kDemoOwner, kDemoCommunity);
-        navigation = new CMTNavigationController(new BaseViewController);
-        window.setRootViewController(navigation);
-        window.makeKeyAndVisible();
-    }
+    SignedInNavigation() { uikit::ViewAnimation::setAnimationsEnabled(false); }
     ~SignedInNavigation() override { uikit::ViewAnimation::setAnimationsEnabled(true); }
 
     BaseViewController* push(BaseViewController* screen) {
@@ -170,8 +164,6 @@ protected:
         pumpPending();
         return screen;
     }
-
-    CMTNavigationController* navigation = nullptr;
 };
 
 class ReplyOwnershipShared : public SignedInNavigation, public ::testing::WithParamInterface<SharedPair> {

@@ -34,15 +34,8 @@ std::vector<std::string> titlesOf(const HouseRentalListViewController& list) {
     return titles;
 }
 
-class ReplyOwnership : public BusinessScreenTest {
+class ReplyOwnership : public OwnerNavigationTest {
 protected:
-    ReplyOwnership() {
-        signIn(server, runtime.context().session, kDemoOwner, kDemoCommunity);
-        navigation = new CMTNavigationController(new BaseViewController);
-        window.setRootViewController(navigation);
-        window.makeKeyAndVisible();
-    }
-
     HouseRentalListViewController* openListing() {
         auto* list = new HouseRentalListViewController;
         navigation->pushViewController(list, false);
@@ -57,7 +50,6 @@ protected:
         pumpPending();
     }
 
-    CMTNavigationController* navigation = nullptr;
 };
 
 TEST_F(ReplyOwnership, AQuickSecondFilterKeepsItsPageWhenTheFirstFiltersPageArrivesLast) {

@@ -20,14 +20,8 @@ namespace {
 
 constexpr const char* kHistoryListPath = "/ws/visitor/getSelfVisitorInviteList";
 
-class VisitorHistoryScreen : public BusinessScreenTest {
+class VisitorHistoryScreen : public OwnerNavigationTest {
 protected:
-    VisitorHistoryScreen() {
-        signIn(server, runtime.context().session, kDemoOwner, kDemoCommunity);
-        navigation = new CMTNavigationController(new BaseViewController);
-        window.setRootViewController(navigation);
-        window.makeKeyAndVisible();
-    }
     void open() {
         history = new VisitorHistoryListViewController;
         history->setTitle(QStringLiteral("查看历史"));
@@ -40,7 +34,6 @@ protected:
         return label ? label->text() : QStringLiteral("<no row>");
     }
 
-    CMTNavigationController* navigation = nullptr;
     VisitorHistoryListViewController* history = nullptr;
 };
 

@@ -231,7 +231,10 @@ void CommunityNewsListViewController::onDictionaryResponse_UI(const Notification
     if (const auto entries = storedDictionaryEntries(std::string(kCategoryDictionary))) {
         dicArray_ = categoriesWith(entries);
     }
-    refreshData();
+    // Only the bar changes: the selected category stays, and so do its articles. Asking for them
+    // again would ask twice as the list opens, where the dictionary's reply follows the first page's
+    // request.
+    buildCategoryBar();
 }
 
 int CommunityNewsListViewController::numberOfRowsInSection(uikit::TableView*, int) {

@@ -19,9 +19,9 @@ namespace briarton {
 class CommunityNewAdViewController;
 
 // The community's news articles, page by page from the server, under the news carousel and a bar of
-// categories from the "10017" dictionary ("全部" first). Nothing is stored: every appearance, pull,
-// category tap and fresh dictionary asks for page 1 of the selected category; scrolling past the
-// end asks for the next page while the server has more. Only the replies to the latest request are
+// categories from the "10017" dictionary ("全部" first). Nothing is stored: every appearance, pull
+// and category tap asks for page 1 of the selected category, and a fresh dictionary redraws the
+// bar; scrolling past the end asks for the next page while the server has more. Only the replies to the latest request are
 // taken: a page of a category the user has left is dropped. A tap opens the article with the list's own record, so that collecting
 // and praising there show here too. The screen hides the navigation bar and draws its own back
 // button and title over the carousel.
