@@ -150,7 +150,7 @@ TEST_F(DoorOverlay, AFailureThatIsKnownAtOnceIsShownAtOnce) {
 // A door found and connected that drops the link at every open command says so, not that no door
 // is near.
 TEST_F(DoorOverlay, ADoorThatDropsTheLinkSaysSo) {
-    world.door->behaviour().dropLinkOnOpen = true;
+    world.door->behaviour().dropLink = SimulatedDoorController::LinkDrop::OnOpen;
     OpenDoorTimings timings;
     timings.deadline = 3s;  // after two links dropped, in the last pass
     DoorOpeningOverlay overlay(world.maker(BleAdapterState::PoweredOn, timings));

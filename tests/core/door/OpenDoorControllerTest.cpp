@@ -353,7 +353,8 @@ TEST_F(OpenDoorTest, EachStallPointEndsTheAttemptInTimeWithItsCause) {
         {"reply: never comes", [](Behaviour& b, const DoorScene&) { b.silent = true; },
          OpenDoorController::kNoAnswer, 12.5},
         {"reply: the door drops the link on every open command",
-         [](Behaviour& b, const DoorScene&) { b.dropLinkOnOpen = true; }, OpenDoorController::kLinkDropped, 12.5},
+         [](Behaviour& b, const DoorScene&) { b.dropLink = SimulatedDoorController::LinkDrop::OnOpen; },
+         OpenDoorController::kLinkDropped, 12.5},
         {"reply: a silent door first seen late in the last pass",
          [](Behaviour& b, const DoorScene& scene) {
              b.silent = true;
@@ -381,6 +382,42 @@ TEST_F(OpenDoorTest, EachStallPointEndsTheAttemptInTimeWithItsCause) {
         EXPECT_LE(result.at, scene.at(c.by));
         EXPECT_TRUE(scene.recorder.saved.empty());
         EXPECT_EQ(attempt->central->linkState(door->identity().id), BleLinkState::Disconnected) << "link closed";
+    }
+}
+
+// A door found and connected whose link then drops, at whatever step before it opens, was near:
+// the attempt says the link dropped, not that no door was found.
+TEST_F(OpenDoorTest, ALinkDroppedAtAnyStepAfterItWasMadeSaysSo) {
+    using Drop = SimulatedDoorController::LinkDrop;
+    struct Case {
+        const char* name;
+        Drop drop;
+        double appears;  // seconds from the start
+    };
+    const Case cases[] = {
+        {"after connecting", Drop::AfterConnecting, 0},
+        {"after the services are found", Drop::AfterServices, 0},
+        {"after the characteristics are found", Drop::AfterCharacteristics, 0},
+        {"as notifications come on and the open command is written", Drop::OnTheFirstWrite, 0},
+        {"after the open command was taken", Drop::OnOpen, 0},
+        {"after connecting, a door first seen in the last pass", Drop::AfterConnecting, 4.0},
+        {"after the open command, a door first seen in the last pass", Drop::OnOpen, 4.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene = DoorScene{};
+        scene.permit({"00A1B2C3"});
+        Behaviour behaviour;
+        behaviour.dropLink = c.drop;
+        behaviour.advertiseFrom = scene.at(c.appears);
+        const auto door = scene.addDoor("ZQ00A1B2C3", -60, behaviour);
+        const auto attempt = scene.start();
+        scene.runAttempt();
+        const auto& result = onlyResult(*attempt);
+        EXPECT_EQ(result.value, OpenDoorController::kLinkDropped);
+        EXPECT_LE(result.at, scene.at(12.5));
+        EXPECT_GE(door->connections(), 1);
+        EXPECT_TRUE(scene.recorder.saved.empty());
     }
 }
 

@@ -269,6 +269,7 @@ void DHBle::peripheralDisconnected(const std::string& id) {
     if (active_ != id) {
         return;
     }
+    lastEndedLinkWasMade_ = link_.has_value();
     endActiveLink();
     active_.reset();
     if (delegate_) {

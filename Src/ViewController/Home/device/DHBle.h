@@ -94,6 +94,8 @@ public:
     BleLinkState linkState(const std::string& id) const { return central_->linkState(id); }
     // How far the active controller's link has come.
     LinkStage linkStage() const;
+    // Whether the active link that ended last had been made (connected) before it ended.
+    bool lastEndedLinkWasMade() const { return lastEndedLinkWasMade_; }
 
     void connectDevice(const std::string& id);
     void disconnectDevice(const std::string& id);
@@ -185,6 +187,7 @@ private:
     std::vector<DoorPeripheral> peripherals_;
     std::optional<std::string> active_;
     std::optional<Link> link_;
+    bool lastEndedLinkWasMade_ = false;
     LinkBounds bounds_;
     TimerHandle scanTimer_;
     TimerHandle secondBlock_;

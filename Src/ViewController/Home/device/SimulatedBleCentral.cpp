@@ -144,7 +144,7 @@ void SimulatedBleCentral::connect(const std::string& id) {
         return;
     }
     const bool fail = behaviour.failConnect;
-    deliverOnLink(id, timing_.connect, [id, fail](BleCentralDelegate& d, Peer& p) {
+    deliverOnLink(id, timing_.connect, [this, id, fail](BleCentralDelegate& d, Peer& p) {
         if (fail) {
             p.state = BleLinkState::Disconnected;
             d.peripheralConnectFailed(id, "the peripheral did not answer");
@@ -153,6 +153,7 @@ void SimulatedBleCentral::connect(const std::string& id) {
         p.state = BleLinkState::Connected;
         p.link = p.controller->openLink();
         d.peripheralConnected(id);
+        dropAfter(SimulatedDoorController::LinkDrop::AfterConnecting, p, id);
     });
 }
 
@@ -162,6 +163,13 @@ void SimulatedBleCentral::endLink(Peer& peer, const std::string& id) {
     peer.notifying = false;
     ++peer.generation;
     deliver(std::chrono::milliseconds{0}, [id](BleCentralDelegate& d) { d.peripheralDisconnected(id); });
+}
+
+void SimulatedBleCentral::dropAfter(SimulatedDoorController::LinkDrop step, Peer& peer, const std::string& id) {
+    // Unless the receiver of the step ended the link itself meanwhile.
+    if (peer.controller->behaviour().dropLink == step && peer.state == BleLinkState::Connected) {
+        endLink(peer, id);
+    }
 }
 
 void SimulatedBleCentral::disconnect(const std::string& id) {
@@ -179,9 +187,10 @@ void SimulatedBleCentral::discoverServices(const std::string& id) {
     if (peer->controller->behaviour().hangServiceDiscovery) {
         return;
     }
-    deliverOnLink(id, timing_.gatt, [id, fail](BleCentralDelegate& d, Peer&) {
+    deliverOnLink(id, timing_.gatt, [this, id, fail](BleCentralDelegate& d, Peer& p) {
         d.servicesDiscovered(id, fail ? std::vector<std::uint16_t>{} : std::vector{kDoorServiceUuid},
                              fail ? BleError{"service discovery failed"} : std::nullopt);
+        dropAfter(SimulatedDoorController::LinkDrop::AfterServices, p, id);
     });
 }
 
@@ -194,8 +203,9 @@ void SimulatedBleCentral::discoverCharacteristics(const std::string& id, std::ui
     if (!peer->controller->behaviour().hideCharacteristic) {
         characteristics.push_back({kDoorCharacteristicUuid, true, true, true});
     }
-    deliverOnLink(id, timing_.gatt, [id, characteristics](BleCentralDelegate& d, Peer&) {
+    deliverOnLink(id, timing_.gatt, [this, id, characteristics](BleCentralDelegate& d, Peer& p) {
         d.characteristicsDiscovered(id, kDoorServiceUuid, characteristics, std::nullopt);
+        dropAfter(SimulatedDoorController::LinkDrop::AfterCharacteristics, p, id);
     });
 }
 

@@ -77,6 +77,8 @@ private:
     void scheduleAdvertisements(std::chrono::milliseconds delay);
     void advertise();
     void endLink(Peer& peer, const std::string& id);
+    // Ends the link when its controller drops it after this step.
+    void dropAfter(SimulatedDoorController::LinkDrop step, Peer& peer, const std::string& id);
 
     TimerSource& timers_;
     const Clock& clock_;

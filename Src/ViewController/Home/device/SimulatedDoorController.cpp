@@ -47,6 +47,9 @@ int SimulatedDoorController::opensReceived() const {
 
 SimulatedDoorController::Answer SimulatedDoorController::Link::write(std::span<const std::uint8_t> bytes, Date at) {
     controller_.writes_.push_back({at, bytes.size()});
+    if (controller_.behaviour_.dropLink == LinkDrop::OnTheFirstWrite && controller_.writes_.size() == firstWrite_ + 1) {
+        return {{}, true};
+    }
     pending_.insert(pending_.end(), bytes.begin(), bytes.end());
     Answer answer;
     for (;;) {
@@ -98,7 +101,7 @@ SimulatedDoorController::Answer SimulatedDoorController::handleFrame(std::span<c
         status = kRefused;
     }
     commands_.push_back({at, plain.command(), plain.u32(3), device, plain.u32(11), status});
-    if (open && behaviour_.dropLinkOnOpen) {
+    if (open && behaviour_.dropLink == LinkDrop::OnOpen) {
         return {{}, true};
     }
     if (open && status == 0) {

@@ -40,6 +40,17 @@ public:
         NoisePrefix,  // a well-formed reply after a few stray bytes
     };
 
+    // Where a link drops by itself (the door loses power, the phone walks out of range), counted from
+    // the connection; every link to the controller drops there.
+    enum class LinkDrop {
+        Never,
+        AfterConnecting,       // before its services are found
+        AfterServices,         // before its characteristics are found
+        AfterCharacteristics,  // before notifications are on
+        OnTheFirstWrite,       // notifications on; the first frame written is lost with the link
+        OnOpen,                // the door takes an open command and drops the link instead of answering
+    };
+
     struct Behaviour {
         std::optional<Date> advertiseFrom;   // on the air from the start when missing
         std::optional<Date> advertiseUntil;  // and never leaves when missing
@@ -51,7 +62,7 @@ public:
         std::optional<std::uint32_t> replyPassword;  // replies name this password instead
         int brokenReplies = 0;               // this many replies go out broken
         BrokenReply broken = BrokenReply::BadChecksum;
-        bool dropLinkOnOpen = false;
+        LinkDrop dropLink = LinkDrop::Never;
         bool failConnect = false;
         bool hangConnect = false;
         bool failServiceDiscovery = false;
@@ -84,11 +95,13 @@ public:
     // One central's link to the controller; frames are reassembled per link.
     class Link {
     public:
-        explicit Link(SimulatedDoorController& controller) : controller_(controller) {}
+        explicit Link(SimulatedDoorController& controller)
+            : controller_(controller), firstWrite_(controller.writes_.size()) {}
         Answer write(std::span<const std::uint8_t> bytes, Date at);
 
     private:
         SimulatedDoorController& controller_;
+        std::size_t firstWrite_;  // the controller's count of writes when the link was made
         std::vector<std::uint8_t> pending_;
     };
 

@@ -261,8 +261,8 @@ void OpenDoorController::makeActive(const std::string& id) {
     if (active && *active != id) {
         sensor_->disconnectDevice(*active);
         replyTimer_.cancel();
-        answerAwaited_ = false;
     }
+    hangingUp_ = false;
     sensor_->setActivePeripheral(id);
 }
 
@@ -287,11 +287,9 @@ void OpenDoorController::sendOpen() {
         finish("-1", kWriteFailed);
         return;
     }
-    answerAwaited_ = true;
     // Unanswered, it counts as refused, so a silent controller gets the same resends.
     replyTimer_ = TimerHandle(services_.timers, timings_.replyTimeout, [this] {
         spdlog::warn("no answer to the open command within {} ms", timings_.replyTimeout.count());
-        answerAwaited_ = false;
         silentDoor_ = true;
         refused();
     });
@@ -302,7 +300,6 @@ void OpenDoorController::openCloseDeviceCallBack(std::int64_t status, std::uint8
         return;
     }
     replyTimer_.cancel();
-    answerAwaited_ = false;
     silentDoor_ = false;
     if (status != 0) {
         refused();
@@ -325,6 +322,7 @@ void OpenDoorController::refused() {
     const auto& active = sensor_->activePeripheral();
     if (scanTimes_ > kLastPass) {
         if (active) {
+            hangingUp_ = true;
             sensor_->disconnectDevice(*active);
         }
         return;
@@ -334,6 +332,7 @@ void OpenDoorController::refused() {
         return;
     }
     if (errorOpenDoorTimes_ >= kMaxResends) {
+        hangingUp_ = true;
         sensor_->disconnectDevice(*active);
         return;
     }
@@ -343,10 +342,10 @@ void OpenDoorController::refused() {
 
 void OpenDoorController::disconnectDeviceCallBack() {
     replyTimer_.cancel();
-    // The door took the command and broke the link instead of answering: it was found, so the
-    // attempt must not end as if none were near.
-    if (std::exchange(answerAwaited_, false) && !successOpenDoor_) {
-        spdlog::warn("the door dropped the link before answering the open command");
+    // A door that was found and connected, and dropped the link before it opened, at whatever step:
+    // the attempt must not end as if none were near.
+    if (!std::exchange(hangingUp_, false) && sensor_->lastEndedLinkWasMade() && !successOpenDoor_) {
+        spdlog::warn("the door dropped the link before it opened");
         doorFailure_ = kLinkDropped;
     }
     if (isAuto_ && openDoorDelegate_) {

@@ -48,8 +48,8 @@ struct OpenDoorTimings {
 //
 // A failure says its cause: Bluetooth off, missing or not allowed (at once), the doors' secrets
 // not set up (at once), a connection not made, a link that never became ready, an open command
-// that could not be written, a door that refused, never answered or dropped the link while its
-// answer was awaited, or no door found. Where the attempt stands when the deadline comes decides
+// that could not be written, a door that refused or never answered, a link that dropped at any
+// moment after it was made, or no door found. Where the attempt stands when the deadline comes decides
 // its cause then.
 class OpenDoorController final : private DHBleDelegate {
 public:
@@ -132,8 +132,8 @@ private:
     bool finished_ = false;
     // A controller left an open command unanswered (cleared by any answer).
     bool silentDoor_ = false;
-    // An open command is out on the active link and neither answered nor given up on.
-    bool answerAwaited_ = false;
+    // The attempt is ending the active link itself (after refusals), so its end is no drop.
+    bool hangingUp_ = false;
     // Why the last door found did not open: it refused, never answered or dropped the link.
     std::optional<std::string> doorFailure_;
     TimerHandle deadline_;
