@@ -190,7 +190,7 @@ AppDelegate::AppDelegate(AppFolders folders, AppSettings settings, SecretStoreOp
                                                        business_->systemAccountManager(),
                                                        business_->openDoorHistoryEntityManager())),
       doors_(std::make_unique<AppDoorServices>(doorSettingsFor(settings_, defaults_), settings_.simulatedDoors,
-                                               [this] { return isLoggedIn(); }, *doorAccess_, *doorAccess_)),
+                                               [this] { return signedIn_; }, *doorAccess_, *doorAccess_)),
       sharingKit_(folders_.cache),
       pictures_(std::make_unique<ImageDownloader>(folders_.cache, *pictureTransport_, settings_.service.caFile)) {
     BusinessManager::setSharedManager(business_.get());
@@ -293,7 +293,9 @@ bool AppDelegate::didFinishLaunchingWithOptions() {
         initBeaconsScan();
         finishLaunching();
         if (startsBrowserEarly_) {
-            WebPageView::startEngineAhead();
+            // The doors at the start come first: mapping the engine's libraries stalls the other
+            // threads for a while, and its start holds the main thread, which a door attempt runs on.
+            automaticDoors_->whenIdle([] { WebPageView::startEngineAhead(); });
         }
     });
     // Push registration comes with the push notifications' work; no push service runs here.
@@ -306,7 +308,7 @@ void AppDelegate::initBeaconsScan() {
     automaticDoors_ = std::make_unique<AutoOpenDoorController>(
         doors_->timers(), doors_->clock(),
         [this] { return doors_->makeOpenDoorController(true, automaticDoorFeedback_.get()); },
-        [this] { return isLoggedIn(); }, settings_.beaconHoldTime, automaticDoorFeedback_.get());
+        [this] { return signedIn_; }, settings_.beaconHoldTime, automaticDoorFeedback_.get());
     if (SimulatedBeacon* beacon = doors_->simulatedBeacon()) {
         beacon->setInRange(settings_.simulatedBeaconInRange);
     }
@@ -508,6 +510,7 @@ void AppDelegate::waittingPage() {
 }
 
 void AppDelegate::showLoginView(const SystemAccountAccessor::Record&) {
+    signedIn_ = false;
     tabCtl_.clear();
     mainScreenOwner_.reset();
     replies_->stopListening(AccountAnnouncements::kUnreadPointUI);
@@ -565,6 +568,12 @@ void AppDelegate::onLoginRespone(const Notification& notification) {
     const bool success = textOf(notification.userInfo, "ResultCode") == "0" &&
                          textOf(notification.userInfo, "loginResult") == "0";
     if (success) {
+        signedIn_ = true;
+        // An approach to the doors seen while this login was on its way opens them now, before the
+        // main screen is built: the door needs nothing of it.
+        if (automaticDoors_) {
+            automaticDoors_->signedIn();
+        }
         if (defaults_.stringForKey(kSignedOutAccountKey) && !defaults_.removeObjectForKey(kSignedOutAccountKey)) {
             spdlog::error("the sign-out mark could not be cleared; the next start will ask for the password");
         }
@@ -580,17 +589,10 @@ void AppDelegate::onLoginRespone(const Notification& notification) {
             showMainView();
             mainScreenOwner_ = owner;
         }
-        // An approach to the doors seen while this login was on its way opens them now.
-        if (automaticDoors_) {
-            automaticDoors_->signedIn();
-        }
         registerPushAfterLogin();
         return;
     }
-    // An approach to the doors that waited for this login opens nothing.
-    if (automaticDoors_) {
-        automaticDoors_->loginFailed();
-    }
+    // An approach to the doors that waited for this login waits on for the next one.
     // A login refused on the login screen leaves that screen with what the user typed; from any
     // other screen the login screen comes anew.
     auto* navigation = qobject_cast<CMTNavigationController*>(window_->rootViewController());

@@ -247,6 +247,9 @@ private:
     bool firstRun_ = false;
     bool frestLoginOut_ = false;
     bool startsBrowserEarly_ = false;
+    // A login succeeded and neither a sign-out nor the login screen followed: the doors open for
+    // someone, from the login's reply on, whether or not the main screen is built yet.
+    bool signedIn_ = false;
 
     std::unique_ptr<SingleInstance> instance_;
     Dict notificationDic_ = Dict::object();

@@ -899,7 +899,7 @@ TEST_F(AppLaunch, StartingTheAppAtTheDoorsOpensThemWhenItsLoginAnswers) {
 
 // On a slow network the login of the start answers long after the phone came to the doors: the
 // door opens all the same, once. A login of the start that is refused opens nothing, and the
-// approach it ended stays spent when the user then logs in by hand.
+// approach waits on: the resident, still at the doors, logs in by hand and the door opens.
 TEST_F(AppLaunch, AtTheDoorsTheStartWaitsForItsLoginHoweverSlow) {
     configure = [](AppSettings& settings) {
         settings.simulatedBeaconInRange = true;
@@ -936,9 +936,9 @@ TEST_F(AppLaunch, AtTheDoorsTheStartWaitsForItsLoginHoweverSlow) {
     server.withState([](CommunityState& state) {
         (*state.find("accounts", "mobileNo", kDemoOwner))["password"] = kDemoPassword;
     });
+    EXPECT_EQ(door.connections(), 0) << "the refused login opened nothing";
     logInAsTheDemoAccount();
-    QTest::qWait(1500);
-    EXPECT_EQ(door.connections(), 0) << "the refused login spent the approach";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return door.opened() == 1; }, 15000)) << "the login typed at the doors";
 }
 
 // An installation without the door secrets (make run DEMO_DOOR_SECRETS=none) says so at the doors.

@@ -23,15 +23,21 @@ TEST(QtTimerSource, FiresByDueTimeFromTheLoopAndNotWhenCancelled) {
     std::vector<std::string> fired;
     timers.schedule(20ms, [&] { fired.push_back("20"); });
     timers.schedule(0ms, [&] { fired.push_back("0"); });
+    // Work posted after a zero delay, as a screen built meanwhile posts its layout, comes after it.
+    QMetaObject::invokeMethod(&timers, [&] { fired.push_back("posted later"); }, Qt::QueuedConnection);
     const TimerId cancelled = timers.schedule(5ms, [&] { fired.push_back("cancelled"); });
+    const TimerId cancelledAtOnce = timers.schedule(0ms, [&] { fired.push_back("cancelled at once"); });
     {
         TimerHandle dropped(timers, 1ms, [&] { fired.push_back("dropped"); });
+        TimerHandle droppedAtOnce(timers, 0ms, [&] { fired.push_back("dropped at once"); });
     }
     timers.cancel(cancelled);
+    timers.cancel(cancelledAtOnce);
     EXPECT_TRUE(fired.empty()) << "nothing fires inside schedule";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fired.size() == 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fired.size() == 3; }, 5000));
+    // Past the due time of every one scheduled: the cancelled ones had their chance.
     QTest::qWait(30);
-    EXPECT_EQ(fired, (std::vector<std::string>{"0", "20"}));
+    EXPECT_EQ(fired, (std::vector<std::string>{"0", "posted later", "20"}));
 }
 
 struct ResultProbe final : OpenDoorDelegate {

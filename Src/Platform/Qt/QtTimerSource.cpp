@@ -10,6 +10,20 @@ QtTimerSource::~QtTimerSource() = default;
 
 TimerId QtTimerSource::schedule(std::chrono::milliseconds delay, std::function<void()> fire) {
     const TimerId id = nextId_++;
+    if (delay <= std::chrono::milliseconds{0}) {
+        // A queued call rather than a timer: it runs ahead of the events posted after it, such as
+        // the layout and painting of a screen built meanwhile, which a zero timer waits behind.
+        timers_.emplace(id, nullptr);
+        QMetaObject::invokeMethod(
+            this,
+            [this, id, fire = std::move(fire)] {
+                if (timers_.erase(id) > 0) {
+                    fire();
+                }
+            },
+            Qt::QueuedConnection);
+        return id;
+    }
     auto* timer = new QTimer(this);
     timer->setSingleShot(true);
     timer->setTimerType(Qt::PreciseTimer);
@@ -23,15 +37,16 @@ TimerId QtTimerSource::schedule(std::chrono::milliseconds delay, std::function<v
         fire();
     });
     timers_.emplace(id, timer);
-    // A zero delay still fires from the event loop, never inside this call.
-    timer->start(std::max(delay, std::chrono::milliseconds{0}));
+    timer->start(delay);
     return id;
 }
 
 void QtTimerSource::cancel(TimerId id) {
     if (const auto it = timers_.find(id); it != timers_.end()) {
-        it->second->stop();
-        it->second->deleteLater();
+        if (QTimer* timer = it->second) {
+            timer->stop();
+            timer->deleteLater();
+        }
         timers_.erase(it);
     }
 }

@@ -10,7 +10,8 @@ class QTimer;
 
 namespace briarton {
 
-// One-shot timers on Qt's event loop, for the door attempts in the app. Main thread only.
+// One-shot timers on Qt's event loop, for the door attempts in the app; a zero delay runs from the
+// event loop too, never inside the call that asks for it. Main thread only.
 class QtTimerSource final : public QObject, public TimerSource {
     Q_OBJECT
 public:
@@ -22,7 +23,7 @@ public:
 
 private:
     TimerId nextId_ = 1;
-    std::unordered_map<TimerId, QTimer*> timers_;
+    std::unordered_map<TimerId, QTimer*> timers_;  // none for a zero delay's queued call
 };
 
 }  // namespace briarton

@@ -146,9 +146,10 @@ TEST_F(AutoOpenDoorTest, NothingOpensForSomeoneSignedOut) {
 }
 
 // The app starts at the doors: the region says "inside" before the login of the start has
-// answered. The approach waits for that login, however long its request takes on a slow network,
-// while the phone stays at the doors.
-TEST_F(AutoOpenDoorTest, AnApproachWaitsForTheLoginOnItsWay) {
+// answered. The approach waits for a successful login, however long its request takes on a slow
+// network, while the phone stays at the doors: a failed one (refused, timed out) leaves it waiting
+// for the one the resident types next. A sign-out or leaving the doors ends it.
+TEST_F(AutoOpenDoorTest, AnApproachWaitsForASuccessfulLogin) {
     enum class Login { Succeeds, Fails, SignedOutFirst };
     enum class Away {
         No,
@@ -161,19 +162,21 @@ TEST_F(AutoOpenDoorTest, AnApproachWaitsForTheLoginOnItsWay) {
         std::chrono::milliseconds after;  // from arriving
         Away away;
         int openings;
+        int afterALaterLogin;  // the resident, still there, then logs in by hand
     };
     const Case cases[] = {
-        {"the login succeeds soon after", Login::Succeeds, 1500ms, Away::No, 1},
-        {"the login succeeds at the end of the hold time", Login::Succeeds, kHoldTime, Away::No, 1},
-        {"a slow login succeeds after 6 s", Login::Succeeds, 6s, Away::No, 1},
-        {"a slow login succeeds after 8 s", Login::Succeeds, 8s, Away::No, 1},
-        {"a login that takes a minute", Login::Succeeds, 1min, Away::No, 1},
-        {"the login fails", Login::Fails, 1500ms, Away::No, 0},
-        {"a slow login fails", Login::Fails, 7s, Away::No, 0},
-        {"the user signs out before the login answers", Login::SignedOutFirst, 1500ms, Away::No, 0},
+        {"the login succeeds soon after", Login::Succeeds, 1500ms, Away::No, 1, 1},
+        {"the login succeeds at the end of the hold time", Login::Succeeds, kHoldTime, Away::No, 1, 1},
+        {"a slow login succeeds after 6 s", Login::Succeeds, 6s, Away::No, 1, 1},
+        {"a slow login succeeds after 8 s", Login::Succeeds, 8s, Away::No, 1, 1},
+        {"a login that takes a minute", Login::Succeeds, 1min, Away::No, 1, 1},
+        {"the login fails", Login::Fails, 1500ms, Away::No, 0, 1},
+        {"a slow login times out", Login::Fails, 10s, Away::No, 0, 1},
+        {"the user signs out before the login answers", Login::SignedOutFirst, 1500ms, Away::No, 0, 0},
         {"the login succeeds while the signal is lost; back within the hold", Login::Succeeds, 4500ms,
-         Away::BackWithinTheHold, 1},
-        {"the phone leaves before a slow login succeeds", Login::Succeeds, 7s, Away::ForGood, 0},
+         Away::BackWithinTheHold, 1, 1},
+        {"the phone leaves before a slow login succeeds", Login::Succeeds, 7s, Away::ForGood, 0, 0},
+        {"the phone leaves and the login fails", Login::Fails, 7s, Away::ForGood, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -194,9 +197,8 @@ TEST_F(AutoOpenDoorTest, AnApproachWaitsForTheLoginOnItsWay) {
         }
         scene.clock.runUntil([] { return false; }, inside + c.after - scene.clock.now());
         EXPECT_EQ(attemptsMade, 0) << "nothing while nobody is signed in";
-        if (c.login == Login::Fails) {
-            opener->loginFailed();
-        } else {
+        // A failed login tells the doors nothing: nobody is signed in still.
+        if (c.login != Login::Fails) {
             signedIn = true;
             opener->signedIn();
         }
@@ -211,11 +213,84 @@ TEST_F(AutoOpenDoorTest, AnApproachWaitsForTheLoginOnItsWay) {
         for (const auto& command : door->commands()) {
             EXPECT_GE(command.at, inside + c.after) << "nothing is sent before the login";
         }
-        // Staying on and logging in again opens nothing more for this approach.
+        if (c.openings > 0 && c.away == Away::No) {
+            ASSERT_FALSE(door->commands().empty());
+            EXPECT_LE(door->commands().front().at - (inside + c.after), 1s) << "the door opens soon after the login";
+        }
+        // Staying on, the resident logs in (again): an approach that has opened opens no more.
         signedIn = true;
         opener->signedIn();
         stay(1min);
-        EXPECT_EQ(attemptsMade, c.openings);
+        EXPECT_EQ(door->opened(), c.afterALaterLogin);
+        EXPECT_EQ(attemptsMade, c.afterALaterLogin);
+    }
+}
+
+// The browser engine's start holds the main thread for a while: at the start it waits while the
+// doors are at work, an approach waiting for its login or an attempt running, and runs once they
+// are done, before long when they are not at work.
+TEST_F(AutoOpenDoorTest, WorkThatHoldsTheMainThreadWaitsForTheDoors) {
+    enum class Then { Nothing, LogIn, Leave, SignOutDuringTheAttempt };
+    struct Case {
+        const char* name;
+        bool atTheDoors;
+        bool signedInFirst;
+        Then then;  // 2 seconds after the work was given
+        bool runs;  // within the minute after
+        int openings;
+    };
+    const Case cases[] = {
+        {"away from the doors", false, true, Then::Nothing, true, 0},
+        {"arriving signed in", true, true, Then::Nothing, true, 1},
+        {"waiting for the login, which succeeds", true, false, Then::LogIn, true, 1},
+        {"waiting for a login that does not come", true, false, Then::Nothing, false, 0},
+        {"waiting for the login; the phone leaves", true, false, Then::Leave, true, 0},
+        {"signed out while the attempt runs", true, true, Then::SignOutDuringTheAttempt, true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene = test::DoorScene{};
+        attemptsMade = 0;
+        signedIn = c.signedInFirst;
+        build({});
+        if (c.atTheDoors) {
+            walkUp();
+            ASSERT_TRUE(scene.clock.runUntil([&] { return monitor->state() == RegionState::Inside; }, 1s));
+        }
+        const Date given = scene.clock.now();
+        std::vector<Date> runs;
+        bool attemptRanMeanwhile = false;
+        opener->whenIdle([&] {
+            runs.push_back(scene.clock.now());
+            attemptRanMeanwhile = attemptRanMeanwhile || opener->attemptRunning();
+        });
+        if (c.then == Then::SignOutDuringTheAttempt) {
+            stay(200ms);
+            ASSERT_TRUE(opener->attemptRunning());
+            EXPECT_TRUE(runs.empty());
+            signedIn = false;
+            opener->signedOut();
+        }
+        stay(2s);
+        if (!c.atTheDoors) {
+            ASSERT_EQ(runs.size(), 1u);
+            EXPECT_EQ(runs.front(), given) << "at once, from the event loop";
+        } else if (c.then != Then::SignOutDuringTheAttempt && !c.signedInFirst) {
+            EXPECT_TRUE(runs.empty()) << "not while the approach waits for its login";
+        }
+        if (c.then == Then::LogIn) {
+            signedIn = true;
+            opener->signedIn();
+        } else if (c.then == Then::Leave) {
+            walkAway();
+        }
+        stay(1min);
+        EXPECT_EQ(runs.size(), c.runs ? 1u : 0u);
+        EXPECT_FALSE(attemptRanMeanwhile);
+        EXPECT_EQ(door->opened(), c.openings);
+        if (c.openings > 0 && !runs.empty()) {
+            EXPECT_GE(runs.front(), door->commands().back().at) << "after the door opened";
+        }
     }
 }
 
@@ -386,8 +461,6 @@ TEST_F(AutoOpenDoorTest, SoakOfLaunchesAtTheDoors) {
                     if (succeeds) {
                         signedIn = true;
                         opener->signedIn();
-                    } else {
-                        opener->loginFailed();
                     }
                 }
             }

@@ -1,5 +1,7 @@
 #include "ViewController/Home/openDoor/AutoOpenDoorController.h"
 
+#include <utility>
+
 #include <spdlog/spdlog.h>
 
 #include "Foundation/DictionaryExtra.h"
@@ -29,6 +31,7 @@ void AutoOpenDoorController::didDetermineState(RegionState state, const BeaconRe
             leftAt_ = clock_.now();
         }
         inside_ = false;
+        runWhenIdle();
         return;
     }
     if (state != RegionState::Inside || inside_) {
@@ -62,14 +65,6 @@ void AutoOpenDoorController::signedIn() {
     openForApproach();
 }
 
-void AutoOpenDoorController::loginFailed() {
-    if (!approach_ || approach_->spent || (signedIn_ && signedIn_())) {
-        return;
-    }
-    spdlog::info("door beacons: the login the approach waited for failed; no opening");
-    approach_->spent = true;
-}
-
 void AutoOpenDoorController::opendoor() {
     if (attempt_) {
         spdlog::info("door beacons: an automatic opening is still running");
@@ -85,6 +80,7 @@ void AutoOpenDoorController::opendoor() {
         attempt_->setOpenDoorDelegate(this);
         attempt_->setIsAuto(true);
     }
+    runWhenIdle();
 }
 
 void AutoOpenDoorController::signedOut() {
@@ -93,6 +89,32 @@ void AutoOpenDoorController::signedOut() {
     if (approach_) {
         approach_->spent = true;
     }
+    runWhenIdle();
+}
+
+bool AutoOpenDoorController::idle() const {
+    const bool waitingForLogin = approach_ && !approach_->spent && inside_;
+    return !attempt_ && !waitingForLogin;
+}
+
+void AutoOpenDoorController::whenIdle(std::function<void()> work) {
+    idleWork_.push_back(std::move(work));
+    runWhenIdle();
+}
+
+void AutoOpenDoorController::runWhenIdle() {
+    if (idleWork_.empty() || !idle()) {
+        return;
+    }
+    // From the event loop, never inside a report or a call of the shell.
+    idleRun_ = TimerHandle(timers_, std::chrono::milliseconds{0}, [this] {
+        if (!idle()) {
+            return;  // an approach came meanwhile; its end runs the work
+        }
+        for (auto& work : std::exchange(idleWork_, {})) {
+            work();
+        }
+    });
 }
 
 void AutoOpenDoorController::openDoorResult(const Dict& result) {
@@ -104,7 +126,10 @@ void AutoOpenDoorController::openDoorResult(const Dict& result) {
         feedback_->showAlert("", value, "确定");
     }
     // Not from inside the attempt's own call.
-    disposal_ = TimerHandle(timers_, std::chrono::milliseconds{0}, [this] { attempt_.reset(); });
+    disposal_ = TimerHandle(timers_, std::chrono::milliseconds{0}, [this] {
+        attempt_.reset();
+        runWhenIdle();
+    });
 }
 
 void AutoOpenDoorController::disconnectDevice() { spdlog::info("Delegate断开连接"); }
