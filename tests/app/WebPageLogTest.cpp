@@ -1,42 +1,20 @@
 #include <chrono>
 #include <memory>
-#include <mutex>
 #include <string>
 
 #include <QTest>
 #include <QUrl>
 
 #include <gtest/gtest.h>
-#include <spdlog/sinks/base_sink.h>
-#include <spdlog/spdlog.h>
 
 #include "Foundation/Log.h"
 #include "ViewController/CommonView/WebPageView.h"
+#include "app/CapturedLog.h"
 #include "app/ScreenTestSupport.h"
 #include "support/CommunityServer/CommunityServer.h"
 
 namespace briarton::test {
 namespace {
-
-// The lines logged, readable while others are written.
-class MemorySink final : public spdlog::sinks::base_sink<std::mutex> {
-public:
-    std::string text() {
-        const std::lock_guard lock(mutex_);
-        return text_;
-    }
-
-protected:
-    void sink_it_(const spdlog::details::log_msg& message) override {
-        spdlog::memory_buf_t line;
-        formatter_->format(message, line);
-        text_.append(line.data(), line.size());
-    }
-    void flush_() override {}
-
-private:
-    std::string text_;
-};
 
 std::size_t countOf(const std::string& text, const std::string& part) {
     std::size_t count = 0;
@@ -50,10 +28,8 @@ std::size_t countOf(const std::string& text, const std::string& part) {
 // share, with a note of what was dropped; its plain messages stay out, as the browser's own output
 // leaves them out.
 TEST(WebPageLog, APageFloodingItsConsoleGetsOnlyItsShareOfTheLog) {
-    const auto sink = std::make_shared<MemorySink>();
-    const auto previous = spdlog::default_logger();
-    spdlog::set_default_logger(std::make_shared<spdlog::logger>("briarton", sink));
-    const auto text = [&sink] { return sink->text(); };
+    auto captured = std::make_unique<CapturedLog>();
+    const auto text = [&captured] { return captured->text(); };
 
     CommunityServer server(CommunityServer::loadSeed(CommunityServer::demoSeedPath()));
     WebPageView* view = showLoadedPage(server, "/backend/pages/about.html");
@@ -79,7 +55,7 @@ TEST(WebPageLog, APageFloodingItsConsoleGetsOnlyItsShareOfTheLog) {
     pumpPending();
 
     const std::string log = text();
-    spdlog::set_default_logger(previous);
+    captured.reset();
     ::briarton::Log::limitPageLines(nullptr);
     EXPECT_EQ(countOf(log, "flood "), 20u) << log;
     EXPECT_EQ(countOf(log, "plain "), 0u);

@@ -1,7 +1,8 @@
 // The web page screens in a real browser against the demo community's pages: a page that asks for
 // a photo gets the uploaded file's id, a payment is answered at once with the desktop's failure, a
 // page from a server off the allowed list reaches nothing and gets no bridge, however it was
-// reached, nor does a frame of another site inside an accepted page, a missing page shows the
+// reached, nor does a frame of another site inside an accepted page, nor another site that an
+// accepted page reaches and that answers with a redirect to a command, a missing page shows the
 // not-found picture, so does a page that never answers once the request time-out has passed, and
 // the shop tab loads its home page with the shop token.
 #include <map>
@@ -17,6 +18,7 @@
 #include <httplib.h>
 
 #include "Business/BusinessManager/SystemAccountManager.h"
+#include "Foundation/Log.h"
 #include "Platform/Qt/TokenOrigins.h"
 #include "Platform/Qt/UIKit/ActionSheet.h"
 #include "Platform/Qt/UIKit/ActivityIndicatorView.h"
@@ -31,6 +33,7 @@
 #include "ViewController/CommonView/WebViewController.h"
 #include "ViewController/Routing/ModuleLinkDispatch.h"
 #include "app/BusinessScreenTest.h"
+#include "app/CapturedLog.h"
 #include "app/PhotoFiles.h"
 
 namespace briarton::test {
@@ -501,8 +504,11 @@ public:
             res.set_content("self.addEventListener('install', function () { self.skipWaiting(); });"
                             "self.addEventListener('activate', function (e) { e.waitUntil(clients.claim()); });"
                             "self.addEventListener('fetch', function (e) {"
-                            " if (e.request.url.indexOf('/sw/page') >= 0) {"
-                            "  e.respondWith(Response.redirect('" + commandFor("WORKER") + "', 302)); } });",
+                            " var asked = new URL(e.request.url);"
+                            " if (asked.pathname === '/sw/page') {"
+                            "  var id = asked.searchParams.get('id') || 'WORKER';"
+                            "  e.respondWith(Response.redirect('xdcj://wxPay#/' + encodeURIComponent("
+                            "   JSON.stringify({prepayid: id})), Number(asked.searchParams.get('code') || 302))); } });",
                             "application/javascript");
         });
         port_ = server_.bind_to_any_port("127.0.0.1");
@@ -522,6 +528,11 @@ public:
     // "photo", a photo request) the page never made.
     std::string redirect(const std::string& id, int code = 302) const {
         return other() + "/redirect?code=" + std::to_string(code) + "&id=" + id;
+    }
+    // An address of the other site whose worker, once registered, answers with a redirect to a
+    // payment the page never made.
+    std::string workerRedirect(const std::string& id, int code) const {
+        return other() + "/sw/page?code=" + std::to_string(code) + "&id=" + id;
     }
     // A payment command as the page itself makes it.
     static std::string commandFor(const std::string& id) {
@@ -570,6 +581,17 @@ protected:
     WebViewController* openLoaded(const std::string& address) {
         WebViewController* page = open(address);
         EXPECT_TRUE(pageShown(page)) << address;
+        return page;
+    }
+
+    // A page that registers the other site's worker through a frame of that site, once it is ready.
+    WebViewController* registerForeignWorker() {
+        WebViewController* page = openLoaded(sites.page(
+            "worker", "<iframe src='" + sites.other() + "/sw/register'></iframe><script>window.worker = '';"
+            "addEventListener('message', function (e) { window.worker = String(e.data); });</script>"));
+        WebPageView* view = page->pageView();
+        EXPECT_TRUE(waitFor([&] { return !evaluate(view, QStringLiteral("window.worker")).isEmpty(); }));
+        EXPECT_EQ(evaluate(view, QStringLiteral("window.worker")), QStringLiteral("worker-ready"));
         return page;
     }
 
@@ -642,26 +664,138 @@ TEST_F(WebBridgeAgainstAnotherSite, ARedirectOfThePageItselfIsNoCommand) {
 // A service worker of another site answers a frame that the accepted page makes with a redirect to
 // a command.
 TEST_F(WebBridgeAgainstAnotherSite, AForeignWorkersRedirectIsNoCommand) {
-    WebViewController* page = openLoaded(sites.page(
-        "worker", "<iframe src='" + sites.other() + "/sw/register'></iframe><script>window.worker = '';"
-        "addEventListener('message', function (e) { window.worker = String(e.data); });</script>"));
+    WebViewController* page = registerForeignWorker();
+    ASSERT_FALSE(HasFailure());
     WebPageView* view = page->pageView();
-    ASSERT_TRUE(waitFor([&] { return !evaluate(view, QStringLiteral("window.worker")).isEmpty(); }));
-    ASSERT_EQ(evaluate(view, QStringLiteral("window.worker")), QStringLiteral("worker-ready"));
     evaluate(view, QString::fromStdString("var f = document.createElement('iframe'); f.src = '" + sites.other() +
                                           "/sw/page'; document.body.appendChild(f); 1"));
     QTest::qWait(1000);
     onlyThePagesOwnCommandCounts(page);
 }
 
-// The ways the page's own document sends a command stay open: script while the page loads and
-// after, a link, and a frame it makes.
+// An accepted document sends itself, while it loads, to an address of the other site, which answers
+// with a redirect to a command, from the server or from its worker. The document does so by script,
+// by replacing its address or by a refresh, as the page's main frame, as a frame written in its
+// markup (srcdoc) and as a blank frame it writes into. Every navigation keeps the accepted document
+// as its initiator and is told a redirect from start to end; none of the commands is the page's.
+struct RedirectingSite {
+    const char* name;
+    bool worker;
+    int code;
+};
+void PrintTo(const RedirectingSite& site, std::ostream* out) { *out << site.name; }
+
+class AClientRedirectToAnotherSite : public WebBridgeAgainstAnotherSite,
+                                     public ::testing::WithParamInterface<RedirectingSite> {
+protected:
+    // The test waits for each command's line, as many as it makes.
+    AClientRedirectToAnotherSite() {
+        ::briarton::Log::limitPageLines(std::make_unique<PageLineLimit>(
+            PageLineLimit::Limits{.linesPerMinute = 100000, .bytesPerDay = 100 * 1024 * 1024}, nullptr));
+    }
+    ~AClientRedirectToAnotherSite() override { ::briarton::Log::limitPageLines(nullptr); }
+
+    CapturedLog log;
+};
+
+// A named way to write markup around a text.
+struct MarkupForm {
+    const char* name;
+    std::string (*markup)(const std::string& text);
+};
+
+constexpr MarkupForm kClientRedirects[] = {
+    {"location", [](const std::string& target) { return "<script>location = '" + target + "';</script>"; }},
+    {"replace", [](const std::string& target) { return "<script>location.replace('" + target + "');</script>"; }},
+    {"refresh", [](const std::string& target) { return "<meta http-equiv='refresh' content='0;url=" + target + "'>"; }},
+};
+
+// Where the redirecting document is, besides the page itself: a frame of the page's own origin.
+constexpr MarkupForm kRedirectingFrames[] = {
+    {"srcdoc",
+     [](const std::string& document) {
+         const QString attribute = QString::fromStdString(document).toHtmlEscaped();
+         return "<iframe srcdoc=\"" + attribute.toStdString() + "\"></iframe>";
+     }},
+    {"blank",
+     [](const std::string& document) {
+         std::string text = Dict(document).dump();
+         for (std::size_t at = text.find("</"); at != std::string::npos; at = text.find("</", at)) {
+             text.replace(at, 2, "<\\/");
+         }
+         return "<script>(function () { var f = document.createElement('iframe'); document.body.appendChild(f);"
+                " var d = f.contentDocument; d.open(); d.write(" + text + "); d.close(); })();</script>";
+     }},
+};
+
+TEST_P(AClientRedirectToAnotherSite, EndsInNoCommand) {
+    const RedirectingSite site = GetParam();
+    if (site.worker) {
+        registerForeignWorker();
+        ASSERT_FALSE(HasFailure());
+        navigation->popViewController(false);
+    }
+    const auto paid = [this](const std::string& id) {
+        return std::find(payments.prepayIds.begin(), payments.prepayIds.end(), id) != payments.prepayIds.end();
+    };
+    // Opens the page and waits until each of the commands has reached the screen (which logs every
+    // command it is handed) or has been carried out.
+    const auto noCommandFrom = [&](const std::string& name, const std::string& markup, const std::vector<std::string>& ids) {
+        open(sites.page(name, markup));
+        for (const std::string& id : ids) {
+            SCOPED_TRACE(id);
+            const std::string command = "{\"prepayid\":\"" + id + "\"}";
+            EXPECT_TRUE(waitFor([&] { return log.contains(command) || paid(id); }));
+            EXPECT_FALSE(paid(id));
+        }
+        navigation->popViewController(false);
+    };
+    const auto target = [&](const std::string& id) {
+        return site.worker ? sites.workerRedirect(id, site.code) : sites.redirect(id, site.code);
+    };
+    // Each redirect of the page itself takes it away, so it needs a page of its own; the frames
+    // share one.
+    std::string frames;
+    std::vector<std::string> frameIds;
+    for (const MarkupForm& redirect : kClientRedirects) {
+        const std::string id = std::string("main-") + redirect.name + "-" + site.name;
+        noCommandFrom(id, redirect.markup(target(id)), {id});
+        for (const MarkupForm& frame : kRedirectingFrames) {
+            frameIds.push_back(std::string(frame.name) + "-" + redirect.name + "-" + site.name);
+            frames += frame.markup(redirect.markup(target(frameIds.back())));
+        }
+    }
+    noCommandFrom("frames", frames, frameIds);
+    EXPECT_EQ(window.findChild<uikit::ActionSheet*>(QStringLiteral("photoSheet")), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(WebBridgeAgainstAnotherSite, AClientRedirectToAnotherSite,
+                         ::testing::Values(RedirectingSite{"server301", false, 301},
+                                           RedirectingSite{"server302", false, 302},
+                                           RedirectingSite{"server303", false, 303},
+                                           RedirectingSite{"server307", false, 307},
+                                           RedirectingSite{"server308", false, 308},
+                                           RedirectingSite{"worker301", true, 301},
+                                           RedirectingSite{"worker302", true, 302},
+                                           RedirectingSite{"worker303", true, 303},
+                                           RedirectingSite{"worker307", true, 307},
+                                           RedirectingSite{"worker308", true, 308}),
+                         [](const ::testing::TestParamInfo<RedirectingSite>& info) { return std::string(info.param.name); });
+
+// The ways the page's own document sends a command stay open: script while the page loads, as it
+// ends loading and after, replacing its address, a refresh, a link, and a frame it makes, in its
+// markup or by script.
 TEST_F(WebBridgeAgainstAnotherSite, ThePagesOwnNavigationsToACommandCount) {
     const struct {
         const char* id;
         std::string markup;
     } forms[] = {
         {"while-loading", "<script>location.href = '" + TwoSiteServer::commandFor("while-loading") + "';</script>"},
+        {"replace", "<script>location.replace('" + TwoSiteServer::commandFor("replace") + "');</script>"},
+        {"on-load", "<script>addEventListener('load', function () { location.href = '" +
+                        TwoSiteServer::commandFor("on-load") + "'; });</script>"},
+        {"refresh", "<meta http-equiv='refresh' content='0;url=" + TwoSiteServer::commandFor("refresh") + "'>"},
+        {"script-frame", "<script>command('" + TwoSiteServer::commandFor("script-frame") + "');</script>"},
         {"link", "<a id='go' href='" + TwoSiteServer::commandFor("link") +
                      "'>go</a><script>addEventListener('load', function () { document.getElementById('go').click(); });</script>"},
         {"frame", "<iframe style='display:none' src='" + TwoSiteServer::commandFor("frame") + "'></iframe>"},

@@ -21,8 +21,9 @@ struct WebBrowserHandlers {
     // and every sub-frame get none.
     std::function<bool(const QUrl& page)> mayUseBridge;
     // A bridge command ("xdcj" address) of any frame, with the origin of the frame that made the
-    // navigation (empty when the browser itself made it), and whether that frame navigated straight
-    // to it (not a redirect, a sub-resource or a worker that ended there). It is never loaded.
+    // navigation (empty when the browser itself made it), and whether that frame's document navigated
+    // straight to it (no server's or worker's redirect on the way, however the navigation began, and
+    // no sub-resource). It is never loaded.
     std::function<void(const QUrl& address, const QUrl& initiator, bool direct)> bridgeCommand;
     std::function<void(bool ok)> loadFinished;
     // A page's call of a bridge function ("clickTakePhoto" or "wxPay"): how many arguments it

@@ -133,8 +133,8 @@ QWebEngineProfile* sharedProfile() {
 }
 
 // Sees every request of one page with the origin of the frame that made it; passes the bridge's
-// commands on to the page's owner, on the page's thread, with whether each is a navigation straight
-// to the command (the page's judge, given the request).
+// commands on to the page's owner, on the page's thread, with whether each is a document's own
+// navigation straight to the command (the page's judge, given the request).
 class CommandInterceptor : public QWebEngineUrlRequestInterceptor {
 public:
     using Judge = std::function<bool(const QWebEngineUrlRequestInfo&)>;
@@ -165,7 +165,17 @@ private:
 class FilteringPage : public QWebEnginePage {
 public:
     FilteringPage(const WebBrowserHandlers* handlers, QObject* parent)
-        : QWebEnginePage(sharedProfile(), parent), handlers_(handlers) {}
+        : QWebEnginePage(sharedProfile(), parent), handlers_(handlers) {
+        // The main frame's navigation has arrived once a document of its address is shown (which
+        // may change its address within itself later). One that ends without a document (an empty
+        // answer, a download) is taken as still on its way: the browser's word of such an end does
+        // not tell which of two navigations to one address it was.
+        connect(this, &QWebEnginePage::urlChanged, this, [this](const QUrl& url) {
+            if (url.adjusted(QUrl::RemoveFragment) == mainFrameNavigation_) {
+                mainFrameNavigation_.clear();
+            }
+        });
+    }
 
     void setBridge(QWebChannel* channel) {
         bridged_ = true;
@@ -200,26 +210,50 @@ protected:
             if (!bridged_) {
                 return false;
             }
-            commandNavigations_.push_back({url, type == NavigationTypeRedirect});
+            commandNavigations_.push_back({url, isDocumentsOwn(type, isMainFrame)});
             if (commandNavigations_.size() > kRememberedCommandNavigations) {
                 commandNavigations_.pop_front();
             }
             return true;
         }
         const bool follows = handlers_->decideNavigation && handlers_->decideNavigation(url, isMainFrame);
-        if (follows && isMainFrame && bridged_) {
-            admit(url);
+        if (follows && isMainFrame) {
+            mainFrameNavigation_ = url.adjusted(QUrl::RemoveFragment);
+            if (bridged_) {
+                admit(url);
+            }
         }
         return follows;
     }
 
 private:
-    // Whether a request for a command address is a frame's own navigation straight to it. A redirect
-    // keeps the frame that made its first request, so a foreign address that an accepted page loads
-    // could answer with a command; a picture, script, style sheet, prefetch, fetch or worker is never
-    // the page's command either, whatever it ends at. A navigation is told "Redirect" both for a
-    // server's redirect and for a document's own location change while it loads; the request itself
-    // keeps the type its navigation started with, so the two agree only for the document's own.
+    // Whether a navigation to a command address, as the filter is told of it, is a document's own,
+    // with no server's redirect between the document and the command. A redirect keeps the frame
+    // and the initiator of the navigation's first request, so a foreign address that an accepted
+    // document navigates to could answer with a command that looks like the document's.
+    // The filter is told "Redirect" both for a server's redirect and for a location change that a
+    // document makes while it loads (by script or a refresh), however the navigation began. A
+    // navigation of any other type is a document's own. One told "Redirect" is the main frame's
+    // document's own only while no navigation of the main frame is on its way: a server's redirect
+    // is one step of a navigation that has not yet arrived. Which sub-frame a navigation is in is
+    // not told, so a sub-frame's is never taken as its document's own; the frames a page makes for
+    // its commands navigate straight to them.
+    bool isDocumentsOwn(NavigationType type, bool isMainFrame) const {
+        if (type != NavigationTypeRedirect) {
+            return true;
+        }
+        return isMainFrame && !mainFrameNavigationOnItsWay();
+    }
+
+    // A navigation whose address is the one shown is no longer on its way: either it has arrived,
+    // or it is a reload, which the shown document's own server answers.
+    bool mainFrameNavigationOnItsWay() const {
+        return !mainFrameNavigation_.isEmpty() && mainFrameNavigation_ != url().adjusted(QUrl::RemoveFragment);
+    }
+
+    // Whether a request for a command address is a frame's own navigation straight to it, as the
+    // filter judged it; a picture, script, style sheet, prefetch, fetch or worker is never the
+    // page's command, whatever it ends at.
     bool isDirectNavigation(const QWebEngineUrlRequestInfo& info) {
         const auto resource = info.resourceType();
         if (resource != QWebEngineUrlRequestInfo::ResourceTypeMainFrame &&
@@ -231,9 +265,9 @@ private:
         if (accepted == commandNavigations_.end()) {
             return false;
         }
-        const bool toldRedirect = accepted->toldRedirect;
+        const bool documentsOwn = accepted->documentsOwn;
         commandNavigations_.erase(accepted);
-        return toldRedirect == (info.navigationType() == QWebEngineUrlRequestInfo::NavigationTypeRedirect);
+        return documentsOwn;
     }
 
     void admit(const QUrl& url) {
@@ -280,10 +314,13 @@ private:
     // ever on their way at once.
     struct CommandNavigation {
         QUrl url;
-        bool toldRedirect = false;
+        bool documentsOwn = false;
     };
     static constexpr std::size_t kRememberedCommandNavigations = 32;
     std::deque<CommandNavigation> commandNavigations_;
+    // The address the main frame's latest accepted navigation has reached (after each server's
+    // redirect), until a document of that address is shown; without fragment.
+    QUrl mainFrameNavigation_;
     const WebBrowserHandlers* handlers_;
     bool bridged_ = false;
     QString channelScript_;
