@@ -219,5 +219,40 @@ TEST(WebAddress, OnlyWebAddressesLoadAndTokensStayOutOfLogsAndShares) {
     }
 }
 
+// Every token comes off a shared address, spelt in any case or with its letters encoded, and the
+// rest stays as the query's reader writes it. A page decides how long the address is: a long one
+// of one value or of many tokens comes out whole.
+TEST(WebAddress, ASharedAddressLosesEveryTokenAndKeepsTheRest) {
+    std::string chinese = "http://x/n?q=";
+    std::string chineseShared = chinese;
+    std::string manyTokens = "http://x/n?";
+    std::string manyTokensShared = manyTokens;
+    for (int i = 0; i < 60000; ++i) {
+        chinese += "\xE4\xB8\xAD";
+        chineseShared += "%E4%B8%AD";
+    }
+    for (int i = 0; i < 20000; ++i) {
+        manyTokens += "token=T&Token=T&a=1&";
+        manyTokensShared += i == 0 ? "a=1" : "&a=1";
+    }
+    const struct {
+        const char* name;
+        std::string address;
+        std::string shared;
+    } cases[] = {
+        {"keys in any case", "http://x/n?PassWord=p&userPassword=u&id=1#top", "http://x/n?id=1#top"},
+        {"encoded letters", "http://x/n?id=%E4%B8%AD&%74o%6Ben=T", "http://x/n?id=%E4%B8%AD"},
+        {"a key alone", "http://x/n?token", "http://x/n"},
+        {"an equals sign in a value", "http://x/n?sig=ab==&token=T", "http://x/n?sig=ab%3D%3D"},
+        {"empty items", "http://x/n?&&id=1&&token=T&", "http://x/n?id=1&"},
+        {"an empty query", "http://x/n?&", "http://x/n?"},
+        {"a long value", chinese + "&token=T", chineseShared},
+        {"many tokens", manyTokens, manyTokensShared},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(WebAddress::withoutTokens(c.address), c.shared) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace briarton

@@ -1,7 +1,6 @@
 #include "ViewController/CommonView/WebBridge/WebAddress.h"
 
 #include <QRegularExpression>
-#include <QUrlQuery>
 
 #include "Foundation/ReplyParser.h"
 
@@ -9,7 +8,7 @@ namespace briarton::WebAddress {
 
 namespace {
 
-bool isTokenKey(const QString& key) {
+bool isTokenKey(QStringView key) {
     static const QStringList keys = {QStringLiteral("token"), QStringLiteral("access_token"),
                                      QStringLiteral("password"), QStringLiteral("userPassword")};
     return keys.contains(key, Qt::CaseInsensitive);
@@ -51,19 +50,49 @@ std::string withParameter(const std::string& address, const std::string& key, co
     return base + joiner + key + "=" + value + rest;
 }
 
+// The query is read and written again in one pass, as QUrlQuery reads and writes it (an "=" in a
+// value is encoded; empty items before the first one written and after the last "&" vanish), so a
+// shared address reads as it always has. QUrlQuery itself takes a pass over every item for each
+// token it removes: a long address of tokens took quadratic time.
 std::string withoutTokens(const std::string& address) {
     QUrl url(QString::fromStdString(address));
     if (!url.hasQuery()) {
         return address;
     }
-    QUrlQuery query(url);
-    for (const auto& [key, value] : query.queryItems(QUrl::FullyEncoded)) {
-        if (isTokenKey(key)) {
-            query.removeAllQueryItems(key);
+    const QString query = url.query(QUrl::FullyEncoded);
+    QString kept = QStringLiteral("");  // not null: a query of empty items keeps its "?"
+    bool anyKept = false;
+    qsizetype start = 0;
+    while (start < query.size()) {
+        qsizetype end = query.indexOf(u'&', start);
+        if (end < 0) {
+            end = query.size();
         }
+        const QStringView item = QStringView(query).sliced(start, end - start);
+        start = end + 1;
+        const qsizetype equals = item.indexOf(u'=');
+        if (isTokenKey(equals < 0 ? item : item.first(equals))) {
+            continue;
+        }
+        if (!kept.isEmpty()) {
+            kept += u'&';
+        }
+        anyKept = true;
+        if (equals < 0) {
+            kept += item;
+            continue;
+        }
+        kept += item.first(equals + 1);
+        QStringView value = item.sliced(equals + 1);
+        for (qsizetype next = value.indexOf(u'='); next >= 0; next = value.indexOf(u'=')) {
+            kept += value.first(next);
+            kept += QLatin1String("%3D");
+            value = value.sliced(next + 1);
+        }
+        kept += value;
     }
     // A null query drops the "?" too.
-    url.setQuery(query.isEmpty() ? QString() : query.query(QUrl::FullyEncoded), QUrl::StrictMode);
+    url.setQuery(anyKept ? kept : QString(), QUrl::StrictMode);
     return url.toString(QUrl::FullyEncoded).toStdString();
 }
 
