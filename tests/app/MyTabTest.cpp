@@ -244,7 +244,7 @@ TEST_F(MyTab, TheShopEntriesLoadTheShopPagesWithTheShopTokenAndTheUserType) {
                    {3, "/pages/shop/mobile/myHome/myCollect"}};
     for (const auto& entry : entries) {
         myTab()->tableView()->tapRowAtIndexPath({0, entry.row});
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !server.requestsTo(entry.path).empty(); }, 30000)) << entry.path;
+        ASSERT_TRUE(pumpUntil([&] { return !server.requestsTo(entry.path).empty(); })) << entry.path;
         const auto request = server.requestsTo(entry.path).front();
         EXPECT_EQ(request.field("access_token"), "shop-13800000001") << entry.path;
         EXPECT_EQ(request.field("userType"), "01") << entry.path;

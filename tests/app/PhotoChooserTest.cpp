@@ -136,11 +136,11 @@ TEST_F(PhotoChooser, HandsPhotosOverInTheOrderChosenAndRefusesAFileThatIsNoPictu
     emit chooser->fileSelected(file("large.png"));
     emit chooser->fileSelected(file("small.png"));
     // Reading runs on the thread pool, which a loaded test machine may keep waiting for a while.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return picked.size() == 2; }, 30000));
+    ASSERT_TRUE(pumpUntil([&] { return picked.size() == 2; }));
     EXPECT_EQ(picked, (std::vector<QSize>{QSize(1200, 800), QSize(30, 20)}));
 
     emit chooser->fileSelected(file("notes.png"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return cancelled == 1; }, 30000));
+    ASSERT_TRUE(pumpUntil([&] { return cancelled == 1; }));
     auto* message = window.findChild<QLabel*>(QStringLiteral("alertMessage"));
     ASSERT_NE(message, nullptr);
     EXPECT_EQ(message->text(), QStringLiteral("无法读取这张图片，请选择其他图片"));

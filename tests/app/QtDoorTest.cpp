@@ -12,6 +12,7 @@
 #include "Platform/Qt/QtTimerSource.h"
 #include "ViewController/Home/device/SystemClock.h"
 #include "ViewController/Home/openDoor/OpenDoorController.h"
+#include "app/ScreenTestSupport.h"
 
 namespace briarton {
 namespace {
@@ -34,7 +35,7 @@ TEST(QtTimerSource, FiresByDueTimeFromTheLoopAndNotWhenCancelled) {
     timers.cancel(cancelled);
     timers.cancel(cancelledAtOnce);
     EXPECT_TRUE(fired.empty()) << "nothing fires inside schedule";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fired.size() == 3; }, 5000));
+    ASSERT_TRUE(test::pumpUntil([&] { return fired.size() == 3; }));
     // Past the due time of every one scheduled: the cancelled ones had their chance.
     QTest::qWait(30);
     EXPECT_EQ(fired, (std::vector<std::string>{"0", "posted later", "20"}));
@@ -79,7 +80,7 @@ TEST_P(AnAttemptOverTheCentral, EndsWithOneResult) {
     timings.deadline = 300ms;
     OpenDoorController attempt(std::move(central), {timers, clock, access, ignore, ignore}, settings, timings);
     attempt.setOpenDoorDelegate(&probe);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !probe.values.empty(); }, 5000));
+    ASSERT_TRUE(test::pumpUntil([&] { return !probe.values.empty(); }));
     QTest::qWait(50);
     // No adapter, or one switched off, is said as such; an adapter that is on finds none of our doors.
     ASSERT_EQ(probe.values.size(), 1u);

@@ -24,6 +24,7 @@
 #include <unistd.h>
 
 #include "Platform/Qt/SingleInstance.h"
+#include "app/ScreenTestSupport.h"
 #include "support/TestSupport.h"
 
 namespace briarton::test {
@@ -93,12 +94,16 @@ int nobodyMayUse(const std::filesystem::path& folder) {
 class SingleInstanceTest : public ::testing::Test {
 protected:
     QString name() const { return QString::fromStdString((directory.path() / "instance").string()); }
-    std::vector<Dict> receivedBy(SingleInstance& instance, const std::function<void()>& send) {
+    // What the instance received of what was sent, once `count` messages have come: a message that
+    // should not have come shows before the awaited ones or among those of the next call.
+    std::vector<Dict> receivedBy(SingleInstance& instance, const std::function<void()>& send, std::size_t count = 1) {
         std::vector<Dict> received;
-        QObject::connect(&instance, &SingleInstance::messageReceived,
-                         [&received](const Dict& message) { received.push_back(message); });
+        const QMetaObject::Connection heard = QObject::connect(
+            &instance, &SingleInstance::messageReceived, [&received](const Dict& message) { received.push_back(message); });
         send();
-        QTest::qWait(300);
+        EXPECT_TRUE(pumpUntil([&] { return received.size() >= count; }));
+        pumpPending();
+        QObject::disconnect(heard);
         return received;
     }
     TemporaryDirectory directory;
@@ -113,10 +118,13 @@ TEST_F(SingleInstanceTest, AMessageArrivesWholeAtTheRunningAppOverASocketOnlyThe
     EXPECT_EQ(status.st_mode & 0777, 0600u);
 
     const Dict push{{"push", {{"aps", {{"alert", std::string(20000, 'x')}, {"messageId", "M1"}}}}}};
-    const std::vector<Dict> received = receivedBy(running, [&] {
-        EXPECT_TRUE(SingleInstance::sendToRunning(name(), push));
-        EXPECT_TRUE(SingleInstance::sendToRunning(name(), Dict{{"url", "briarton://open"}}));
-    });
+    const std::vector<Dict> received = receivedBy(
+        running,
+        [&] {
+            EXPECT_TRUE(SingleInstance::sendToRunning(name(), push));
+            EXPECT_TRUE(SingleInstance::sendToRunning(name(), Dict{{"url", "briarton://open"}}));
+        },
+        2);
     EXPECT_EQ(received, (std::vector<Dict>{push, Dict{{"url", "briarton://open"}}}));
 }
 
@@ -368,7 +376,7 @@ TEST_F(SingleInstanceTest, TheRunningAppDropsAConnectionOfAnotherUser) {
         if (answer >= 0) {
             EXPECT_EQ(answerOf(answer), 1) << "the other user got through to the socket";
         }
-    });
+    }, 0);
     if (::geteuid() != 0) {
         GTEST_SKIP() << "needs to run as root, to be another user for a moment";
     }
@@ -381,21 +389,24 @@ TEST_F(SingleInstanceTest, TheRunningAppDropsAConnectionOfAnotherUser) {
 // ends after the idle time; the next start's message still arrives.
 TEST_F(SingleInstanceTest, IdleConnectionsAreBoundedInNumberAndTime) {
     SingleInstance running;
-    running.setIdleTimeout(std::chrono::milliseconds(300));
+    // Idle far longer than the test runs: only the bound can end one of these.
+    running.setIdleTimeout(std::chrono::hours(1));
     ASSERT_TRUE(running.listen(name()));
     std::vector<int> idle;
     for (std::size_t i = 0; i <= SingleInstance::kMostConnections; ++i) {
         idle.push_back(connectTo(name().toStdString()));
         ASSERT_GE(idle.back(), 0);
-        QTest::qWait(20);
     }
-    EXPECT_TRUE(QTest::qWaitFor([&] { return closedByPeer(idle.front()); }, 250)) << "the oldest made room";
-    EXPECT_TRUE(QTest::qWaitFor([&] {
-        return std::all_of(idle.begin(), idle.end(), [](int socket) { return closedByPeer(socket); });
-    }, 10000)) << "each ends after the idle time";
+    EXPECT_TRUE(pumpUntil([&] { return closedByPeer(idle.front()); })) << "the oldest made room";
     for (const int socket : idle) {
         ::close(socket);
     }
+
+    running.setIdleTimeout(std::chrono::milliseconds(300));
+    const int quiet = connectTo(name().toStdString());
+    ASSERT_GE(quiet, 0);
+    EXPECT_TRUE(pumpUntil([&] { return closedByPeer(quiet); })) << "a connection ends after the idle time";
+    ::close(quiet);
     const std::vector<Dict> received =
         receivedBy(running, [&] { EXPECT_TRUE(SingleInstance::sendToRunning(name(), Dict{{"url", "briarton://next"}})); });
     EXPECT_EQ(received, (std::vector<Dict>{Dict{{"url", "briarton://next"}}}));

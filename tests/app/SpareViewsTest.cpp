@@ -118,18 +118,18 @@ TEST(AutoDismissView, TellsTheDelegateOnceWhenItsTimeEndsAndNeverAfterBeingHidde
     QPointer<QLabel> label = box->lbText();
     box->hideView();
     EXPECT_TRUE(label.isNull());
-    QTest::qWait(150);
+    // Gone with its timer, which can no longer tell anyone.
+    ASSERT_TRUE(pumpUntil([&] { return box.isNull(); }));
     EXPECT_EQ(hidden.calls, 0);
-    EXPECT_TRUE(box.isNull());
 
     // The view it was shown in may go first.
     HiddenRecorder orphan;
     auto gone = std::make_unique<QWidget>();
-    auto* lost = new AutoDismissView(0.02, QStringLiteral("x"), true);
+    QPointer<AutoDismissView> lost = new AutoDismissView(0.02, QStringLiteral("x"), true);
     lost->setDelegate(&orphan);
     lost->showInView(gone.get());
     gone.reset();
-    QTest::qWait(80);
+    ASSERT_TRUE(pumpUntil([&] { return lost.isNull(); })) << "gone with the view, and its timer with it";
     EXPECT_EQ(orphan.calls, 0);
 }
 

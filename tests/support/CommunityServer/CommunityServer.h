@@ -151,9 +151,10 @@ public:
     // Requests of any kind that arrived since the start.
     std::size_t requestsStarted() const { return requestsStarted_.load(); }
     void clearRequests();
-    // Waits until that many requests of the path have arrived; false on time-out.
+    // Waits until that many requests of the path have arrived; false on time-out, which by default
+    // no loaded machine reaches.
     bool waitForRequests(const std::string& path, std::size_t count,
-                         std::chrono::milliseconds timeout = std::chrono::seconds(10));
+                         std::chrono::milliseconds timeout = std::chrono::seconds(60));
 
     // Failure injection: the next request of the path gets this reply instead.
     void scriptReply(const std::string& path, ScriptedReply reply);
