@@ -657,8 +657,8 @@ void AppDelegate::registerPushAfterLogin() {
     }
 }
 
-void AppDelegate::listenForOtherStarts(const QString& name) {
-    instance_ = std::make_unique<SingleInstance>();
+void AppDelegate::listenForOtherStarts(std::unique_ptr<SingleInstance> instance) {
+    instance_ = std::move(instance);
     connect(instance_.get(), &SingleInstance::messageReceived, this, [this](const Dict& message) {
         if (const auto push = message.find("push"); push != message.end() && push->is_object()) {
             addMessageFromRemoteNotification(*push, false);
@@ -670,7 +670,6 @@ void AppDelegate::listenForOtherStarts(const QString& name) {
             window_->activateWindow();
         }
     });
-    instance_->listen(name);
 }
 
 void AppDelegate::didRegisterForRemoteNotificationsWithDeviceToken(const QByteArray& deviceToken) {

@@ -141,8 +141,8 @@ public:
     AutoOpenDoorController* automaticDoors() const { return automaticDoors_.get(); }
 
     // Push messages and opened addresses. A desktop has no push service: they come from a later start
-    // of the app (SingleInstance), which hands them to this one.
-    void listenForOtherStarts(const QString& name);
+    // of the app (SingleInstance), which hands them to this one through the instance, which listens.
+    void listenForOtherStarts(std::unique_ptr<SingleInstance> instance);
     void didRegisterForRemoteNotificationsWithDeviceToken(const QByteArray& deviceToken);
     // Only logged: a token stored before stays in use.
     void didFailToRegisterForRemoteNotificationsWithError(const QString& error);

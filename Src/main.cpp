@@ -1,10 +1,12 @@
 // Briarton: the residents' app of a managed residential community.
 //
 //   briarton [--settings FILE] [--push FILE | URL]
+//   briarton --help | --version
 //
-// A second start hands its push payload (a JSON file) or address to the app that runs, and ends.
-// The settings file (or the file named by BRIARTON_SETTINGS) points the app at a community server
-// and holds the door secrets; without one the app uses the shipped defaults.
+// A second start hands its push payload (a JSON file) or address to the app that runs, and ends;
+// so does a start on the data folder of an app that runs, whatever its session. The settings file
+// (or the file named by BRIARTON_SETTINGS) points the app at a community server and holds the door
+// secrets; without one the app uses the shipped defaults.
 #include <cstdio>
 #include <filesystem>
 
@@ -16,6 +18,7 @@
 #include "DataAccess/SecretStore.h"
 #include "Foundation/PrivateFiles.h"
 #include "Platform/Qt/Application.h"
+#include "Platform/Qt/CommandLine.h"
 #include "Platform/Qt/Modules/HttpTransportModule.h"
 #include "Platform/Qt/Modules/Keyring.h"
 #include "Platform/Qt/QtTranslations.h"
@@ -38,12 +41,9 @@ std::filesystem::path folder(QStandardPaths::StandardLocation location) {
 }
 
 // The settings file named on the command line or in the environment; empty when none is.
-QString settingsFile(const QStringList& arguments) {
-    const qsizetype option = arguments.indexOf(QStringLiteral("--settings"));
-    if (option >= 0 && option + 1 < arguments.size()) {
-        return arguments.at(option + 1);
-    }
-    return qEnvironmentVariable(briarton::AppSettings::kEnvironmentVariable);
+QString settingsFile(const briarton::CommandLine& line) {
+    return line.settingsFile().isEmpty() ? qEnvironmentVariable(briarton::AppSettings::kEnvironmentVariable)
+                                         : line.settingsFile();
 }
 
 }  // namespace
@@ -51,26 +51,53 @@ QString settingsFile(const QStringList& arguments) {
 int main(int argc, char** argv) {
     // Before anything makes a file: the data, cache and log folders and their files are the user's alone.
     briarton::PrivateFiles::keepNewFilesPrivate();
+    // Before anything reads a display or touches the disk: help, the version and a mistake touch nothing.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    }
+    const briarton::CommandLine line = briarton::CommandLine::parse(arguments);
+    switch (line.action()) {
+    case briarton::CommandLine::Action::PrintHelp:
+    case briarton::CommandLine::Action::PrintVersion:
+        std::fputs(qPrintable(line.text()), stdout);
+        return 0;
+    case briarton::CommandLine::Action::Refuse:
+        std::fputs(qPrintable(line.text()), stderr);
+        return briarton::CommandLine::kMisuse;
+    case briarton::CommandLine::Action::Run:
+        break;
+    }
+    QString messageError;
+    const auto message = briarton::SingleInstance::message(line.pushFile(), line.url(), &messageError);
+    if (!messageError.isEmpty()) {
+        std::fprintf(stderr, "briarton: %s\n", qPrintable(messageError));
+        return briarton::CommandLine::kMisuse;
+    }
+
     briarton::WebEngineSetup::prepareBeforeApplication();
     briarton::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("briarton"));
     QApplication::setApplicationDisplayName(QStringLiteral("Briarton"));
-    // A later start hands its push or address to the app that runs, and ends.
-    QString messageError;
-    const auto message = briarton::SingleInstance::messageFromArguments(app.arguments(), &messageError);
-    if (!messageError.isEmpty()) {
-        std::fprintf(stderr, "briarton: %s\n", qPrintable(messageError));
-        return 2;
-    }
+    // A later start hands its push or address to the app that runs, and ends; the first takes the
+    // data folder and listens from here on.
     const QString instanceName = briarton::SingleInstance::defaultName();
-    if (briarton::SingleInstance::sendToRunning(instanceName, message.value_or(briarton::Dict::object()), 500)) {
+    auto instance = std::make_unique<briarton::SingleInstance>();
+    QString held;
+    switch (instance->start(instanceName, message.value_or(briarton::Dict::object()), &held)) {
+    case briarton::SingleInstance::Start::HandedOver:
         return 0;
+    case briarton::SingleInstance::Start::Unanswered:
+        std::fprintf(stderr, "briarton: %s\n", qPrintable(held));
+        return 1;
+    case briarton::SingleInstance::Start::First:
+        break;
     }
     briarton::uikit::PhoneStyle::useForApplication();
     briarton::QtTranslations::install();
 
     briarton::AppSettings settings;
-    if (const QString file = settingsFile(app.arguments()); !file.isEmpty()) {
+    if (const QString file = settingsFile(line); !file.isEmpty()) {
         std::string error;
         auto loaded = briarton::AppSettings::fromFile(file.toStdString(), &error);
         if (!loaded) {
@@ -97,7 +124,7 @@ int main(int argc, char** argv) {
             delegate.applicationDidEnterBackground();
         }
     });
-    delegate.listenForOtherStarts(instanceName);
+    delegate.listenForOtherStarts(std::move(instance));
     delegate.startBrowserEarly();
     delegate.didFinishLaunchingWithOptions();
     if (message && message->contains("push")) {

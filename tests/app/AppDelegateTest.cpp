@@ -1094,7 +1094,9 @@ TEST_F(AppLaunch, ASecondStartHandsItsPushToTheRunningAppWhichOpensTheReportOnRe
 
     // A socket path both starts share, whatever the session's runtime and data folders.
     const QString name = QString::fromStdString((directory / "instance").string());
-    app->listenForOtherStarts(name);
+    auto instance = std::make_unique<SingleInstance>();
+    ASSERT_TRUE(instance->listen(name));
+    app->listenForOtherStarts(std::move(instance));
     window()->activateWindow();
     const std::filesystem::path file = directory / "push.json";
     std::ofstream(file) << R"({"aps": {"alert": "您的报修已派单", "messageType": "03", "messageId": "M904"}})";

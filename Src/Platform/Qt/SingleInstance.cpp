@@ -8,11 +8,14 @@
 #include <vector>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QSocketNotifier>
 #include <QStandardPaths>
+#include <QThread>
 #include <QTimer>
-#include <QUrl>
 
 #include <spdlog/spdlog.h>
 #include <sys/socket.h>
@@ -35,14 +38,12 @@ bool isPrivateFolder(const QString& folder) {
            S_ISDIR(status.st_mode) && status.st_uid == ::geteuid() && (status.st_mode & 077) == 0;
 }
 
-// The session's runtime folder when it gives one of the user's own; else the app's data folder in
-// the user's home. Never Qt's stand-in under the shared temporary folder: another user can make
-// that first, and every start would then run on its own.
-QString dataFolder();
-
-QString socketFolder() {
+// The session's runtime folder when it gives one of the user's own; else none, and the socket is
+// in the app's data folder in the user's home. Never Qt's stand-in under the shared temporary
+// folder: another user can make that first, and every start would then run on its own.
+QString privateRuntimeFolder() {
     const QString given = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    return isPrivateFolder(given) ? given : dataFolder();
+    return isPrivateFolder(given) ? given : QString();
 }
 
 QString dataFolder() {
@@ -57,7 +58,10 @@ QString dataFolder() {
     return isPrivateFolder(data) ? data : QString();
 }
 
-QByteArray encodedSocketPath(const QString& name) { return QFile::encodeName(SingleInstance::socketPath(name)); }
+QString inDataFolder(const char* file) {
+    const QString folder = dataFolder();
+    return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + QLatin1String(file);
+}
 
 // The user at the other end of a connected Unix socket; none when the system does not say.
 std::optional<uid_t> peerUser(int socket) {
@@ -105,20 +109,16 @@ quint64 inodeOf(const QByteArray& path) {
 
 }  // namespace
 
-QString SingleInstance::dataSocketPath(const QString& name) {
-    if (name.startsWith(QLatin1Char('/'))) {
-        return QString();
-    }
-    const QString folder = dataFolder();
-    return folder.isEmpty() || name.isEmpty() ? QString() : folder + QLatin1Char('/') + name;
-}
+QString SingleInstance::dataSocketPath() { return inDataFolder(kDataSocketName); }
+
+QString SingleInstance::lockPath() { return inDataFolder(kLockName); }
 
 QString SingleInstance::socketPath(const QString& name) {
-    if (name.startsWith(QLatin1Char('/'))) {
+    if (name.startsWith(QLatin1Char('/')) || name.isEmpty()) {
         return name;
     }
-    const QString folder = socketFolder();
-    return folder.isEmpty() || name.isEmpty() ? QString() : folder + QLatin1Char('/') + name;
+    const QString runtime = privateRuntimeFolder();
+    return runtime.isEmpty() ? dataSocketPath() : runtime + QLatin1Char('/') + name;
 }
 
 QString SingleInstance::defaultName() {
@@ -130,37 +130,22 @@ QString SingleInstance::defaultName() {
     return QStringLiteral("briarton-%1").arg(::geteuid());
 }
 
-std::optional<Dict> SingleInstance::messageFromArguments(const QStringList& arguments, QString* error) {
-    const qsizetype push = arguments.indexOf(QStringLiteral("--push"));
-    if (push >= 0) {
-        if (push + 1 >= arguments.size()) {
-            *error = QStringLiteral("--push needs a file");
-            return std::nullopt;
-        }
-        QFile file(arguments.at(push + 1));
-        if (!file.open(QIODevice::ReadOnly) || file.size() > kLongestMessage) {
-            *error = QStringLiteral("the push file cannot be read: ") + arguments.at(push + 1);
-            return std::nullopt;
-        }
-        const QByteArray text = file.readAll();
-        Dict payload = ReplyParser::parse(std::string_view(text.constData(), std::size_t(text.size())));
-        if (payload.is_discarded() || !payload.is_object()) {
-            *error = QStringLiteral("the push file holds no JSON object: ") + arguments.at(push + 1);
-            return std::nullopt;
-        }
-        return Dict{{"push", std::move(payload)}};
+std::optional<Dict> SingleInstance::message(const QString& pushFile, const QString& url, QString* error) {
+    if (pushFile.isEmpty()) {
+        return url.isEmpty() ? std::nullopt : std::optional(Dict{{"url", url.toStdString()}});
     }
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        if (arguments.at(i) == QStringLiteral("--settings")) {
-            ++i;
-            continue;
-        }
-        const QUrl url(arguments.at(i), QUrl::StrictMode);
-        if (url.isValid() && !url.scheme().isEmpty() && !arguments.at(i).startsWith(QLatin1Char('-'))) {
-            return Dict{{"url", arguments.at(i).toStdString()}};
-        }
+    QFile file(pushFile);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kLongestMessage) {
+        *error = QStringLiteral("the push file cannot be read: ") + pushFile;
+        return std::nullopt;
     }
-    return std::nullopt;
+    const QByteArray text = file.readAll();
+    Dict payload = ReplyParser::parse(std::string_view(text.constData(), std::size_t(text.size())));
+    if (payload.is_discarded() || !payload.is_object()) {
+        *error = QStringLiteral("the push file holds no JSON object: ") + pushFile;
+        return std::nullopt;
+    }
+    return Dict{{"push", std::move(payload)}};
 }
 
 bool SingleInstance::sendToRunning(const QString& name, const Dict& message, int timeoutMs) {
@@ -172,9 +157,9 @@ bool SingleInstance::sendToRunning(const QString& name, const Dict& message, int
     if (sendTo(QFile::encodeName(path), message, timeoutMs)) {
         return true;
     }
-    // The runtime folder may have come after the running app started in the data folder (the
-    // browser makes a missing one): it is looked for there too.
-    const QString data = dataSocketPath(name);
+    // The running app listens in its data folder too, whatever this start's session says: its
+    // runtime folder may be another than this start's, or missing here, or made after it started.
+    const QString data = dataSocketPath();
     return !data.isEmpty() && data != path && sendTo(QFile::encodeName(data), message, timeoutMs);
 }
 
@@ -224,19 +209,78 @@ SingleInstance::~SingleInstance() {
     while (!connections_.empty()) {
         end(connections_.front());
     }
-    if (listener_ >= 0) {
-        ::close(listener_);
-        if (inode_ != 0 && inodeOf(path_) == inode_) {
-            ::unlink(path_.constData());
+    for (const Listener& listener : listeners_) {
+        ::close(listener.socket);
+        if (listener.inode != 0 && inodeOf(listener.path) == listener.inode) {
+            ::unlink(listener.path.constData());
         }
     }
+    // The lock goes last: a start that finds it free finds no socket of this app either.
+    lock_.reset();
+}
+
+SingleInstance::Start SingleInstance::start(const QString& name, const Dict& message, QString* why,
+                                            std::chrono::milliseconds patience) {
+    if (sendToRunning(name, message, 500)) {
+        return Start::HandedOver;
+    }
+    const QString path = lockPath();
+    if (path.isEmpty()) {
+        spdlog::warn("SingleInstance: no private data folder to lock: this start cannot tell whether another runs on it");
+        listen(name);
+        return Start::First;
+    }
+    lock_ = std::make_unique<QLockFile>(path);
+    // Held as long as the app runs; a lock whose process is gone (a crash) is taken over at once.
+    lock_->setStaleLockTime(0);
+    const QDeadlineTimer deadline(patience);
+    while (!lock_->tryLock(0)) {
+        if (lock_->error() != QLockFile::LockFailedError) {
+            spdlog::warn("SingleInstance: the data folder cannot be locked ({}): this start cannot tell whether another runs on it",
+                         path.toStdString());
+            lock_.reset();
+            break;
+        }
+        // Another app holds the data folder. It listens right after it took the lock; until it
+        // does, or when it never will, this start waits rather than run a second app on its data.
+        if (sendToRunning(name, message, 500)) {
+            lock_.reset();
+            return Start::HandedOver;
+        }
+        if (deadline.hasExpired()) {
+            qint64 pid = 0;
+            QString host;
+            QString program;
+            lock_->getLockInfo(&pid, &host, &program);
+            *why = QStringLiteral("another copy of the app (%1, process %2 on %3) runs on the data folder %4 and does not "
+                                  "answer; this start ends so as not to run a second app on the same data")
+                       .arg(program, QString::number(pid), host, QFileInfo(path).absolutePath());
+            lock_.reset();
+            return Start::Unanswered;
+        }
+        QThread::msleep(100);
+    }
+    listen(name);
+    return Start::First;
 }
 
 bool SingleInstance::listen(const QString& name) {
+    if (!listeners_.empty()) {
+        spdlog::warn("SingleInstance: listens already; not again as {}", name.toStdString());
+        return false;
+    }
+    const QString path = socketPath(name);
+    const bool named = listenAt(QFile::encodeName(path));
+    if (const QString data = dataSocketPath(); !data.isEmpty() && data != path) {
+        listenAt(QFile::encodeName(data));
+    }
+    return named;
+}
+
+bool SingleInstance::listenAt(const QByteArray& path) {
     sockaddr_un address;
-    const QByteArray path = encodedSocketPath(name);
-    if (listener_ >= 0 || !addressOf(path, &address)) {
-        spdlog::warn("SingleInstance: cannot listen as {}", name.toStdString());
+    if (!addressOf(path, &address)) {
+        spdlog::warn("SingleInstance: cannot listen at '{}': no place, or too long a path", path.toStdString());
         return false;
     }
     const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
@@ -257,22 +301,20 @@ bool SingleInstance::listen(const QString& name) {
     }
     listening = listening && ::listen(listener, 16) == 0;
     if (!listening) {
-        spdlog::warn("SingleInstance: cannot listen as {}: {}", name.toStdString(), std::strerror(errno));
+        spdlog::warn("SingleInstance: cannot listen at {}: {}", path.toStdString(), std::strerror(errno));
         if (listener >= 0) {
             ::close(listener);
         }
         return false;
     }
-    listener_ = listener;
-    path_ = path;
-    inode_ = inodeOf(path);
-    auto* waiting = new QSocketNotifier(qintptr(listener_), QSocketNotifier::Read, this);
-    connect(waiting, &QSocketNotifier::activated, this, [this] { acceptWaiting(); });
+    listeners_.push_back({listener, path, inodeOf(path)});
+    auto* waiting = new QSocketNotifier(qintptr(listener), QSocketNotifier::Read, this);
+    connect(waiting, &QSocketNotifier::activated, this, [this, listener] { acceptWaiting(listener); });
     return true;
 }
 
-void SingleInstance::acceptWaiting() {
-    for (int socket; (socket = ::accept4(listener_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC)) >= 0;) {
+void SingleInstance::acceptWaiting(int listener) {
+    for (int socket; (socket = ::accept4(listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC)) >= 0;) {
         if (!isSameUser(socket)) {
             spdlog::warn("SingleInstance: a connection of another user refused");
             ::close(socket);
@@ -314,6 +356,8 @@ void SingleInstance::readFrom(Connection* connection) {
     end(connection);
     Dict message = ReplyParser::parse(std::string_view(received.constData(), std::size_t(received.size())));
     if (message.is_object()) {
+        spdlog::info("SingleInstance: a later start handed over {}",
+                     message.contains("push") ? "a push" : message.contains("url") ? "an address" : "nothing");
         emit messageReceived(message);
     } else {
         spdlog::warn("SingleInstance: a message that is no JSON object dropped");

@@ -2,29 +2,35 @@
 
 #include <chrono>
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include <QByteArray>
+#include <QLockFile>
 #include <QObject>
 #include <QString>
-#include <QStringList>
 
 #include "Foundation/Dict.h"
 
 namespace briarton {
 
-// One app per user: a later start hands what it was started with to the running one over a local
-// socket and ends. That is how pushes and opened addresses arrive on a desktop:
+// One app per user and per data folder: a later start hands what it was started with to the running
+// one over a local socket and ends. That is how pushes and opened addresses arrive on a desktop:
 //
 //   briarton --push FILE   (FILE holds a push payload as JSON, {"aps": {"alert", "messageType", "messageId"}})
 //   briarton URL
 //
-// The socket (a Unix socket, in the user's private runtime folder, else in the app's data folder,
-// unless the name is a path) is private to the user, and both ends check that the other is the same user: a start that finds
-// another user's socket there starts on its own and hands it nothing, and the running app drops a
-// connection of another user unread. It is spoken over the system's own calls, so that the check
-// every start makes before its first window loads no network library. Messages are one JSON
+// The running app listens under its name (a Unix socket in the user's private runtime folder, else
+// in the app's data folder, unless the name is a path) and in its data folder, whatever the name, so
+// that a later start on the same data finds it whatever its session says. It holds a lock file in
+// the data folder for its whole run: a start that finds the lock held and cannot reach its holder
+// ends instead of running a second app on the same store, journal, log and user defaults.
+//
+// The sockets are private to the user, and both ends check that the other is the same user: a start
+// that finds another user's socket there starts on its own and hands it nothing, and the running app
+// drops a connection of another user unread. It is spoken over the system's own calls, so that the
+// check every start makes before its first window loads no network library. Messages are one JSON
 // object: {"push": payload} or {"url": text}, or {} from a plain later start; a message that is not
 // one (read as a server reply is read, within its depth), or longer than kLongestMessage, is
 // dropped. At most kMostConnections wait at once (a new one ends the oldest), each for at most
@@ -37,17 +43,25 @@ public:
     // The environment variable that names the socket; otherwise "briarton-" and the user's id.
     static constexpr const char* kNameVariable = "BRIARTON_INSTANCE";
 
+    // The socket and the lock file in the app's data folder.
+    static constexpr const char* kDataSocketName = "briarton.socket";
+    static constexpr const char* kLockName = "briarton.lock";
+    // How long a start waits for the app that holds the data folder's lock to answer.
+    static constexpr std::chrono::milliseconds kPatience{5000};
+
     static QString defaultName();
-    // Where the socket of a name lives: the name itself when it is a path, else $XDG_RUNTIME_DIR
-    // when that is a folder of the user's that no one else may enter, else the app's data folder
-    // (made 0700 when missing); empty when neither can be used.
+    // Where the socket of a name lives: the name itself when it is a path, else in $XDG_RUNTIME_DIR
+    // when that is a folder of the user's that no one else may enter, else the data folder's socket;
+    // empty when neither can be used.
     static QString socketPath(const QString& name);
-    // Where the socket of a plain name lives in the app's data folder; empty for a path.
-    static QString dataSocketPath(const QString& name);
-    // The message the command line carries; none without --push or an address, and none (with the
-    // reason) when the push file cannot be read as a JSON object.
-    static std::optional<Dict> messageFromArguments(const QStringList& arguments, QString* error);
-    // True when a running app took the message.
+    // The socket and the lock in the app's data folder (made 0700 when missing); empty when the
+    // folder cannot be used.
+    static QString dataSocketPath();
+    static QString lockPath();
+    // The message a start hands over: its push file's payload or its address; none for neither, and
+    // none (with the reason) when the push file cannot be read as a JSON object.
+    static std::optional<Dict> message(const QString& pushFile, const QString& url, QString* error);
+    // True when a running app took the message, under the name or in the data folder.
     static bool sendToRunning(const QString& name, const Dict& message, int timeoutMs = 3000);
 
     explicit SingleInstance(QObject* parent = nullptr) : QObject(parent) {}
@@ -55,7 +69,15 @@ public:
     ~SingleInstance() override;
     SingleInstance(const SingleInstance&) = delete;
     SingleInstance& operator=(const SingleInstance&) = delete;
-    // Starts listening; false when the name cannot be taken.
+    enum class Start {
+        HandedOver,  // a running app took the message: this start ends
+        First,       // this is the app: it holds the data folder's lock and listens
+        Unanswered,  // another app holds the data folder but took no message: this start ends
+    };
+    // A start's turn: hands the message over to the app that runs, else becomes the app. With
+    // Unanswered, why says what holds the data folder.
+    Start start(const QString& name, const Dict& message, QString* why, std::chrono::milliseconds patience = kPatience);
+    // Starts listening under the name and in the data folder; false when the name cannot be taken.
     bool listen(const QString& name);
     // How long a connection may take to send its message.
     void setIdleTimeout(std::chrono::milliseconds timeout) { idleTimeout_ = timeout; }
@@ -66,14 +88,19 @@ signals:
 private:
     static bool sendTo(const QByteArray& path, const Dict& message, int timeoutMs);
     struct Connection;
-    void acceptWaiting();
+    bool listenAt(const QByteArray& path);
+    void acceptWaiting(int listener);
     void readFrom(Connection* connection);
     void end(Connection* connection);
 
-    int listener_ = -1;
-    QByteArray path_;
-    // The socket file this instance made, removed at its end only while it is still that file.
-    quint64 inode_ = 0;
+    struct Listener {
+        int socket;
+        QByteArray path;
+        // The socket file this instance made, removed at its end only while it is still that file.
+        quint64 inode;
+    };
+    std::vector<Listener> listeners_;
+    std::unique_ptr<QLockFile> lock_;
     std::chrono::milliseconds idleTimeout_{5000};
     std::vector<Connection*> connections_;  // oldest first
 };

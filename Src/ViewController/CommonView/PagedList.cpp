@@ -4,6 +4,7 @@
 #include <QMetaObject>
 
 #include "Platform/Qt/UIKit/TableView.h"
+#include "ViewController/Base/ScreenText.h"
 
 namespace briarton {
 
