@@ -46,13 +46,12 @@ class MatterFormScreens : public BusinessScreenTest {
 protected:
     MatterFormScreens() {
         signIn(server, runtime.context().session, kDemoOwner, kDemoCommunity);
-        // The account as its login stored it: the reporter of the forms.
+        // The account as its login stored it, without an address: the reporter of the forms.
         SystemAccountManager& accounts = business.systemAccountManager();
         const auto account = accounts.newSystemAccount();
         account->setAccountName(std::string(kDemoOwner));
         account->setUsername(std::string("张伟"));
         account->setNickName(std::string("老张"));
-        account->setAddress(std::string("1栋1单元101"));
         EXPECT_TRUE(accounts.insertSystemAccount(account));
         EXPECT_TRUE(accounts.save());
         accounts.setCurLoginAccountUserID(std::string(kDemoOwner));
@@ -383,7 +382,7 @@ TEST_F(MatterFormScreens, AComplaintAboutAStaffMemberArrivesWithTheEmployeeAndIt
     // The account's lines: its name, phone and address, none of them editable.
     EXPECT_EQ(form->nameTf()->text(), QStringLiteral("张伟"));
     EXPECT_EQ(form->telTf()->text(), QStringLiteral("13800000001"));
-    EXPECT_EQ(form->addressTf()->text(), QStringLiteral("1栋1单元101"));
+    EXPECT_TRUE(pumpUntil([&] { return form->addressTf()->text() == QStringLiteral("1栋1单元101"); }));
     EXPECT_TRUE(form->addressTf()->isVisible());
     EXPECT_TRUE(form->addressTf()->isReadOnly());
     saveScreenshot(&window, QStringLiteral("complaint-form-empty"));
@@ -433,6 +432,26 @@ TEST_F(MatterFormScreens, AComplaintAboutAStaffMemberArrivesWithTheEmployeeAndIt
     EXPECT_EQ(server.countOf(kPlaceComplaint), 0u);
     const Dict complaint = server.data()["complaints"].back();
     EXPECT_EQ(complaint["employeeInfo"].value("complianEmployeeName", ""), "陈静");
+}
+
+// No login brings the account's address: the complaint form shows the one the owner's certified
+// houses give (the default house's), and keeps it while their list cannot be had.
+TEST_F(MatterFormScreens, TheComplaintFormShowsTheAddressOfTheOwnersDefaultHouse) {
+    ASSERT_FALSE(business.systemAccountManager().systemAccountWithUserID(std::string(kDemoOwner))->address());
+    NewComplainViewController* form = openComplaintForm();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return form->addressTf()->text() == QStringLiteral("1栋1单元101"); }));
+    pumpPending();
+    saveScreenshot(&window, QStringLiteral("complaint-form-address"));
+
+    navigation->popToRootViewController(false);
+    settle();
+    server.scriptReply("/ws/completeInfo/findAreadlyCheckedHouseList", {500, "Internal Server Error"});
+    form = openComplaintForm();
+    ASSERT_NE(form, nullptr);
+    settle();
+    EXPECT_EQ(server.countOf("/ws/completeInfo/findAreadlyCheckedHouseList"), 2u);
+    EXPECT_EQ(form->addressTf()->text(), QStringLiteral("1栋1单元101"));
 }
 
 TEST_F(MatterFormScreens, AComplaintAboutAPlaceArrivesWithThePlaceChosenInTheCascade) {

@@ -279,10 +279,14 @@ SystemAccountManager::LoginKept SystemAccountManager::storeLogin(const Dict& rep
     const OptionalText lastLoginTime = textForKey(reply, "lastLoginTime");
     account->setLoginTime(lastLoginTime ? StringExtra::dateValue(*lastLoginTime) : std::nullopt);
     account->setLoginOrder(SystemAccountAccessor::loginOrderFor(account, accounts));
-    // Neither reply carries the address parts; join those present, and never write "(null)".
+    // Neither reply carries the address parts: the certified houses give the address
+    // (storeHouseAddress), which a login keeps. A reply that does carry them joins those present,
+    // and never writes "(null)".
     const std::string address =
         textForKey(reply, "buildingName").value_or("") + textForKey(reply, "roomName").value_or("");
-    account->setAddress(address.empty() ? std::nullopt : OptionalText(address));
+    if (!address.empty()) {
+        account->setAddress(OptionalText(address));
+    }
     if (const OptionalText termEnd = textForKey(reply, "accessTermEnd")) {
         account->setCanAccessTime(StringExtra::dateValue(*termEnd + " 23:59:59"));
     }

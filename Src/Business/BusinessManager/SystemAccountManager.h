@@ -155,6 +155,10 @@ private:
     void requestHouseListWithDicRespone(const Notification& notification);
     // Stores the personal fields of a reply about the account the request was made for.
     void storePersonalInformation(const Dict& reply);
+    void requestRegisterHouseListWithDicRespone(const Notification& notification);
+    // Stores as the address of the account the request was made for the house text of its default
+    // certified house, else of its first; none when the list has no house.
+    void storeHouseAddress(const Dict& reply);
 
     enum class LoginKept { Stored, NotStored, SignedOutMeanwhile };
     // Stores the account and its doors of a successful login reply, then gives the session its

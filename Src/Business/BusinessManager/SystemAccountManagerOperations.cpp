@@ -1,7 +1,7 @@
 // The account operations of SystemAccountManager: phone number, push switch and registration,
 // personal information and portrait, house bindings and their review, accounts under the user's
-// houses, followed communities and feedback. Apart from the personal information, nothing they
-// return is stored: each reply goes on to the screens.
+// houses, followed communities and feedback. Apart from the personal information and the address
+// that the certified houses give, nothing they return is stored: each reply goes on to the screens.
 #include "Business/Announcements/AccountAnnouncements.h"
 #include "Business/BusinessManager/SystemAccountManager.h"
 #include "Business/OperationScope.h"
@@ -38,12 +38,12 @@ void SystemAccountManager::observeAccountOperations() {
     using namespace AccountAnnouncements;
     observe(kPersonalInformation, &SystemAccountManager::requestPersonalInformationWithDicRespone);
     observe(kHouseList, &SystemAccountManager::requestHouseListWithDicRespone);
+    observe(kRegisterHouseList, &SystemAccountManager::requestRegisterHouseListWithDicRespone);
     for (const Announcement* passed : {&kAlterTelForCode,
                                        &kAlterTel,
                                        &kSuggestion,
                                        &kPushMessage,
                                        &kModifyPersonalInformation,
-                                       &kRegisterHouseList,
                                        &kAuthentificationHouseList,
                                        &kUserCheckedTypeList,
                                        &kCheckedHouse,
@@ -245,6 +245,46 @@ void SystemAccountManager::storePersonalInformation(const Dict& reply) {
     account->setPortraitServerPath(textForKey(reply, "emSmallPicUrl"));
     if (!accounts_.save()) {
         SPDLOG_ERROR("{} the personal information of {} was not stored", kAccountOperationsFile, mobileNo.value_or(""));
+    }
+}
+
+void SystemAccountManager::requestRegisterHouseListWithDicRespone(const Notification& notification) {
+    if (notification.userInfo && textForKey(*notification.userInfo, "ResultCode") == "0") {
+        storeHouseAddress(*notification.userInfo);
+    }
+    announce(AccountAnnouncements::kRegisterHouseList, notification.userInfo);
+}
+
+void SystemAccountManager::storeHouseAddress(const Dict& reply) {
+    const auto houses = reply.find("objectArray");
+    if (houses == reply.end() || !houses->is_array()) {
+        return;
+    }
+    OptionalText address;
+    for (const Dict& house : *houses) {
+        const OptionalText detail = house.is_object() ? textForKey(house, "houseDetail") : std::nullopt;
+        if (!detail || detail->empty()) {
+            continue;
+        }
+        const bool isDefault = textForKey(house, "isDefault") == "Y";
+        if (!address || isDefault) {
+            address = detail;
+        }
+        if (isDefault) {
+            break;
+        }
+    }
+    // The houses are those of the account the request was made for, whoever is logged in now.
+    const auto* scope = OperationScope::current();
+    const OptionalText asked = scope ? scope->systemAccountID() : curLoginAccountUserID();
+    std::lock_guard lock(loginMutex_);
+    const auto account = accounts_.systemAccountWithUserID(asked);
+    if (!account || account->address() == address) {
+        return;
+    }
+    account->setAddress(address);
+    if (!accounts_.save()) {
+        SPDLOG_ERROR("{} the address of {} was not stored", kAccountOperationsFile, asked.value_or(""));
     }
 }
 

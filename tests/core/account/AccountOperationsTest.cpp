@@ -1,5 +1,5 @@
 // The account operations of the account manager against the local community server: the forms
-// they send, what reaches the screens, and the personal information they keep.
+// they send, what reaches the screens, and the personal information and address they keep.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -218,6 +218,47 @@ TEST_F(AccountOperations, PersonalInformationIsKeptForTheAccountItWasAskedFor) {
     EXPECT_EQ(screen.received[2]->value("nickName", ""), "别人");
     EXPECT_FALSE(account("13800000002"));
     EXPECT_EQ(account(kAccount)->nickName(), "老张");
+}
+
+// The certified houses give the account its address: the default house's text, else the first
+// house's. A list that failed keeps it, and so does a login, whose reply carries none.
+TEST_F(AccountOperations, TheCertifiedHousesGiveTheAccountItsAddressWhichALoginKeeps) {
+    Announcements screen(center, AccountAnnouncements::kRegisterHouseList.ui());
+    const auto houses = [](std::vector<std::pair<const char*, const char*>> list) {
+        Dict matches = Dict::array();
+        for (const auto& [detail, isDefault] : list) {
+            matches.push_back({{"checkId", "K"}, {"houseId", "H"}, {"houseDetail", detail}, {"isDefault", isDefault}});
+        }
+        return std::optional<test::ScriptedReply>({200, test::Envelope::success({{"matchList", matches}}).body});
+    };
+    const struct {
+        const char* name;
+        std::optional<test::ScriptedReply> reply;  // none: the demo server's own
+        std::optional<std::string> address;
+    } cases[] = {
+        {"the demo owner's default house", std::nullopt, "1栋1单元101"},
+        {"the default house wherever it stands", houses({{"2栋2单元201", "N"}, {"3栋1单元301", "Y"}}), "3栋1单元301"},
+        {"the first house when none is the default", houses({{"2栋2单元201", "N"}, {"3栋1单元301", "N"}}),
+         "2栋2单元201"},
+        {"a house without its text is passed over", houses({{"", "Y"}, {"3栋1单元302", "N"}}), "3栋1单元302"},
+        {"a refused list keeps the address", test::ScriptedReply{200, test::Envelope::failure("1", "失败").body},
+         "3栋1单元302"},
+        {"an account without a certified house has none", houses({}), std::nullopt},
+        {"the demo owner's default house again", std::nullopt, "1栋1单元101"},
+    };
+    std::size_t replies = 0;
+    for (const auto& c : cases) {
+        if (c.reply) {
+            server.scriptReply("/ws/completeInfo/findAreadlyCheckedHouseList", *c.reply);
+        }
+        manager.requestRegisterHouseList();
+        ASSERT_TRUE(waitFor(screen, ++replies)) << c.name;
+        EXPECT_EQ(account(kAccount)->address(), c.address) << c.name;
+    }
+
+    manager.requestLoginWithTel(std::string(kAccount), std::string("123456"));
+    ASSERT_TRUE(waitFor(loginScreen, 2));
+    EXPECT_EQ(account(kAccount)->address(), "1栋1单元101") << "a login keeps it";
 }
 
 TEST_F(AccountOperations, ThePushSwitchReplyCarriesTheChoiceAlsoWithoutAReply) {

@@ -111,18 +111,16 @@ void MatterFormViewController::viewDidLoad() {
     form_.setDescription(descTv_->toPlainText());
 
     QString name;
-    QString address;
     if (const auto account = currentAccount()) {
         const QString username = screenText(account->username());
         name = username.isEmpty() ? screenText(account->nickName()) : username;
-        address = screenText(account->address());
     }
     nameTf_ = readOnlyField(this, "nameTf", QStringLiteral("报修人姓名"));
     nameTf_->setText(name);
     telTf_ = readOnlyField(this, "telTf", QStringLiteral("联系电话"));
     telTf_->setText(screenText(currentUserId()));
     addressTf_ = readOnlyField(this, "addressTf", QStringLiteral("地址"));
-    addressTf_->setText(address);
+    showAccountAddress();
     addressTf_->hide();
 
     photoStrip_ = new PhotoStripView(this);
@@ -216,6 +214,11 @@ MatterFormViewController::FormRow MatterFormViewController::telRow() {
                 placeKept(telTf_, row, QRect(15, 0, w - 30, 43));
                 addLine(row, 43, w);
             }, {}};
+}
+
+void MatterFormViewController::showAccountAddress() {
+    const auto account = currentAccount();
+    addressTf_->setText(account ? screenText(account->address()) : QString());
 }
 
 MatterFormViewController::FormRow MatterFormViewController::addressRow() {

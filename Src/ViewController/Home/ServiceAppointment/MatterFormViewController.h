@@ -107,6 +107,8 @@ protected:
     FormRow telRow();
     // The account's address, read-only, for a form that shows it.
     FormRow addressRow();
+    // Shows the account's stored address again, in the address row.
+    void showAccountAddress();
     // A choice row's arrow or marker, and its lines and bands.
     static void addBand(QWidget* row, int y, int width);
     static void addLine(QWidget* row, int y, int width);

@@ -1,8 +1,10 @@
 #include "ViewController/Home/ServiceAppointment/NewComplainViewController.h"
 
+#include "Business/Announcements/AccountAnnouncements.h"
 #include "Business/Announcements/ComplainAnnouncements.h"
 #include "Business/BusinessManager.h"
 #include "Business/BusinessManager/ComplainEntityManager.h"
+#include "Business/BusinessManager/SystemAccountManager.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
 #include "ViewController/Base/ScreenViews.h"
 
@@ -23,8 +25,15 @@ NewComplainViewController::NewComplainViewController()
 void NewComplainViewController::viewDidLoad() {
     MatterFormViewController::viewDidLoad();
     setTitle(QStringLiteral("新建"));
+    // The address is the certified house's, which no login brings: its list is asked for here, so
+    // that the address holds from the first complaint on, and follows a house bound or given up.
+    observe(AccountAnnouncements::kRegisterHouseList, &NewComplainViewController::onHouseList);
+    ask(AccountAnnouncements::kRegisterHouseList,
+        [](BusinessManager& managers) { managers.systemAccountManager().requestRegisterHouseList(); });
     reloadData();
 }
+
+void NewComplainViewController::onHouseList(const Notification&) { showAccountAddress(); }
 
 std::vector<MatterFormViewController::FormRow> NewComplainViewController::rows(int) {
     std::vector<FormRow> rows{{"typeRow", 54,

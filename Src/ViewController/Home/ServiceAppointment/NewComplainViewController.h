@@ -10,7 +10,7 @@ namespace briarton {
 
 // "新建": a new complaint. The complaint type comes first; then a row to choose the staff member
 // (the type "100000") or the public place the complaint is about; then up to three photos and the
-// description; the reporter's name, phone and address are shown.
+// description; the reporter's name, phone and address (the account's certified house) are shown.
 class NewComplainViewController : public MatterFormViewController,
                                   public SelectTypewDelegate,
                                   public SelecteEmployeeViewDelegate,
@@ -37,6 +37,8 @@ protected:
     QString pressedButtonImage() const override { return QStringLiteral("Login_button.svg"); }
 
 private:
+    // The certified houses came: the account's address may have changed with them.
+    void onHouseList(const Notification& notification);
 
     NewComplainForm form_;
 };
