@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 
 #include "Platform/Qt/DefaultNotificationCenter.h"
+#include "Platform/Qt/UIKit/ImageButton.h"
 #include "Platform/Qt/UIKit/Label.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
+#include "Platform/Qt/UIKit/NavigationItem.h"
 #include "Platform/Qt/UIKit/Window.h"
 #include "ViewController/Account/AccountDetailViewController.h"
 #include "ViewController/Account/UserHouseListViewController.h"
@@ -50,6 +52,26 @@ TEST(BaseViewController, TitleBeforeTheViewLoadsIs18PointsAndAfterIs20) {
     EXPECT_EQ(late.titleLabel()->text(), QStringLiteral("首页"));
     EXPECT_EQ(late.titleLabel()->textFormat(), Qt::PlainText);
     EXPECT_EQ(late.title(), QString()) << "the platform's own title stays unset";
+}
+
+// The bar moves a button's title towards the window's edge; every title stands whole inside its
+// button there ("须知" of the rental form lost the end of its "知").
+TEST_F(BaseScreenFixture, ABarButtonsTitleStandsWholeInsideTheWindow) {
+    for (const char* title : {"须知", "保存", "编辑", "历史", "确认", "提交", "全部标为已读"}) {
+        RecordingScreen* pushed = screen(title);
+        pushed->showCustomNavigationRightButtonWithTitle(QString::fromUtf8(title), {}, {});
+        navigation->pushViewController(pushed, false);
+        pumpPending();
+        auto* button = qobject_cast<uikit::ImageButton*>(pushed->navigationItem()->rightView());
+        ASSERT_NE(button, nullptr) << title;
+        ASSERT_TRUE(button->isVisible()) << title;
+        const QRect text = button->titleRect();
+        EXPECT_EQ(text.width(), button->fontMetrics().horizontalAdvance(button->text())) << title;
+        EXPECT_TRUE(button->rect().contains(text)) << title;
+        EXPECT_TRUE(window.rect().contains(QRect(button->mapTo(&window, text.topLeft()), text.size()))) << title;
+        navigation->popViewController(false);
+        pumpPending();
+    }
 }
 
 TEST_F(BaseScreenFixture, TabBarFollowsTheScreenThatAppearsLast) {

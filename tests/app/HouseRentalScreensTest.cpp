@@ -19,7 +19,9 @@
 #include "Communication/CurlHttpTransport.h"
 #include "Platform/Qt/ImageDownloader.h"
 #include "Platform/Qt/UIKit/AlertView.h"
+#include "Platform/Qt/UIKit/ImageButton.h"
 #include "Platform/Qt/UIKit/Label.h"
+#include "Platform/Qt/UIKit/NavigationItem.h"
 #include "ViewController/Account/AccountListRootViewController.h"
 #include "ViewController/Base/CMTNavigationController.h"
 #include "ViewController/Base/PhoneCall.h"
@@ -370,6 +372,12 @@ TEST_F(HouseRentalScreens, PublishingWithTwoPhotosArrivesInOrderAndShowsUnderMyL
     ASSERT_TRUE(pumpUntil([&] { return form->form().facilities().size() == 8; }));
     pumpPending();
     saveScreenshot(&window, QStringLiteral("rental-form-empty"));
+    // "须知" stands whole at the window's edge.
+    auto* notice = qobject_cast<uikit::ImageButton*>(form->navigationItem()->rightView());
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->text(), QStringLiteral("须知"));
+    EXPECT_TRUE(notice->rect().contains(notice->titleRect()));
+    EXPECT_TRUE(window.rect().contains(notice->geometry().translated(notice->parentWidget()->mapTo(&window, QPoint()))));
     // The narrow number fields show their whole prompt: a line edit draws its text 2 points inside
     // its frame on each side, and elides what does not fit.
     for (const char* name : {"roomField", "hallField", "defendField", "numOfFloor", "totalOfFloor"}) {

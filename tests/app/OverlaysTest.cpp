@@ -1,3 +1,4 @@
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -230,6 +231,39 @@ TEST(ImageButton, ReleaseOutsideIsNotAClick) {
     QTest::mousePress(&button, Qt::LeftButton, {}, QPoint(10, 10));
     QTest::mouseRelease(&button, Qt::LeftButton, {}, QPoint(200, 10));
     EXPECT_EQ(ran, (std::vector<std::string>{"outside"}));
+}
+
+// The title stands where its alignment and insets put it, but whole inside the button: an inset
+// that moves it past an edge stops it there.
+TEST(ImageButton, TheTitleStandsWholeInsideTheButtonWhereverItsInsetsMoveIt) {
+    const struct {
+        const char* name;
+        QMargins insets;
+        Qt::Alignment alignment;
+        std::function<int(int width)> left;  // of the title, in a button 80 wide
+    } cases[] = {
+        {"centred", {}, Qt::AlignHCenter, [](int w) { return (80 - w) / 2; }},
+        {"moved right within the button", {0, 0, -10, 0}, Qt::AlignHCenter, [](int w) { return (90 - w) / 2; }},
+        {"moved right past the edge", {0, 0, -80, 0}, Qt::AlignHCenter, [](int w) { return 80 - w; }},
+        {"moved left past the edge", {-80, 0, 0, 0}, Qt::AlignHCenter, [](int) { return 0; }},
+        {"right aligned past the edge", {0, 0, -20, 0}, Qt::AlignRight, [](int w) { return 80 - w; }},
+        {"left aligned", {6, 0, 0, 0}, Qt::AlignLeft, [](int) { return 6; }},
+    };
+    for (const auto& c : cases) {
+        uikit::ImageButton button;
+        button.resize(80, 40);
+        QFont font = button.font();
+        font.setPixelSize(17);
+        button.setFont(font);
+        button.setText(QStringLiteral("须知"));
+        button.setTitleEdgeInsets(c.insets);
+        button.setContentHorizontalAlignment(c.alignment);
+        const int width = button.fontMetrics().horizontalAdvance(button.text());
+        const QRect title = button.titleRect();
+        EXPECT_EQ(title.width(), width) << c.name;
+        EXPECT_TRUE(button.rect().contains(title)) << c.name;
+        EXPECT_EQ(title.left(), c.left(width)) << c.name;
+    }
 }
 
 }  // namespace

@@ -42,6 +42,19 @@ ImageButton* makeBarButton(const QSize& size, const QString& objectName) {
     return button;
 }
 
+// The title of a bar button, in the bar's font and moved towards the window's edge as the phone's
+// bar buttons have it. A title wider than its button widens it: the bar places the button by its
+// outer edge, so the title is never cut there.
+void setBarTitle(ImageButton* button, const QString& title) {
+    button->setText(title);
+    button->setFont(systemFont(17));
+    button->setTitleEdgeInsets(QMargins(0, 0, -13, 0));
+    const int width = button->fontMetrics().horizontalAdvance(title);
+    if (width > button->width()) {
+        button->setFixedWidth(width);
+    }
+}
+
 }  // namespace
 
 BaseViewController::BaseViewController(QWidget* parent) : uikit::ViewController(parent) {}
@@ -206,9 +219,7 @@ void BaseViewController::showCustomNavigationRightButtonWithTitle(const QString&
         button->setBackgroundImage(imageNamed(hightlightImage), uikit::ControlStateHighlighted);
     }
     if (!title.isEmpty()) {
-        button->setText(title);
-        button->setFont(systemFont(17));
-        button->setTitleEdgeInsets(QMargins(0, 0, -13, 0));
+        setBarTitle(button, title);
     }
     connect(button, &QAbstractButton::clicked, this, [this, button] { onNavigationRightButtonClicked(button); });
     navigationItem()->setRightView(button);
@@ -223,10 +234,8 @@ void BaseViewController::showCustomNavigationRightButtonWithColorTitle(const QSt
         button->setBackgroundImage(imageNamed(hightlightImage), uikit::ControlStateHighlighted);
     }
     if (!title.isEmpty()) {
-        button->setText(title);
-        button->setFont(systemFont(17));
+        setBarTitle(button, title);
         button->setTitleColor(titleColor);
-        button->setTitleEdgeInsets(QMargins(0, 0, -13, 0));
     }
     connect(button, &QAbstractButton::clicked, this, [this, button] { onNavigationRightButtonClicked(button); });
     navigationItem()->setRightView(button);
@@ -241,7 +250,7 @@ void BaseViewController::showCustomNavigationRightButtonWithDownTitle(const QStr
     icon->setPixmap(imageNamed(image));
     if (!title.isEmpty()) {
         auto* label = new uikit::Label(title, button);
-        label->setGeometry(20, 26, 36, 15);
+        label->setGeometry(20, 26, button->width() - 20, 15);
         label->setFont(systemFont(12));
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         label->setStyleSheet(QStringLiteral("color: white; background: transparent;"));

@@ -91,6 +91,40 @@ QSize ImageButton::sizeHint() const {
     return {imageSize.width() + textWidth, qMax(imageSize.height(), fontMetrics().height())};
 }
 
+QSize ImageButton::iconSize() const {
+    const QPixmap icon = forState(images_);
+    return icon.isNull() ? QSize(0, 0) : icon.deviceIndependentSize().toSize();
+}
+
+int ImageButton::groupLeft(const QRect& area, int groupWidth) const {
+    if (alignment_ & Qt::AlignLeft) {
+        return area.left();
+    }
+    if (alignment_ & Qt::AlignRight) {
+        return area.right() + 1 - groupWidth;
+    }
+    return area.left() + (area.width() - groupWidth) / 2;
+}
+
+QRect ImageButton::titleRect() const {
+    const int titleWidth = text().isEmpty() ? 0 : fontMetrics().horizontalAdvance(text());
+    if (titleWidth == 0) {
+        return {};
+    }
+    const int iconWidth = iconSize().width();
+    const QRect area = rect().marginsRemoved(titleInsets_);
+    QRect title(groupLeft(area, iconWidth + titleWidth) + iconWidth, area.top(), titleWidth, area.height());
+    // A negative inset moves the title towards an edge (a bar button's towards the window's); it
+    // stops there whole.
+    if (title.right() > rect().right()) {
+        title.moveRight(rect().right());
+    }
+    if (title.left() < rect().left()) {
+        title.moveLeft(rect().left());
+    }
+    return title;
+}
+
 void ImageButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -99,31 +133,18 @@ void ImageButton::paintEvent(QPaintEvent*) {
         painter.drawPixmap(rect(), background);
     }
     const QPixmap icon = forState(images_);
-    const QSize iconSize = icon.isNull() ? QSize() : icon.deviceIndependentSize().toSize();
-    const int titleWidth = text().isEmpty() ? 0 : fontMetrics().horizontalAdvance(text());
-    const int groupWidth = iconSize.width() + titleWidth;
-
-    // Each part is placed in the bounds less its own insets, as if the other part stood beside it.
-    auto groupLeft = [&](const QRect& area) {
-        if (alignment_ & Qt::AlignLeft) {
-            return area.left();
-        }
-        if (alignment_ & Qt::AlignRight) {
-            return area.right() + 1 - groupWidth;
-        }
-        return area.left() + (area.width() - groupWidth) / 2;
-    };
     if (!icon.isNull()) {
+        const QSize size = iconSize();
+        const int titleWidth = text().isEmpty() ? 0 : fontMetrics().horizontalAdvance(text());
         const QRect area = rect().marginsRemoved(imageInsets_);
-        const QRect target(QPoint(groupLeft(area), area.top() + (area.height() - iconSize.height()) / 2), iconSize);
+        const QPoint topLeft(groupLeft(area, size.width() + titleWidth), area.top() + (area.height() - size.height()) / 2);
+        const QRect target(topLeft, size);
         painter.drawPixmap(target, icon);
     }
-    if (titleWidth > 0) {
-        const QRect area = rect().marginsRemoved(titleInsets_);
-        const QRect target(groupLeft(area) + iconSize.width(), area.top(), titleWidth, area.height());
+    if (const QRect title = titleRect(); title.isValid()) {
         painter.setPen(forState(titleColors_));
         painter.setFont(font());
-        painter.drawText(target, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, text());
+        painter.drawText(title, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, text());
     }
 }
 

@@ -59,6 +59,9 @@ public:
     void removeActionCompletionBlocksForControlEvents(unsigned controlEvents);
 
     QSize sizeHint() const override;
+    // Where the title is drawn: placed as the alignment and insets say, but never past an edge of
+    // the button, where it would be cut.
+    QRect titleRect() const;
 
 signals:
     void touchDown();
@@ -77,6 +80,10 @@ protected:
 private:
     template <typename T>
     T forState(const std::map<unsigned, T>& values) const;
+    QSize iconSize() const;
+    // Where the image and the title, groupWidth wide together, begin in the area: each part is placed
+    // in the bounds less its own insets, as if the other part stood beside it.
+    int groupLeft(const QRect& area, int groupWidth) const;
 
     std::map<unsigned, QPixmap> backgrounds_;
     std::map<unsigned, QPixmap> images_;
