@@ -20,6 +20,7 @@
 #include "ViewController/Base/CMTNavigationController.h"
 #include "ViewController/Home/HouseRental/HouseRentalDetailViewController.h"
 #include "ViewController/Home/HouseRental/HouseRentalListViewController.h"
+#include "ViewController/Home/HouseRental/MyHouseListViewController.h"
 #include "ViewController/Home/HouseRental/HouseRentalRootViewController.h"
 #include "ViewController/Home/HouseRental/SelectTypeViewController.h"
 #include "ViewController/Home/News/CommunityNewsListViewController.h"
@@ -263,6 +264,9 @@ const PagedScreen kPagedScreens[] = {
      "objectArray", [] { return new HouseRentalListViewController; },
      [](BaseViewController* s) { return as<HouseRentalListViewController>(s).tableView(); },
      [](BaseViewController* s) -> const ReplyDesk& { return as<HouseRentalListViewController>(s).paging().replies(); }},
+    {"my listings", &HouseRentalAnnouncements::kOwnList, &HouseRentalAnnouncements::kOwnMoreList, "objectArray",
+     [] { return new MyHouseListViewController; },
+     [](BaseViewController* s) { return as<MyHouseListViewController>(s).tableView(); }},
 };
 
 class OutdatedNextPage : public SignedInNavigation, public ::testing::WithParamInterface<PagedScreen> {};
