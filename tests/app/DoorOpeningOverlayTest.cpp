@@ -1,7 +1,9 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QLabel>
@@ -10,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "Platform/Qt/UIKit/AlertView.h"
+#include "Platform/Qt/WindowDoorFeedback.h"
 #include "Platform/Qt/UIKit/Window.h"
 #include "ViewController/Home/DoorOpeningOverlay.h"
 #include "ViewController/Home/device/SimulatedBleCentral.h"
@@ -163,6 +166,63 @@ TEST_F(DoorOverlay, ADoorThatDropsTheLinkSaysSo) {
     EXPECT_GE(world.door->opensReceived(), 2);
     EXPECT_TRUE(world.account.recorded.empty());
     saveScreenshot(&window, "door-overlay-link-dropped");
+}
+
+// The attempt of a tap is bound from the tap: it is made before its overlay is built, which takes a
+// while on a busy machine (the pictures decoded, the window laid out).
+TEST_F(DoorOverlay, ATappedAttemptIsBoundFromTheTap) {
+    world.door->behaviour().advertiseFrom = Date::max();
+    const DoorOpeningOverlay::AttemptMaker make = world.maker();
+    std::optional<bool> overlayUpWhenMade;
+    DoorOpeningOverlay overlay([&](DoorFeedback& feedback) {
+        overlayUpWhenMade = window.findChild<QWidget*>(WindowDoorFeedback::kDoorOverlayName) != nullptr;
+        return make(feedback);
+    });
+    overlay.setTimings(10s, std::chrono::hours(1));
+    std::vector<std::pair<Date, QString>> results;
+    QObject::connect(&overlay, &DoorOpeningOverlay::resultShown,
+                     [&](const QString& text) { results.emplace_back(world.clock.now(), text); });
+    const Date tapped = world.clock.now();
+    ASSERT_TRUE(overlay.start(&window));
+    ASSERT_EQ(overlayUpWhenMade, false) << "the attempt is made at the tap, before its overlay";
+    ASSERT_TRUE(world.runUntil([&] { return !results.empty(); }));
+    EXPECT_EQ(results.front().first, tapped + OpenDoorTimings{}.deadline);
+    EXPECT_EQ(results.front().second, QString::fromUtf8(OpenDoorController::kNoDoorFound));
+}
+
+// An automatic attempt's failure that comes while a tap's overlay says "正在努力开门中..." is not the
+// tap's answer: its alert waits until that overlay has gone. Without an overlay it shows at once.
+TEST_F(DoorOverlay, AnAutomaticAttemptsAlertNeverShowsOverATappedAttemptsOverlay) {
+    const auto alertShown = [&]() -> QString {
+        for (auto* alert : window.findChildren<uikit::AlertView*>()) {
+            if (alert->isVisible()) {
+                return alert->message();
+            }
+        }
+        return {};
+    };
+    const QString refused = QString::fromUtf8(OpenDoorController::kRefused);
+    WindowDoorFeedback automatic(&window);
+    automatic.showAlert("", OpenDoorController::kRefused, "确定");
+    EXPECT_EQ(alertShown(), refused) << "no tapped attempt: at once";
+    for (auto* alert : window.findChildren<uikit::AlertView*>()) {
+        alert->dismissWithClickedButtonIndex(0);
+    }
+    ASSERT_TRUE(pumpUntil([&] { return alertShown().isEmpty(); }));
+
+    // The tapped attempt's door never answers, and its virtual time stands still: it is at work.
+    world.door->behaviour().silent = true;
+    DoorOpeningOverlay overlay(world.maker());
+    overlay.setTimings(10s, std::chrono::hours(1));
+    ASSERT_TRUE(overlay.start(&window));
+    automatic.showAlert("", OpenDoorController::kRefused, "确定");
+    pumpPending();
+    EXPECT_TRUE(alertShown().isEmpty()) << "not over the tap's overlay";
+    EXPECT_EQ(tipsText(overlay), QString::fromUtf8(DoorOpeningOverlay::kWorking));
+    saveScreenshot(&window, "door-overlay-automatic-failure-waits");
+    overlay.hideGuideView();
+    ASSERT_TRUE(pumpUntil([&] { return alertShown() == refused; })) << "once the overlay has gone";
+    saveScreenshot(&window, "door-overlay-automatic-failure-after");
 }
 
 TEST_F(DoorOverlay, AnAttemptThatNeverAnswersStillEndsWithAShownResult) {

@@ -8,9 +8,14 @@
 namespace briarton {
 
 // What the automatic door openings show and make felt: their alerts over the app's window, and for
-// the vibration, which a desktop does not have, a short sound.
+// the vibration, which a desktop does not have, a short sound. An alert waits while a tapped
+// attempt's overlay shows in the window, which it would read as the answer to: it shows once the
+// overlay has gone.
 class WindowDoorFeedback final : public DoorFeedback {
 public:
+    // The object name of a tapped attempt's overlay in the window.
+    static constexpr const char* kDoorOverlayName = "openDoorBg";
+
     explicit WindowDoorFeedback(QWidget* window) : window_(window) {}
 
     void vibrate() override;

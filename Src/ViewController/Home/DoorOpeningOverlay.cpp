@@ -12,6 +12,7 @@
 #include "Platform/Qt/UIKit/Label.h"
 #include "Platform/Qt/UIKit/PictureOverlay.h"
 #include "Platform/Qt/UIKit/Window.h"
+#include "Platform/Qt/WindowDoorFeedback.h"
 #include "ViewController/Base/Palette.h"
 
 namespace briarton {
@@ -55,8 +56,13 @@ bool DoorOpeningOverlay::start(QWidget* inWindow) {
     if (isShown() || !window) {
         return false;
     }
+    // The attempt's bound runs from the tap, not from when the overlay is up.
+    attempt_ = maker_ ? maker_(*this) : nullptr;
+    if (attempt_) {
+        attempt_->setOpenDoorDelegate(this);
+    }
     auto* overlay = new uikit::PictureOverlay(window, kDimmingColor, uikit::imageNamed("open_door_background.png"));
-    overlay->setObjectName("openDoorBg");
+    overlay->setObjectName(WindowDoorFeedback::kDoorOverlayName);
     openDoorBg_ = overlay;
     openDoorIcon_ = new QLabel(overlay);
     openDoorIcon_->setObjectName("openDoorIcon");
@@ -76,15 +82,12 @@ bool DoorOpeningOverlay::start(QWidget* inWindow) {
     overlay->setFocus();
     layOut();
 
-    attempt_ = maker_ ? maker_(*this) : nullptr;
     guardTimer_.start();
     if (!attempt_) {
         spdlog::warn("no door attempt could start");
         // Shown once the overlay is up, like a result of the procedure.
         QTimer::singleShot(0, this, [this] { showResult(QString::fromUtf8(OpenDoorController::kNoDoorFound)); });
-        return true;
     }
-    attempt_->setOpenDoorDelegate(this);
     return true;
 }
 

@@ -47,8 +47,9 @@ public:
     // How long a result shows, and how long the overlay waits for one before it gives up.
     void setTimings(std::chrono::milliseconds resultShown, std::chrono::milliseconds guard);
 
-    // Starts an attempt over the window that holds the widget; false, and nothing started, while
-    // the overlay of an earlier attempt still shows.
+    // Starts an attempt, its bound running from this call (the tap), and puts its overlay over the
+    // window that holds the widget; false, and nothing started, while the overlay of an earlier
+    // attempt still shows.
     bool start(QWidget* inWindow);
     bool isShown() const { return !openDoorBg_.isNull(); }
 
