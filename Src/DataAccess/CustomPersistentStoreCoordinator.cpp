@@ -82,6 +82,7 @@ CustomPersistentStoreCoordinator::CustomPersistentStoreCoordinator(const fs::pat
     }
     if (outcome == StoreSchema::Outcome::Ready) {
         open_ = true;
+        markKept();
         return;
     }
     SPDLOG_ERROR("Unresolved error {}, {}", error, storeFile_.string());
@@ -101,6 +102,7 @@ CustomPersistentStoreCoordinator::CustomPersistentStoreCoordinator(const fs::pat
         return;
     }
     open_ = true;
+    markKept();
     // What the moved store held comes again from the server, except what exists only here.
     SqliteDatabase db = connect(&error);
     if (!db.isOpen()) {
@@ -115,7 +117,27 @@ CustomPersistentStoreCoordinator::CustomPersistentStoreCoordinator(const fs::pat
 
 CustomPersistentStoreCoordinator::~CustomPersistentStoreCoordinator() = default;
 
+fs::path CustomPersistentStoreCoordinator::keptMarkOf(const fs::path& file) { return file.string() + "-kept"; }
+
+void CustomPersistentStoreCoordinator::markKept() const {
+    std::error_code ec;
+    const fs::path mark = keptMarkOf(storeFile_);
+    std::string error;
+    if (!fs::exists(mark, ec) && !createPrivateFile(mark, &error)) {
+        SPDLOG_WARN("the store's mark {} could not be made ({}); an emptied store would pass for a new one",
+                    mark.string(), error);
+    }
+}
+
 StoreSchema::Outcome CustomPersistentStoreCoordinator::openStoreFile(std::string* error) {
+    std::error_code ec;
+    // A file that was removed starts anew; one that is there but empty has lost the store kept in
+    // it. Told before SQLite opens it, which would take it for a new database and delete its log.
+    if (fs::exists(keptMarkOf(storeFile_), ec) && fs::is_regular_file(storeFile_, ec) &&
+        fs::file_size(storeFile_, ec) == 0 && !ec) {
+        *error = "the file is empty, though a store was kept in it";
+        return StoreSchema::Outcome::Unreadable;
+    }
     if (!createPrivateFile(storeFile_, error)) {
         return StoreSchema::Outcome::Unavailable;
     }

@@ -25,14 +25,17 @@ class SecretStore;
 // saves, the list of live contexts that hear of each save, the main loop that the main context's
 // merges travel through, and the secret store.
 //
-// Opening a file that cannot be read (not a database, damaged, written by a newer version) moves
-// it aside with its -wal and -shm files and starts a new store, into which the door openings, their
-// upload marks and the accounts are carried over from the moved file as far as it can be read; the
-// log says where it went. A file that is only busy or out of reach stays where it is, and the store
+// Opening a file that cannot be read (not a database, damaged, written by a newer version, or
+// emptied where a store was kept before) moves it aside with its -wal and -shm files and starts a
+// new store, into which the door openings, their upload marks and the accounts are carried over
+// from the moved file as far as it can be read; the log says where it went. A file that is only busy or out of reach stays where it is, and the store
 // is not open this run.
 class CustomPersistentStoreCoordinator : public std::enable_shared_from_this<CustomPersistentStoreCoordinator> {
 public:
     static constexpr const char* kStoreFileName = "Briarton.sqlite";
+    // "<file>-kept": a store has been kept in the file, so finding it empty is damage, not a new
+    // store. A file that is missing altogether starts anew.
+    static std::filesystem::path keptMarkOf(const std::filesystem::path& file);
 
     // Opens or creates "Briarton.sqlite" in the folder, which is created (0700) when missing.
     CustomPersistentStoreCoordinator(const std::filesystem::path& folder, MainLoop& mainLoop, SecretStore& secrets);
@@ -75,6 +78,8 @@ private:
     friend class CustomManagedObjectContext;
 
     StoreSchema::Outcome openStoreFile(std::string* error);
+    // Marks the file as one a store is kept in, once it is.
+    void markKept() const;
     std::optional<std::filesystem::path> moveAside();
     SqliteDatabase connect(std::string* error) const;
     // Context destruction and close() both go through the registry lock.

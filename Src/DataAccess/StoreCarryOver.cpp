@@ -147,6 +147,13 @@ bool insertRows(SqliteDatabase& into, const EntityDescription& entity,
 
 StoreCarryOver StoreCarryOver::carry(const std::filesystem::path& movedFile, SqliteDatabase& into) {
     StoreCarryOver outcome;
+    std::error_code ec;
+    // Nothing to read; and SQLite, taking it for a new database, would delete the log beside it.
+    if (std::filesystem::file_size(movedFile, ec) == 0 && !ec) {
+        spdlog::error("the moved store {} is empty: nothing of it can be carried over", movedFile.string());
+        outcome.complete = false;
+        return outcome;
+    }
     std::string error;
     SqliteDatabase from = SqliteDatabase::open(movedFile, false, &error);
     if (!from.isOpen()) {

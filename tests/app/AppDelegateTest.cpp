@@ -968,17 +968,41 @@ TEST_F(AppLaunch, TheDemoBluetoothSwitchTurnsTheSimulatedAdapterOff) {
     EXPECT_EQ(doorAttemptSays(), OpenDoorController::kOpened);
 }
 
-// A store that cannot be read is replaced, and the resident hears once what was kept of it.
+// A store that cannot be read is replaced, and the resident hears once what was kept of it: one
+// that is no database, and one emptied to nothing where the app had kept its account.
 TEST_F(AppLaunch, AStoreReplacedAtTheStartIsToldOnce) {
-    std::ofstream(directory / "Briarton.sqlite") << std::string(4096, 'x');
-    launch();
-    ASSERT_TRUE(pumpUntil([&] { return alertMessage() == QStringLiteral("原有的记录无法读取"); }));
-    EXPECT_EQ(window()->findChild<QLabel*>(QStringLiteral("alertTitle"))->text(), QStringLiteral("本机数据已损坏，已重建"));
-    saveScreenshot(window(), QStringLiteral("launch_store_replaced"));
-    quit();
-    launch();
-    QTest::qWait(300);
-    EXPECT_TRUE(alertMessage().isEmpty()) << "told once";
+    struct Case {
+        const char* name;
+        bool keptBefore;
+        void (*damage)(const std::filesystem::path& file);
+    };
+    const Case cases[] = {
+        {"launch_store_replaced", false,
+         [](const std::filesystem::path& file) { std::ofstream(file) << std::string(4096, 'x'); }},
+        {"launch_store_emptied", true, [](const std::filesystem::path& file) { std::filesystem::resize_file(file, 0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(directory.path());
+        std::filesystem::create_directories(directory.path());
+        if (c.keptBefore) {
+            launch();
+            logInAsTheDemoAccount();
+            quit();
+        }
+        c.damage(directory / "Briarton.sqlite");
+        launch();
+        ASSERT_TRUE(pumpUntil([&] { return alertMessage() == QStringLiteral("原有的记录无法读取"); }));
+        EXPECT_EQ(window()->findChild<QLabel*>(QStringLiteral("alertTitle"))->text(), QStringLiteral("本机数据已损坏，已重建"));
+        saveScreenshot(window(), QString::fromLatin1(c.name));
+        quit();
+        launch();
+        // The launch's end: the login screen shows, and an alert of the start would be up by then.
+        ASSERT_TRUE(waitForLoginScreen());
+        pumpPending();
+        EXPECT_TRUE(alertMessage().isEmpty()) << "told once";
+        quit();
+    }
 }
 
 // The door openings the server has taken stay taken after a damaged store is replaced: the start

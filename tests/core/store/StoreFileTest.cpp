@@ -8,6 +8,7 @@
 #include "DataAccess/Accessor/ReportEntityAccessor.h"
 #include "DataAccess/Accessor/SystemConfigAccessor.h"
 #include "DataAccess/Accessor/VistorEntityAccessor.h"
+#include "DataAccess/CustomPersistentStoreCoordinator.h"
 #include "DataAccess/SqliteDatabase.h"
 #include "DataAccess/StoreCarryOver.h"
 #include "StoreFixture.h"
@@ -131,7 +132,9 @@ INSTANTIATE_TEST_SUITE_P(
                            t.zeroLastPage();
                        }},
         UnreadableCase{"fromANewerVersion",
-                       [](StoreFileTest& t) { t.execRaw("CREATE TABLE Later (x); PRAGMA user_version = 99"); }}),
+                       [](StoreFileTest& t) { t.execRaw("CREATE TABLE Later (x); PRAGMA user_version = 99"); }},
+        UnreadableCase{"emptiedWhereAStoreWasKept",
+                       [](StoreFileTest& t) { fs::resize_file(t.storeFile(), 0); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The door openings exist only on this phone until they are uploaded: a damaged store moved aside
@@ -264,6 +267,47 @@ TEST_F(StoreFileTest, AStoreWithNothingReadableCarriesNothingAndSaysSo) {
     ASSERT_TRUE(store->carriedOver());
     EXPECT_EQ(store->carriedOver()->doorOpenings, 0);
     EXPECT_FALSE(store->carriedOver()->complete);
+}
+
+// Found empty, a file that a store was kept in has lost it: damage, moved aside and told like the
+// other kinds. An empty file where no store was kept yet (a first start stopped before its first
+// write) and a file removed altogether start a new store without a word.
+TEST_F(StoreFileTest, AnEmptyStoreFileIsDamageOnlyWhereAStoreWasKept) {
+    struct Case {
+        const char* name;
+        bool keptBefore;
+        bool fileThere;
+        bool movedAside;
+    };
+    const Case cases[] = {
+        {"emptied where a store was kept", true, true, true},
+        {"empty, where no store was kept yet", false, true, false},
+        {"removed after a store was kept", true, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reopen();
+        closeStore();
+        if (c.fileThere) {
+            fs::resize_file(storeFile(), 0);
+        } else {
+            fs::remove(storeFile());
+        }
+        if (!c.keptBefore) {
+            fs::remove(CustomPersistentStoreCoordinator::keptMarkOf(storeFile()));
+        }
+        open();
+        ASSERT_TRUE(store->isOpen());
+        EXPECT_EQ(store->movedAsideFile().has_value(), c.movedAside);
+        if (c.movedAside) {
+            ASSERT_TRUE(store->carriedOver());
+            EXPECT_EQ(store->carriedOver()->doorOpenings, 0);
+            EXPECT_EQ(store->carriedOver()->accounts, 0);
+            EXPECT_FALSE(store->carriedOver()->complete) << "nothing of it could be read";
+        }
+        expectWorkingStore();
+        EXPECT_FALSE(store->movedAsideFile()) << "the next start finds the new store as it is";
+    }
 }
 
 // Damage that a read meets while the app runs is kept in mind: the next start moves the file aside.
