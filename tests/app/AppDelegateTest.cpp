@@ -159,7 +159,7 @@ protected:
             return {};
         }
         attempt->setOpenDoorDelegate(&result);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !result.value.empty(); }, 15000));
+        EXPECT_TRUE(pumpUntil([&] { return !result.value.empty(); }));
         return result.value;
     }
     void logInAsTheDemoAccount() {
@@ -804,7 +804,7 @@ TEST_F(AppLaunch, TheDemoDoorsOpenWithTheConfiguredSecretsOnceLoggedIn) {
     std::unique_ptr<OpenDoorController> attempt = app->doors().makeOpenDoorController(false);
     ASSERT_NE(attempt, nullptr);
     attempt->setOpenDoorDelegate(&result);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !result.code.empty(); }, 15000));
+    ASSERT_TRUE(pumpUntil([&] { return !result.code.empty(); }));
     EXPECT_EQ(result.code, "0");
     ASSERT_EQ(app->doors().simulatedDoors().size(), 1u);
     EXPECT_EQ(app->doors().simulatedDoors().front()->opened(), 1);
@@ -823,7 +823,7 @@ TEST_F(AppLaunch, TheBackgroundTimersAttemptsOpenTheDoorsOnlyForSomeoneLoggedIn)
     ASSERT_NE(timer, nullptr);
     EXPECT_TRUE(timer->isActive());
     app->disconnectXmpp();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return door.opened() == 1; }, 15000));
+    ASSERT_TRUE(pumpUntil([&] { return door.opened() == 1; }));
 }
 
 TEST_F(AppLaunch, WalkingUpToTheDemoDoorsOpensThemOnceAndOnlyForSomeoneLoggedIn) {
@@ -839,19 +839,19 @@ TEST_F(AppLaunch, WalkingUpToTheDemoDoorsOpensThemOnceAndOnlyForSomeoneLoggedIn)
     ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
     QTest::keyClick(window(), Qt::Key_B, Qt::ControlModifier);
     ASSERT_TRUE(beacon->inRange()) << "Ctrl+B walks the phone up to the doors";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return app->locationManager()->state() == RegionState::Inside; }, 5000));
+    ASSERT_TRUE(pumpUntil([&] { return app->locationManager()->state() == RegionState::Inside; }));
     QTest::qWait(1000);
     EXPECT_EQ(door.connections(), 0) << "nobody is logged in";
 
     // Logged in at the doors, past the hold time: the approach waited for the login.
     logInAsTheDemoAccount();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return door.opened() == 1; }, 10000));
+    ASSERT_TRUE(pumpUntil([&] { return door.opened() == 1; }));
     QTest::keyClick(window(), Qt::Key_B, Qt::ControlModifier);
     ASSERT_FALSE(beacon->inRange());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return app->locationManager()->state() == RegionState::Outside; }, 5000));
+    ASSERT_TRUE(pumpUntil([&] { return app->locationManager()->state() == RegionState::Outside; }));
     QTest::qWait(1200);
     beacon->setInRange(true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return door.opened() == 2; }, 10000)) << "the next approach";
+    ASSERT_TRUE(pumpUntil([&] { return door.opened() == 2; })) << "the next approach";
     QTest::qWait(1500);
     EXPECT_EQ(door.opened(), 2) << "staying at the doors opens nothing more";
     EXPECT_FALSE(app->automaticDoors()->attemptRunning());
@@ -878,21 +878,21 @@ TEST_F(AppLaunch, StartingTheAppAtTheDoorsOpensThemWhenItsLoginAnswers) {
         settings.beaconHoldTime = std::chrono::seconds(60);
     };
     launch();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return app->locationManager()->state() == RegionState::Inside; }, 5000));
+    ASSERT_TRUE(pumpUntil([&] { return app->locationManager()->state() == RegionState::Inside; }));
     logInAsTheDemoAccount();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return app->doors().simulatedDoors().front()->opened() == 1; }, 15000))
+    ASSERT_TRUE(pumpUntil([&] { return app->doors().simulatedDoors().front()->opened() == 1; }))
         << "logged in by hand at the doors";
     quit();
 
     server.holdReplies(kLoginPath);
     launch();
     const auto& door = *app->doors().simulatedDoors().front();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return app->locationManager()->state() == RegionState::Inside; }, 5000));
+    ASSERT_TRUE(pumpUntil([&] { return app->locationManager()->state() == RegionState::Inside; }));
     QTest::qWait(300);
     EXPECT_EQ(door.connections(), 0) << "nobody is signed in yet";
     server.releaseReplies(kLoginPath);
     ASSERT_TRUE(waitForMainScreen());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return door.opened() == 1; }, 15000));
+    ASSERT_TRUE(pumpUntil([&] { return door.opened() == 1; }));
     QTest::qWait(1500);
     EXPECT_EQ(door.opened(), 1) << "once per approach";
 }
@@ -907,19 +907,19 @@ TEST_F(AppLaunch, AtTheDoorsTheStartWaitsForItsLoginHoweverSlow) {
     };
     launch();
     logInAsTheDemoAccount();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return app->doors().simulatedDoors().front()->opened() == 1; }, 15000));
+    ASSERT_TRUE(pumpUntil([&] { return app->doors().simulatedDoors().front()->opened() == 1; }));
     quit();
 
     server.holdReplies(kLoginPath);
     launch();
     {
         const auto& door = *app->doors().simulatedDoors().front();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return app->locationManager()->state() == RegionState::Inside; }, 5000));
+        ASSERT_TRUE(pumpUntil([&] { return app->locationManager()->state() == RegionState::Inside; }));
         QTest::qWait(2500);  // well past the hold time
         EXPECT_EQ(door.connections(), 0) << "nobody is signed in yet";
         server.releaseReplies(kLoginPath);
         ASSERT_TRUE(waitForMainScreen());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return door.opened() == 1; }, 15000));
+        ASSERT_TRUE(pumpUntil([&] { return door.opened() == 1; }));
     }
     quit();
 
@@ -929,7 +929,7 @@ TEST_F(AppLaunch, AtTheDoorsTheStartWaitsForItsLoginHoweverSlow) {
     server.holdReplies(kLoginPath);
     launch();
     const auto& door = *app->doors().simulatedDoors().front();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return app->locationManager()->state() == RegionState::Inside; }, 5000));
+    ASSERT_TRUE(pumpUntil([&] { return app->locationManager()->state() == RegionState::Inside; }));
     QTest::qWait(1500);
     server.releaseReplies(kLoginPath);
     ASSERT_TRUE(waitForLoginScreen());
@@ -938,7 +938,7 @@ TEST_F(AppLaunch, AtTheDoorsTheStartWaitsForItsLoginHoweverSlow) {
     });
     EXPECT_EQ(door.connections(), 0) << "the refused login opened nothing";
     logInAsTheDemoAccount();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return door.opened() == 1; }, 15000)) << "the login typed at the doors";
+    ASSERT_TRUE(pumpUntil([&] { return door.opened() == 1; })) << "the login typed at the doors";
 }
 
 // An installation without the door secrets (make run DEMO_DOOR_SECRETS=none) says so at the doors.
