@@ -16,10 +16,9 @@
 namespace briarton::test {
 namespace {
 
-using namespace std::chrono_literals;
-
 // A keyring whose writes wait until released, as one that asks for a new keyring password or does
-// not answer; then it keeps them or refuses them.
+// not answer (a minute at most, so that a save that waits for it fails instead of hanging); then
+// it keeps them or refuses them.
 class StallingKeyring final : public SecretStore {
 public:
     std::optional<std::string> readSecret(const std::string& key) override {
@@ -32,7 +31,8 @@ public:
     }
     bool writeSecret(const std::string& key, const std::string& secret) override {
         std::unique_lock lock(mutex);
-        released.wait(lock, [this] { return open; });
+        released.wait_for(lock, std::chrono::minutes(1), [this] { return open; });
+        ++writesEnded;
         return !refusing && kept.writeSecret(key, secret);
     }
     bool removeSecret(const std::string& key) override { return kept.removeSecret(key); }
@@ -51,6 +51,7 @@ public:
     bool open = false;
     bool refusing = false;
     std::atomic<int> reads = 0;
+    std::atomic<int> writesEnded = 0;
     std::function<void()> afterRead;  // runs inside a read, once its answer is known
 };
 
@@ -68,9 +69,8 @@ protected:
         store.reset();
     }
 
-    // Saves an account with the password on a worker, as the login reply does; returns how long it took.
-    std::chrono::steady_clock::duration saveAccount(const std::string& password) {
-        const auto started = std::chrono::steady_clock::now();
+    // Saves an account with the password on a worker, as the login reply does.
+    void saveAccount(const std::string& password) {
         onWorker([&] {
             auto account = BaseAccessor::newManagerObject<SystemAccount>();
             account->setAccountName("13800000001");
@@ -78,7 +78,6 @@ protected:
             ASSERT_TRUE(BaseAccessor::insertObject(account));
             ASSERT_TRUE(BaseAccessor::save());
         });
-        return std::chrono::steady_clock::now() - started;
     }
     static std::optional<std::string> keptPassword() {
         std::optional<std::string> password;
@@ -97,7 +96,8 @@ protected:
 };
 
 TEST_F(BackgroundSecrets, AStalledKeyringHoldsUpNoSaveAndTheRunReadsTheNewPassword) {
-    EXPECT_LT(saveAccount("pass-word-1"), 2s) << "the save waited for the keyring";
+    saveAccount("pass-word-1");
+    EXPECT_EQ(keyring->writesEnded, 0) << "the save waited for the keyring";
     EXPECT_EQ(keptPassword(), "pass-word-1");
     keyring->release(false);
     background->waitUntilWritten();
