@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QMouseEvent>
 #include <QEvent>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -270,6 +271,31 @@ bool clearButtonsSettled(const QWidget* widget) {
 }
 
 }  // namespace
+
+int pixelsDrawnBy(QWidget* widget) {
+    // A difference of a fifth of the scale in one channel at least: the faint tail of a wheel
+    // counts only where it can be told from the page.
+    constexpr int kSeenContrast = 48;
+    QWidget* window = widget->window();
+    const QRect area = QRect(widget->mapTo(window, QPoint(0, 0)), widget->size()) & window->rect();
+    const QImage with = window->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+    const bool shown = widget->isVisibleTo(widget->parentWidget());
+    widget->setVisible(false);
+    const QImage behind = window->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+    widget->setVisible(shown);
+    int drawn = 0;
+    for (int y = 0; y < with.height(); ++y) {
+        const auto* a = reinterpret_cast<const QRgb*>(with.constScanLine(y));
+        const auto* b = reinterpret_cast<const QRgb*>(behind.constScanLine(y));
+        for (int x = 0; x < with.width(); ++x) {
+            if (std::max({std::abs(qRed(a[x]) - qRed(b[x])), std::abs(qGreen(a[x]) - qGreen(b[x])),
+                          std::abs(qBlue(a[x]) - qBlue(b[x]))}) >= kSeenContrast) {
+                ++drawn;
+            }
+        }
+    }
+    return drawn;
+}
 
 void saveScreenshot(QWidget* widget, const QString& name) {
     EXPECT_TRUE(pumpUntil([widget] { return clearButtonsSettled(widget); }))

@@ -43,7 +43,7 @@ WebPageView::WebPageView(QWidget* parent) : QWidget(parent) {
     notFoundImageView_->setAlignment(Qt::AlignCenter);
     notFoundImageView_->setPixmap(uikit::imageNamed(QStringLiteral("Not_found_404@2x.png")));
     notFoundImageView_->hide();
-    loadWebWaiting_ = new uikit::ActivityIndicatorView(this);
+    loadWebWaiting_ = new uikit::ActivityIndicatorView(this, uikit::ActivityIndicatorView::Style::Gray);
     loadWebWaiting_->setObjectName(QStringLiteral("loadWebWaiting"));
 }
 

@@ -22,7 +22,7 @@ class ActivityIndicatorView;
 }
 
 // The page area of the web screens: the browser view, the not-found picture that takes its place
-// when a page fails or answers "404 Not Found", and the spinner while a page loads. It loads only
+// when a page fails or answers "404 Not Found", and the grey spinner while a page loads. It loads only
 // http and https addresses, numbers every page it accepts (so that a late answer can tell whether
 // the page it was meant for is still shown), and, when the bridge is on, hands the screen the
 // commands a page sends, as "xdcj" navigations or as calls of clickTakePhoto and wxPay, but only

@@ -23,6 +23,7 @@
 #include "ViewController/CommonView/WebPageView.h"
 #include "ViewController/TabBar/CMTabBar.h"
 #include "ViewController/TabBar/CMTabBarController.h"
+#include "app/ScreenTestSupport.h"
 #include "app/crawler/Tappables.h"
 
 // Qt's hooks for tools such as debuggers and profilers: a table whose entries 3 and 4 are called
@@ -91,6 +92,30 @@ bool pageLoading(const QWidget* window) {
         }
     }
     return false;
+}
+
+std::optional<QString> spinnerUnseen(const QWidget* window) {
+    const uikit::ProgressOverlay* overlay = nullptr;
+    for (const auto* shown : window->findChildren<uikit::ProgressOverlay*>()) {
+        overlay = shown->isVisible() ? shown : overlay;
+    }
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+        const bool sign = qobject_cast<const uikit::ActivityIndicatorView*>(widget) ||
+                          qobject_cast<const CircularProgressView*>(widget) ||
+                          widget->objectName() == QLatin1String("loadMoreSpinner");
+        // Only a sign wholly in view draws all of itself; under an overlay only the overlay's own
+        // sign is in front.
+        if (!sign || !widget->isVisible() || shownRect(widget) != widget->rect() ||
+            (overlay && !overlay->isAncestorOf(widget))) {
+            continue;
+        }
+        if (const int drawn = pixelsDrawnBy(widget); drawn < kSeenSignPixels) {
+            return QStringLiteral("a waiting sign (%1) draws %2 pixels that differ from the page behind it")
+                .arg(nameOf(widget))
+                .arg(drawn);
+        }
+    }
+    return std::nullopt;
 }
 
 QWidget* backItemOf(uikit::ViewController* screen) {

@@ -25,6 +25,9 @@ std::optional<QString> spinnerShown(const QWidget* window);
 // A page still loading in a browser view of the window: its spinner goes by the page's own
 // time-out at the latest, which a loaded machine may well reach.
 bool pageLoading(const QWidget* window);
+// A waiting sign in full view (a turning wheel, a list's load-more wheel, a picture's ring) that
+// draws nothing a resident can tell from the page behind it: a white wheel on a white page.
+std::optional<QString> spinnerUnseen(const QWidget* window);
 
 // The screen's back item: the left item of its bar (for a presented screen, the right one too, its
 // close item), or, where the screen hides the bar and draws its own, its button named as a back

@@ -83,6 +83,7 @@ CrawlReport ScreenExplorer::crawl() {
     queued_.clear();
     otherPaths_.clear();
     spinnerStayed_.clear();
+    spinnerUnseen_.clear();
     exceptionsSeen_ = Application::instance() ? Application::instance()->caughtExceptions() : 0;
     firstCommunity_ = currentCommunity();
     tabBarsHidden_.clear();
@@ -605,6 +606,13 @@ void ScreenExplorer::checkAfterTap(const TapPath& path) {
         if (application->caughtExceptions() != exceptionsSeen_) {
             exceptionsSeen_ = application->caughtExceptions();
             fail(QStringLiteral("exception"), application->lastCaughtException(), path);
+        }
+    }
+    // A sign that turns unseen is told once for its screen.
+    if (!spinnerUnseen_.count(classOf(frontScreen()))) {
+        if (const auto unseen = spinnerUnseen(app_.window())) {
+            spinnerUnseen_.insert(classOf(frontScreen()));
+            fail(QStringLiteral("spinner"), *unseen, path);
         }
     }
     // A screen whose spinner already stayed up is not waited for again. A spinner may stay while

@@ -137,6 +137,7 @@ private:
     // (a carousel that turned, a list that changed).
     std::map<QString, std::vector<TapPath>> otherPaths_;
     std::set<QString> spinnerStayed_;
+    std::set<QString> spinnerUnseen_;
     int exceptionsSeen_ = 0;
     std::optional<std::string> firstCommunity_;
     std::vector<bool> tabBarsHidden_;

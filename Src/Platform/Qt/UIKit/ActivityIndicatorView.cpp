@@ -10,10 +10,12 @@ namespace briarton::uikit {
 namespace {
 constexpr int kSpokes = 12;
 constexpr int kStepMs = 80;
+// The grey of the phone's grey style: dark enough on white, and seen on the light greys of bands.
+const QColor kGraySpokes(128, 128, 128);
 }  // namespace
 
-ActivityIndicatorView::ActivityIndicatorView(QWidget* parent, QColor color)
-    : QWidget(parent), color_(color), timer_(new QTimer(this)) {
+ActivityIndicatorView::ActivityIndicatorView(QWidget* parent, Style style)
+    : QWidget(parent), color_(style == Style::Gray ? kGraySpokes : QColor(Qt::white)), timer_(new QTimer(this)) {
     setObjectName(QStringLiteral("indicatorView"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     resize(kSize, kSize);

@@ -2,16 +2,15 @@
 
 #include <QWidget>
 
-class QTimer;
-
 namespace briarton::uikit {
 
+class ActivityIndicatorView;
 class Label;
 
-// The waiting overlay: a dark rounded square with a turning spinner and an optional text, in the
-// middle of a layer that covers its host (as a rule the navigation controller's whole view, bar
-// included) and takes every touch while it shows. A host has at most one: showing another removes
-// the one still there.
+// The waiting overlay: a dark rounded square with a turning white spinner and an optional text,
+// in the middle of a layer that covers its host (as a rule the navigation controller's whole view,
+// bar included) and takes every touch while it shows. A host has at most one: showing another
+// removes the one still there. Screens show it through their WaitingOverlay.
 class ProgressOverlay : public QWidget {
     Q_OBJECT
 public:
@@ -32,10 +31,10 @@ protected:
 private:
     explicit ProgressOverlay(QWidget* host);
     QRect boxRect() const;
+    void placeContent();
 
     Label* label_;
-    QTimer* timer_;
-    int step_ = 0;
+    ActivityIndicatorView* spinner_;
 };
 
 }  // namespace briarton::uikit
