@@ -13,6 +13,7 @@
 
 #include "Platform/Qt/UIKit/AlertView.h"
 #include "Platform/Qt/UIKit/Label.h"
+#include "Platform/Qt/UIKit/ProgressOverlay.h"
 #include "ViewController/Account/AccountDetailViewController.h"
 #include "ViewController/Account/AreaSearchViewController.h"
 #include "ViewController/Account/BindingRows.h"
@@ -334,7 +335,7 @@ TEST_F(HouseBindingScreens, TheOwnerRemovesAnotherAccountButNotTheirOwn) {
     ASSERT_TRUE(server.waitForRequests(kRemoveAccountPath, 1));
     EXPECT_EQ(fieldsOf(kRemoveAccountPath).at("checkId"), "K103");
     ASSERT_TRUE(pumpUntil([&] { return list->tableView()->numberOfRowsInSection(0) == 2; }));
-    EXPECT_FALSE(isShowingProgress(list));
+    EXPECT_FALSE(uikit::ProgressOverlay::of(navigation)) << "the waiting overlay stayed";
 }
 
 TEST_F(HouseBindingScreens, TheOwnerApprovesAWaitingRequestFromTheListAndRefusesOneFromAPush) {

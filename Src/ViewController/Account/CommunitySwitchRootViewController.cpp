@@ -106,7 +106,7 @@ void CommunitySwitchRootViewController::requestChange(const Dict& community) {
 }
 
 void CommunitySwitchRootViewController::onMyCommunityListResponse_UI(const Notification& notification) {
-    hideProgress(this);
+    overlay_.hide();
     const Dict reply = replyOf(notification);
     if (!replySucceeded(reply)) {
         return;
@@ -161,7 +161,7 @@ void CommunitySwitchRootViewController::switchTo(const Dict& community) {
     if (!businessManager()) {
         return;
     }
-    showProgress(this);
+    overlay_.show(this);
     requestChange(community);
 }
 
@@ -177,12 +177,12 @@ void CommunitySwitchRootViewController::onChangeMyCommunityResponse_UI(const Not
     bool loggingIn = false;
     ask([&loggingIn](BusinessManager& managers) { loggingIn = logInAgainWithSessionAccount(managers); });
     if (!loggingIn) {
-        hideProgress(this);
+        overlay_.hide();
     }
 }
 
 void CommunitySwitchRootViewController::refused(const Dict& reply) {
-    hideProgress(this);
+    overlay_.hide();
     showMessage(resultText(reply));
 }
 
@@ -202,7 +202,7 @@ void CommunitySwitchRootViewController::didSelectedForCommunity(const Dict& comm
         return;
     }
     houseInfo_ = community;
-    showProgress(this);
+    overlay_.show(this);
     ask(AccountAnnouncements::kAddMyCommunity, [&community](BusinessManager& managers) {
         managers.systemAccountManager().requestaddMyCommunity(textForKey(community, "id"));
     });
@@ -230,7 +230,7 @@ void CommunitySwitchRootViewController::alertViewClickedButtonAtIndex(uikit::Ale
     if (buttonIndex != 1 || !businessManager()) {
         return;
     }
-    showProgress(this);
+    overlay_.show(this);
     ask(AccountAnnouncements::kDeleteMyCommunity, [this](BusinessManager& managers) {
         managers.systemAccountManager().requestDeleteMyCommunity(textForKey(deleteInfo_, "id"));
     });
@@ -256,7 +256,7 @@ void CommunitySwitchRootViewController::onDeleteMyCommunityResponse_UI(const Not
 }
 
 void CommunitySwitchRootViewController::onLoginRespone(const Notification& notification) {
-    hideProgress(this);
+    overlay_.hide();
     const Dict reply = replyOf(notification);
     if (!replySucceeded(reply)) {
         showMessage(resultText(reply));

@@ -8,6 +8,7 @@
 #include "Platform/Qt/UIKit/AlertView.h"
 #include "ViewController/Account/SelectCommunityAreaViewController.h"
 #include "ViewController/Base/BaseViewController.h"
+#include "ViewController/Base/WaitingOverlay.h"
 
 class QScrollArea;
 
@@ -66,6 +67,7 @@ private:
     Dict deleteInfo_;
     bool isAddCommunity_ = false;
     QScrollArea* tableView_ = nullptr;
+    WaitingOverlay overlay_;
 };
 
 }  // namespace briarton

@@ -14,7 +14,6 @@
 #include "Foundation/DictionaryExtra.h"
 #include "Platform/Qt/UIKit/Label.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
-#include "Platform/Qt/UIKit/ProgressOverlay.h"
 #include "Platform/Qt/UIKit/ViewAnimation.h"
 #include "ViewController/Account/AccountFormView.h"
 #include "ViewController/Account/ForgetPasswordViewController.h"
@@ -171,11 +170,6 @@ void LoginRootViewController::mousePressEvent(QMouseEvent* event) {
     BaseViewController::mousePressEvent(event);
 }
 
-QWidget* LoginRootViewController::overlayHost() {
-    uikit::NavigationController* navigation = navigationController();
-    return navigation ? static_cast<QWidget*>(navigation) : this;
-}
-
 void LoginRootViewController::resignFields() {
     nameField_->clearFocus();
     pwdField_->clearFocus();
@@ -194,7 +188,7 @@ void LoginRootViewController::onLoginButtonClicked() {
     if (ask(AccountAnnouncements::kLogin, [&](BusinessManager& m) {
             m.systemAccountManager().requestLoginWithTel(nameField_->text().toStdString(), pwdField_->text().toStdString());
         })) {
-        uikit::ProgressOverlay::showOn(overlayHost());
+        waiting_.show(this);
     }
 }
 
@@ -227,7 +221,7 @@ void LoginRootViewController::onLoginRespone(const Notification& notification) {
         managers && !managers->systemAccountManager().loginStillCounts(notification.userInfo)) {
         return;
     }
-    uikit::ProgressOverlay::hideFrom(overlayHost());
+    waiting_.hide();
 }
 
 void LoginRootViewController::onRegisterInfoWithtelRespone_UI(const Notification& notification) {

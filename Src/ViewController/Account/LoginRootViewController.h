@@ -4,6 +4,7 @@
 
 #include "Business/BusinessManager/SystemAccountManager.h"
 #include "ViewController/Base/BaseViewController.h"
+#include "ViewController/Base/WaitingOverlay.h"
 
 class QLabel;
 class QLineEdit;
@@ -52,7 +53,6 @@ private:
     void pushWithNavigationBar(uikit::ViewController* screen);
     // Short screens move the header and the input box up while the keyboard shows.
     void keyboardWillShow(bool shows);
-    QWidget* overlayHost();
 
     SystemAccountAccessor::Record curloginAccount_;
     QLabel* iconView_ = nullptr;
@@ -64,6 +64,7 @@ private:
     QPushButton* registerButton_ = nullptr;
     QPushButton* visitorButton_ = nullptr;
     QPushButton* forgetButton_ = nullptr;
+    WaitingOverlay waiting_;
 };
 
 }  // namespace briarton

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ViewController/Base/ScreenViews.h"
 #include "ViewController/Base/BaseViewController.h"
+#include "ViewController/Base/WaitingOverlay.h"
 
 class QLineEdit;
 

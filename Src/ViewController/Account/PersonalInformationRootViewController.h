@@ -6,9 +6,9 @@
 #include <QImage>
 #include "Business/Image/Picture.h"
 #include "Business/BusinessManager/SystemAccountManager.h"
-#include "ViewController/Base/ScreenViews.h"
 #include "Platform/Qt/UIKit/TableView.h"
 #include "ViewController/Base/BaseViewController.h"
+#include "ViewController/Base/WaitingOverlay.h"
 #include "ViewController/CommonView/CommonPickerView.h"
 #include "ViewController/CommonView/DatePickerView.h"
 #include "ViewController/CommonView/PhotoIntake.h"

@@ -5,8 +5,8 @@
 
 #include "Foundation/Dict.h"
 #include "Platform/Qt/UIKit/TableView.h"
-#include "ViewController/Base/ScreenViews.h"
 #include "ViewController/Base/BaseViewController.h"
+#include "ViewController/Base/WaitingOverlay.h"
 
 namespace briarton {
 

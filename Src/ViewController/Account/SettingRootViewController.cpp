@@ -10,7 +10,6 @@
 #include "Platform/Qt/DefaultNotificationCenter.h"
 #include "Platform/Qt/UIKit/Label.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
-#include "Platform/Qt/UIKit/ProgressOverlay.h"
 #include "ViewController/Account/AccountFormView.h"
 #include "ViewController/Account/ModifyPasswordViewController.h"
 #include "ViewController/Account/OperatorPages.h"

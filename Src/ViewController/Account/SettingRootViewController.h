@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ViewController/Base/ScreenViews.h"
 #include "Platform/Qt/UIKit/TableView.h"
 #include "ViewController/Base/BaseViewController.h"
+#include "ViewController/Base/WaitingOverlay.h"
 
 class QCheckBox;
 

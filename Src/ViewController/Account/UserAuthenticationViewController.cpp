@@ -33,7 +33,7 @@ void UserAuthenticationViewController::viewDidLoad() {
     showCustomNavigationBackButton();
     tableView_ = addTableView(this, kGapBandColor);
     tableView_->setWidget(new QWidget);
-    showProgress(this);
+    overlay_.show(this);
     model_.descStr = kHint;
     observe(AccountAnnouncements::kUserCheckedTypeList, &UserAuthenticationViewController::onUserCheckedTypeListResponse_UI);
     observe(AccountAnnouncements::kCheckedHouse, &UserAuthenticationViewController::onCheckedHouseResponse_UI);
@@ -52,7 +52,7 @@ void UserAuthenticationViewController::resizeEvent(QResizeEvent* event) {
 }
 
 void UserAuthenticationViewController::onUserCheckedTypeListResponse_UI(const Notification& notification) {
-    hideProgress(this);
+    overlay_.hide();
     const Dict reply = replyOf(notification);
     if (!replySucceeded(reply)) {
         return;
@@ -166,9 +166,10 @@ int UserAuthenticationViewController::addSubmitButton(QWidget* form, int y, int 
              {.fontSize = 12, .color = kSecondaryTextColor, .multiLine = twoLines})
         ->setObjectName(QStringLiteral("noteLabel"));
     const int mainTop = y + 5 + 49;
-    auto* main = addMainButton(form, QRect((w - 247) / 2, mainTop, 247, 40),
-                               model_.currentCode() == "03" ? QStringLiteral("扫描邀请码") : QStringLiteral("确认提交"));
-    main->setObjectName(QStringLiteral("submitButton"));
+    auto* main = addFormButton(form, QStringLiteral("submitButton"),
+                               model_.currentCode() == "03" ? QStringLiteral("扫描邀请码") : QStringLiteral("确认提交"), 17);
+    main->setGeometry((w - 247) / 2, mainTop, 247, 40);
+    main->show();
     connect(main, &QAbstractButton::clicked, this, &UserAuthenticationViewController::submit);
     return mainTop + 40;
 }

@@ -3,6 +3,7 @@
 #include "ViewController/Account/BindingFormModel.h"
 #include "ViewController/Account/QRcodeViewController.h"
 #include "ViewController/Base/BaseViewController.h"
+#include "ViewController/Base/WaitingOverlay.h"
 
 class QLineEdit;
 class QPlainTextEdit;
@@ -70,6 +71,7 @@ private:
     QScrollArea* tableView_ = nullptr;
     QLineEdit* field_ = nullptr;
     QPlainTextEdit* noteView_ = nullptr;
+    WaitingOverlay overlay_;
 };
 
 }  // namespace briarton

@@ -54,7 +54,7 @@ void UserHouseListViewController::resizeEvent(QResizeEvent* event) {
 }
 
 void UserHouseListViewController::onRelevanceMyHouseListResponse_UI(const Notification& notification) {
-    hideProgress(this);
+    overlay_.hide();
     const Dict reply = replyOf(notification);
     if (!replySucceeded(reply)) {
         return;
@@ -71,8 +71,8 @@ void UserHouseListViewController::onRelevanceMyHouseListResponse_UI(const Notifi
 void UserHouseListViewController::setOneHouseFooter() {
     auto* footer = new QWidget;
     footer->resize(tableView_->viewport()->width(), 70);
-    auto* add = addMainButton(footer, QRect((footer->width() - 247) / 2, 15, 247, 40), QStringLiteral("添加账号"));
-    add->setObjectName(QStringLiteral("addAccountButton"));
+    auto* add = addFormButton(footer, QStringLiteral("addAccountButton"), QStringLiteral("添加账号"), 17);
+    add->setGeometry((footer->width() - 247) / 2, 15, 247, 40);
     connect(add, &QAbstractButton::clicked, this, [this] {
         if (objectArray_.size() == 1) {
             addAccount(screenText(objectArray_.at(0), "houseId"));
@@ -181,7 +181,7 @@ void UserHouseListViewController::deleteRow(const uikit::IndexPath& indexPath) {
         showMessage(QStringLiteral("亲，不能删除自己喔！"));
         return;
     }
-    showProgress(this);
+    overlay_.show(this);
     const auto checkId = textForKey(*account, "checkId");
     ask(AccountAnnouncements::kDeleteRelevanceHouse,
         [&checkId](BusinessManager& managers) { managers.systemAccountManager().requestDeleteRelevanceMyHouse(checkId); });
@@ -194,7 +194,7 @@ void UserHouseListViewController::onDeleteRelevanceHouseResponse_UI(const Notifi
         requestList();
         return;
     }
-    hideProgress(this);
+    overlay_.hide();
     showMessage(resultText(reply));
 }
 

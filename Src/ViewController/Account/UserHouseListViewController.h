@@ -3,6 +3,7 @@
 #include "Foundation/Dict.h"
 #include "Platform/Qt/UIKit/TableView.h"
 #include "ViewController/Base/BaseViewController.h"
+#include "ViewController/Base/WaitingOverlay.h"
 
 namespace briarton {
 
@@ -55,6 +56,7 @@ private:
 
     Dict objectArray_ = Dict::array();
     uikit::TableView* tableView_ = nullptr;
+    WaitingOverlay overlay_;
 };
 
 }  // namespace briarton

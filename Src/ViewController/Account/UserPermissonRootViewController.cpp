@@ -61,8 +61,8 @@ void UserPermissonRootViewController::buildFooter() {
     const bool hasNumber = telNumber_ && !telNumber_->isEmpty();
     auto* footer = new QWidget;
     footer->setObjectName(QStringLiteral("footer"));
-    auto* add = addMainButton(footer, QRect((w - 247) / 2, 15, 247, 40), QStringLiteral("添加用户认证"));
-    add->setObjectName(QStringLiteral("addAuthenticationButton"));
+    auto* add = addFormButton(footer, QStringLiteral("addAuthenticationButton"), QStringLiteral("添加用户认证"), 17);
+    add->setGeometry((w - 247) / 2, 15, 247, 40);
     connect(add, &QAbstractButton::clicked, this, &UserPermissonRootViewController::addAuthentication);
     addLabel(footer, QRect(10, 70, w - 20, 10), QStringLiteral("说明：若长时间处于待审核状态。"),
              {.fontSize = 10, .color = kSecondaryTextColor, .shrinkToFit = true});
@@ -112,7 +112,7 @@ void UserPermissonRootViewController::addAuthentication() {
 }
 
 void UserPermissonRootViewController::onAuthentificationListResponse_UI(const Notification& notification) {
-    hideProgress(this);
+    overlay_.hide();
     const Dict reply = replyOf(notification);
     if (!replySucceeded(reply)) {
         return;
@@ -183,7 +183,7 @@ void UserPermissonRootViewController::deleteRow(const uikit::IndexPath& indexPat
     if (!binding || !businessManager()) {
         return;
     }
-    showProgress(this);
+    overlay_.show(this);
     const auto checkId = textForKey(*binding, "checkId");
     ask(AccountAnnouncements::kDeleteRegisterHouse,
         [&checkId](BusinessManager& managers) { managers.systemAccountManager().requestDeleteRegisterHouse(checkId); });
@@ -196,7 +196,7 @@ void UserPermissonRootViewController::onDeleteRegisterHouseResponse_UI(const Not
         requestList();
         return;
     }
-    hideProgress(this);
+    overlay_.hide();
     showMessage(resultText(reply));
 }
 

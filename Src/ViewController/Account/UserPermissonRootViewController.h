@@ -7,6 +7,7 @@
 #include "Foundation/Dict.h"
 #include "Platform/Qt/UIKit/TableView.h"
 #include "ViewController/Base/BaseViewController.h"
+#include "ViewController/Base/WaitingOverlay.h"
 
 namespace briarton {
 
@@ -57,6 +58,7 @@ private:
     Dict objectArray_ = Dict::array();
     std::optional<QString> telNumber_;
     uikit::TableView* tableView_ = nullptr;
+    WaitingOverlay overlay_;
 };
 
 }  // namespace briarton

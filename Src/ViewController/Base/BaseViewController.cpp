@@ -13,7 +13,6 @@
 #include "Platform/Qt/UIKit/NavigationBar.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
 #include "Platform/Qt/UIKit/NavigationItem.h"
-#include "Platform/Qt/UIKit/ProgressOverlay.h"
 #include "Platform/Qt/UIKit/SegmentedControl.h"
 #include "Platform/Qt/UIKit/Window.h"
 #include "ViewController/Base/TabBarNotifications.h"
@@ -59,21 +58,14 @@ void setBarTitle(ImageButton* button, const QString& title) {
 
 BaseViewController::BaseViewController(QWidget* parent) : uikit::ViewController(parent) {}
 
-BaseViewController::~BaseViewController() {
-    // A screen closed while its submission runs takes the overlay with it.
-    if (submission_ && submission_->overlayHost) {
-        uikit::ProgressOverlay::hideFrom(submission_->overlayHost);
-    }
-}
+BaseViewController::~BaseViewController() = default;
 
 bool BaseViewController::askSubmitting(QWidget* button, const ReplyDesk::Answers& answers,
                                        const std::function<void(BusinessManager&)>& call) {
     if (submission_ || !replies_.ask(answers, call)) {
         return false;
     }
-    uikit::NavigationController* navigation = navigationController();
-    QWidget* host = navigation ? static_cast<QWidget*>(navigation) : this;
-    submission_ = Submission{replies_.lastAsked(), {answers.names.begin(), answers.names.end()}, button, host};
+    submission_ = Submission{replies_.lastAsked(), {answers.names.begin(), answers.names.end()}, button};
     if (button) {
         // A disabled button hands its focus on to the next field, which then selects its text for
         // the next key to replace: the focus goes nowhere instead, as after a tap elsewhere.
@@ -82,7 +74,7 @@ bool BaseViewController::askSubmitting(QWidget* button, const ReplyDesk::Answers
         }
         button->setEnabled(false);
     }
-    uikit::ProgressOverlay::showOn(host);
+    submissionWaiting_.show(this);
     return true;
 }
 
@@ -96,9 +88,7 @@ void BaseViewController::settleSubmission(const Notification& notification) {
     if (ended.button) {
         ended.button->setEnabled(true);
     }
-    if (ended.overlayHost) {
-        uikit::ProgressOverlay::hideFrom(ended.overlayHost);
-    }
+    submissionWaiting_.hide();
 }
 
 uikit::Label* BaseViewController::makeTitleLabel(int pointSize) {

@@ -10,6 +10,7 @@
 #include "Foundation/Notification.h"
 #include "Platform/Qt/UIKit/ViewController.h"
 #include "ViewController/Base/ReplyDesk.h"
+#include "ViewController/Base/WaitingOverlay.h"
 
 class QColor;
 
@@ -116,10 +117,11 @@ protected:
     }
     bool ask(const std::function<void(BusinessManager&)>& call) { return replies_.ask(call); }
 
-    // A form's submission (a send, a query): asks as ask() does and shows the waiting overlay; from
-    // then until the first reply to it of the answers named, the button takes no tap and another
-    // submission (a second tap, Enter) asks nothing and returns false. The overlay goes as that
-    // reply comes, before the screen's handler runs, which may show it again for work that follows.
+    // A form's submission (a send, a query): asks as ask() does and shows the screen's waiting
+    // overlay; from then until the first reply to it of the answers named, the button takes no tap
+    // and another submission (a second tap, Enter) asks nothing and returns false. The overlay goes
+    // as that reply comes, before the screen's handler runs, which may show one again for work that
+    // follows, and goes with the screen when it is closed first.
     bool askSubmitting(QWidget* button, const ReplyDesk::Answers& answers,
                        const std::function<void(BusinessManager&)>& call);
     bool isSubmitting() const { return submission_.has_value(); }
@@ -137,9 +139,9 @@ private:
         RequestIdentity::Id request = 0;
         std::vector<std::string> answers;
         QPointer<QWidget> button;
-        QPointer<QWidget> overlayHost;
     };
     std::optional<Submission> submission_;
+    WaitingOverlay submissionWaiting_;
 
     uikit::Label* m_lbTitle = nullptr;
     ReplyDesk replies_;

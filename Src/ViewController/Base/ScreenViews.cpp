@@ -13,8 +13,6 @@
 #include "Platform/Qt/UIKit/DragFollower.h"
 #include "Platform/Qt/UIKit/ImageAssets.h"
 #include "Platform/Qt/UIKit/Label.h"
-#include "Platform/Qt/UIKit/NavigationController.h"
-#include "Platform/Qt/UIKit/ProgressOverlay.h"
 #include "Platform/Qt/UIKit/TableView.h"
 
 namespace briarton {
@@ -61,13 +59,6 @@ protected:
     }
 };
 
-QWidget* progressHost(const uikit::ViewController* screen) {
-    if (uikit::NavigationController* navigation = screen->navigationController()) {
-        return navigation;
-    }
-    return const_cast<uikit::ViewController*>(screen);
-}
-
 void present(uikit::AlertView* alert, QWidget* over) {
     if (over) {
         alert->showIn(over);
@@ -103,27 +94,6 @@ void showShareResult(bool succeeded, const QString& error, QWidget* over) {
                                        succeeded ? QString() : QStringLiteral("失败描述：%1").arg(error), nullptr,
                                        QStringLiteral("OK"));
     present(alert, over);
-}
-
-void showProgress(uikit::ViewController* screen) { uikit::ProgressOverlay::showOn(progressHost(screen)); }
-
-void hideProgress(uikit::ViewController* screen) { uikit::ProgressOverlay::hideFrom(progressHost(screen)); }
-
-bool isShowingProgress(const uikit::ViewController* screen) {
-    return uikit::ProgressOverlay::of(progressHost(screen)) != nullptr;
-}
-
-void WaitingOverlay::show(uikit::ViewController* screen) {
-    hide();
-    host_ = progressHost(screen);
-    uikit::ProgressOverlay::showOn(host_);
-}
-
-void WaitingOverlay::hide() {
-    if (host_) {
-        uikit::ProgressOverlay::hideFrom(host_);
-    }
-    host_.clear();
 }
 
 uikit::TableView* addPlainTableView(QWidget* screen, uikit::TableViewDataSource* dataSource,

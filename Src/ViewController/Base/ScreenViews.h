@@ -3,7 +3,6 @@
 #include <functional>
 
 #include <QColor>
-#include <QPointer>
 #include <QRect>
 #include <QString>
 
@@ -20,7 +19,6 @@ class AlertView;
 class TableView;
 class TableViewDataSource;
 class TableViewDelegate;
-class ViewController;
 }  // namespace uikit
 
 // The one message a screen shows on its own: an alert with the text (and the title, when given)
@@ -41,28 +39,6 @@ void showShareResult(State state, const QString& error, QWidget* over = nullptr)
         showShareResult(state == State::Success, error, over);
     }
 }
-
-// The progress overlay over the screen's navigation area (back button included), or over the
-// screen alone while it has none.
-void showProgress(uikit::ViewController* screen);
-void hideProgress(uikit::ViewController* screen);
-bool isShowingProgress(const uikit::ViewController* screen);
-// The one waiting overlay of a screen's work, over its navigation controller's whole view (bar
-// included): it is taken down from where it went up, wherever the screen is by then, and goes with
-// its owner, so a request still outstanding when the screen is closed never leaves the user behind it.
-class WaitingOverlay {
-public:
-    WaitingOverlay() = default;
-    WaitingOverlay(const WaitingOverlay&) = delete;
-    WaitingOverlay& operator=(const WaitingOverlay&) = delete;
-    ~WaitingOverlay() { hide(); }
-    void show(uikit::ViewController* screen);
-    void hide();
-    bool isShown() const { return !host_.isNull(); }
-
-private:
-    QPointer<QWidget> host_;
-};
 
 // The plain table of a list screen over the whole screen: clear, without separators, shown.
 template <typename Screen>

@@ -5,6 +5,7 @@
 
 #include "Platform/Qt/UIKit/TableView.h"
 #include "ViewController/Base/ScreenText.h"
+#include "ViewController/Base/ScreenViews.h"
 
 namespace briarton {
 

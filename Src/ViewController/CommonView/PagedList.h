@@ -8,7 +8,7 @@
 #include <QObject>
 
 #include "ViewController/Base/ReplyDesk.h"
-#include "ViewController/Base/ScreenViews.h"
+#include "ViewController/Base/WaitingOverlay.h"
 #include "ViewController/CommonView/PageNumberList.h"
 
 namespace briarton {

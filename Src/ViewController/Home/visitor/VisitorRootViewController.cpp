@@ -25,7 +25,6 @@
 #include "Platform/Qt/UIKit/ImageAssets.h"
 #include "Platform/Qt/UIKit/Label.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
-#include "Platform/Qt/UIKit/ProgressOverlay.h"
 #include "ViewController/Base/ScreenText.h"
 #include "ViewController/Base/ScreenViews.h"
 #include "ViewController/Home/visitor/Logic/QRCodeGenerator.h"
@@ -111,13 +110,6 @@ QImage toQImage(const QRImage& image) {
 }  // namespace
 
 VisitorRootViewController::VisitorRootViewController(QWidget* parent) : BaseViewController(parent) {}
-
-VisitorRootViewController::~VisitorRootViewController() {
-    // A request still outstanding must not leave the user behind a progress overlay.
-    if (overlayHost_) {
-        uikit::ProgressOverlay::hideFrom(overlayHost_);
-    }
-}
 
 void VisitorRootViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
@@ -436,7 +428,6 @@ void VisitorRootViewController::produceBtn() {
     if (!form_ || isSubmitting() || !checkLegal()) {
         return;
     }
-    showWaiting();
     hideKeyboard();
     askSubmitting(header_ ? header_->findChild<QWidget*>(QStringLiteral("produceButton")) : nullptr,
                   VistorAnnouncements::kInvitation, [this](BusinessManager& managers) {
@@ -444,19 +435,7 @@ void VisitorRootViewController::produceBtn() {
     });
 }
 
-void VisitorRootViewController::showWaiting() {
-    overlayHost_ = navigationController() ? static_cast<QWidget*>(navigationController()) : this;
-    uikit::ProgressOverlay::showOn(overlayHost_);
-}
-
-void VisitorRootViewController::hideWaitView() {
-    if (overlayHost_) {
-        uikit::ProgressOverlay::hideFrom(overlayHost_);
-    }
-}
-
 void VisitorRootViewController::onRequestVistorInvitationResponse_UI(const Notification& notification) {
-    hideWaitView();
     if (const auto shown = form_->invitationReply(replyOf(notification))) {
         showMessage(qtext(*shown));
         return;

@@ -38,7 +38,6 @@ public:
     static constexpr int kQRSide = 90;
 
     explicit VisitorRootViewController(QWidget* parent = nullptr);
-    ~VisitorRootViewController() override;
 
     // Empty until the view loads.
     const std::optional<VisitorPassForm>& form() const { return form_; }
@@ -76,8 +75,6 @@ protected:
 private:
     void onRequestVistorInvitationResponse_UI(const Notification& notification);
     void requestRegisterHouseListResponse_UI(const Notification& notification);
-    void showWaiting();
-    void hideWaitView();
     void buildForm(QWidget* header, int width);
     void buildPassArea(QWidget* header, int width);
     void showDayPicker(bool isStart);
@@ -90,7 +87,6 @@ private:
     DatePickerView* datePickerView_ = nullptr;
     bool isStart_ = false;
     bool isEnd_ = false;
-    QPointer<QWidget> overlayHost_;
 };
 
 }  // namespace briarton
