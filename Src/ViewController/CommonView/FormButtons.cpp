@@ -32,11 +32,4 @@ CMTButtonValue* addImageButton(QWidget* parent, const QRect& frame, const QStrin
     return button;
 }
 
-CMTButtonValue* addMainButton(QWidget* parent, const QRect& frame, const QString& title) {
-    auto* button = addImageButton(parent, frame, title, QStringLiteral("Login_button.png"), 17, Qt::white);
-    button->setBackgroundImage(uikit::imageNamed(QStringLiteral("Login_button_down.png")),
-                               uikit::ControlStateHighlighted);
-    return button;
-}
-
 }  // namespace briarton

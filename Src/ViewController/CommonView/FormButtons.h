@@ -16,8 +16,6 @@ class CMTButtonValue;
 QPushButton* addFormButton(QWidget* parent, const QString& objectName, const QString& title, int fontSize,
                            const QColor& titleColor = Qt::white,
                            const QString& pressedImage = QStringLiteral("Login_button_down.svg"));
-// The orange 247 x 40 button of the forms ("Login_button.png", pressed "Login_button_down.png").
-CMTButtonValue* addMainButton(QWidget* parent, const QRect& frame, const QString& title);
 // A smaller button with a background image and a title of the given size and colour.
 CMTButtonValue* addImageButton(QWidget* parent, const QRect& frame, const QString& title, const QString& image,
                                int fontSize, const QColor& titleColor);
