@@ -16,10 +16,11 @@ public:
     BusinessManager(const BusinessManager&) = delete;
     BusinessManager& operator=(const BusinessManager&) = delete;
 
-    // The instance the application installed at launch; screens reach the managers through it.
+    // The instance the application installed at launch, for a caller that knows one is installed.
     static BusinessManager& sharedManager();
     static void setSharedManager(BusinessManager* manager);
-    // The installed instance, or nullptr before the application installed one.
+    // The installed instance, or nullptr before the application installed one. Screens reach the
+    // managers through businessManager() (ReplyDesk.h), which is this.
     static BusinessManager* installed();
 
     VersionUpdateManager& versionUpdateManager() const { return *versionUpdateManager_; }

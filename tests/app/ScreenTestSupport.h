@@ -75,6 +75,7 @@ WebPageView* showLoadedPage(const CommunityServer& server, const std::string& pa
 // wider than the table, or its content built for another width (ending short of 40% of the row,
 // or running past it). None when every row fits its table.
 std::optional<QString> rowNotAtItsTablesWidth(const QWidget* screen);
+
 // What the widget itself draws where it lies in its window: the pixels of its area that differ, by
 // a contrast a resident sees, from what the window shows there without it. A sign in the colour of
 // the page behind it draws none. The widget is hidden for a moment to see what lies behind it.

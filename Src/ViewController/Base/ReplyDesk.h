@@ -33,8 +33,11 @@ std::shared_ptr<SystemAccount> currentAccount(const BusinessManager& managers);
 //    naming the announcement, only to the latest such request or a later one; a page of a filter the user has
 //    since left, or an earlier submission's answer, is dropped;
 //  - Take::Each: the replies to any of this desk's own requests;
-//  - Take::Everyone: every announcement of the name, whoever asked or if nobody did (a list that
-//    refreshes after another screen's submission, the unread point, a sign-out).
+//  - Take::Everyone: every announcement of the name, whoever asked or if nobody did (the login
+//    screen logging in with what the registration it opened registered, a picker reading its own
+//    type again after any newer dictionary, the application following every login's reply).
+// A notification that is no manager's reply (a sign-out, the unread point, a shell's own names) is
+// heard with listen(name, handler), from everyone.
 // Handlers run on the main thread, and never after the desk is gone.
 class ReplyDesk {
 public:
@@ -56,7 +59,7 @@ public:
     ReplyDesk& operator=(const ReplyDesk&) = delete;
 
     void listen(const Announcement& announcement, Handler handler, Take take = Take::Latest);
-    // A notification that is no manager's reply (a shell's own name), heard from everyone.
+    // A notification that is no manager's reply, heard from everyone.
     void listen(const char* name, Handler handler);
     // Stops hearing the name (an announcement's ui() or a shell's name).
     void stopListening(const char* name);
