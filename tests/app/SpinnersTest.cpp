@@ -35,8 +35,6 @@
 namespace briarton::test {
 namespace {
 
-// The browser starts its own processes: its first page may take a while on a loaded machine.
-constexpr int kPageWait = 60000;
 // A page the server takes and answers only after the test is over.
 const ScriptedReply kHeldPage{200, "<html><body>late</body></html>", std::chrono::seconds(60)};
 
@@ -45,8 +43,10 @@ protected:
     Spinners() {
         signIn(server, runtime.context().session, kDemoOwner, kDemoCommunity);
         origin = server.baseUrl().substr(0, server.baseUrl().find("/backend"));
+        // A page's time-out runs on virtual time, which stands still: the sign stays up however
+        // slow the machine.
         WebPageSource source;
-        source.pageTimeout = std::chrono::milliseconds(kPageWait);
+        source.timers = &clock;
         setWebPageSource(std::move(source));
         ImageDownloader::setShared(&downloader);
         navigation = new CMTNavigationController(new BaseViewController);
@@ -76,7 +76,7 @@ public:
         page->setHidesBottomBarWhenPushed(true);
         page->setWebURL(QString::fromStdString(origin + "/backend" + path));
         navigation->pushViewController(page, false);
-        if (!QTest::qWaitFor([&] { return server.countOf(path) == 1; }, kPageWait)) {
+        if (!QTest::qWaitFor([&] { return server.countOf(path) == 1; }, kEventWaitMs)) {
             return nullptr;
         }
         return page->pageView()->loadWebWaiting();
