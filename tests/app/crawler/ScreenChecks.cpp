@@ -1,8 +1,10 @@
 #include "app/crawler/ScreenChecks.h"
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <set>
+#include <vector>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -17,6 +19,7 @@
 #include "Platform/Qt/UIKit/NavigationBar.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
 #include "Platform/Qt/UIKit/NavigationItem.h"
+#include "Platform/Qt/UIKit/OverlayBackdrop.h"
 #include "Platform/Qt/UIKit/PagingScrollView.h"
 #include "Platform/Qt/UIKit/ProgressOverlay.h"
 #include "ViewController/CommonView/CircularProgressView.h"
@@ -64,6 +67,33 @@ bool isLeaf(const QWidget* widget) {
            qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QTextEdit*>(widget);
 }
 
+// Whether `cover` is painted over `widget`: the two meet in the window, and where their lines of
+// parents part, the cover's line comes later in the stacking order. What a widget holds is painted
+// over it too.
+bool paintedOver(const QWidget* cover, const QWidget* widget) {
+    if (cover->isAncestorOf(widget)) {
+        return false;
+    }
+    const QWidget* window = widget->window();
+    if (cover->window() != window ||
+        !QRect(cover->mapTo(window, QPoint(0, 0)), cover->size()).intersects(QRect(widget->mapTo(window, QPoint(0, 0)), widget->size()))) {
+        return false;
+    }
+    if (widget->isAncestorOf(cover)) {
+        return true;
+    }
+    const QWidget* coverLine = cover;
+    while (!coverLine->parentWidget()->isAncestorOf(widget)) {
+        coverLine = coverLine->parentWidget();
+    }
+    const QWidget* widgetLine = widget;
+    while (widgetLine->parentWidget() != coverLine->parentWidget()) {
+        widgetLine = widgetLine->parentWidget();
+    }
+    const QObjectList& order = coverLine->parentWidget()->children();
+    return order.indexOf(coverLine) > order.indexOf(widgetLine);
+}
+
 }  // namespace
 
 std::optional<QString> spinnerShown(const QWidget* window) {
@@ -95,18 +125,23 @@ bool pageLoading(const QWidget* window) {
 }
 
 std::optional<QString> spinnerUnseen(const QWidget* window) {
-    const uikit::ProgressOverlay* overlay = nullptr;
-    for (const auto* shown : window->findChildren<uikit::ProgressOverlay*>()) {
-        overlay = shown->isVisible() ? shown : overlay;
+    // What lies over the screens while it shows: a waiting overlay, the tinted layer of an alert,
+    // a sheet or a picture. A sign under one of them is dimmed or hidden as it should be; only the
+    // cover's own signs are in front.
+    std::vector<const QWidget*> covers;
+    for (const QWidget* widget : window->findChildren<QWidget*>()) {
+        if (widget->isVisible() && (qobject_cast<const uikit::ProgressOverlay*>(widget) ||
+                                    qobject_cast<const uikit::OverlayBackdrop*>(widget))) {
+            covers.push_back(widget);
+        }
     }
     for (QWidget* widget : window->findChildren<QWidget*>()) {
         const bool sign = qobject_cast<const uikit::ActivityIndicatorView*>(widget) ||
                           qobject_cast<const CircularProgressView*>(widget) ||
                           widget->objectName() == QLatin1String("loadMoreSpinner");
-        // Only a sign wholly in view draws all of itself; under an overlay only the overlay's own
-        // sign is in front.
+        // Only a sign wholly in view draws all of itself.
         if (!sign || !widget->isVisible() || shownRect(widget) != widget->rect() ||
-            (overlay && !overlay->isAncestorOf(widget))) {
+            std::any_of(covers.begin(), covers.end(), [widget](const QWidget* cover) { return paintedOver(cover, widget); })) {
             continue;
         }
         if (const int drawn = pixelsDrawnBy(widget); drawn < kSeenSignPixels) {

@@ -26,7 +26,8 @@ std::optional<QString> spinnerShown(const QWidget* window);
 // time-out at the latest, which a loaded machine may well reach.
 bool pageLoading(const QWidget* window);
 // A waiting sign in full view (a turning wheel, a list's load-more wheel, a picture's ring) that
-// draws nothing a resident can tell from the page behind it: a white wheel on a white page.
+// draws nothing a resident can tell from the page behind it: a white wheel on a white page. A sign
+// under a waiting overlay, an alert, a sheet or a picture is dimmed or hidden by it and not told.
 std::optional<QString> spinnerUnseen(const QWidget* window);
 
 // The screen's back item: the left item of its bar (for a presented screen, the right one too, its
