@@ -3,8 +3,17 @@
 # header of a target this makes a source that includes that header alone, checked with the target's
 # flags (never as one unity file) in an object library outside the default build. The check needs no
 # code: each source is only parsed (cmake/check-syntax.sh), which also keeps the compiler cache out.
+# Where clang is installed it does the parsing, with the same flags and the same standard library:
+# it parses these Qt-heavy sources in about two thirds of the time GCC takes, and whether a header
+# includes what it uses does not depend on the compiler that reads it.
 # The target briarton_header_check checks them all; `make test` builds it together with the rest.
 add_custom_target(briarton_header_check)
+find_program(BRIARTON_CHECK_PARSER NAMES clang++ clang++-14 DOC "The compiler that parses the header check's sources")
+if(BRIARTON_CHECK_PARSER)
+  set(BRIARTON_CHECK_LAUNCHER "sh;${PROJECT_SOURCE_DIR}/cmake/check-syntax.sh;--parser=${BRIARTON_CHECK_PARSER}")
+else()
+  set(BRIARTON_CHECK_LAUNCHER "sh;${PROJECT_SOURCE_DIR}/cmake/check-syntax.sh")
+endif()
 
 # The headers among the sources, each compiled with what the target uses.
 function(briarton_check_headers target)
@@ -35,6 +44,6 @@ function(briarton_check_header_files check sources)
   endforeach()
   add_library(${check} OBJECT EXCLUDE_FROM_ALL ${checks})
   set_target_properties(${check} PROPERTIES UNITY_BUILD OFF AUTOMOC OFF AUTOUIC OFF AUTORCC OFF
-    CXX_COMPILER_LAUNCHER "sh;${PROJECT_SOURCE_DIR}/cmake/check-syntax.sh")
+    CXX_COMPILER_LAUNCHER "${BRIARTON_CHECK_LAUNCHER}")
   add_dependencies(briarton_header_check ${check})
 endfunction()

@@ -2,6 +2,15 @@
 # Compiler launcher of the header check: the compiler reads and checks the source but generates no
 # code (the check wants only its diagnostics and its dependency file), and the object the build tool
 # expects is left empty behind it. No compiler cache stands in between: it would store the empty object.
+# With --parser=PATH first, that compiler parses in place of the one the build names.
+parser=
+case "$1" in
+  --parser=*) parser=${1#--parser=}; shift ;;
+esac
+if [ -n "$parser" ]; then
+  shift
+  set -- "$parser" "$@"
+fi
 out=
 prev=
 for arg in "$@"; do

@@ -26,9 +26,11 @@ public:
     int runUntilIdle();
 
     // Pumps, waiting for work posted from other threads (deferred or idle), until the condition
-    // holds or the time is up. Returns the condition's last value.
+    // holds or the time is up. Returns the condition's last value. The default time only ends a wait
+    // for something that never comes: on a loaded machine, under a sanitizer, one login through the
+    // local server can take many seconds.
     bool runUntil(const std::function<bool()>& condition,
-                  std::chrono::milliseconds timeout = std::chrono::seconds(10));
+                  std::chrono::milliseconds timeout = std::chrono::seconds(60));
 
 private:
     bool runOneDeferred();

@@ -117,7 +117,7 @@ TEST(CustomOperationQueue, ManyProducersOfShortOperationsNeverLeaveOneWaiting) {
                     producer.finished.notify_one();
                 });
                 std::unique_lock lock(producer.mutex);
-                if (!producer.finished.wait_for(lock, std::chrono::seconds(10), [&] { return producer.done == i; })) {
+                if (!producer.finished.wait_for(lock, std::chrono::minutes(1), [&] { return producer.done == i; })) {
                     ++lost;
                     return;
                 }
