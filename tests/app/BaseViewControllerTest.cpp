@@ -74,6 +74,58 @@ TEST_F(BaseScreenFixture, ABarButtonsTitleStandsWholeInsideTheWindow) {
     }
 }
 
+// A screen's title stands whole in the bar when the bar has room for it ("请选择押金方式" read
+// "请选择押金..." in a bar with nothing but a back button), and never runs under the bar's buttons.
+TEST_F(BaseScreenFixture, ABarTitleStandsWholeBetweenTheBarsButtons) {
+    struct Case {
+        const char* title;
+        bool rightButton;
+        bool setAfterShowing;
+        bool whole;
+    };
+    const Case cases[] = {
+        {"设置", false, false, true},
+        {"请选择押金方式", false, false, true},
+        {"请选择房屋类型", true, false, true},
+        {"请选择装修情况", false, true, true},
+        {"一个比栏里按钮之间的地方还要长得多的标题", true, false, false},
+    };
+    for (const Case& c : cases) {
+        const QString title = QString::fromUtf8(c.title);
+        RecordingScreen* pushed = screen(c.title);
+        pushed->showCustomNavigationBackButton();
+        if (c.rightButton) {
+            pushed->showCustomNavigationRightButtonWithTitle(QStringLiteral("保存"), {}, {});
+        }
+        if (!c.setAfterShowing) {
+            pushed->setTitle(title);
+        }
+        navigation->pushViewController(pushed, false);
+        pumpPending();
+        if (c.setAfterShowing) {
+            pushed->setTitle(QStringLiteral("首页"));
+            pumpPending();
+            pushed->setTitle(title);
+            pumpPending();
+        }
+        uikit::Label* label = pushed->titleLabel();
+        ASSERT_TRUE(label->isVisible()) << c.title;
+        const int textWidth = label->fontMetrics().horizontalAdvance(title);
+        EXPECT_EQ(label->width() >= textWidth, c.whole) << c.title << ": " << label->width() << " for " << textWidth;
+        EXPECT_GE(label->width(), 120) << c.title;
+        const QRect placed(label->mapTo(&window, QPoint(0, 0)), label->size());
+        EXPECT_NEAR(placed.center().x(), window.width() / 2, 1) << c.title;
+        const QWidget* back = pushed->navigationItem()->leftView();
+        ASSERT_NE(back, nullptr) << c.title;
+        EXPECT_GE(placed.left(), back->mapTo(&window, QPoint(back->width(), 0)).x()) << c.title;
+        if (const QWidget* right = pushed->navigationItem()->rightView()) {
+            EXPECT_LE(placed.right() + 1, right->mapTo(&window, QPoint(0, 0)).x()) << c.title;
+        }
+        navigation->popViewController(false);
+        pumpPending();
+    }
+}
+
 TEST_F(BaseScreenFixture, TabBarFollowsTheScreenThatAppearsLast) {
     struct Step {
         const char* what;

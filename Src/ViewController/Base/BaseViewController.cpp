@@ -94,7 +94,9 @@ void BaseViewController::settleSubmission(const Notification& notification) {
 uikit::Label* BaseViewController::makeTitleLabel(int pointSize) {
     auto* label = new uikit::Label;
     label->setObjectName(QStringLiteral("m_lbTitle"));
-    label->setFixedSize(120, 40);
+    // 120 wide at the least; the bar widens it to its text as far as its buttons leave room.
+    label->setMinimumSize(120, 40);
+    label->resize(120, 40);
     QFont font(QStringLiteral("Helvetica"));
     font.setBold(true);
     font.setPixelSize(pointSize);

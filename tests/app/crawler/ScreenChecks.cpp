@@ -231,6 +231,33 @@ std::optional<QString> laidOutOffWindow(const uikit::ViewController* screen, con
     return std::nullopt;
 }
 
+std::optional<QString> barTitleCut(const uikit::ViewController* screen) {
+    const uikit::NavigationController* navigation = screen->navigationController();
+    const uikit::NavigationBar* bar = navigation ? navigation->navigationBar() : nullptr;
+    if (!bar || !bar->isVisible() || !bar->item()) {
+        return std::nullopt;
+    }
+    const QWidget* left = bar->item()->leftView();
+    const QWidget* right = bar->item()->rightView();
+    const int leftEnd = left && left->isVisible() ? left->geometry().right() + 1 : 0;
+    const int rightStart = right && right->isVisible() ? right->x() : bar->width();
+    const int room = 2 * std::min(bar->width() / 2 - leftEnd, rightStart - bar->width() / 2);
+    for (const QLabel* label : bar->findChildren<QLabel*>()) {
+        if (!label->isVisible() || label->text().isEmpty() || label->wordWrap()) {
+            continue;
+        }
+        const int textWidth = label->fontMetrics().horizontalAdvance(label->text());
+        if (textWidth > label->contentsRect().width() && textWidth <= room) {
+            return QStringLiteral("the bar's \"%1\" is cut to %2 points of its %3, with %4 points between the bar's items")
+                .arg(label->text())
+                .arg(label->contentsRect().width())
+                .arg(textWidth)
+                .arg(room);
+        }
+    }
+    return std::nullopt;
+}
+
 namespace {
 
 enum HookIndex { HookDataSize = 1, AddQObject = 3, RemoveQObject = 4 };

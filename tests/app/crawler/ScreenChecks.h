@@ -41,6 +41,10 @@ bool tabBarInView(const CMTabBarController* tabs);
 // sits squeezed in a column of it.
 std::optional<QString> laidOutOffWindow(const uikit::ViewController* screen, const QWidget* window);
 
+// A label of the screen's navigation bar (its title) whose text is cut though the room between the
+// bar's side items would hold it whole.
+std::optional<QString> barTitleCut(const uikit::ViewController* screen);
+
 // The widgets alive in the process, and the app's own QObjects (Qt's internal objects, such as
 // the browser's scene graph and gesture caches, come and go on their own schedule).
 struct LiveCounts {

@@ -8,6 +8,9 @@
 
 #include "Platform/Qt/UIKit/ActivityIndicatorView.h"
 #include "Platform/Qt/UIKit/AlertView.h"
+#include "Platform/Qt/UIKit/Label.h"
+#include "Platform/Qt/UIKit/NavigationController.h"
+#include "Platform/Qt/UIKit/NavigationItem.h"
 #include "Platform/Qt/UIKit/ProgressOverlay.h"
 #include "Platform/Qt/UIKit/ViewController.h"
 #include "Platform/Qt/UIKit/Window.h"
@@ -68,6 +71,48 @@ TEST_P(SignUnseen, IsToldOnlyWhereNothingCoversIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Crawl, SignUnseen, ::testing::ValuesIn(kSignCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The crawl's check of the bar's title: a title cut where the bar has room for it is told; one
+// longer than the room between the bar's items may only be cut.
+struct TitleCase {
+    const char* name;
+    const char* title;
+    int fixedWidth;  // 0: the title label takes its text's width
+    bool told;
+};
+
+const TitleCase kTitleCases[] = {
+    {"whole", "请选择押金方式", 0, false},
+    {"cut_in_a_bar_with_room", "请选择押金方式", 120, true},
+    {"longer_than_the_room", "一个比栏里按钮之间的地方还要长得多的标题", 120, false},
+};
+
+class BarTitle : public ::testing::TestWithParam<TitleCase> {};
+
+TEST_P(BarTitle, IsToldWhenCutThoughTheBarHasRoom) {
+    const TitleCase& c = GetParam();
+    uikit::Window window;
+    auto* screen = new uikit::ViewController;
+    auto* navigation = new uikit::NavigationController(screen);
+    window.setRootViewController(navigation);
+    window.makeKeyAndVisible();
+    auto* back = new QWidget;
+    back->resize(44, 44);
+    screen->navigationItem()->setLeftView(back);
+    auto* label = new uikit::Label(QString::fromUtf8(c.title));
+    label->setFont([] { QFont font; font.setPixelSize(18); font.setBold(true); return font; }());
+    if (c.fixedWidth > 0) {
+        label->setFixedSize(c.fixedWidth, 40);
+    }
+    screen->navigationItem()->setTitleView(label);
+    pumpPending();
+
+    const auto told = barTitleCut(screen);
+    EXPECT_EQ(told.has_value(), c.told) << (told ? told->toStdString() : std::string("nothing told"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Crawl, BarTitle, ::testing::ValuesIn(kTitleCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -298,6 +298,9 @@ void ScreenExplorer::reachedScreen(uikit::ViewController* screen, const TapPath&
     if (const auto problem = rowNotAtItsTablesWidth(screen)) {
         fail(screenClass, QStringLiteral("row width"), *problem, path);
     }
+    if (const auto problem = barTitleCut(screen)) {
+        fail(screenClass, QStringLiteral("bar title"), *problem, path);
+    }
     if (depth >= limits_.maxDepth) {
         return;
     }

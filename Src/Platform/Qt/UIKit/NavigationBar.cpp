@@ -1,6 +1,9 @@
 #include "Platform/Qt/UIKit/NavigationBar.h"
 
+#include <QEvent>
 #include <QPainter>
+
+#include <algorithm>
 
 #include "Platform/Qt/UIKit/ImageAssets.h"
 #include "Platform/Qt/UIKit/Label.h"
@@ -62,6 +65,23 @@ void NavigationBar::paintEvent(QPaintEvent*) {
 
 void NavigationBar::resizeEvent(QResizeEvent*) { relayout(); }
 
+bool NavigationBar::event(QEvent* event) {
+    // A title view's or a side view's text changed (QLabel::setText asks its parent for a new
+    // layout): the title is fitted again.
+    if (event->type() == QEvent::LayoutRequest) {
+        relayout();
+    }
+    return QWidget::event(event);
+}
+
+void NavigationBar::fitTitle(QLabel* title, const QWidget* left, const QWidget* right) {
+    const int leftEnd = left ? left->geometry().right() + 1 : 0;
+    const int rightStart = right ? right->x() : width();
+    const int room = std::max(0, 2 * std::min(width() / 2 - leftEnd, rightStart - width() / 2));
+    const int wanted = std::max(title->minimumWidth(), title->sizeHint().width());
+    title->resize(std::min(wanted, room), title->height());
+}
+
 void NavigationBar::relayout() {
     const int top = height() - barHeight;
     auto place = [&](QWidget* view) {
@@ -86,6 +106,9 @@ void NavigationBar::relayout() {
     }
     if (titleView) {
         place(titleView);
+        if (auto* label = qobject_cast<QLabel*>(titleView)) {
+            fitTitle(label, left, right);
+        }
         titleView->move((width() - titleView->width()) / 2, centredY(titleView));
         plainTitle_->hide();
     } else if (item_ && !item_->title().isEmpty()) {
