@@ -35,7 +35,7 @@ struct Form {
     std::function<BaseViewController*()> make;
     std::function<void(BaseViewController&)> ask;
     std::function<bool(BaseViewController&)> tookSuccess;
-    // A submission, which asks nothing more while its request runs.
+    // A submission (a check code's request too), which asks nothing more while its request runs.
     bool oneAtATime = false;
 };
 
@@ -66,7 +66,7 @@ const Form kRegistrationCode{
         form.telField()->setText(kRegistered);
         form.onPassWordCodeClicked();
     },
-    counting<RegiterViewController>};
+    counting<RegiterViewController>, true};
 
 // The account step after a family member's owner check whose token the server no longer knows.
 BaseViewController* accountStep() {
@@ -78,7 +78,7 @@ BaseViewController* accountStep() {
 // The account step shows only a refusal of its code: nothing to look at after a success.
 const Form kAccountStepCode{accountStep,
                             [](BaseViewController& screen) { as<RegiterForThridViewController>(screen).onPassWordCodeClicked(); },
-                            nullptr};
+                            nullptr, true};
 
 const Form kRegistration{[] { return new RegiterViewController; },
                          [](BaseViewController& screen) {
@@ -107,7 +107,7 @@ const Form kResetCode{[] { return new ForgetPasswordViewController; },
                           form.accountField()->setText(kUnregistered);
                           form.onPassWordCodeClicked();
                       },
-                      counting<ForgetPasswordViewController>};
+                      counting<ForgetPasswordViewController>, true};
 
 const Form kNumberChangeCode{[] { return new ModifyTelViewController; },
                              [](BaseViewController& screen) {
@@ -115,7 +115,7 @@ const Form kNumberChangeCode{[] { return new ModifyTelViewController; },
                                  form.newTelField()->setText(kRegistered);
                                  form.onPassWordCodeClicked();
                              },
-                             counting<ModifyTelViewController>};
+                             counting<ModifyTelViewController>, true};
 
 const Form kOwnerCheck{[] {
                            auto* step = new RegiterForSecondViewController;

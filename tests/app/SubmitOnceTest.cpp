@@ -1,6 +1,7 @@
-// Every form's submission against a server that holds its reply: while the request runs the form
-// shows the waiting overlay, its button takes no tap, and a second submission (a second tap, or
-// Enter reaching the same handler) sends nothing; the reply ends all of it.
+// Every form's submission against a server that holds its reply, a check code's request too: while
+// the request runs the form shows the waiting overlay, its button takes no tap, and a second
+// submission (a second tap, or Enter reaching the same handler) sends nothing; the reply ends all of
+// it.
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -18,6 +19,10 @@
 #include "Platform/Qt/UIKit/AlertView.h"
 #include "Platform/Qt/UIKit/NavigationItem.h"
 #include "ViewController/Account/ForgetPasswordViewController.h"
+#include "ViewController/Account/ModifyTelViewController.h"
+#include "ViewController/Account/RegiterForThridViewController.h"
+#include "ViewController/Account/RegiterViewController.h"
+#include "ViewController/Account/VerificationCodeButton.h"
 #include "ViewController/Account/ModifyInformationViewController.h"
 #include "ViewController/Account/ModifyPasswordViewController.h"
 #include "ViewController/Account/NewRelevanceHouseViewController.h"
@@ -44,6 +49,8 @@ struct SubmitCase {
     std::function<QWidget*(BaseViewController&)> button;
     // The submission as Enter or any other way to the same handler reaches it.
     std::function<void(BaseViewController&)> submit;
+    // A check code's button counts down after the code is sent, and takes no tap until then.
+    bool countsDown = false;
 };
 
 void PrintTo(const SubmitCase& c, std::ostream* out) { *out << c.name; }
@@ -144,6 +151,28 @@ const SubmitCase kCases[] = {
      [](BaseViewController& s) { return as<BillRootViewController>(s).query().houseDic().has_value(); }, nullptr,
      [](BaseViewController& s) { return named(s, "queryButton"); },
      [](BaseViewController& s) { as<BillRootViewController>(s).queryBtn(); }},
+    {"RegistrationCode", "/ws/register/sendCheckCode", [] { return new RegiterViewController; }, nullptr,
+     [](BaseViewController& s) { as<RegiterViewController>(s).telField()->setText(QStringLiteral("13800000077")); },
+     [](BaseViewController& s) -> QWidget* { return as<RegiterViewController>(s).passWordCode(); },
+     [](BaseViewController& s) { as<RegiterViewController>(s).onPassWordCodeClicked(); }, true},
+    {"PasswordResetCode", "/ws/register/sendCheckCodeForget", [] { return new ForgetPasswordViewController; }, nullptr,
+     [](BaseViewController& s) { as<ForgetPasswordViewController>(s).accountField()->setText(QString::fromLatin1(kDemoOwner)); },
+     [](BaseViewController& s) -> QWidget* { return as<ForgetPasswordViewController>(s).passWordCode(); },
+     [](BaseViewController& s) { as<ForgetPasswordViewController>(s).onPassWordCodeClicked(); }, true},
+    {"NewNumberCode", "/ws/completeInfo/sendCheckCodeEdit", [] { return new ModifyTelViewController; }, nullptr,
+     [](BaseViewController& s) { as<ModifyTelViewController>(s).newTelField()->setText(QStringLiteral("13900000777")); },
+     [](BaseViewController& s) -> QWidget* { return as<ModifyTelViewController>(s).passWordCode(); },
+     [](BaseViewController& s) { as<ModifyTelViewController>(s).onPassWordCodeClicked(); }, true},
+    {"StepRegistrationCode", "/ws/register/sendCheckCode",
+     [] {
+         auto* third = new RegiterForThridViewController;
+         third->setVerifyInfo({{"identityType", "3"}, {"token", "T1"}, {"tel", ""}});
+         return third;
+     },
+     nullptr,
+     [](BaseViewController& s) { as<RegiterForThridViewController>(s).telField()->setText(QStringLiteral("13800000078")); },
+     [](BaseViewController& s) -> QWidget* { return as<RegiterForThridViewController>(s).form()->codeButton(); },
+     [](BaseViewController& s) { as<RegiterForThridViewController>(s).onPassWordCodeClicked(); }},
 };
 
 class SubmitOnce : public SignedInScreenTest, public ::testing::WithParamInterface<SubmitCase> {};
@@ -182,7 +211,11 @@ TEST_P(SubmitOnce, TheFormShowsItWorksAndTakesNoSecondSubmissionUntilItsReply) {
     pumpPending();
     EXPECT_EQ(server.countOf(c.path), 1u);
     if (screen && navigation->topViewController() == screen) {
-        if (QWidget* after = c.button(*screen)) {
+        if (QWidget* after = c.button(*screen); after && c.countsDown) {
+            auto* code = qobject_cast<VerificationCodeButton*>(after);
+            ASSERT_NE(code, nullptr);
+            EXPECT_TRUE(code->isCounting()) << "the sent code's countdown did not start";
+        } else if (after) {
             EXPECT_TRUE(after->isEnabled()) << "the button stays dead after the reply";
         }
     }

@@ -133,9 +133,6 @@ void AccountFormView::resignFields() {
 
 void AccountFormView::answerCodeReply(const Dict& reply, AccountForms::CodeDescription description) {
     const ReplyOutcome outcome = AccountForms::checkCodeReply(reply, description);
-    if (codeButton_) {
-        codeButton_->replyArrived();
-    }
     if (outcome.succeeded && codeButton_) {
         codeButton_->startCountdown();
     } else if (!outcome.succeeded) {

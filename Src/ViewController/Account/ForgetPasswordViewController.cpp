@@ -64,11 +64,9 @@ void ForgetPasswordViewController::onPassWordCodeClicked() {
         return;
     }
     form_->resignFields();
-    if (ask(AccountAnnouncements::kForgetPasswordForCode, [&](BusinessManager& m) {
-            m.systemAccountManager().requestForgetPassWordForCodeWithTel(accountField_->text().toStdString());
-        })) {
-        form_->codeButton()->awaitReply();
-    }
+    askSubmitting(form_->codeButton(), AccountAnnouncements::kForgetPasswordForCode, [&](BusinessManager& m) {
+        m.systemAccountManager().requestForgetPassWordForCodeWithTel(accountField_->text().toStdString());
+    });
 }
 
 void ForgetPasswordViewController::onForgetPasswordForCodeRespone_UI(const Notification& notification) {

@@ -53,16 +53,12 @@ void ModifyTelViewController::onPassWordCodeClicked() {
         return;
     }
     form_->resignFields();
-    if (ask(AccountAnnouncements::kAlterTelForCode, [&](BusinessManager& m) {
-            m.systemAccountManager().requestAlterTelForCode(newTelField_->text().toStdString());
-        })) {
-        form_->codeButton()->awaitReply();
-        overlay_.show(this);
-    }
+    askSubmitting(form_->codeButton(), AccountAnnouncements::kAlterTelForCode, [&](BusinessManager& m) {
+        m.systemAccountManager().requestAlterTelForCode(newTelField_->text().toStdString());
+    });
 }
 
 void ModifyTelViewController::onAlterTelForCodeRespone_UI(const Notification& notification) {
-    overlay_.hide();
     form_->answerCodeReply(replyOf(notification), AccountForms::CodeDescription::ResultDesc);
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "ViewController/Base/BaseViewController.h"
-#include "ViewController/Base/WaitingOverlay.h"
 
 class QLineEdit;
 
@@ -40,7 +39,6 @@ private:
     QLineEdit* accountField_ = nullptr;
     QLineEdit* newTelField_ = nullptr;
     QLineEdit* codeField_ = nullptr;
-    WaitingOverlay overlay_;
 };
 
 }  // namespace briarton

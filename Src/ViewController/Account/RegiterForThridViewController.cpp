@@ -55,16 +55,13 @@ void RegiterForThridViewController::onPassWordCodeClicked() {
         return;
     }
     form()->resignFields();
-    if (ask(AccountAnnouncements::kVerifyCode, [&](BusinessManager& m) {
-            m.systemAccountManager().requestVerifyCodeWithTel(telField_->text().toStdString(), info("token").toStdString());
-        })) {
-        form()->codeButton()->awaitReply();
-    }
+    askSubmitting(form()->codeButton(), AccountAnnouncements::kVerifyCode, [&](BusinessManager& m) {
+        m.systemAccountManager().requestVerifyCodeWithTel(telField_->text().toStdString(), info("token").toStdString());
+    });
 }
 
 // This step starts no countdown: only a refusal is shown.
 void RegiterForThridViewController::onVerifyCodeRespone_UI(const Notification& notification) {
-    form()->codeButton()->replyArrived();
     const ReplyOutcome outcome =
         AccountForms::checkCodeReply(replyOf(notification), AccountForms::CodeDescription::SendDescript);
     if (!outcome.succeeded) {

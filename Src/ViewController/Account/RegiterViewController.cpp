@@ -148,11 +148,9 @@ void RegiterViewController::onPassWordCodeClicked() {
         return;
     }
     form_->resignFields();
-    if (ask(AccountAnnouncements::kVerifyCode, [&](BusinessManager& m) {
-            m.systemAccountManager().requestVerifyCodeWithTel(telField_->text().toStdString());
-        })) {
-        form_->codeButton()->awaitReply();
-    }
+    askSubmitting(form_->codeButton(), AccountAnnouncements::kVerifyCode, [&](BusinessManager& m) {
+        m.systemAccountManager().requestVerifyCodeWithTel(telField_->text().toStdString());
+    });
 }
 
 void RegiterViewController::onRegiterCodeRespone_UI(const Notification& notification) {

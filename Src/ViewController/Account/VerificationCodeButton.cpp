@@ -18,14 +18,6 @@ VerificationCodeButton::VerificationCodeButton(QWidget* parent)
 
 bool VerificationCodeButton::isCounting() const { return timer_->isActive(); }
 
-void VerificationCodeButton::awaitReply() { setEnabled(false); }
-
-void VerificationCodeButton::replyArrived() {
-    if (!isCounting()) {
-        setEnabled(true);
-    }
-}
-
 void VerificationCodeButton::startCountdown() {
     setAlpha(0.8);
     setEnabled(false);

@@ -17,11 +17,6 @@ public:
 
     explicit VerificationCodeButton(QWidget* parent = nullptr);
 
-    // A code asked and not answered yet: the button takes no second tap, so that one tap sends one
-    // text. The reply makes it usable again, or starts the countdown.
-    void awaitReply();
-    void replyArrived();
-
     void startCountdown();
     // One second of the countdown.
     void tick();
