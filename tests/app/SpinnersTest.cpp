@@ -115,6 +115,15 @@ const SpinnerCase kSpinnerCases[] = {
          t.business.systemAccountManager().setCurShoppingAccountToken("shop-13800000001");
          return t.heldPage(new ShoppingWebViewController, "/pages/shop/");
      }},
+    {"shop_page_waiting_for_its_token",
+     [](Spinners& t) -> QWidget* {
+         // No token held: the page asks for one as it appears, and its answer cannot come before
+         // the event loop runs again.
+         auto* shop = new ShoppingWebViewController;
+         shop->setWebURL(QString::fromStdString(t.origin + "/backend/pages/shop/?"));
+         t.navigation->pushViewController(shop, false);
+         return shop->pageView()->loadWebWaiting();
+     }},
     {"form_waiting_for_its_reply",
      [](Spinners& t) -> QWidget* {
          constexpr const char* kFeedbackPath = "/ws/systemfeedback/createSystemFeedbackInfo";

@@ -451,6 +451,25 @@ TEST_F(WebPageScreen, TheShopTabLoadsItsHomePageWithTheShopTokenAndHidesTheTabBa
     saveShownPage(&window, QStringLiteral("shop-tab"));
 }
 
+// The shop's page waits for its token behind its spinner; when no token comes (here nothing
+// listens where the token is granted) it shows the not-found picture and the shop's phone button,
+// where it stayed blank with nothing to say what happened.
+TEST_F(WebPageScreen, AShopPageWhoseTokenDoesNotComeSaysItFailed) {
+    ASSERT_TRUE(business.systemAccountManager().curShoppingAccountToken().empty());
+    auto* shop = new ShoppingWebViewController;
+    shop->setTitle(QStringLiteral("社区购"));
+    shop->setWebURL(QString::fromStdString(origin + "/backend/pages/shop/?"));
+    window.setRootViewController(new CMTNavigationController(shop));
+    WebPageView* view = shop->pageView();
+    EXPECT_TRUE(view->loadWebWaiting()->isAnimating()) << "no sign while the token is asked";
+    ASSERT_TRUE(waitFor([view] { return view->notFoundImageView()->isVisible(); }));
+    EXPECT_FALSE(view->loadWebWaiting()->isAnimating());
+    EXPECT_NE(shop->navigationItem()->rightView(), nullptr) << "the shop's phone button";
+    EXPECT_EQ(shop->titleLabel()->text(), QStringLiteral("社区购"));
+    EXPECT_EQ(server.countOf("/pages/shop/"), 0u);
+    saveScreenshot(&window, QStringLiteral("shop-without-token"));
+}
+
 // A site of its own for the bridge's hardest cases, under two names: pages of 127.0.0.1 may use the
 // bridge, the same server as localhost is another site. The other site answers with redirects to
 // command addresses and runs a service worker that does the same.

@@ -263,6 +263,19 @@ void WebPageView::onLoadTimedOut() {
     emit pageFinished(QString());
 }
 
+void WebPageView::awaitAddress() {
+    if (webView_) {
+        webView_->hide();
+    }
+    notFoundImageView_->hide();
+    loadWebWaiting_->startAnimating();
+}
+
+void WebPageView::giveUp() {
+    showNotFound();
+    emit pageFinished(QString());
+}
+
 void WebPageView::showNotFound() {
     loadWebWaiting_->stopAnimating();
     if (webView_) {

@@ -60,6 +60,10 @@ public:
     void load(const QUrl& url);
     // Drops the browser view with its history; the next load makes a fresh one.
     void renew();
+    // The address to load is still being fetched (the shop's token): the spinner turns meanwhile.
+    void awaitAddress();
+    // No address could be had: the not-found picture, and the page is finished as a failed one is.
+    void giveUp();
     void runScript(const QString& script);
     void evaluate(const QString& script, const std::function<void(const QString&)>& done);
     bool canGoBack() const;

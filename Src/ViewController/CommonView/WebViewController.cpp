@@ -100,8 +100,10 @@ void WebViewController::viewWillAppear(bool animated) {
 void WebViewController::showShop() {
     BusinessManager* managers = businessManager();
     if (managers && managers->systemAccountManager().curShoppingAccountToken().empty()) {
-        ask(AccountAnnouncements::kShoppingToken,
-            [](BusinessManager& asked) { asked.systemAccountManager().requestShoppingToken(); });
+        if (ask(AccountAnnouncements::kShoppingToken,
+                [](BusinessManager& asked) { asked.systemAccountManager().requestShoppingToken(); })) {
+            pageView_->awaitAddress();
+        }
         return;
     }
     refreshData();
@@ -129,7 +131,13 @@ void WebViewController::refreshData() {
 
 void WebViewController::onRequestShoppingTokenRespone_UI(const Notification&) {
     BusinessManager* managers = businessManager();
-    if (!managers || managers->systemAccountManager().curShoppingAccountToken().empty() || !isVisible()) {
+    if (!managers || !isVisible()) {
+        // The next appearance asks again.
+        return;
+    }
+    if (managers->systemAccountManager().curShoppingAccountToken().empty()) {
+        // No shop page can be had without the token: the page says it failed, as one that did not load.
+        pageView_->giveUp();
         return;
     }
     pageView_->load(WebAddress::loadableUrl(shoppingAddress().toStdString()));

@@ -26,7 +26,8 @@ public:
 
 // One web page inside the application, pushed by its opener with the address and kind set: a plain
 // page, an activity page (back walks the page's history first) or a shop page (the address gets
-// the shop token and the user type at load time, the token fetched first when none is held).
+// the shop token and the user type at load time, the token fetched first when none is held: the
+// page's spinner turns while it is, and the not-found picture shows when none comes).
 // The page is loaded afresh each time the screen comes into view.
 //
 // Pages on the allowed servers may ask the application to choose a photo and upload it, or to
