@@ -2,7 +2,6 @@
 // requests: two screens of a kind open at once (two articles, two yellow-page sorts, two rental
 // listings), two kinds of screen that ask alike (the ads of the rental home and of the news list,
 // the dictionary of two pickers), and a screen that asks again before its first answer came.
-#include <cctype>
 #include <functional>
 #include <memory>
 #include <string>
@@ -31,15 +30,6 @@
 
 namespace briarton::test {
 namespace {
-
-// A row's name as a test's name.
-std::string testName(const char* name) {
-    std::string test;
-    for (const char c : std::string(name)) {
-        test += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-    }
-    return test;
-}
 
 // A first page of a list under rowsKey whose one row has the mark under markKey.
 Dict pageMarked(const char* rowsKey, const char* markKey, const std::string& mark) {

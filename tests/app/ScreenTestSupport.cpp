@@ -1,6 +1,7 @@
 #include "app/ScreenTestSupport.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -295,6 +296,14 @@ int pixelsDrawnBy(QWidget* widget) {
         }
     }
     return drawn;
+}
+
+std::string testName(const std::string& name) {
+    std::string test;
+    for (const char c : name) {
+        test += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    }
+    return test;
 }
 
 void saveScreenshot(QWidget* widget, const QString& name) {

@@ -83,6 +83,9 @@ int pixelsDrawnBy(QWidget* widget);
 // The least a waiting sign draws to be seen.
 constexpr int kSeenSignPixels = 40;
 
+// A case's name as a name of a test or a picture: its letters and digits, '_' for every other byte.
+std::string testName(const std::string& name);
+
 // Saves what the widget shows as <name>.png in the build's screenshot folder, once the fades of
 // its fields' clear buttons have ended.
 void saveScreenshot(QWidget* widget, const QString& name);

@@ -120,5 +120,74 @@ TEST_F(StoredRowsListTest, AnEmptyListEndsTheLoadWithoutAsking) {
     EXPECT_FALSE(screen.list->isLoadingHistory());
 }
 
+// Rows 60 high: a table 480 high shows eight and scrolls from the ninth on.
+TEST_F(StoredRowsListTest, RowsThatEndInsideTheTableAskForTheNextPageUntilAPageBringsNone) {
+    enum class Event { Appear, ListReply, MoreReply };
+    struct Step {
+        Event event;
+        int storedAfter = 0;  // the rows the manager stores once the reply came
+        const char* resultCode = "0";
+    };
+    using Asked = std::vector<std::string>;
+    const struct {
+        const char* name;
+        int stored;
+        int tableHeight;
+        std::vector<Step> steps;
+        int grownHeight;  // then the table grows to this height; 0: it keeps its size
+        Asked asked;
+        bool loadingAtEnd;
+    } cases[] = {
+        {"a short first page asks for the next", 0, 480, {{Event::Appear}, {Event::ListReply, 3}}, 0,
+         {"first", "next"}, true},
+        {"one page at a time until the rows reach past the bottom", 0, 480,
+         {{Event::Appear}, {Event::ListReply, 3}, {Event::MoreReply, 6}, {Event::MoreReply, 9}}, 0,
+         {"first", "next", "next"}, false},
+        {"a next page without rows asks for no other", 0, 480,
+         {{Event::Appear}, {Event::ListReply, 3}, {Event::MoreReply, 3}}, 0, {"first", "next"}, false},
+        {"a refused next page asks for no other", 0, 480,
+         {{Event::Appear}, {Event::ListReply, 3}, {Event::MoreReply, 6, "1"}}, 0, {"first", "next"}, false},
+        {"rows that fill the table ask for nothing", 0, 480, {{Event::Appear}, {Event::ListReply, 9}}, 0, {"first"},
+         false},
+        {"an empty first page asks for nothing", 0, 480, {{Event::Appear}, {Event::ListReply, 0}}, 0, {"first"}, false},
+        {"a refused first page asks for nothing", 0, 480, {{Event::Appear}, {Event::ListReply, 3, "1"}}, 0, {"first"},
+         false},
+        {"a refresh that brings no rows asks for nothing", 3, 480, {{Event::Appear}, {Event::ListReply, 3}}, 0,
+         {"refresh"}, false},
+        {"a refresh that brings rows asks again after a page that brought none", 0, 480,
+         {{Event::Appear}, {Event::ListReply, 3}, {Event::MoreReply, 3}, {Event::Appear}, {Event::ListReply, 4}}, 0,
+         {"first", "next", "refresh", "next"}, true},
+        {"a table grown past its rows asks for the next page", 0, 120, {{Event::Appear}, {Event::ListReply, 3}}, 480,
+         {"first", "next"}, true},
+        {"a table grown after a refused next page asks for nothing", 0, 480,
+         {{Event::Appear}, {Event::ListReply, 3}, {Event::MoreReply, 6, "1"}}, 600, {"first", "next"}, false},
+    };
+    for (const auto& c : cases) {
+        StoredListScreen screen(c.stored);
+        screen.table.setRowHeight(60);
+        screen.table.resize(320, c.tableHeight);
+        screen.table.reloadData();
+        pumpPending();
+        for (const Step& step : c.steps) {
+            if (step.event == Event::Appear) {
+                screen.list->willAppear();
+                continue;
+            }
+            if (step.event == Event::MoreReply) {
+                ASSERT_TRUE(screen.table.isLoadingMore()) << c.name;
+            }
+            screen.stored = step.storedAfter;
+            postReply(screen, step.event == Event::ListReply ? kListReply : kMoreReply, step.resultCode);
+        }
+        if (c.grownHeight > 0) {
+            screen.table.resize(320, c.grownHeight);
+        }
+        pumpPending();
+        EXPECT_EQ(screen.asked, c.asked) << c.name;
+        EXPECT_EQ(screen.table.isLoadingMore(), c.loadingAtEnd) << c.name;
+        EXPECT_EQ(screen.list->isLoadingHistory(), c.loadingAtEnd) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace briarton::test

@@ -1,6 +1,5 @@
 #include "ViewController/CommonView/PagedList.h"
 
-#include <QEvent>
 #include <QMetaObject>
 
 #include "Platform/Qt/UIKit/TableView.h"
@@ -8,35 +7,6 @@
 #include "ViewController/Base/ScreenViews.h"
 
 namespace briarton {
-
-namespace {
-
-// Calls back, once the event has been handled, after the watched widget changed its size or was
-// shown; checks asked for meanwhile are one check.
-class SizeWatch : public QObject {
-public:
-    explicit SizeWatch(std::function<void()> changed) : changed_(std::move(changed)) {}
-
-    bool eventFilter(QObject*, QEvent* event) override {
-        if ((event->type() == QEvent::Resize || event->type() == QEvent::Show) && !queued_) {
-            queued_ = true;
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    queued_ = false;
-                    changed_();
-                },
-                Qt::QueuedConnection);
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> changed_;
-    bool queued_ = false;
-};
-
-}  // namespace
 
 uikit::TableView* addPagedTable(QWidget* screen, uikit::TableViewDataSource* dataSource,
                                 uikit::TableViewDelegate* delegate) {
@@ -54,11 +24,10 @@ PagedList::PagedList(ReplyDesk& replies, uikit::TableView* table, PageNumberList
       requests_(std::move(requests)),
       listReply_(listReply),
       moreReply_(moreReply),
-      replies_(replies) {
+      replies_(replies),
+      filler_(table, [this] { return list_.hasNextPage(); }) {
     replies_.listen(listReply_, [this](const Notification& n) { onListReply(n); });
     replies_.listen(moreReply_, [this](const Notification& n) { onMoreReply(n); });
-    sizeWatch_ = std::make_unique<SizeWatch>([this] { fillTable(); });
-    table_->installEventFilter(sizeWatch_.get());
 }
 
 PagedList::~PagedList() = default;
@@ -114,7 +83,7 @@ void PagedList::onListReply(const Notification& notification) {
         onFirstPage_(empty);
     }
     table_->reloadData();
-    fillTable();
+    filler_.fill();
 }
 
 void PagedList::onMoreReply(const Notification& notification) {
@@ -133,17 +102,8 @@ void PagedList::onMoreReply(const Notification& notification) {
     }
     // A refused page, or one without new marks, would be asked for again and again.
     if (replySucceeded(notification) && list_.pageIndex() != pageBefore) {
-        fillTable();
+        filler_.fill();
     }
-}
-
-void PagedList::fillTable() {
-    const QWidget* rows = table_->widget();
-    if (!rows || rows->height() > table_->viewport()->height() || table_->isLoadingMore() ||
-        table_->isRefreshing() || !list_.hasNextPage()) {
-        return;
-    }
-    table_->triggerLoadMore();
 }
 
 }  // namespace briarton

@@ -2,14 +2,12 @@
 
 #include <cstddef>
 #include <functional>
-#include <memory>
 #include <string>
-
-#include <QObject>
 
 #include "ViewController/Base/ReplyDesk.h"
 #include "ViewController/Base/WaitingOverlay.h"
 #include "ViewController/CommonView/PageNumberList.h"
+#include "ViewController/CommonView/TableFiller.h"
 
 namespace briarton {
 
@@ -69,8 +67,6 @@ public:
 private:
     void onListReply(const Notification& notification);
     void onMoreReply(const Notification& notification);
-    // Asks for the next page when the rows end inside the table and the list has one.
-    void fillTable();
 
     uikit::TableView* table_;
     PageNumberList list_;
@@ -84,8 +80,7 @@ private:
     const Announcement& listReply_;
     const Announcement& moreReply_;
     ReplyDesk& replies_;
-    // Hears the table's changes of size, and carries the checks they queue: both end with this list.
-    std::unique_ptr<QObject> sizeWatch_;
+    TableFiller filler_;
 };
 
 }  // namespace briarton

@@ -12,7 +12,8 @@ StoredRowsList::StoredRowsList(uikit::TableView* tableView, Requests requests, R
       requests_(std::move(requests)),
       rows_(std::move(rows)),
       listReply_(listReply),
-      moreReply_(moreReply) {
+      moreReply_(moreReply),
+      filler_(tableView, [this] { return pages_.nextPageMayExist(); }) {
     reload();
     replies_.listen(listReply_, [this](const Notification& n) { onListReply(n); });
     replies_.listen(moreReply_, [this](const Notification& n) { onMoreReply(n); });
@@ -48,9 +49,11 @@ void StoredRowsList::reachEnd() {
     }
 }
 
-void StoredRowsList::reload() {
+bool StoredRowsList::reload() {
+    const std::size_t before = rows_.count();
     rows_.read();
     tableView_->reloadData();
+    return rows_.count() > before;
 }
 
 void StoredRowsList::onListReply(const Notification& notification) {
@@ -59,16 +62,17 @@ void StoredRowsList::onListReply(const Notification& notification) {
         tableView_->endRefreshing();
     }
     if (replySucceeded(notification)) {
-        reload();
+        pages_.listReplied(reload());
+        filler_.fill();
     }
 }
 
 void StoredRowsList::onMoreReply(const Notification& notification) {
-    if (replySucceeded(notification)) {
-        reload();
-    }
+    const bool broughtRows = replySucceeded(notification) && reload();
     isLoadingHistory_ = false;
     tableView_->endLoadingMore();
+    pages_.nextPageReplied(broughtRows);
+    filler_.fill();
 }
 
 }  // namespace briarton

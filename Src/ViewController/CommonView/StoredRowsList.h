@@ -5,6 +5,8 @@
 
 #include "Business/BusinessManager.h"
 #include "ViewController/Base/ReplyDesk.h"
+#include "ViewController/CommonView/TableFiller.h"
+#include "ViewController/CommonView/UnmarkedPages.h"
 
 namespace briarton {
 
@@ -16,8 +18,10 @@ class TableView;
 // appearing and pulling ask for newer rows (a refresh while rows show, else the first page); the
 // end of the list asks for the next page, once, until its reply; a successful reply of either kind
 // has the screen read its stored rows again and redraw. A pull ends with the next list reply, a
-// load at the end with its own reply, whatever they say. Only the replies to the list's own latest
-// requests are taken. The screen keeps its rows and cells.
+// load at the end with its own reply, whatever they say. Rows that end inside the table leave
+// nothing to scroll to that end: the next page is then asked without it, while the replies say one
+// may exist (UnmarkedPages). Only the replies to the list's own latest requests are taken. The
+// screen keeps its rows and cells.
 class StoredRowsList {
 public:
     // The manager's three list requests; a missing one is not asked.
@@ -61,7 +65,8 @@ private:
     void requestNewer();
     void onListReply(const Notification& notification);
     void onMoreReply(const Notification& notification);
-    void reload();
+    // Reads the stored rows again and redraws; true when there are more of them than before.
+    bool reload();
 
     uikit::TableView* tableView_;
     Requests requests_;
@@ -71,6 +76,8 @@ private:
     const Announcement& listReply_;
     const Announcement& moreReply_;
     ReplyDesk replies_;
+    UnmarkedPages pages_;
+    TableFiller filler_;
 };
 
 }  // namespace briarton

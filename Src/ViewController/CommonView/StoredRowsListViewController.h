@@ -10,7 +10,7 @@ namespace briarton {
 
 // A screen whose one table lists the rows its manager stores: the table fills the screen, pulls to
 // refresh and loads more at its end, and its StoredRowsList asks for rows as the screen appears, is
-// pulled and is scrolled past its end. The screen keeps its rows, builds its cells and says how to
+// pulled and is scrolled past its end, or while its rows end inside the table. The screen keeps its rows, builds its cells and says how to
 // read the stored rows again.
 class StoredRowsListViewController : public BaseViewController,
                                      public uikit::TableViewDataSource,

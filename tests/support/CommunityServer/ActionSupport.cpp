@@ -106,7 +106,7 @@ Dict page(const Dict& items, Keys keys, const ActionRequest& request, std::size_
         const bool more = request.has("moreTime");
         const Cursor before = Cursor::parse(request.field("moreTime"));
         for (const auto& entry : sorted) {
-            if (chosen.size() < pageSize && (!more || entry.first < before)) {
+            if (chosen.size() < request.pageRows.value_or(pageSize) && (!more || entry.first < before)) {
                 chosen.push_back(entry);
             }
         }

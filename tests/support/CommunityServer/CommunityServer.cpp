@@ -363,9 +363,11 @@ ActionReply CommunityServer::dispatch(RecordedRequest& request) {
     if (scripted) {
         std::unique_lock lock(mutex_);
         changed_.wait_for(lock, scripted->delay, [this] { return stopping_; });
-        ActionReply reply{scripted->status, scripted->body};
-        reply.endless = scripted->endless;
-        return reply;
+        if (!scripted->pageRows) {
+            ActionReply reply{scripted->status, scripted->body};
+            reply.endless = scripted->endless;
+            return reply;
+        }
     }
 
     std::lock_guard lock(mutex_);
@@ -379,7 +381,7 @@ ActionReply CommunityServer::dispatch(RecordedRequest& request) {
     if (action == actions_.end()) {
         return ActionReply{404, "", "text/plain"};
     }
-    ActionRequest actionRequest{request, std::nullopt};
+    ActionRequest actionRequest{request, std::nullopt, scripted ? scripted->pageRows : std::nullopt};
     if (action->second.token == Token::Required) {
         actionRequest.account = state_.accountOfToken(request.header("token").value_or(""));
         if (!actionRequest.account) {

@@ -55,6 +55,8 @@ struct ActionRequest {
     // The account (its "mobileNo" in the state) whose token the request carried; set for the
     // actions that require a token.
     std::optional<std::string> account;
+    // A page shorter than the server's own that a test scripted (see ScriptedReply::pageRows).
+    std::optional<std::size_t> pageRows{};
 
     std::string field(const std::string& name) const { return received.field(name).value_or(""); }
     bool has(const std::string& name) const { return received.field(name).has_value(); }
@@ -103,11 +105,14 @@ private:
 // A reply given instead of the action's own, once, to the next request of a path.
 struct ScriptedReply {
     int status = 200;
-    std::string body;
+    std::string body{};
     // Waits this long before replying (or until the server stops): a stalled server.
     std::chrono::milliseconds delay{0};
     // Repeats the body without end: a reply that never finishes.
     bool endless = false;
+    // Instead of the body: the action's own reply, its page of a list paged by marks cut to this
+    // many rows, as a server whose first page ends inside the window answers.
+    std::optional<std::size_t> pageRows{};
 };
 
 // A local stand-in for the community server over cpp-httplib, on 127.0.0.1 and a free port. It

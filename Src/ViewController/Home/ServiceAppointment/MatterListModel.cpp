@@ -5,9 +5,6 @@
 
 namespace briarton {
 
-namespace {
-}  // namespace
-
 bool MatterListModel::load() {
     rows_ = source_.newestRows();
     firstAppended_.reset();
@@ -32,7 +29,9 @@ void MatterListModel::pullToRefresh() {
 bool MatterListModel::onListReply(const Dict& reply) {
     const bool endedPull = std::exchange(isRequestNewNews_, false);
     if (replySucceeded(reply)) {
+        const std::size_t before = rows_.size();
         load();
+        pages_.listReplied(rows_.size() > before);
     }
     return endedPull;
 }
@@ -58,9 +57,7 @@ void MatterListModel::reachEnd() {
 }
 
 void MatterListModel::onMoreReply(const Dict& reply) {
-    if (replySucceeded(reply) && !rows_.empty()) {
-        appendOlder();
-    }
+    pages_.nextPageReplied(replySucceeded(reply) && !rows_.empty() && appendOlder());
     isLoadingHistory_ = false;
 }
 

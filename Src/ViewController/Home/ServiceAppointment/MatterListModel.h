@@ -8,6 +8,7 @@
 
 #include "Foundation/Date.h"
 #include "Foundation/Dict.h"
+#include "ViewController/CommonView/UnmarkedPages.h"
 
 namespace briarton {
 
@@ -63,6 +64,8 @@ public:
     // A next-page reply: on success the stored rows after the last one shown are appended; in every
     // case another page may be asked for afterwards.
     void onMoreReply(const Dict& reply);
+    // Whether the rows, when they end inside the table, should ask for a next page by themselves.
+    bool nextPageMayExist() const { return pages_.nextPageMayExist(); }
 
     const std::vector<MatterRow>& rows() const { return rows_; }
     bool isRequestNewNews() const { return isRequestNewNews_; }
@@ -79,6 +82,7 @@ private:
     bool isRequestNewNews_ = false;
     bool isLoadingHistory_ = false;
     std::optional<std::size_t> firstAppended_;
+    UnmarkedPages pages_;
 };
 
 }  // namespace briarton

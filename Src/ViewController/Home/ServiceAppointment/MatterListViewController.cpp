@@ -45,6 +45,7 @@ void MatterListViewController::viewDidLoad() {
     tableView_->setDataSource(this);
     tableView_->setDelegate(this);
     tableView_->show();
+    filler_ = std::make_unique<TableFiller>(tableView_, [this] { return model_->nextPageMayExist(); });
 
     observe(listReply_, &MatterListViewController::onListReply);
     observe(moreReply_, &MatterListViewController::onMoreReply);
@@ -79,6 +80,7 @@ void MatterListViewController::onListReply(const Notification& notification) {
     if (replySucceeded(reply)) {
         // The first-use guide stays over the rows that arrive until the resident taps it away.
         reloadData();
+        filler_->fill();
     }
 }
 
@@ -90,6 +92,7 @@ void MatterListViewController::onMoreReply(const Notification& notification) {
     if (model_->rows().size() != before) {
         reloadData();
     }
+    filler_->fill();
 }
 
 void MatterListViewController::reloadData() {
@@ -143,10 +146,14 @@ void MatterListViewController::tableViewDidTriggerLoadMore(uikit::TableView*) {
     model_->reachEnd();
     if (!model_->isLoadingHistory()) {
         // Older rows came from the store at once, or there are none: the load ends here.
-        if (model_->rows().size() != before) {
+        const bool appended = model_->rows().size() != before;
+        if (appended) {
             reloadData();
         }
         tableView_->endLoadingMore();
+        if (appended) {
+            filler_->fill();
+        }
     }
 }
 

@@ -7,13 +7,14 @@
 
 #include "Platform/Qt/UIKit/TableView.h"
 #include "ViewController/Base/BaseViewController.h"
+#include "ViewController/CommonView/TableFiller.h"
 #include "ViewController/Home/ServiceAppointment/MatterListModel.h"
 
 namespace briarton {
 
 // What the repair-report and complaint lists share: the stored rows first and then the server's,
-// refresh on each appearance and pull, older rows at the end of the list, the guide over an empty
-// first load, a row tap that opens the detail and the "+" button that opens the form. Each list
+// refresh on each appearance and pull, older rows at the end of the list and by themselves while
+// they end inside the table, the guide over an empty first load, a row tap that opens the detail and the "+" button that opens the form. Each list
 // gives its source, its reply names and what differs in its rows.
 class MatterListViewController : public BaseViewController,
                                  public uikit::TableViewDataSource,
@@ -68,6 +69,7 @@ private:
     const Announcement& listReply_;
     const Announcement& moreReply_;
     uikit::TableView* tableView_ = nullptr;
+    std::unique_ptr<TableFiller> filler_;
     QPointer<QWidget> guideBg_;
 };
 
