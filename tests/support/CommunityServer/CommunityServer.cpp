@@ -20,7 +20,8 @@ namespace briarton::test {
 namespace {
 
 constexpr const char* kBase = "/backend";
-constexpr auto kLongestHold = std::chrono::seconds(10);
+// A hold only ends by itself when a test forgot to let it go; a slow machine never reaches it.
+constexpr auto kLongestHold = std::chrono::seconds(60);
 constexpr const char* kPictures = "/pictures/";
 constexpr const char* kPages = "/pages/";
 // The rental form's notice page, at the address the app asks for it.

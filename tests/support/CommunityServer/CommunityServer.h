@@ -163,7 +163,8 @@ public:
 
     // Failure injection: the next request of the path gets this reply instead.
     void scriptReply(const std::string& path, ScriptedReply reply);
-    // Replies of the path wait (received and recorded) until released; at most 10 seconds.
+    // Replies of the path wait (received and recorded) until released, or the server stops; at most
+    // a minute.
     void holdReplies(const std::string& path);
     void releaseReplies(const std::string& path);
 
