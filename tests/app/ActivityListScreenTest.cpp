@@ -71,10 +71,9 @@ TEST_F(ActivityList, AsksForTheFirstPageThenRefreshesAndARowOpensItsPageWithTheT
     auto* page = qobject_cast<WebViewController*>(navigation->topViewController());
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->titleLabel()->text(), QStringLiteral("活动详情"));
-    const std::string base = server.baseUrl();
     const std::string token = business.systemAccountManager().curLoginAccountToken();
     EXPECT_EQ(page->webURL().toStdString(),
-              base.substr(0, base.find("/backend")) + "/backend/pages/activity/A1?access_token=" + token);
+              server.origin() + "/backend/pages/activity/A1?access_token=" + token);
 }
 
 }  // namespace

@@ -418,8 +418,7 @@ TEST_F(AppLaunch, AskedToStartTheBrowserEarlyTheLaunchStartsItAfterThePaintAndAP
         ASSERT_TRUE(waitForLoginScreen());
         logInAsTheDemoAccount();
         auto* page = new WebViewController;
-        const std::string base = server.baseUrl();
-        page->setWebURL(QString::fromStdString(base.substr(0, base.rfind("/backend")) + "/backend/pages/shop/?"));
+        page->setWebURL(QString::fromStdString(server.origin() + "/backend/pages/shop/?"));
         tab(0)->pushViewController(page, false);
         EXPECT_TRUE(pumpUntil([page] { return page->pageView()->isShowingPage(); }));
     });

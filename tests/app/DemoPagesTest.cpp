@@ -50,7 +50,7 @@ bool served(const std::string& address, std::string* why) {
 
 TEST(DemoPages, EveryPageTheDemoDataLinksToIsServed) {
     CommunityServer server{CommunityServer::loadSeed(CommunityServer::demoSeedPath())};
-    const std::string origin = server.baseUrl().substr(0, server.baseUrl().find("/backend"));
+    const std::string origin = server.origin();
     Dict data = server.data();
     // The modules, rows and ads the demo's server holds unless its seed brings its own.
     Dict configuration = defaultConfigurationOfServers();

@@ -196,10 +196,6 @@ protected:
         auto* alert = app->window()->findChild<uikit::AlertView*>();
         return alert && alert->isVisible() ? alert->message() : QString();
     }
-    std::string serverOrigin() const {
-        const std::string base = server.baseUrl();
-        return base.substr(0, base.find("/backend"));
-    }
 
     CommunityServer server{CommunityServer::loadSeed(CommunityServer::demoSeedPath())};
     TemporaryDirectory directory;
@@ -236,7 +232,7 @@ TEST_F(HomeTab, TheOwnerSeesTheConfiguredHomeOpensADoorAndWebPagesGetTheTokenOnl
     tapLauncherItem(QStringLiteral("邻里商城"));
     auto* page = pushedScreen<WebViewController>();
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->webURL().toStdString(), serverOrigin() + "/backend/pages/mall?from=app&access_token=" + token);
+    EXPECT_EQ(page->webURL().toStdString(), server.origin() + "/backend/pages/mall?from=app&access_token=" + token);
     EXPECT_TRUE(page->isActivity());
     EXPECT_EQ(page->titleLabel()->text(), QStringLiteral("邻里商城"));
     goBack();
@@ -245,7 +241,7 @@ TEST_F(HomeTab, TheOwnerSeesTheConfiguredHomeOpensADoorAndWebPagesGetTheTokenOnl
     page = pushedScreen<WebViewController>();
     ASSERT_NE(page, nullptr);
     // The same server under another name is another origin.
-    std::string otherOrigin = serverOrigin();
+    std::string otherOrigin = server.origin();
     otherOrigin.replace(otherOrigin.find("127.0.0.1"), 9, "localhost");
     EXPECT_EQ(page->webURL().toStdString(), otherOrigin + "/backend/pages/offers") << "no token for another host";
     goBack();
@@ -263,7 +259,7 @@ TEST_F(HomeTab, TheOwnerSeesTheConfiguredHomeOpensADoorAndWebPagesGetTheTokenOnl
     }
     page = pushedScreen<WebViewController>();
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->webURL().toStdString(), serverOrigin() + "/backend/pages/about") << "module rows add no token";
+    EXPECT_EQ(page->webURL().toStdString(), server.origin() + "/backend/pages/about") << "module rows add no token";
     EXPECT_EQ(homeNavigation()->viewControllers().size(), 2);
     goBack();
 

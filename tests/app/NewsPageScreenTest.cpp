@@ -32,7 +32,7 @@ class NewsPage : public BusinessScreenTest {
 protected:
     NewsPage() {
         signIn(server, runtime.context().session, kDemoOwner, kDemoCommunity);
-        origin = server.baseUrl().substr(0, server.baseUrl().find("/backend"));
+        origin = server.origin();
         WebPageSource source;
         source.share = [this](QWidget*, const ShareContent& content, std::function<void(const ShareResult&)> done) {
             shared.push_back(content);

@@ -170,7 +170,7 @@ std::optional<QString> rowNotAtItsTablesWidth(const QWidget* screen) {
 }
 
 WebPageView* showLoadedPage(const CommunityServer& server, const std::string& path) {
-    const std::string origin = server.baseUrl().substr(0, server.baseUrl().find("/backend"));
+    const std::string origin = server.origin();
     auto* view = new WebPageView;
     view->resize(320, 480);
     view->show();

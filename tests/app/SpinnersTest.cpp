@@ -42,7 +42,7 @@ class Spinners : public BusinessScreenTest {
 protected:
     Spinners() {
         signIn(server, runtime.context().session, kDemoOwner, kDemoCommunity);
-        origin = server.baseUrl().substr(0, server.baseUrl().find("/backend"));
+        origin = server.origin();
         // A page's time-out runs on virtual time, which stands still: the sign stays up however
         // slow the machine.
         WebPageSource source;

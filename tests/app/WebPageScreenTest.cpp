@@ -88,7 +88,7 @@ class WebPageScreen : public BusinessScreenTest {
 protected:
     WebPageScreen() {
         signIn(server, runtime.context().session, kDemoOwner, kDemoCommunity);
-        origin = server.baseUrl().substr(0, server.baseUrl().find("/backend"));
+        origin = server.origin();
         other = origin;
         other.replace(other.find("127.0.0.1"), 9, "localhost");
         allowBridgeFor(origin);

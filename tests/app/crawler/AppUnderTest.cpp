@@ -41,7 +41,7 @@ public slots:
 // The settings `make run` writes for the demo (scripts/run-demo.sh).
 AppSettings demoSettings(const CommunityServer& server) {
     const std::string base = server.baseUrl();
-    const std::string origin = base.substr(0, base.rfind("/backend"));
+    const std::string origin = server.origin();
     AppSettings settings;
     settings.apply(Dict{
         {"serverBase", base},

@@ -115,9 +115,8 @@ TEST_F(ConfigCache, TheStartUpAdvertisementReplacesItsPictureAndLevelButHasNoVer
     waitFor(ConfigAnnouncements::kStartAdConfig.ui(), 1);
     const auto cached = row(SystemConfigManager::kStartAdConfigKey);
     ASSERT_TRUE(cached);
-    const std::string base = server.baseUrl();
     EXPECT_EQ(SystemUtils::decodeFromPercentEscapeString(cached->value().value_or("")),
-              base.substr(0, base.find("/backend")) + "/backend/pictures/pool.png")
+              server.origin() + "/backend/pictures/pool.png")
         << "the server's own picture, percent-escaped";
     EXPECT_EQ(cached->settingLevel(), "03");
     EXPECT_FALSE(cached->version());

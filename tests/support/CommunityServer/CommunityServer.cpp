@@ -337,7 +337,9 @@ std::filesystem::path CommunityServer::demoSeedPath() {
     return std::filesystem::path(BRIARTON_TEST_DATA_DIR) / "demo-community.json";
 }
 
-std::string CommunityServer::baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_) + kBase; }
+std::string CommunityServer::baseUrl() const { return origin() + kBase; }
+
+std::string CommunityServer::origin() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
 void CommunityServer::addAction(const std::string& action, Token token, Handler handler) {
     std::lock_guard lock(mutex_);
@@ -465,7 +467,7 @@ ActionReply CommunityServer::servePage(const std::string& path) const {
     }
     std::string page(std::istreambuf_iterator<char>(in), {});
     // "{origin}" is the scheme, host and port, as in the seed.
-    const std::string origin = baseUrl().substr(0, baseUrl().size() - std::strlen(kBase));
+    const std::string origin = this->origin();
     for (const auto& [mark, value] : {std::pair<std::string, std::string>{"{origin}", origin}, {"{name}", name}}) {
         for (std::size_t at = page.find(mark); at != std::string::npos; at = page.find(mark, at + value.size())) {
             page.replace(at, mark.size(), value);

@@ -142,6 +142,8 @@ public:
     int port() const { return port_; }
     // "http://127.0.0.1:<port>/backend", the app's server base.
     std::string baseUrl() const;
+    // Scheme, host and port of the server, without its base path: where its pages and pictures are.
+    std::string origin() const;
 
     // Registers the action "module/action" (the path is "/ws/module/action").
     void addAction(const std::string& action, Token token, Handler handler);
