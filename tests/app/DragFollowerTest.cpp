@@ -4,6 +4,9 @@
 #include <memory>
 #include <vector>
 
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -117,19 +120,59 @@ TEST(DragFollowing, AScrollViewFollowsADragAndTapsNothingUnderIt) {
 }
 
 TEST(DragFollowing, APressThatHardlyMovesTapsTheRowUnderIt) {
+    // Within the slop of a tap along each axis: the list and the row measure it alike.
+    const QPoint moves[] = {QPoint(3, DragFollower::kTapSlop / 2), QPoint(DragFollower::kTapSlop, 0),
+                            QPoint(DragFollower::kTapSlop - 1, DragFollower::kTapSlop - 1)};
     for (const View& v : views()) {
-        SCOPED_TRACE(v.name);
-        const auto view = v.make();
-        QWindow* window = view->host.windowHandle();
-        const QPoint at = window->mapFromGlobal(view->area()->viewport()->mapToGlobal(QPoint(160, 2 * kRowHeight + 20)));
-        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, at);
-        // Within the slop of a tap, on both axes together.
-        const QPoint still = at + QPoint(3, DragFollower::kTapSlop / 2);
-        QTest::mouseMove(window, still);
-        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, still);
-        EXPECT_EQ(view->tapped(), std::vector<int>{2});
-        EXPECT_EQ(view->value(), 0);
+        for (const QPoint& moved : moves) {
+            SCOPED_TRACE(testing::Message() << v.name << ", moved " << moved.x() << "," << moved.y());
+            const auto view = v.make();
+            QWindow* window = view->host.windowHandle();
+            const QPoint at = window->mapFromGlobal(view->area()->viewport()->mapToGlobal(QPoint(160, 2 * kRowHeight + 20)));
+            QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, at);
+            const QPoint still = at + moved;
+            QTest::mouseMove(window, still);
+            QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, still);
+            EXPECT_EQ(view->tapped(), std::vector<int>{2});
+            EXPECT_EQ(view->value(), 0);
+        }
     }
+}
+
+// A press that stops a glide taps nothing, and the second press of a double click made of it
+// leaves nothing held down.
+TEST(DragFollowing, ADoubleClickThatStopsAGlideLeavesNothingPressed) {
+    PlainList view;
+    QWidget* viewport = view.scroll->viewport();
+    dragAsAMouseWould(viewport, QPoint(160, 300), QPoint(160, 200));
+    ASSERT_TRUE(view.follower()->isScrolling());
+    QWindow* window = view.host.windowHandle();
+    const QPoint local(160, 100);
+    const QPoint at = window->mapFromGlobal(viewport->mapToGlobal(local));
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_FALSE(view.follower()->isScrolling());
+    auto* button = qobject_cast<QPushButton*>(viewport->childAt(local));
+    ASSERT_NE(button, nullptr);
+    QMouseEvent doubleClick(QEvent::MouseButtonDblClick, button->mapFrom(viewport, QPointF(local)),
+                            viewport->mapToGlobal(QPointF(local)), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(button, &doubleClick);
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_FALSE(button->isDown()) << "the row stayed held down";
+    EXPECT_TRUE(view.tapped().empty());
+}
+
+// A drag in a text box inside a list selects its text: the list stays where it is.
+TEST(DragFollowing, ADragInATextBoxSelectsItsTextAndMovesNoList) {
+    PlainList view;
+    auto* text = new QPlainTextEdit(view.scroll->widget());
+    text->setPlainText(QStringLiteral("第一行\n第二行\n第三行\n第四行\n第五行"));
+    text->setGeometry(10, 10, 300, 150);
+    text->show();
+    pumpPending();
+    dragAsAMouseWould(text->viewport(), QPoint(20, 130), QPoint(60, 10));
+    pumpPending();
+    EXPECT_EQ(view.value(), 0) << "the list followed a drag in the text box";
+    EXPECT_TRUE(text->textCursor().hasSelection()) << "the drag selected nothing";
 }
 
 TEST(DragFollowing, AQuickReleaseGlidesOnUntilTheContentComesToRest) {

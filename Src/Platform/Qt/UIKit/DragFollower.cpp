@@ -59,6 +59,10 @@ protected:
             return move(static_cast<QMouseEvent*>(event));
         case QEvent::MouseButtonRelease:
             return release(static_cast<QMouseEvent*>(event));
+        case QEvent::MouseButtonDblClick:
+            // The second press of a double click, after a first that stopped a glide: taken as
+            // that one was, or the widget would go down with no release to follow.
+            return phase_ == Phase::Pressed && caught_;
         case QEvent::Wheel:
             for (DragFollower* follower : followersAround(static_cast<QWidget*>(watched))) {
                 follower->stop();
@@ -72,15 +76,18 @@ protected:
 private:
     enum class Phase { Idle, Pressed, Dragging, NotOurs };
 
-    // Innermost first.
+    // Innermost first. A drag inside a scroll area without a follower (a text box selecting its
+    // text) is that area's own: none of the areas around it follow it.
     static std::vector<DragFollower*> followersAround(QWidget* widget) {
         std::vector<DragFollower*> found;
         for (QWidget* at = widget; at; at = at->parentWidget()) {
             auto* area = qobject_cast<QAbstractScrollArea*>(at->parentWidget());
             if (area && area->viewport() == at) {
-                if (DragFollower* follower = DragFollower::of(area)) {
-                    found.push_back(follower);
+                DragFollower* follower = DragFollower::of(area);
+                if (!follower) {
+                    return found;
                 }
+                found.push_back(follower);
             }
         }
         return found;

@@ -28,7 +28,7 @@ namespace briarton::uikit {
 class DragFollower : public QObject {
     Q_OBJECT
 public:
-    // A press and release closer together than this is a tap.
+    // A press and release closer together than this along both axes is a tap.
     static constexpr int kTapSlop = 10;
 
     // The area's follower, made on the first call, following drags along those axes.

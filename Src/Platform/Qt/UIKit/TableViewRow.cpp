@@ -1,5 +1,6 @@
 #include "Platform/Qt/UIKit/TableViewRow.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 
@@ -108,7 +109,7 @@ void TableViewRow::mouseMoveEvent(QMouseEvent* event) {
     if (moved.x() < -kSwipeDistance && std::abs(moved.y()) < -moved.x()) {
         tracking_ = false;
         table_->rowSwiped(this);
-    } else if (moved.manhattanLength() > DragFollower::kTapSlop) {
+    } else if (std::max(std::abs(moved.x()), std::abs(moved.y())) > DragFollower::kTapSlop) {
         table_->rowReleased(this, false);
     }
 }
