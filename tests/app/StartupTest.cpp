@@ -152,6 +152,10 @@ TEST(CommandLine, AnswersHelpVersionAndMistakesAndTouchesNoData) {
     const Case cases[] = {
         {"help", {"--help"}, 0, {usage, "--push <FILE>", "--settings <FILE>", "--version", "URL"}, {}},
         {"help, short", {"-h"}, 0, {usage}, {}},
+        {"help before the browser engine's own switches", {"--help", "--webEngineArgs", "--remote-debugging-port=9222"}, 0,
+         {usage}, {}},
+        {"a mistake before the browser engine's own switches", {"--frobnicate", "--webEngineArgs", "--help"}, 2, {},
+         {"Unknown option 'frobnicate'.", usage}},
         {"help among other options", {"--push", pushFile, "--help"}, 0, {usage}, {}},
         {"version", {"--version"}, 0, {QStringLiteral("briarton " BRIARTON_VERSION "\n")}, {}},
         {"an unknown option", {"--frobnicate"}, 2, {}, {"briarton: Unknown option 'frobnicate'.", usage}},

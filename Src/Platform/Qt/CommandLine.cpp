@@ -76,7 +76,13 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
         line.text_ = program + QStringLiteral(": ") + what + QStringLiteral("\n\n") + usage;
         return line;
     };
-    if (!parser.parse(arguments)) {
+    // What follows "--webEngineArgs" is the browser engine's own (its switches, such as a debugging
+    // port), which it reads from the application's arguments by itself.
+    QStringList ours = arguments;
+    if (const qsizetype engine = ours.indexOf(QStringLiteral("--webEngineArgs")); engine > 0) {
+        ours = ours.mid(0, engine);
+    }
+    if (!parser.parse(ours)) {
         return refuse(parser.errorText());
     }
     if (parser.isSet(help)) {
