@@ -73,7 +73,6 @@ void SelectCommunityAreaViewController::resizeEvent(QResizeEvent* event) {
     BaseViewController::resizeEvent(event);
     if (tableView_) {
         tableView_->setGeometry(rect());
-        reloadData();
     }
 }
 

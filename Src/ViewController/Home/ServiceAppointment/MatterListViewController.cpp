@@ -65,7 +65,6 @@ void MatterListViewController::resizeEvent(QResizeEvent* event) {
     BaseViewController::resizeEvent(event);
     if (tableView_) {
         tableView_->setGeometry(rect());
-        reloadData();
     }
     if (guideBg_) {
         guideBg_->setGeometry(guideBg_->parentWidget()->rect());
