@@ -7,10 +7,13 @@
 // so does a start on the data folder of an app that runs, whatever its session. The settings file
 // (or the file named by BRIARTON_SETTINGS) points the app at a community server and holds the door
 // secrets; without one the app uses the shipped defaults.
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 
 #include <QApplication>
+#include <QFile>
 #include <QStandardPaths>
 
 #include "AppDelegate.h"
@@ -23,6 +26,7 @@
 #include "Platform/Qt/Modules/Keyring.h"
 #include "Platform/Qt/QtTranslations.h"
 #include "Platform/Qt/SingleInstance.h"
+#include "Platform/Qt/StartBlockedWindow.h"
 #include "Platform/Qt/UIKit/PhoneStyle.h"
 #include "Platform/Qt/WebEngineSetup.h"
 
@@ -74,37 +78,46 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "briarton: %s\n", qPrintable(messageError));
         return briarton::CommandLine::kMisuse;
     }
+    // Before the data folder is made or locked: settings that cannot be used touch nothing, and a
+    // pipe that nobody writes cannot hold the data folder while it hangs the start.
+    briarton::AppSettings settings;
+    if (const QString file = settingsFile(line); !file.isEmpty()) {
+        std::string error;
+        auto loaded = briarton::AppSettings::fromFile(QFile::encodeName(file).toStdString(), &error);
+        if (!loaded) {
+            std::fprintf(stderr, "briarton: the settings cannot be used: %s\n", error.c_str());
+            return briarton::CommandLine::kMisuse;
+        }
+        settings = std::move(*loaded);
+    }
 
     briarton::WebEngineSetup::prepareBeforeApplication();
     briarton::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("briarton"));
     QApplication::setApplicationDisplayName(QStringLiteral("Briarton"));
+    briarton::uikit::PhoneStyle::useForApplication();
+    briarton::QtTranslations::install();
     // A later start hands its push or address to the app that runs, and ends; the first takes the
     // data folder and listens from here on.
     const QString instanceName = briarton::SingleInstance::defaultName();
+    const briarton::Dict handed = message.value_or(briarton::Dict::object());
     auto instance = std::make_unique<briarton::SingleInstance>();
     QString held;
-    switch (instance->start(instanceName, message.value_or(briarton::Dict::object()), &held)) {
-    case briarton::SingleInstance::Start::HandedOver:
-        return 0;
-    case briarton::SingleInstance::Start::Unanswered:
+    briarton::SingleInstance::Start start = instance->start(instanceName, handed, &held);
+    if (start == briarton::SingleInstance::Start::Unanswered) {
+        // Said in a window too: a start from a launcher has no error output anyone reads. The start
+        // goes on once the data folder is free or its app answers.
         std::fprintf(stderr, "briarton: %s\n", qPrintable(held));
-        return 1;
-    case briarton::SingleInstance::Start::First:
-        break;
-    }
-    briarton::uikit::PhoneStyle::useForApplication();
-    briarton::QtTranslations::install();
-
-    briarton::AppSettings settings;
-    if (const QString file = settingsFile(line); !file.isEmpty()) {
-        std::string error;
-        auto loaded = briarton::AppSettings::fromFile(file.toStdString(), &error);
-        if (!loaded) {
-            std::fprintf(stderr, "briarton: the settings cannot be used: %s\n", error.c_str());
-            return 2;
+        briarton::StartBlockedWindow blocked(held, [&] {
+            start = instance->start(instanceName, handed, &held, std::chrono::milliseconds(0));
+            return start != briarton::SingleInstance::Start::Unanswered;
+        });
+        if (!blocked.wait()) {
+            return 1;
         }
-        settings = std::move(*loaded);
+    }
+    if (start == briarton::SingleInstance::Start::HandedOver) {
+        return 0;
     }
 
     const std::filesystem::path data = folder(QStandardPaths::AppDataLocation);

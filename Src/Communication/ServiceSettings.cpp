@@ -1,10 +1,11 @@
 #include "Communication/ServiceSettings.h"
 
 #include <cstdint>
-#include <fstream>
 #include <limits>
 
 #include <spdlog/spdlog.h>
+
+#include "Foundation/SmallFile.h"
 
 namespace briarton {
 
@@ -70,18 +71,14 @@ void ServiceSettings::apply(const Dict& values) {
 }
 
 std::optional<ServiceSettings> ServiceSettings::fromFile(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) {
-        spdlog::error("ServiceSettings: cannot read {}", file.string());
-        return std::nullopt;
-    }
-    const Dict values = Dict::parse(in, nullptr, false);
-    if (values.is_discarded() || !values.is_object()) {
-        spdlog::error("ServiceSettings: {} is not a JSON object", file.string());
+    std::string error;
+    const std::optional<Dict> values = readJsonObjectFile(file, kLargestFile, &error);
+    if (!values) {
+        spdlog::error("ServiceSettings: {}", error);
         return std::nullopt;
     }
     ServiceSettings settings;
-    settings.apply(values);
+    settings.apply(*values);
     return settings;
 }
 

@@ -27,6 +27,8 @@ struct ServiceSettings {
     // leave a stalled server holding a worker for ever.
     static constexpr std::chrono::milliseconds kShortestTimeout{1'000};
     static constexpr std::chrono::milliseconds kLongestTimeout{300'000};
+    // Far beyond any deployment's settings file.
+    static constexpr std::size_t kLargestFile = 1024 * 1024;
 
     // The longest reply read; the largest honest reply is a page of a list.
     std::size_t maxReplyBytes = 4 * 1024 * 1024;
@@ -54,8 +56,8 @@ struct ServiceSettings {
     // ignored.
     void apply(const Dict& values);
 
-    // The defaults overridden by the file; nothing (and a log line) when it cannot be read as a
-    // JSON object.
+    // The defaults overridden by the file; nothing (and a log line) when it is no readable regular
+    // file of at most kLargestFile bytes or holds no JSON object.
     static std::optional<ServiceSettings> fromFile(const std::filesystem::path& file);
 };
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,15 +12,24 @@
 #include <QCoreApplication>
 #include <QLockFile>
 #include <QProcess>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include "Platform/Qt/AppSettings.h"
+#include "Platform/Qt/CommandLine.h"
 #include "Platform/Qt/SingleInstance.h"
+#include "Platform/Qt/StartBlockedWindow.h"
+#include "Platform/Qt/UIKit/AlertView.h"
+#include "Platform/Qt/UIKit/Window.h"
+#include "app/ScreenTestSupport.h"
 #include "support/TestSupport.h"
 
 namespace briarton::test {
@@ -141,6 +151,10 @@ TEST(CommandLine, AnswersHelpVersionAndMistakesAndTouchesNoData) {
     FreshHome home;
     const QString pushFile = QString::fromStdString((home / "push.json").string());
     std::ofstream(home / "push.json") << R"({"aps": {"alert": "x", "messageType": "03", "messageId": "M1"}})";
+    const QString folderFile = QString::fromStdString((home / "folder.json").string());
+    fs::create_directory(home / "folder.json");
+    const QString pipeFile = QString::fromStdString((home / "pipe.json").string());
+    ASSERT_EQ(::mkfifo((home / "pipe.json").c_str(), 0600), 0);
     const QString usage = QStringLiteral("Usage: briarton [options] [URL]");
     struct Case {
         const char* name;
@@ -169,6 +183,10 @@ TEST(CommandLine, AnswersHelpVersionAndMistakesAndTouchesNoData) {
         {"two addresses", {"briarton://a", "briarton://b"}, 2, {}, {"One address at most: 2 were given.", usage}},
         {"a push and an address", {"--push", pushFile, "briarton://a"}, 2, {}, {"Either --push FILE or an address", usage}},
         {"a push file that is not there", {"--push", pushFile + ".missing"}, 2, {}, {"the push file cannot be read"}},
+        {"a push file that is a folder", {"--push", folderFile}, 2, {}, {"the push file cannot be read", "not a regular file"}},
+        {"a push file that never ends", {"--push", "/dev/zero"}, 2, {}, {"the push file cannot be read", "not a regular file"}},
+        {"a push file that is a pipe nobody writes", {"--push", pipeFile}, 2, {},
+         {"the push file cannot be read", "not a regular file"}},
     };
     // An app that runs for the session: nothing may be handed to it.
     const QString name = QString::fromStdString((home / "instance").string());
@@ -270,23 +288,234 @@ TEST(OneAppPerDataFolder, ALaterStartHandsItsPushToTheAppThatRunsThereWhateverIt
     EXPECT_TRUE(first.running());
 }
 
+// Whether a process holds the kernel lock on the file (the data folder's lock), as a start asks.
+bool lockHeld(const fs::path& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return held;
+}
+
+int handoversReceivedBy(const Program& app) {
+    return int(app.out().count(QStringLiteral("SingleInstance: a later start handed over")) +
+               app.err().count(QStringLiteral("SingleInstance: a later start handed over")));
+}
+
+// A session without a runtime folder: a start in it finds the app only in the data folder.
+QProcessEnvironment withoutRuntimeFolder(const FreshHome& home) {
+    QProcessEnvironment environment = home.environment();
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    return environment;
+}
+
+// Whatever a start finds in the data folder, exactly one app runs on it, a later start and a push
+// reach that app through the data folder, and nobody is locked out: not by a lock that a crash, a
+// full disk or another machine left, and not where the data folder or a folder above it is a link
+// to another disk (the lock and the socket are in the folder the link leads to).
+TEST(OneAppPerDataFolder, WhateverAStartFindsOneAppRunsAndLaterStartsReachIt) {
+    struct Case {
+        const char* finds;
+        // Makes what the start finds; the folder the data then is in, as the app finds it.
+        std::function<fs::path(FreshHome&, std::unique_ptr<Program>&)> make;
+    };
+    const auto lockFile = [](FreshHome& home, const std::string& content) {
+        FreshHome::makePrivateFolder(home.dataFolder());
+        std::ofstream(home.dataFolder() / SingleInstance::kLockName) << content;
+        return home.dataFolder();
+    };
+    const Case cases[] = {
+        {"nothing", [](FreshHome& home, auto&) { return home.dataFolder(); }},
+        {"a live app's lock",
+         [](FreshHome& home, std::unique_ptr<Program>& live) {
+             live = std::make_unique<Program>(QStringList(), home.environment());
+             const fs::path socket = home.dataFolder() / SingleInstance::kDataSocketName;
+             EXPECT_TRUE(live->waitUntil([&] { return answers(socket); }));
+             return home.dataFolder();
+         }},
+        {"a killed app's lock",
+         [](FreshHome& home, auto&) {
+             Program killed({}, home.environment());
+             const fs::path socket = home.dataFolder() / SingleInstance::kDataSocketName;
+             EXPECT_TRUE(killed.waitUntil([&] { return answers(socket); }));
+             killed.crash();
+             EXPECT_TRUE(fs::exists(home.dataFolder() / SingleInstance::kLockName));
+             return home.dataFolder();
+         }},
+        {"an empty lock", [&](FreshHome& home, auto&) { return lockFile(home, ""); }},
+        {"another machine's lock",
+         [&](FreshHome& home, auto&) { return lockFile(home, "4242\nbriarton\nanother-machine\n"); }},
+        {"a linked data folder",
+         [](FreshHome& home, auto&) {
+             FreshHome::makePrivateFolder(home / "disk/briarton");
+             fs::create_directories(home.dataFolder().parent_path());
+             fs::create_directory_symlink(home / "disk/briarton", home.dataFolder());
+             return home / "disk/briarton";
+         }},
+        {"a linked folder above it",
+         [](FreshHome& home, auto&) {
+             fs::create_directories(home / "disk/share");
+             fs::create_directories(home.home() / ".local");
+             fs::create_directory_symlink(home / "disk/share", home.home() / ".local/share");
+             return home / "disk/share/briarton";
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.finds);
+        FreshHome home;
+        std::unique_ptr<Program> live;
+        const fs::path data = c.make(home, live);
+        const fs::path dataSocket = data / SingleInstance::kDataSocketName;
+
+        Program start({}, home.environment());
+        if (live) {
+            const std::optional<int> status = start.status();
+            ASSERT_TRUE(status.has_value()) << "it ran beside the live app";
+            EXPECT_EQ(*status, 0) << start.err().toStdString();
+        } else {
+            ASSERT_TRUE(start.waitUntil([&] { return answers(dataSocket); }));
+            ASSERT_TRUE(start.running()) << start.err().toStdString();
+        }
+        Program& app = live ? *live : start;
+        // Besides the later start and the push, the start itself when an app ran before it.
+        const int handovers = live ? 3 : 2;
+
+        Program later({}, withoutRuntimeFolder(home));
+        const std::optional<int> laterStatus = later.status();
+        ASSERT_TRUE(laterStatus.has_value()) << "a later start ran as a second app";
+        EXPECT_EQ(*laterStatus, 0) << later.err().toStdString();
+        const fs::path file = home / "push.json";
+        std::ofstream(file) << R"({"aps": {"alert": "您的报修已派单", "messageType": "03", "messageId": "M904"}})";
+        Program push({QStringLiteral("--push"), QString::fromStdString(file.string())}, withoutRuntimeFolder(home));
+        const std::optional<int> pushStatus = push.status();
+        ASSERT_TRUE(pushStatus.has_value()) << "a start with a push ran as a second app";
+        EXPECT_EQ(*pushStatus, 0) << push.err().toStdString();
+        EXPECT_TRUE(app.waitUntil([&] { return handoversReceivedBy(app) == handovers && pushesReceivedBy(app) == 1; }));
+        EXPECT_EQ(handoversReceivedBy(app), handovers) << app.err().toStdString();
+        EXPECT_EQ(pushesReceivedBy(app), 1);
+        EXPECT_TRUE(app.running());
+        EXPECT_TRUE(lockHeld(data / SingleInstance::kLockName)) << "the app holds the folder the data is in";
+    }
+}
+
 // A start that finds the data folder held by an app it cannot reach (it hangs, or its sockets are
-// gone) does not run a second app on the same data: it says so and ends with a failure, touching
-// nothing in the folder.
-TEST(OneAppPerDataFolder, AStartThatCannotReachTheAppOnItsDataSaysSoAndEnds) {
+// gone) does not run a second app on the same data: it says why, on its error output and in a
+// window, touching nothing in the folder, and goes on as the app once the holder is gone.
+TEST(OneAppPerDataFolder, AStartThatCannotReachTheAppOnItsDataSaysWhyAndGoesOnOnceTheDataIsFree) {
     FreshHome home;
     FreshHome::makePrivateFolder(home.dataFolder());
+    const fs::path dataSocket = home.dataFolder() / SingleInstance::kDataSocketName;
+    // The lock as an earlier version of the app held it.
     QLockFile held(QString::fromStdString((home.dataFolder() / SingleInstance::kLockName).string()));
     ASSERT_TRUE(held.tryLock(0));
 
     Program second({}, home.environment());
-    const std::optional<int> status = second.status();
-    ASSERT_TRUE(status.has_value()) << "it ran as a second app on the data";
-    EXPECT_EQ(*status, 1);
-    EXPECT_TRUE(second.err().contains(QStringLiteral("does not answer"))) << second.err().toStdString();
+    ASSERT_TRUE(second.waitUntil([&] { return second.err().contains(QStringLiteral("does not answer")); }));
+    ASSERT_TRUE(second.running()) << "it ended instead of showing why:\n" << second.err().toStdString();
     EXPECT_TRUE(second.err().contains(QString::number(QCoreApplication::applicationPid()))) << "names the holder";
     EXPECT_EQ(contentsOf(home.dataFolder()), std::vector<fs::path>{home.dataFolder() / SingleInstance::kLockName});
     EXPECT_TRUE(fs::is_empty(home.runtime())) << "no socket";
+
+    held.unlock();
+    ASSERT_TRUE(second.waitUntil([&] { return answers(dataSocket); }));
+    ASSERT_TRUE(second.running()) << second.err().toStdString();
+    const fs::path file = home / "push.json";
+    std::ofstream(file) << R"({"aps": {"alert": "x", "messageType": "03", "messageId": "M1"}})";
+    Program push({QStringLiteral("--push"), QString::fromStdString(file.string())}, withoutRuntimeFolder(home));
+    EXPECT_EQ(push.status(), std::optional(0)) << push.err().toStdString();
+    EXPECT_TRUE(second.waitUntil([&] { return pushesReceivedBy(second) == 1; }));
+    EXPECT_EQ(pushesReceivedBy(second), 1);
+}
+
+// The window that says why a start cannot run: the reason in an alert of the phone's look; a tap
+// on its button ends it as the resident's answer, and it ends by itself once the cause has passed.
+TEST(StartBlockedWindow, SaysWhyAndEndsOnATapOrOnceTheCausePassed) {
+    const QString why = QStringLiteral("another copy of the app (briarton, process 4242 on resident-pc) runs on the "
+                                       "data folder /home/resident/.local/share/briarton and does not answer; this "
+                                       "start does not run a second app on the same data");
+    for (const bool tapped : {true, false}) {
+        SCOPED_TRACE(tapped ? "tapped" : "passed");
+        bool passed = false;
+        StartBlockedWindow blocked(why, [&] { return passed; });
+        std::optional<bool> ended;
+        QObject::connect(&blocked, &StartBlockedWindow::ended, [&](bool how) { ended = how; });
+        ASSERT_TRUE(pumpUntil([&] { return blocked.window()->isVisible() && blocked.alert()->isVisible(); }));
+        EXPECT_TRUE(blocked.alert()->message().endsWith(why)) << blocked.alert()->message().toStdString();
+        QPushButton* button = blocked.window()->findChild<QPushButton*>(QStringLiteral("alertButton0"));
+        ASSERT_NE(button, nullptr);
+        if (tapped) {
+            saveScreenshot(blocked.window(), QStringLiteral("start_blocked"));
+            clickAsAMouseWould(button);
+        } else {
+            passed = true;
+        }
+        ASSERT_TRUE(pumpUntil([&] { return ended.has_value(); }));
+        EXPECT_EQ(*ended, !tapped);
+        EXPECT_FALSE(blocked.window()->isVisible());
+    }
+}
+
+// Settings that cannot be used are told in one line, with status 2, before anything is made: no data
+// folder, no lock, no socket; a good file starts the app.
+TEST(Settings, ThatCannotBeUsedAreToldInOneLineAndTouchNothing) {
+    FreshHome home;
+    const fs::path good = home / "good.json";
+    std::ofstream(good) << R"({"webBase": "http://shop.test:7777"})";
+    fs::create_directory(home / "folder.json");
+    ASSERT_EQ(::mkfifo((home / "pipe.json").c_str(), 0600), 0);
+    std::ofstream(home / "list.json") << "[1, 2]";
+    std::ofstream(home / "unreadable.json") << "{}";
+    fs::permissions(home / "unreadable.json", fs::perms::none, fs::perm_options::replace);
+    std::ofstream(home / "huge.json") << "{}";
+    fs::resize_file(home / "huge.json", AppSettings::kLargestFile + 1);
+    struct Case {
+        const char* name;
+        fs::path file;
+        bool fromEnvironment;  // named by BRIARTON_SETTINGS, not on the command line
+        const char* why;
+    };
+    const Case cases[] = {
+        {"a folder", home / "folder.json", false, "is not a regular file"},
+        {"a device that never ends", "/dev/zero", false, "is not a regular file"},
+        {"a pipe nobody writes", home / "pipe.json", false, "is not a regular file"},
+        {"a pipe nobody writes, named in the environment", home / "pipe.json", true, "is not a regular file"},
+        {"a missing file", home / "missing.json", false, "cannot open"},
+        {"an unreadable file", home / "unreadable.json", false, "cannot open"},
+        {"a huge file", home / "huge.json", false, "is larger than"},
+        {"no JSON object", home / "list.json", false, "holds no JSON object"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.file.filename() == "unreadable.json" && ::access(c.file.c_str(), R_OK) == 0) {
+            continue;  // this user reads whatever the file's rights say
+        }
+        QProcessEnvironment environment = home.environment();
+        QStringList arguments;
+        if (c.fromEnvironment) {
+            environment.insert(QString::fromLatin1(AppSettings::kEnvironmentVariable), QString::fromStdString(c.file.string()));
+        } else {
+            arguments = {QStringLiteral("--settings"), QString::fromStdString(c.file.string())};
+        }
+        Program program(arguments, environment);
+        const std::optional<int> status = program.status();
+        ASSERT_TRUE(status.has_value()) << "it did not end of itself: " << program.err().toStdString();
+        EXPECT_EQ(*status, CommandLine::kMisuse);
+        const QString expected = QStringLiteral("briarton: the settings cannot be used: ");
+        EXPECT_TRUE(program.err().startsWith(expected) && program.err().endsWith(QLatin1Char('\n')) &&
+                    program.err().count(QLatin1Char('\n')) == 1)
+            << "not one line:\n" << program.err().toStdString();
+        EXPECT_TRUE(program.err().contains(QString::fromStdString(c.file.string())) && program.err().contains(QLatin1String(c.why)))
+            << program.err().toStdString();
+        EXPECT_TRUE(program.out().isEmpty()) << program.out().toStdString();
+        EXPECT_EQ(contentsOf(home.home()), std::vector<fs::path>{}) << "the home stays as it was";
+        EXPECT_EQ(contentsOf(home.runtime()), std::vector<fs::path>{}) << "no socket";
+    }
+
+    Program app({QStringLiteral("--settings"), QString::fromStdString(good.string())}, home.environment());
+    ASSERT_TRUE(app.waitUntil([&] { return answers(home.dataFolder() / SingleInstance::kDataSocketName); }));
+    EXPECT_TRUE(app.running()) << app.err().toStdString();
 }
 
 }  // namespace

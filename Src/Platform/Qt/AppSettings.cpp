@@ -1,8 +1,8 @@
 #include "Platform/Qt/AppSettings.h"
 
-#include <fstream>
-
 #include <spdlog/spdlog.h>
+
+#include "Foundation/SmallFile.h"
 
 namespace briarton {
 
@@ -125,22 +125,12 @@ void AppSettings::apply(const Dict& values) {
 }
 
 std::optional<AppSettings> AppSettings::fromFile(const std::filesystem::path& file, std::string* error) {
-    std::ifstream in(file);
-    if (!in) {
-        if (error) {
-            *error = "cannot open " + file.string();
-        }
-        return std::nullopt;
-    }
-    Dict values = Dict::parse(in, nullptr, /*allow_exceptions=*/false);
-    if (!values.is_object()) {
-        if (error) {
-            *error = file.string() + " is not a JSON object";
-        }
+    const std::optional<Dict> values = readJsonObjectFile(file, kLargestFile, error);
+    if (!values) {
         return std::nullopt;
     }
     AppSettings settings;
-    settings.apply(values);
+    settings.apply(*values);
     return settings;
 }
 

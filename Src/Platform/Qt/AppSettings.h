@@ -46,6 +46,7 @@ struct ThirdPartyKeys {
 struct AppSettings {
     // The file named by the environment variable, when set.
     static constexpr const char* kEnvironmentVariable = "BRIARTON_SETTINGS";
+    static constexpr std::size_t kLargestFile = ServiceSettings::kLargestFile;
 
     ServiceSettings service;
     std::optional<std::string> doorFrameKey;
@@ -62,8 +63,8 @@ struct AppSettings {
     // Absent keys keep their value; a key of the wrong type is logged and ignored.
     void apply(const Dict& values);
 
-    // The defaults overridden by the file; nothing, and the reason, when the file cannot be read
-    // as a JSON object.
+    // The defaults overridden by the file; nothing, and the reason in one line, when the file is no
+    // readable regular file of at most kLargestFile bytes or holds no JSON object.
     static std::optional<AppSettings> fromFile(const std::filesystem::path& file, std::string* error);
 };
 

@@ -11,13 +11,14 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
 
 #include <spdlog/spdlog.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -26,6 +27,7 @@
 
 #include "Foundation/PrivateFiles.h"
 #include "Foundation/ReplyParser.h"
+#include "Foundation/SmallFile.h"
 
 namespace briarton {
 
@@ -46,6 +48,8 @@ QString privateRuntimeFolder() {
     return isPrivateFolder(given) ? given : QString();
 }
 
+// The app's data folder as the folder itself, wherever links to it or to a folder above it lead:
+// every start on the same data finds the same lock and socket, whichever way its path goes.
 QString dataFolder() {
     // Without the app's name that would be the shared data folder of every program.
     if (QCoreApplication::applicationName().isEmpty()) {
@@ -55,7 +59,8 @@ QString dataFolder() {
     if (data.isEmpty() || !PrivateFiles::makePrivateFolder(QFile::encodeName(data).toStdString())) {
         return QString();
     }
-    return isPrivateFolder(data) ? data : QString();
+    const QString folder = QFileInfo(data).canonicalFilePath();
+    return isPrivateFolder(folder) ? folder : QString();
 }
 
 QString inDataFolder(const char* file) {
@@ -102,6 +107,45 @@ bool leftBehind(const QByteArray& path, const sockaddr_un& address) {
     return !answers;
 }
 
+// The lock of the data folder: a kernel lock on the open lock file, which ends with the process
+// that holds it, however it ends, whatever the file says. The file tells only who holds it, in the
+// lines "process id", "program", "host", for the message of a start that finds it held; an empty or
+// foreign file, as a crash, a full disk or another machine leaves it, locks nobody out.
+enum class Locking { Taken, Held, Failed };
+
+Locking lockFile(int fd) {
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EWOULDBLOCK) {
+            return Locking::Held;
+        }
+        if (errno != EINTR) {
+            return Locking::Failed;
+        }
+    }
+    return Locking::Taken;
+}
+
+void writeHolder(int fd) {
+    char host[256] = {};
+    ::gethostname(host, sizeof host - 1);
+    const std::string holder = std::to_string(::getpid()) + '\n' + QCoreApplication::applicationName().toStdString() +
+                               '\n' + host + '\n';
+    if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, holder.data(), holder.size(), 0) != ssize_t(holder.size())) {
+        spdlog::warn("SingleInstance: cannot write who holds the data folder: {}", std::strerror(errno));
+    }
+}
+
+// Who the lock file says holds it: "program, process N on host", or that it does not say.
+QString holderOf(const QString& path) {
+    QFile file(path);
+    const QStringList lines =
+        file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.read(1024)).split(QLatin1Char('\n')) : QStringList();
+    if (lines.size() < 3 || lines[0].toLongLong() <= 0) {
+        return QStringLiteral("which one, its lock file does not say");
+    }
+    return QStringLiteral("%1, process %2 on %3").arg(lines[1], lines[0], lines[2]);
+}
+
 quint64 inodeOf(const QByteArray& path) {
     struct stat status {};
     return ::lstat(path.constData(), &status) == 0 && S_ISSOCK(status.st_mode) ? quint64(status.st_ino) : 0;
@@ -134,18 +178,13 @@ std::optional<Dict> SingleInstance::message(const QString& pushFile, const QStri
     if (pushFile.isEmpty()) {
         return url.isEmpty() ? std::nullopt : std::optional(Dict{{"url", url.toStdString()}});
     }
-    QFile file(pushFile);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kLongestMessage) {
-        *error = QStringLiteral("the push file cannot be read: ") + pushFile;
+    std::string reason;
+    std::optional<Dict> payload = readJsonObjectFile(QFile::encodeName(pushFile).toStdString(), kLongestMessage, &reason);
+    if (!payload) {
+        *error = QStringLiteral("the push file cannot be read: ") + QString::fromStdString(reason);
         return std::nullopt;
     }
-    const QByteArray text = file.readAll();
-    Dict payload = ReplyParser::parse(std::string_view(text.constData(), std::size_t(text.size())));
-    if (payload.is_discarded() || !payload.is_object()) {
-        *error = QStringLiteral("the push file holds no JSON object: ") + pushFile;
-        return std::nullopt;
-    }
-    return Dict{{"push", std::move(payload)}};
+    return Dict{{"push", std::move(*payload)}};
 }
 
 bool SingleInstance::sendToRunning(const QString& name, const Dict& message, int timeoutMs) {
@@ -215,8 +254,11 @@ SingleInstance::~SingleInstance() {
             ::unlink(listener.path.constData());
         }
     }
-    // The lock goes last: a start that finds it free finds no socket of this app either.
-    lock_.reset();
+    // The lock goes last: a start that finds it free finds no socket of this app either. The file
+    // stays: removing it could let two starts lock two files of the same name.
+    if (lockFd_ >= 0) {
+        ::close(lockFd_);
+    }
 }
 
 SingleInstance::Start SingleInstance::start(const QString& name, const Dict& message, QString* why,
@@ -230,35 +272,37 @@ SingleInstance::Start SingleInstance::start(const QString& name, const Dict& mes
         listen(name);
         return Start::First;
     }
-    lock_ = std::make_unique<QLockFile>(path);
-    // Held as long as the app runs; a lock whose process is gone (a crash) is taken over at once.
-    lock_->setStaleLockTime(0);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    Locking locking = fd < 0 ? Locking::Failed : lockFile(fd);
     const QDeadlineTimer deadline(patience);
-    while (!lock_->tryLock(0)) {
-        if (lock_->error() != QLockFile::LockFailedError) {
-            spdlog::warn("SingleInstance: the data folder cannot be locked ({}): this start cannot tell whether another runs on it",
-                         path.toStdString());
-            lock_.reset();
-            break;
-        }
+    while (locking == Locking::Held) {
         // Another app holds the data folder. It listens right after it took the lock; until it
         // does, or when it never will, this start waits rather than run a second app on its data.
         if (sendToRunning(name, message, 500)) {
-            lock_.reset();
+            ::close(fd);
             return Start::HandedOver;
         }
         if (deadline.hasExpired()) {
-            qint64 pid = 0;
-            QString host;
-            QString program;
-            lock_->getLockInfo(&pid, &host, &program);
-            *why = QStringLiteral("another copy of the app (%1, process %2 on %3) runs on the data folder %4 and does not "
-                                  "answer; this start ends so as not to run a second app on the same data")
-                       .arg(program, QString::number(pid), host, QFileInfo(path).absolutePath());
-            lock_.reset();
+            *why = QStringLiteral("another copy of the app (%1) runs on the data folder %2 and does not answer; this "
+                                  "start does not run a second app on the same data")
+                       .arg(holderOf(path), QFileInfo(path).absolutePath());
+            ::close(fd);
             return Start::Unanswered;
         }
         QThread::msleep(100);
+        locking = lockFile(fd);
+    }
+    if (locking == Locking::Failed) {
+        spdlog::warn("SingleInstance: the data folder cannot be locked ({}: {}): this start cannot tell whether another "
+                     "runs on it",
+                     path.toStdString(), std::strerror(errno));
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    } else {
+        // Held as long as the app runs: closed only at its end, and never passed to a program it starts.
+        lockFd_ = fd;
+        writeHolder(fd);
     }
     listen(name);
     return Start::First;

@@ -2,12 +2,10 @@
 
 #include <chrono>
 #include <cstddef>
-#include <memory>
 #include <optional>
 #include <vector>
 
 #include <QByteArray>
-#include <QLockFile>
 #include <QObject>
 #include <QString>
 
@@ -23,9 +21,12 @@ namespace briarton {
 //
 // The running app listens under its name (a Unix socket in the user's private runtime folder, else
 // in the app's data folder, unless the name is a path) and in its data folder, whatever the name, so
-// that a later start on the same data finds it whatever its session says. It holds a lock file in
-// the data folder for its whole run: a start that finds the lock held and cannot reach its holder
-// ends instead of running a second app on the same store, journal, log and user defaults.
+// that a later start on the same data finds it whatever its session says. The data folder is the
+// folder itself, where a symbolic link to it (or to a folder above it) leads. The app holds the
+// folder's lock for its whole run, a kernel lock on the open lock file that ends with the process
+// however it ends: what the file says never keeps a start out. A start that finds the lock held and
+// cannot reach its holder does not run a second app on the same store, journal, log and user
+// defaults.
 //
 // The sockets are private to the user, and both ends check that the other is the same user: a start
 // that finds another user's socket there starts on its own and hands it nothing, and the running app
@@ -54,8 +55,8 @@ public:
     // when that is a folder of the user's that no one else may enter, else the data folder's socket;
     // empty when neither can be used.
     static QString socketPath(const QString& name);
-    // The socket and the lock in the app's data folder (made 0700 when missing); empty when the
-    // folder cannot be used.
+    // The socket and the lock in the app's data folder (made 0700 when missing), in the folder a
+    // link to it leads to; empty when that folder is not the user's alone or cannot be made.
     static QString dataSocketPath();
     static QString lockPath();
     // The message a start hands over: its push file's payload or its address; none for neither, and
@@ -100,7 +101,7 @@ private:
         quint64 inode;
     };
     std::vector<Listener> listeners_;
-    std::unique_ptr<QLockFile> lock_;
+    int lockFd_ = -1;  // the data folder's lock, held while this app runs
     std::chrono::milliseconds idleTimeout_{5000};
     std::vector<Connection*> connections_;  // oldest first
 };

@@ -1,0 +1,59 @@
+#include "Platform/Qt/StartBlockedWindow.h"
+
+#include <QEvent>
+#include <QEventLoop>
+#include <QTimer>
+
+#include "Platform/Qt/UIKit/ViewController.h"
+
+namespace briarton {
+
+StartBlockedWindow::StartBlockedWindow(const QString& why, std::function<bool()> passed, QObject* parent)
+    : QObject(parent), window_(new uikit::Window), passed_(std::move(passed)) {
+    window_->setWindowTitle(QStringLiteral("Briarton"));
+    window_->setRootViewController(new uikit::ViewController);
+    window_->installEventFilter(this);
+    window_->makeKeyAndVisible();
+    alert_ = new uikit::AlertView(QStringLiteral("无法启动"),
+                                  QStringLiteral("另一个 Briarton 正在使用这些数据，但没有响应。请先关闭它，这里会自动继续。\n\n") + why,
+                                  nullptr, QStringLiteral("关闭"));
+    connect(alert_, &uikit::AlertView::clickedButtonAtIndex, this, [this] { end(false); });
+    alert_->showIn(window_);
+    auto* check = new QTimer(this);
+    connect(check, &QTimer::timeout, this, [this] {
+        if (passed_()) {
+            end(true);
+        }
+    });
+    check->start(kCheckIntervalMs);
+}
+
+StartBlockedWindow::~StartBlockedWindow() { delete window_; }
+
+bool StartBlockedWindow::wait() {
+    if (!ended_) {
+        QEventLoop loop;
+        connect(this, &StartBlockedWindow::ended, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return endedPassed_;
+}
+
+bool StartBlockedWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == window_ && event->type() == QEvent::Close) {
+        end(false);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void StartBlockedWindow::end(bool passed) {
+    if (ended_) {
+        return;
+    }
+    ended_ = true;
+    endedPassed_ = passed;
+    window_->hide();
+    emit ended(passed);
+}
+
+}  // namespace briarton
