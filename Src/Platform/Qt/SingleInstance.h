@@ -73,7 +73,7 @@ public:
     enum class Start {
         HandedOver,  // a running app took the message: this start ends
         First,       // this is the app: it holds the data folder's lock and listens
-        Unanswered,  // another app holds the data folder but took no message: this start ends
+        Unanswered,  // another app holds the data folder but took no message: this start runs no app
     };
     // A start's turn: hands the message over to the app that runs, else becomes the app. With
     // Unanswered, why says what holds the data folder.
