@@ -125,6 +125,28 @@ Locking lockFile(int fd) {
     return Locking::Taken;
 }
 
+// Opens the lock file at the path and locks it; *fd is the open file (or -1), which the caller
+// closes. A lock taken on a file that its holder removed on its way out (as earlier versions of the
+// app did) is on no file a later start finds: it is let go and the file there now is locked (a few
+// times over at most, so that a folder whose files keep going cannot hold the start).
+Locking lockAt(const QByteArray& path, int* fd) {
+    for (int attempt = 1;; ++attempt) {
+        *fd = ::open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (*fd < 0) {
+            return Locking::Failed;
+        }
+        const Locking locking = lockFile(*fd);
+        struct stat opened {};
+        struct stat there {};
+        if (locking != Locking::Taken || attempt == 8 ||
+            (::fstat(*fd, &opened) == 0 && ::lstat(path.constData(), &there) == 0 && opened.st_dev == there.st_dev &&
+             opened.st_ino == there.st_ino)) {
+            return locking;
+        }
+        ::close(*fd);
+    }
+}
+
 void writeHolder(int fd) {
     char host[256] = {};
     ::gethostname(host, sizeof host - 1);
@@ -272,8 +294,9 @@ SingleInstance::Start SingleInstance::start(const QString& name, const Dict& mes
         listen(name);
         return Start::First;
     }
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    Locking locking = fd < 0 ? Locking::Failed : lockFile(fd);
+    const QByteArray file = QFile::encodeName(path);
+    int fd = -1;
+    Locking locking = lockAt(file, &fd);
     const QDeadlineTimer deadline(patience);
     while (locking == Locking::Held) {
         // Another app holds the data folder. It listens right after it took the lock; until it
@@ -290,7 +313,8 @@ SingleInstance::Start SingleInstance::start(const QString& name, const Dict& mes
             return Start::Unanswered;
         }
         QThread::msleep(100);
-        locking = lockFile(fd);
+        ::close(fd);
+        locking = lockAt(file, &fd);
     }
     if (locking == Locking::Failed) {
         spdlog::warn("SingleInstance: the data folder cannot be locked ({}: {}): this start cannot tell whether another "
