@@ -1,7 +1,7 @@
 #include <benchmark/benchmark.h>
 #include <spdlog/spdlog.h>
 
-#include "ViewController/Home/device/DoorReplyReader.h"
+#include "Door/device/DoorReplyReader.h"
 #include "core/door/DoorScene.h"
 
 namespace briarton {

@@ -8,11 +8,11 @@
 #include "Business/BusinessRuntime.h"
 #include "DataAccess/DataBaseManager.h"
 #include "DataAccess/InMemorySecretStore.h"
+#include "Door/device/VirtualClock.h"
 #include "Platform/Qt/DefaultNotificationCenter.h"
 #include "Platform/Qt/QtMainLoop.h"
 #include "Platform/Qt/UIKit/Window.h"
 #include "ViewController/Base/CMTNavigationController.h"
-#include "ViewController/Home/device/VirtualClock.h"
 #include "app/ScreenTestSupport.h"
 #include "support/CommunityServer/LocalCommunity.h"
 

@@ -15,9 +15,9 @@
 #include "Platform/Qt/WindowDoorFeedback.h"
 #include "Platform/Qt/UIKit/Window.h"
 #include "ViewController/Home/DoorOpeningOverlay.h"
-#include "ViewController/Home/device/SimulatedBleCentral.h"
-#include "ViewController/Home/device/SimulatedDoorController.h"
-#include "ViewController/Home/device/VirtualClock.h"
+#include "Door/device/SimulatedBleCentral.h"
+#include "Door/device/SimulatedDoorController.h"
+#include "Door/device/VirtualClock.h"
 #include "app/ScreenTestSupport.h"
 
 namespace briarton::test {

@@ -14,12 +14,12 @@
 #include <gtest/gtest.h>
 
 #include "Communication/CurlHttpTransport.h"
+#include "Door/device/VirtualClock.h"
 #include "Platform/Qt/ImageDownloader.h"
 #include "Platform/Qt/UIKit/ImageAssets.h"
 #include "ScreenTestSupport.h"
 #include "ViewController/Base/HomePictures.h"
 #include "ViewController/Home/AdvertisingViewController.h"
-#include "ViewController/Home/device/VirtualClock.h"
 #include "support/CommunityServer/CommunityServer.h"
 #include "support/TestSupport.h"
 

@@ -8,10 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include "Door/device/SystemClock.h"
+#include "Door/openDoor/OpenDoorController.h"
 #include "Platform/Qt/Modules/BluetoothCentral.h"
 #include "Platform/Qt/QtTimerSource.h"
-#include "ViewController/Home/device/SystemClock.h"
-#include "ViewController/Home/openDoor/OpenDoorController.h"
 #include "app/ScreenTestSupport.h"
 
 namespace briarton {

@@ -8,8 +8,8 @@
 #include <fuzzer/FuzzedDataProvider.h>
 #include <spdlog/spdlog.h>
 
-#include "ViewController/Home/device/DoorProtocol.h"
-#include "ViewController/Home/device/DoorReplyReader.h"
+#include "Door/device/DoorProtocol.h"
+#include "Door/device/DoorReplyReader.h"
 
 namespace {
 

@@ -28,10 +28,10 @@
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
-#include "ViewController/Home/device/BleCentral.h"
-#include "ViewController/Home/device/DoorProtocol.h"
-#include "ViewController/Home/device/VirtualClock.h"
-#include "ViewController/Home/openDoor/OpenDoorController.h"
+#include "Door/device/BleCentral.h"
+#include "Door/device/DoorProtocol.h"
+#include "Door/device/VirtualClock.h"
+#include "Door/openDoor/OpenDoorController.h"
 
 namespace briarton {
 namespace {

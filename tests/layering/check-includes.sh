@@ -3,7 +3,7 @@
 #  - no Qt below the line: the core and the door layer include no Qt header;
 #  - each layer includes only itself and the layers below it, in this order:
 #      Foundation < door layer < DataAccess < Communication < Business < Platform < screens < AppDelegate
-#    where the door layer (ViewController/Home/device and openDoor) and the visitor pass logic
+#    where the door layer (Door/: device and openDoor) and the visitor pass logic
 #    (ViewController/Home/visitor/Logic) are core code that needs nothing but Foundation;
 #  - screens never include Communication or DataAccess: they reach the core through the managers;
 #  - the screens' kit (Platform/Qt/UIKit, a library of its own) includes only itself and Foundation;
@@ -29,7 +29,7 @@ failures=0
 rank_function='
     function rank(p) {
         if (p ~ /^Foundation\//) return 0
-        if (p ~ /^ViewController\/Home\/(device|openDoor|visitor\/Logic)\//) return 1
+        if (p ~ /^(Door|ViewController\/Home\/visitor\/Logic)\//) return 1
         if (p ~ /^DataAccess\//) return 2
         if (p ~ /^Communication\//) return 3
         if (p ~ /^Business\//) return 4

@@ -3,8 +3,8 @@
 #include <optional>
 #include <vector>
 
-#include "ViewController/Home/openDoor/DoorAccessSource.h"
-#include "ViewController/Home/openDoor/OpenDoorRecorder.h"
+#include "Door/openDoor/DoorAccessSource.h"
+#include "Door/openDoor/OpenDoorRecorder.h"
 
 namespace briarton {
 

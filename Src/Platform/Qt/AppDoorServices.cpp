@@ -5,8 +5,8 @@
 #include <spdlog/spdlog.h>
 
 #include "Platform/Qt/Modules/BluetoothCentral.h"
-#include "ViewController/Home/openDoor/AutoOpenDoorController.h"
-#include "ViewController/Home/device/SimulatedBleCentral.h"
+#include "Door/openDoor/AutoOpenDoorController.h"
+#include "Door/device/SimulatedBleCentral.h"
 
 namespace briarton {
 

@@ -8,17 +8,17 @@
 
 #include "Platform/Qt/AppSettings.h"
 #include "Platform/Qt/QtTimerSource.h"
-#include "ViewController/Home/device/BleCentral.h"
-#include "ViewController/Home/device/DoorSettings.h"
-#include "ViewController/Home/device/SharedBleCentral.h"
-#include "ViewController/Home/device/SimulatedBleCentral.h"
-#include "ViewController/Home/device/SimulatedBeacon.h"
-#include "ViewController/Home/device/SimulatedDoorController.h"
-#include "ViewController/Home/device/SystemClock.h"
-#include "ViewController/Home/openDoor/DoorAccessSource.h"
-#include "ViewController/Home/openDoor/LoggingDoorFeedback.h"
-#include "ViewController/Home/openDoor/OpenDoorController.h"
-#include "ViewController/Home/openDoor/OpenDoorRecorder.h"
+#include "Door/device/BleCentral.h"
+#include "Door/device/DoorSettings.h"
+#include "Door/device/SharedBleCentral.h"
+#include "Door/device/SimulatedBleCentral.h"
+#include "Door/device/SimulatedBeacon.h"
+#include "Door/device/SimulatedDoorController.h"
+#include "Door/device/SystemClock.h"
+#include "Door/openDoor/DoorAccessSource.h"
+#include "Door/openDoor/LoggingDoorFeedback.h"
+#include "Door/openDoor/OpenDoorController.h"
+#include "Door/openDoor/OpenDoorRecorder.h"
 
 namespace briarton {
 

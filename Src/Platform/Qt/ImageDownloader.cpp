@@ -15,7 +15,7 @@
 
 #include "Communication/HttpTransport.h"
 #include "Communication/LogRedactor.h"
-#include "ViewController/Home/device/SystemClock.h"
+#include "Door/device/SystemClock.h"
 
 namespace briarton {
 

@@ -17,7 +17,7 @@
 #include <QString>
 #include <QThreadPool>
 
-#include "ViewController/Home/device/Clock.h"
+#include "Door/device/Clock.h"
 
 class QLabel;
 

@@ -4,7 +4,7 @@
 
 #include <QObject>
 
-#include "ViewController/Home/device/TimerSource.h"
+#include "Door/device/TimerSource.h"
 
 class QTimer;
 

@@ -3,7 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "ViewController/Home/openDoor/DoorFeedback.h"
+#include "Door/openDoor/DoorFeedback.h"
 
 namespace briarton {
 

@@ -9,9 +9,9 @@
 
 #include "ViewController/CommonView/WebBridge/WebBridgeCommand.h"
 
+#include "Door/device/TimerSource.h"
 #include "Platform/Qt/Modules/WebBrowserView.h"
 #include "Platform/Qt/QtTimerSource.h"
-#include "ViewController/Home/device/TimerSource.h"
 
 class QLabel;
 

@@ -8,8 +8,8 @@
 #include <QPointer>
 #include <QTimer>
 
-#include "ViewController/Home/openDoor/DoorFeedback.h"
-#include "ViewController/Home/openDoor/OpenDoorController.h"
+#include "Door/openDoor/DoorFeedback.h"
+#include "Door/openDoor/OpenDoorController.h"
 
 class QLabel;
 

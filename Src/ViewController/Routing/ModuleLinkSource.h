@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "ViewController/Home/openDoor/DoorFeedback.h"
-#include "ViewController/Home/openDoor/OpenDoorController.h"
+#include "Door/openDoor/DoorFeedback.h"
+#include "Door/openDoor/OpenDoorController.h"
 
 namespace briarton {
 

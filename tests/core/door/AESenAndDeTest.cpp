@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "Door/device/AESenAndDe.h"
 #include "Foundation/Base64.h"
-#include "ViewController/Home/device/AESenAndDe.h"
 
 namespace briarton {
 namespace {

@@ -5,9 +5,9 @@
 
 #include <spdlog/spdlog.h>
 
-#include "ViewController/Home/device/BeaconRegionMonitor.h"
-#include "ViewController/Home/device/SharedBleCentral.h"
-#include "ViewController/Home/openDoor/AutoOpenDoorController.h"
+#include "Door/device/BeaconRegionMonitor.h"
+#include "Door/device/SharedBleCentral.h"
+#include "Door/openDoor/AutoOpenDoorController.h"
 #include "core/door/DoorScene.h"
 
 namespace briarton {

@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "ViewController/Home/device/BeaconRegionMonitor.h"
-#include "ViewController/Home/device/IBeacon.h"
-#include "ViewController/Home/device/SimulatedBleCentral.h"
-#include "ViewController/Home/device/VirtualClock.h"
+#include "Door/device/BeaconRegionMonitor.h"
+#include "Door/device/IBeacon.h"
+#include "Door/device/SimulatedBleCentral.h"
+#include "Door/device/VirtualClock.h"
 #include "core/door/DoorScene.h"
 
 namespace briarton {

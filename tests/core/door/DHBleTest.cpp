@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ViewController/Home/device/DHBle.h"
+#include "Door/device/DHBle.h"
 #include "core/door/DoorScene.h"
 
 namespace briarton {

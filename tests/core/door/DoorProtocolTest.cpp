@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "ViewController/Home/device/DoorProtocol.h"
+#include "Door/device/DoorProtocol.h"
 #include "core/door/DoorTestBytes.h"
 
 namespace briarton {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "ViewController/Home/device/DoorReplyReader.h"
+#include "Door/device/DoorReplyReader.h"
 #include "core/door/DoorTestBytes.h"
 
 namespace briarton {

@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
-#include "ViewController/Home/device/SimulatedBleCentral.h"
-#include "ViewController/Home/device/SimulatedDoorController.h"
-#include "ViewController/Home/device/VirtualClock.h"
-#include "ViewController/Home/openDoor/OpenDoorController.h"
+#include "Door/device/SimulatedBleCentral.h"
+#include "Door/device/SimulatedDoorController.h"
+#include "Door/device/VirtualClock.h"
+#include "Door/openDoor/OpenDoorController.h"
 #include "core/door/DoorTestBytes.h"
 
 namespace briarton::test {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ViewController/Home/device/DoorSettings.h"
+#include "Door/device/DoorSettings.h"
 #include "core/door/DoorTestBytes.h"
 
 namespace briarton {

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ViewController/Home/device/DoorCipherAES.h"
+#include "Door/device/DoorCipherAES.h"
 
 namespace briarton::test {
 

@@ -3,9 +3,9 @@
 #include <memory>
 #include <set>
 
-#include "ViewController/Home/device/BeaconRegionMonitor.h"
-#include "ViewController/Home/device/SharedBleCentral.h"
-#include "ViewController/Home/openDoor/AutoOpenDoorController.h"
+#include "Door/device/BeaconRegionMonitor.h"
+#include "Door/device/SharedBleCentral.h"
+#include "Door/openDoor/AutoOpenDoorController.h"
 #include "core/door/DoorScene.h"
 
 namespace briarton {

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "ViewController/Home/device/BleCentral.h"
+#include "Door/device/BleCentral.h"
 
 namespace briarton {
 

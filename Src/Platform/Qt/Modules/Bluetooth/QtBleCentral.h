@@ -10,7 +10,7 @@
 #include <QBluetoothLocalDevice>
 #include <QObject>
 
-#include "ViewController/Home/device/BleCentral.h"
+#include "Door/device/BleCentral.h"
 
 class QBluetoothDeviceDiscoveryAgent;
 class QLowEnergyController;
