@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The include check on a copy of the tree with one include line added, case by case: the screen
-# folders' order holds the lines it must refuse and lets through the ties the product makes.
+# folders' order holds the lines it must refuse and lets through the ties the product makes, and
+# nothing below the screens reaches into a screen folder, whatever the file it names is.
 # Usage: check-includes-test.sh SOURCE_ROOT
 set -uo pipefail
 root="${1:?source root}"
@@ -51,6 +52,20 @@ ViewController/Account/SettingRootViewController.cpp|ViewController/Routing/Modu
 ViewController/Routing/PushJump.cpp|ViewController/Tenement/Bill/BillRootViewController.h|holds
 ViewController/CommonView/WebViewController.cpp|ViewController/Base/PhoneCall.h|holds
 ViewController/Base/BaseViewController.cpp|ViewController/Routing/ModuleScreens.h|holds
+ViewController/CommonView/WebPageView.h|ViewController/Home/device/TimerSource.h|include no feature or router source
+ViewController/Base/ScreenViews.cpp|ViewController/Home/visitor/Logic/VisitorPassForm.h|include no feature or router source
+ViewController/Account/MyRootViewController.cpp|ViewController/Home/visitor/Logic/VisitorPassForm.h|the feature folders stand apart (Account includes Home)
+Platform/Qt/AppDoorServices.h|ViewController/Home/openDoor/OpenDoorController.h|below the screens nothing includes a screen folder
+Business/Door/AccountDoorAccess.h|ViewController/Home/visitor/Logic/VisitorPassForm.h|below the screens nothing includes a screen folder
+Door/device/DHBle.h|ViewController/Home/visitor/Logic/QRCodeGenerator.h|below the screens nothing includes a screen folder
+Platform/Qt/UIKit/TableView.cpp|ViewController/Base/ScreenViews.h|below the screens nothing includes a screen folder
+Foundation/Log.cpp|ViewController/Base/BaseViewController.h|below the screens nothing includes a screen folder
+Door/openDoor/OpenDoorController.cpp|Business/Door/AccountDoorAccess.h|door or pass logic reaches above Foundation
+Door/device/DHBle.cpp|Foundation/Dict.h|holds
+Business/Door/AccountDoorAccess.h|Door/openDoor/DoorAccessSource.h|holds
+Platform/Qt/AppDoorServices.h|Door/device/TimerSource.h|holds
+ViewController/CommonView/WebPageView.h|Door/device/TimerSource.h|holds
+ViewController/Home/visitor/VisitorRootViewController.cpp|ViewController/Home/visitor/Logic/VisitorPassForm.h|holds
 CASES
 
 if [ "$failures" -gt 0 ]; then

@@ -5,12 +5,16 @@
 #      Foundation < door layer < DataAccess < Communication < Business < Platform < screens < AppDelegate
 #    where the door layer (Door/: device and openDoor) and the visitor pass logic
 #    (ViewController/Home/visitor/Logic) are core code that needs nothing but Foundation;
+#  - nothing below the screens (Foundation, the door layer, DataAccess, Communication, Business,
+#    Platform) includes a file under ViewController/, not even the pass logic kept there: what a
+#    lower layer needs of it moves below the screens;
 #  - screens never include Communication or DataAccess: they reach the core through the managers;
 #  - the screens' kit (Platform/Qt/UIKit, a library of its own) includes only itself and Foundation;
 #  - the screen folders (ViewController/) keep their own order, lowest first:
 #      Base and TabBar < CommonView < the feature folders < the routers' sources (Routing/*.cpp)
-#    Base (with TabBar, the tab bar container its screens reach) includes no CommonView; neither
-#    includes a feature folder. A router's header (Routing/*.h) hands out screens without naming
+#    Base (with TabBar, the tab bar container its screens reach) includes no CommonView; Base,
+#    TabBar and CommonView include no file of a feature folder, whatever layer that file belongs
+#    to (the pass logic under Home is Home's). A router's header (Routing/*.h) hands out screens without naming
 #    them: it includes nothing above CommonView, so every screen may include it to open a screen of
 #    another feature; only a router's source includes the screens of several features. Feature
 #    folders (Account, Home with its subfolders, Service, Tenement, Guide, any new one) include
@@ -109,7 +113,10 @@ breaches=$(find Src -name '*.h' -o -name '*.cpp' | sort | xargs grep -Hn '^[[:sp
         included = substr(text, RSTART + 1, RLENGTH - 2)
         to = rank(included)
         if (to < 0) next
-        if (from == 1 && to > 1)
+        below = path !~ /^ViewController\// && from <= 5
+        if (below && included ~ /^ViewController\//)
+            print file ":" number ": below the screens nothing includes a screen folder; move what it needs below them: " included
+        else if (from == 1 && to > 1)
             print file ":" number ": door or pass logic reaches above Foundation: " included
         else if (to > from)
             print file ":" number ": includes upward: " included
@@ -117,7 +124,7 @@ breaches=$(find Src -name '*.h' -o -name '*.cpp' | sort | xargs grep -Hn '^[[:sp
             print file ":" number ": a screen includes " included "; go through the managers"
         else if (path ~ /^Platform\/Qt\/UIKit\// && included !~ /^(Foundation|Platform\/Qt\/UIKit)\//)
             print file ":" number ": the kit stands on Foundation and Qt alone: " included
-        else if (from == 6 && to == 6) {
+        else if (path ~ /^ViewController\// && included ~ /^ViewController\//) {
             a = part(path); b = part(included)
             if (a == "" || b == "" || a == b || a == "routing") next
             if (a == "base" && b == "common")
