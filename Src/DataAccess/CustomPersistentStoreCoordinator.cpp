@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "DataAccess/CustomManagedObjectContext.h"
+#include "DataAccess/StoreRecovery.h"
 #include "DataAccess/StoreSchema.h"
 #include "Foundation/MainLoop.h"
 
@@ -89,11 +90,53 @@ CustomPersistentStoreCoordinator::CustomPersistentStoreCoordinator(const fs::pat
     if (outcome == StoreSchema::Outcome::Unavailable) {
         return;  // the file may be fine: it stays where it is
     }
+    replaceUnreadableFile();
+}
+
+void CustomPersistentStoreCoordinator::replaceUnreadableFile() {
+    // The pair is read from copies beside the store, made anew each time and gone when done.
+    const fs::path side = storeFile_.string() + "-recovery";
+    std::error_code ec;
+    fs::remove_all(side, ec);
+    if (fs::create_directory(side, ec); !ec) {
+        fs::permissions(side, fs::perms::owner_all, fs::perm_options::replace, ec);
+    }
+    struct RemoveSide {
+        const fs::path& side;
+        ~RemoveSide() {
+            std::error_code ignored;
+            fs::remove_all(side, ignored);
+        }
+    } removeSide{side};
+
+    std::string why;
+    const std::optional<fs::path> copy = ec ? std::nullopt : StoreRecovery::readableCopy(storeFile_, side, &why);
+    const bool whole = copy && StoreRecovery::makeWhole(*copy, &why);
+    if (!whole) {
+        SPDLOG_ERROR("the store file {} and its log give no whole store: {}", storeFile_.string(),
+                     ec ? ec.message() : why);
+    }
     movedAside_ = moveAside();
     if (!movedAside_) {
         SPDLOG_ERROR("the store file {} can be neither opened nor moved aside; the store is not available",
                      storeFile_.string());
         return;
+    }
+    std::string error;
+    if (whole) {
+        fs::rename(*copy, storeFile_, ec);
+        if (!ec && openStoreFile(&error) == StoreSchema::Outcome::Ready) {
+            open_ = true;
+            recovered_ = true;
+            markKept();
+            SPDLOG_WARN("the store was read whole from the file and its log; the files as found were moved to {}",
+                        movedAside_->string());
+            return;
+        }
+        SPDLOG_ERROR("the store read from the file and its log could not be put in place: {}",
+                     ec ? ec.message() : error);
+        // Back beside its log, from where the door openings are carried over as from any copy.
+        fs::rename(storeFile_, *copy, ec);
     }
     SPDLOG_WARN("the unreadable store file was moved to {}; a new store was started", movedAside_->string());
     error.clear();
@@ -112,7 +155,8 @@ CustomPersistentStoreCoordinator::CustomPersistentStoreCoordinator(const fs::pat
     }
     // Door openings not yet uploaded exist nowhere else: their copy must survive a power cut.
     (void)db.execute("PRAGMA synchronous = FULL", &error);
-    carriedOver_ = StoreCarryOver::carry(*movedAside_, db);
+    // The copy reads as much as the pair as found, and more where the file had lost its header.
+    carriedOver_ = StoreCarryOver::carry(copy && fs::exists(*copy, ec) ? *copy : *movedAside_, db);
 }
 
 CustomPersistentStoreCoordinator::~CustomPersistentStoreCoordinator() = default;
@@ -132,11 +176,17 @@ void CustomPersistentStoreCoordinator::markKept() const {
 StoreSchema::Outcome CustomPersistentStoreCoordinator::openStoreFile(std::string* error) {
     std::error_code ec;
     // A file that was removed starts anew; one that is there but empty has lost the store kept in
-    // it. Told before SQLite opens it, which would take it for a new database and delete its log.
-    if (fs::exists(keptMarkOf(storeFile_), ec) && fs::is_regular_file(storeFile_, ec) &&
-        fs::file_size(storeFile_, ec) == 0 && !ec) {
-        *error = "the file is empty, though a store was kept in it";
-        return StoreSchema::Outcome::Unreadable;
+    // it, which its log may still hold. Told before SQLite opens it, which would take it for a new
+    // database and wipe its log.
+    if (fs::is_regular_file(storeFile_, ec) && fs::file_size(storeFile_, ec) == 0 && !ec) {
+        if (StoreRecovery::logPageSize(storeFile_)) {
+            *error = "the file is empty, and its log holds pages";
+            return StoreSchema::Outcome::Unreadable;
+        }
+        if (fs::exists(keptMarkOf(storeFile_), ec)) {
+            *error = "the file is empty, though a store was kept in it";
+            return StoreSchema::Outcome::Unreadable;
+        }
     }
     if (!createPrivateFile(storeFile_, error)) {
         return StoreSchema::Outcome::Unavailable;

@@ -25,11 +25,14 @@ class SecretStore;
 // saves, the list of live contexts that hear of each save, the main loop that the main context's
 // merges travel through, and the secret store.
 //
-// Opening a file that cannot be read (not a database, damaged, written by a newer version, or
-// emptied where a store was kept before) moves it aside with its -wal and -shm files and starts a
-// new store, into which the door openings, their upload marks and the accounts are carried over
-// from the moved file as far as it can be read; the log says where it went. A file that is only busy or out of reach stays where it is, and the store
-// is not open this run.
+// A file that cannot be opened (not a database, damaged, written by a newer version, emptied where
+// a store was kept before or beside a log that holds pages, or found damaged by an earlier run) is
+// first read together with its log, as SQLite reads the pair, from copies: when that yields a whole
+// store, the store goes on from it, and nothing is lost to tell. Only otherwise a new store starts,
+// into which the door openings, their upload marks and the accounts are carried over as far as the
+// pair can be read. Either way the files as found are moved aside with their -wal and -shm files,
+// and the log says where. A file that is only busy or out of reach stays where it is, and the
+// store is not open this run.
 class CustomPersistentStoreCoordinator : public std::enable_shared_from_this<CustomPersistentStoreCoordinator> {
 public:
     static constexpr const char* kStoreFileName = "Briarton.sqlite";
@@ -47,7 +50,11 @@ public:
     const std::filesystem::path& storeFile() const { return storeFile_; }
     // Where an unreadable file found at opening was moved to.
     const std::optional<std::filesystem::path>& movedAsideFile() const { return movedAside_; }
-    // What came over from the moved file into the new store; nothing when no file was moved.
+    // The file found unreadable was read whole with its log, and the store goes on from what they
+    // held; the files as found are at movedAsideFile().
+    bool recovered() const { return recovered_; }
+    // What came over from the moved file into the new store; nothing when no file was moved, or
+    // when the store was recovered whole.
     const std::optional<StoreCarryOver>& carriedOver() const { return carriedOver_; }
     std::uint64_t serial() const { return serial_; }
     MainLoop& mainLoop() const { return mainLoop_; }
@@ -78,6 +85,9 @@ private:
     friend class CustomManagedObjectContext;
 
     StoreSchema::Outcome openStoreFile(std::string* error);
+    // The store goes on from the pair read whole, or else a new store starts with what could be
+    // read of the pair carried over.
+    void replaceUnreadableFile();
     // Marks the file as one a store is kept in, once it is.
     void markKept() const;
     std::optional<std::filesystem::path> moveAside();
@@ -90,6 +100,7 @@ private:
     MainLoop& mainLoop_;
     SecretStore& secrets_;
     bool open_ = false;
+    bool recovered_ = false;
     std::optional<std::filesystem::path> movedAside_;
     std::optional<StoreCarryOver> carriedOver_;
     std::mutex saveMutex_;

@@ -73,6 +73,8 @@ const std::optional<std::filesystem::path>& DataBaseManager::movedAsideFile() co
     return coordinator_->movedAsideFile();
 }
 
+bool DataBaseManager::recovered() const { return coordinator_->recovered(); }
+
 const std::optional<StoreCarryOver>& DataBaseManager::carriedOver() const { return coordinator_->carriedOver(); }
 
 std::shared_ptr<CustomManagedObjectContext> DataBaseManager::currentThreadManagerObjectContext() {

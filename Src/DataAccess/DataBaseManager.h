@@ -36,6 +36,9 @@ public:
     // The app's data folder, which holds the store file.
     std::filesystem::path applicationDocumentsDirectory() const;
     const std::optional<std::filesystem::path>& movedAsideFile() const;
+    // The unreadable file found at opening was read whole with its log: the store goes on from it,
+    // and nothing was lost.
+    bool recovered() const;
     // What came over from an unreadable file moved aside at opening; nothing when none was.
     const std::optional<StoreCarryOver>& carriedOver() const;
 

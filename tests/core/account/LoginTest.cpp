@@ -78,7 +78,7 @@ TEST_F(Login, AWrongPasswordAnnouncesTheServersMessageAndStoresNothing) {
 // A login the store cannot keep must not leave the session on an account that is not stored, nor
 // leave its rows pending for a later save to write.
 TEST_F(Login, AnAccountTheStoreRefusesIsAFailedLoginWithoutAToken) {
-    execOnStore(store, "CREATE TRIGGER refuse BEFORE INSERT ON SystemAccount BEGIN SELECT RAISE(ABORT, 'full'); END");
+    execOnStore(*store, "CREATE TRIGGER refuse BEFORE INSERT ON SystemAccount BEGIN SELECT RAISE(ABORT, 'full'); END");
     manager.requestLoginWithTel("13800000001", "123456");
     ASSERT_TRUE(waitFor(loginScreen, 1));
 
@@ -91,7 +91,7 @@ TEST_F(Login, AnAccountTheStoreRefusesIsAFailedLoginWithoutAToken) {
     EXPECT_TRUE(manager.systemAccounts().empty());
     EXPECT_TRUE(allDoors().empty());
 
-    execOnStore(store, "DROP TRIGGER refuse");
+    execOnStore(*store, "DROP TRIGGER refuse");
     manager.requestLoginWithTel("13800000002", "654321");
     ASSERT_TRUE(waitFor(loginScreen, 2));
     EXPECT_EQ(text(loginScreen.received[1], "ResultCode"), "0");
@@ -198,7 +198,7 @@ protected:
     }
 
     std::vector<std::string> doorWrites() const {
-        std::vector<std::string> writes = textsOnStore(store, "SELECT what FROM doorWrites");
+        std::vector<std::string> writes = textsOnStore(*store, "SELECT what FROM doorWrites");
         std::sort(writes.begin(), writes.end());
         return writes;
     }
@@ -220,7 +220,7 @@ TEST_P(DoorListOfALaterLogin, WritesOnlyTheDoorsThatChanged) {
                                                           {"deviceId":"B","accessName":"西门"}])")});
     manager.requestLoginWithTel("13800000001", "123456");
     ASSERT_TRUE(waitFor(loginScreen, 1));
-    execOnStore(store, R"(CREATE TABLE doorWrites(what TEXT);
+    execOnStore(*store, R"(CREATE TABLE doorWrites(what TEXT);
         CREATE TRIGGER doorInserted AFTER INSERT ON OpenDoorEntity
             BEGIN INSERT INTO doorWrites VALUES ('INSERT ' || NEW.deviceId); END;
         CREATE TRIGGER doorUpdated AFTER UPDATE ON OpenDoorEntity
@@ -282,14 +282,14 @@ TEST_F(Login, ARepeatedReplyWritesNothingAndWaitsForNoOtherWriter) {
     server.scriptReply(kLogin, reply);
     manager.requestLoginWithTel("13800000001", "123456");
     ASSERT_TRUE(waitFor(loginScreen, 1));
-    execOnStore(store, R"(CREATE TABLE writes(what TEXT);
+    execOnStore(*store, R"(CREATE TABLE writes(what TEXT);
         CREATE TRIGGER accountWritten AFTER UPDATE ON SystemAccount BEGIN INSERT INTO writes VALUES ('account'); END;
         CREATE TRIGGER doorInserted AFTER INSERT ON OpenDoorEntity BEGIN INSERT INTO writes VALUES ('door'); END;
         CREATE TRIGGER doorUpdated AFTER UPDATE ON OpenDoorEntity BEGIN INSERT INTO writes VALUES ('door'); END;
         CREATE TRIGGER doorDeleted AFTER DELETE ON OpenDoorEntity BEGIN INSERT INTO writes VALUES ('door'); END;)");
 
     sqlite3* otherProgram = nullptr;
-    ASSERT_EQ(sqlite3_open(store.storeFile().c_str(), &otherProgram), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open(store->storeFile().c_str(), &otherProgram), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(otherProgram, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
     server.scriptReply(kLogin, reply);
     manager.requestLoginWithTel("13800000001", "123456");
@@ -300,7 +300,7 @@ TEST_F(Login, ARepeatedReplyWritesNothingAndWaitsForNoOtherWriter) {
     EXPECT_EQ(text(loginScreen.received[1], "ResultCode"), "0");
     EXPECT_EQ(text(loginScreen.received[1], "loginResult"), "0");
 
-    EXPECT_EQ(textsOnStore(store, "SELECT what FROM writes"), std::vector<std::string>{});
+    EXPECT_EQ(textsOnStore(*store, "SELECT what FROM writes"), std::vector<std::string>{});
     EXPECT_EQ(manager.lastLoginSystemAccount()->accountName(), "13800000001");
     EXPECT_EQ(manager.curLoginAccountUserID(), "13800000001");
     ASSERT_EQ(allDoors().size(), 1u);

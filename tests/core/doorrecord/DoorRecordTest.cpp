@@ -1,7 +1,10 @@
+#include <algorithm>
 #include <atomic>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
+#include <sqlite3.h>
 
 #include "Business/Announcements/OpenDoorHistoryAnnouncements.h"
 #include "Business/Announcements/AccountAnnouncements.h"
@@ -207,6 +210,71 @@ TEST_F(DoorRecords, AnOpeningIsSentOnceThoughEveryLoginReplyUploads) {
     EXPECT_EQ(taken[0].value("TimestampUpload", ""), firstText);
     EXPECT_EQ(StringExtra::dateValue(firstText), std::chrono::floor<std::chrono::seconds>(*first));
     EXPECT_EQ(mark(kOwner, "C001"), taken[1].value("openTime", ""));
+}
+
+// A short run leaves most of its writes in the store's log beside the file. A crash that leaves the
+// log beside an emptied file loses none of them: the next start goes on from the pair, with the
+// account and every opening, and the server takes each opening once.
+TEST_F(DoorRecords, AStoreEmptiedBesideItsLogKeepsTheAccountAndEveryOpeningAndUploadsEachOnce) {
+    namespace fs = std::filesystem;
+    storeOpening(kOwner, "C001", "2026-01-01 10:00:01");
+    storeOpening(kOwner, "C001", "2026-01-01 10:00:02");
+    actAs("", "");
+    login(kOwner, "123456");
+    ASSERT_TRUE(waitForUploads(1));
+    ASSERT_EQ(mark(kOwner, "C001"), "2026-01-01 10:00:02");
+    storeOpening(kOwner, "C001", "2026-01-01 10:00:03");
+
+    // The files as a crash leaves them: copied while the store holds them open.
+    test::TemporaryDirectory crashed;
+    for (const auto& file : fs::directory_iterator(directory.path())) {
+        fs::copy_file(file.path(), crashed / file.path().filename().string());
+    }
+    const fs::path file = crashed / "Briarton.sqlite";
+    const auto openingsInTheFileAlone = [&] {
+        test::TemporaryDirectory alone;
+        fs::copy_file(file, alone / "Briarton.sqlite");
+        sqlite3* db = nullptr;
+        sqlite3_open((alone / "Briarton.sqlite").c_str(), &db);
+        sqlite3_stmt* statement = nullptr;
+        long long count = 0;
+        if (sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM OpenDoorHistoryEntity", -1, &statement, nullptr) == SQLITE_OK &&
+            sqlite3_step(statement) == SQLITE_ROW) {
+            count = sqlite3_column_int64(statement, 0);
+        }
+        sqlite3_finalize(statement);
+        sqlite3_close(db);
+        return count;
+    };
+    ASSERT_EQ(openingsInTheFileAlone(), 0) << "the openings sit only in the log";
+    fs::resize_file(file, 0);
+
+    restartStore(crashed.path());
+    ASSERT_TRUE(store->isOpen());
+    EXPECT_TRUE(store->recovered());
+    EXPECT_FALSE(store->carriedOver()) << "nothing was lost: nothing to tell";
+    const auto account = accounts.lastLoginSystemAccount();
+    ASSERT_TRUE(account);
+    EXPECT_EQ(account->accountName(), kOwner);
+    actAs(kOwner, "C001");
+    std::vector<Date> stored;
+    for (const auto& record : history.OpenDoorHistoryEntitys()) {
+        stored.push_back(record->openTime().value_or(Date()));
+    }
+    std::sort(stored.begin(), stored.end());
+    EXPECT_EQ(stored, (std::vector<Date>{localTime("2026-01-01 10:00:01"), localTime("2026-01-01 10:00:02"),
+                                         localTime("2026-01-01 10:00:03")}));
+    EXPECT_EQ(mark(kOwner, "C001"), "2026-01-01 10:00:02");
+
+    actAs("", "");
+    login(kOwner, "123456");
+    ASSERT_TRUE(waitForUploads(2));
+    std::vector<std::string> taken;
+    for (const auto& record : server.data().value("accessRecords", Dict::array())) {
+        taken.push_back(record.value("openTime", ""));
+    }
+    EXPECT_EQ(taken, (std::vector<std::string>{"2026-01-01 10:00:01", "2026-01-01 10:00:02", "2026-01-01 10:00:03"}));
+    EXPECT_EQ(mark(kOwner, "C001"), "2026-01-01 10:00:03");
 }
 
 TEST_F(DoorRecords, AnOpeningInTheSecondOfTheMarkButAfterTheUploadStillGoes) {

@@ -61,6 +61,25 @@ public:
         file.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
     }
 
+    // The files as a crash leaves them: copied while the store holds them open, so that what the
+    // log holds has not been folded into the file; then the store is gone.
+    void crash() {
+        const fs::path crashed = directory.path() / "crashed";
+        fs::create_directories(crashed);
+        for (const auto& file : fs::directory_iterator(folder())) {
+            fs::copy_file(file.path(), crashed / file.path().filename());
+        }
+        store.reset();
+        fs::remove_all(folder());
+        fs::rename(crashed, folder());
+    }
+    void zeroFrom(std::streamoff offset, std::size_t length) const {
+        std::fstream file(storeFile(), std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(offset);
+        const std::string zeros(length, '\0');
+        file.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
+    }
+
 protected:
 
     // Stores one report and reads it back, as proof that the store works.
@@ -269,8 +288,8 @@ TEST_F(StoreFileTest, AStoreWithNothingReadableCarriesNothingAndSaysSo) {
     EXPECT_FALSE(store->carriedOver()->complete);
 }
 
-// Found empty, a file that a store was kept in has lost it: damage, moved aside and told like the
-// other kinds. An empty file where no store was kept yet (a first start stopped before its first
+// Found empty, and with no log beside it that still holds the store, a file that a store was kept
+// in has lost it: damage, moved aside and told like the other kinds. An empty file where no store was kept yet (a first start stopped before its first
 // write) and a file removed altogether start a new store without a word.
 TEST_F(StoreFileTest, AnEmptyStoreFileIsDamageOnlyWhereAStoreWasKept) {
     struct Case {
@@ -293,6 +312,9 @@ TEST_F(StoreFileTest, AnEmptyStoreFileIsDamageOnlyWhereAStoreWasKept) {
         } else {
             fs::remove(storeFile());
         }
+        // Gone with the file: a log that still holds the store is read with it (see the table of
+        // AnUnreadableFileIsReadWithItsLogBeforeItIsSetAside).
+        fs::remove(storeFile().string() + "-wal");
         if (!c.keptBefore) {
             fs::remove(CustomPersistentStoreCoordinator::keptMarkOf(storeFile()));
         }
@@ -307,6 +329,119 @@ TEST_F(StoreFileTest, AnEmptyStoreFileIsDamageOnlyWhereAStoreWasKept) {
         }
         expectWorkingStore();
         EXPECT_FALSE(store->movedAsideFile()) << "the next start finds the new store as it is";
+    }
+}
+
+// Whatever the damage, the file and its log are read together as SQLite reads the pair: where the
+// pair opens as it is, or gives a whole store once the file has a first page, the store goes on
+// from it with nothing lost and nothing to tell; where it does not, what the pair yields of the door openings and accounts is carried into a
+// new store; a pair that yields nothing is told as such. Told once: the next start finds the store
+// as it is.
+TEST_F(StoreFileTest, AnUnreadableFileIsReadWithItsLogBeforeItIsSetAside) {
+    enum class Yield { AsItIs, WholeStore, CarriedOver, Nothing };
+    struct Case {
+        const char* name;
+        bool writesInTheLog;  // else folded into the file before the crash
+        void (*damage)(StoreFileTest&);
+        Yield yield;
+    };
+    const auto emptied = [](StoreFileTest& t) { fs::resize_file(t.storeFile(), 0); };
+    const auto headerTorn = [](StoreFileTest& t) { t.zeroFrom(0, 100); };
+    const Case cases[] = {
+        {"emptied, the writes in its log", true, emptied, Yield::WholeStore},
+        {"emptied, the writes in its log, no mark of a kept store", true,
+         [](StoreFileTest& t) {
+             fs::resize_file(t.storeFile(), 0);
+             fs::remove(CustomPersistentStoreCoordinator::keptMarkOf(t.storeFile()));
+         },
+         Yield::WholeStore},
+        {"zeroed whole, the writes in its log", true,
+         [](StoreFileTest& t) { t.zeroFrom(0, static_cast<std::size_t>(fs::file_size(t.storeFile()))); },
+         Yield::AsItIs},
+        {"its header torn, the writes in its log", true, headerTorn, Yield::AsItIs},
+        {"its header torn, the writes in the file", false, headerTorn, Yield::WholeStore},
+        {"found damaged by an earlier run, the pair whole", true,
+         [](StoreFileTest& t) { writeFile(SqliteDatabase::damageMarkOf(t.storeFile()), ""); }, Yield::WholeStore},
+        {"a page past the first damaged, the writes in the file", false,
+         [](StoreFileTest& t) { t.zeroLastPage(); }, Yield::CarriedOver},
+        {"emptied, the writes in the file", false, emptied, Yield::Nothing},
+        {"not a database, no log", false,
+         [](StoreFileTest& t) {
+             writeFile(t.storeFile(), std::string(4096, 'x'));
+             fs::remove(t.storeFile().string() + "-wal");
+         },
+         Yield::Nothing},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        store.reset();
+        fs::remove_all(folder());
+        open();
+        // The store's connection stays open, as while the app runs: the log is not folded into the
+        // file when the other connection closes.
+        EXPECT_TRUE(OpenDoorHistoryEntityAccessor(scope).openDoorHistoryEntitysWithUpdateTime(std::nullopt).empty());
+        execRaw(
+            "INSERT INTO OpenDoorHistoryEntity (systemAccountID, communityID, deviceId, openTime, openType) VALUES "
+            "('13800000001', 'C1', 'a1b2c3', 1426000000000001, '01'), "
+            "('13800000001', 'C1', 'd4', 1426000000000002, '02');"
+            "INSERT INTO SystemConfig (\"key\", value, systemAccountID, communityID) VALUES "
+            "('KEY_UPLOAD_OPENDOOR_TIMESTAMP_MORE', '2015-03-10 23:06:40', '13800000001', 'C1');"
+            "INSERT INTO SystemAccount (accountName, userID, loginOrder) VALUES ('13800000001', '13800000001', 1)");
+        if (!c.writesInTheLog) {
+            fillWithReports();
+        }
+        crash();
+        c.damage(*this);
+        const std::string bytes = readFile(storeFile());
+
+        open();
+        ASSERT_TRUE(store->isOpen());
+        if (c.yield == Yield::AsItIs) {
+            EXPECT_FALSE(store->movedAsideFile());
+        } else {
+            ASSERT_TRUE(store->movedAsideFile()) << "the files as found are kept";
+            EXPECT_EQ(readFile(*store->movedAsideFile()), bytes);
+        }
+        EXPECT_EQ(store->recovered(), c.yield == Yield::WholeStore);
+        const auto openings = OpenDoorHistoryEntityAccessor(scope).openDoorHistoryEntitysWithUpdateTime(std::nullopt);
+        const auto mark = SystemConfigAccessor(scope).systemConfigWithKey(StoreCarryOver::kDoorUploadMarkKey);
+        switch (c.yield) {
+        case Yield::AsItIs:
+        case Yield::WholeStore:
+            EXPECT_FALSE(store->carriedOver()) << "nothing was lost: nothing to tell";
+            EXPECT_EQ(countRows("ReportEntity"), c.writesInTheLog ? 0 : 300) << "all of the store";
+            break;
+        case Yield::CarriedOver:
+            ASSERT_TRUE(store->carriedOver());
+            EXPECT_EQ(store->carriedOver()->doorOpenings, 2);
+            EXPECT_EQ(store->carriedOver()->accounts, 1);
+            break;
+        case Yield::Nothing:
+            ASSERT_TRUE(store->carriedOver());
+            EXPECT_EQ(store->carriedOver()->doorOpenings, 0);
+            EXPECT_EQ(store->carriedOver()->accounts, 0);
+            EXPECT_FALSE(store->carriedOver()->complete) << "told that nothing could be read";
+            break;
+        }
+        if (c.yield == Yield::Nothing) {
+            EXPECT_TRUE(openings.empty());
+            EXPECT_EQ(mark, nullptr);
+            EXPECT_EQ(countRows("SystemAccount"), 0);
+        } else {
+            ASSERT_EQ(openings.size(), 2u);
+            EXPECT_EQ(openings[0]->deviceId(), "a1b2c3");
+            EXPECT_EQ(openings[1]->openTime(), at(1426000000, 2));
+            ASSERT_NE(mark, nullptr);
+            EXPECT_EQ(mark->value(), "2015-03-10 23:06:40");
+            EXPECT_EQ(countRows("SystemAccount"), 1);
+        }
+        EXPECT_FALSE(fs::exists(storeFile().string() + "-recovery")) << "the copies are gone";
+        expectWorkingStore();
+        EXPECT_FALSE(store->movedAsideFile()) << "the next start finds the store as it is";
+        EXPECT_FALSE(store->recovered());
+        EXPECT_FALSE(store->carriedOver());
+        EXPECT_EQ(OpenDoorHistoryEntityAccessor(scope).openDoorHistoryEntitysWithUpdateTime(std::nullopt).size(),
+                  openings.size());
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -127,12 +129,19 @@ protected:
         runtime.context().session.update([&](SessionValues& v) { v.communityID = community; });
     }
 
+    // The app stops and starts again over the store in the folder; the workers and the session
+    // stay as they are.
+    void restartStore(const std::filesystem::path& folder) {
+        store.reset();
+        store.emplace(folder, loop, secrets);
+    }
+
     CommunityServer server{CommunityServer::loadSeed(CommunityServer::demoSeedPath())};
     TemporaryDirectory directory;
     ManualMainLoop loop;
     NotificationCenter center;
     InMemorySecretStore secrets;
-    DataBaseManager store{directory.path(), loop, secrets};
+    std::optional<DataBaseManager> store{std::in_place, directory.path(), loop, secrets};
     BusinessRuntime runtime{loop, center, settingsFor(server)};
 };
 
