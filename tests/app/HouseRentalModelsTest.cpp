@@ -309,7 +309,9 @@ TEST(PageNumberList, AsksForEachFurtherPageOnceAndNeverPastTheLast) {
     EXPECT_EQ(pages.startLoadingMore(), "2");
     EXPECT_EQ(pages.startLoadingMore(), std::nullopt) << "one is outstanding";
     pages.onNextPage(page("2", "3", 0, "-1"));
-    EXPECT_EQ(pages.startLoadingMore(), "2") << "a failed page is asked for again";
+    EXPECT_EQ(pages.startLoadingMore(), std::nullopt) << "a failed page asks for no other until a first page";
+    ASSERT_TRUE(pages.onFirstPage(page("1", "3", 2)));
+    EXPECT_EQ(pages.startLoadingMore(), "2");
     pages.onNextPage(page("2", "3", 2));
     EXPECT_EQ(pages.startLoadingMore(), "3");
     // A reply without page marks keeps those known: the next page is never the first again.

@@ -97,7 +97,11 @@ TEST_F(PagedListTest, TheEndOfTheTableAsksForOneNextPageAtATimeAndNonePastTheLas
     answerLatest(screen.desk, kMoreReply, page("2", "3", {"k"}, "1"));
     EXPECT_FALSE(screen.table.isLoadingMore()) << "a refused page ends the load";
     screen.list->reachEnd();
-    EXPECT_EQ(screen.asked.back(), "2") << "and may be asked for again";
+    EXPECT_EQ(screen.asked.size(), 2u) << "and asks for no other until a first page comes again";
+    screen.list->refresh();
+    answerLatest(screen.desk, kListReply, page("1", "3", {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"}));
+    screen.list->reachEnd();
+    EXPECT_EQ(screen.asked.back(), "2");
     answerLatest(screen.desk, kMoreReply, page("2", "3", {"k"}));
     screen.list->reachEnd();
     EXPECT_EQ(screen.asked.back(), "3");

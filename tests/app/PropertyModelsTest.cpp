@@ -128,10 +128,33 @@ TEST(YellowPages, RepliesWithoutMarksOrRowsKeepWhatIsShown) {
     ASSERT_EQ(list.startLoadingMore(), "2");
     list.onMoreReply(propertyPage(nullptr, nullptr, {}, "-1"));
     EXPECT_FALSE(list.isLoadingHistory());
-    EXPECT_EQ(list.startLoadingMore(), "2") << "a failed page may be asked again";
+    EXPECT_EQ(list.startLoadingMore(), std::nullopt) << "a failed page asks for none until a first page";
     list.onMoreReply(propertyPage(nullptr, nullptr, {"b"}));
     EXPECT_EQ(list.pageIndex(), "1") << "no marks: the known ones stay";
     EXPECT_EQ(idsOf(list), (std::vector<std::string>{"a", "b"}));
+    list.onListReply(propertyPage("1", "2", {"a"}));
+    EXPECT_EQ(list.startLoadingMore(), "2") << "a first page opens the next again";
+}
+
+// A next page that failed or brought no rows leaves the next one unknown until a first page.
+TEST(YellowPages, ANextPageThatBringsNothingAsksForNoOtherUntilAFirstPage) {
+    const struct {
+        const char* name;
+        Dict reply;
+    } cases[] = {
+        {"failed", propertyPage("2", "3", {"b"}, "-1")},
+        {"no rows", propertyPage("2", "3", {})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        YellowPageList list;
+        list.onListReply(propertyPage("1", "3", {"a"}));
+        ASSERT_EQ(list.startLoadingMore(), "2");
+        list.onMoreReply(c.reply);
+        EXPECT_EQ(list.startLoadingMore(), std::nullopt);
+        list.onListReply(propertyPage("1", "3", {"a"}));
+        EXPECT_EQ(list.startLoadingMore(), "2");
+    }
 }
 
 // --- bill query -------------------------------------------------------------------------------
@@ -287,6 +310,29 @@ TEST(MatterList, OlderRowsComeFromTheStoreBeforeTheServer) {
     list.pullToRefresh();
     EXPECT_TRUE(list.onListReply(kSuccess)) << "the pull ends";
     EXPECT_EQ(list.rows().size(), 20u);
+}
+
+TEST(MatterList, AfterANextPageThatBroughtNothingTheEndAsksAgainOnlyAfterARefresh) {
+    for (const Dict& next : {kSuccess, kFailure}) {
+        SCOPED_TRACE(next.dump());
+        FakeSource source(20);
+        MatterListModel list(source);
+        list.load();
+        list.reachEnd();
+        list.onMoreReply(next);
+        list.reachEnd();
+        list.reachEnd();
+        EXPECT_EQ(source.requests, (std::vector<std::string>{"more"}));
+        EXPECT_FALSE(list.isLoadingHistory()) << "the end waits for nothing";
+        list.willAppear();
+        list.onListReply(kFailure);
+        list.reachEnd();
+        EXPECT_EQ(source.requests.back(), "refresh") << "a failed refresh opens nothing";
+        list.pullToRefresh();
+        list.onListReply(kSuccess);
+        list.reachEnd();
+        EXPECT_EQ(source.requests, (std::vector<std::string>{"more", "refresh", "refresh", "more"}));
+    }
 }
 
 TEST(MatterList, FailedRepliesKeepTheRowsAndEndTheWaiting) {

@@ -107,9 +107,44 @@ TEST_F(StoredRowsListTest, TheEndOfTheListAsksForOneNextPageUntilItsReplyWhateve
         postReply(screen, kMoreReply, resultCode);
         EXPECT_FALSE(screen.table.isLoadingMore()) << resultCode;
         EXPECT_FALSE(screen.list->isLoadingHistory()) << resultCode;
-        EXPECT_EQ(screen.shown, resultCode == std::string("0") ? 40 : 30);
+        const bool succeeded = resultCode == std::string("0");
+        EXPECT_EQ(screen.shown, succeeded ? 40 : 30);
         screen.list->reachEnd();
-        EXPECT_EQ(screen.asked.size(), 2u) << "another page may be asked for after the reply";
+        EXPECT_EQ(screen.asked.size(), succeeded ? 2u : 1u)
+            << "another page may be asked for after a reply that brought rows, none after a refusal";
+    }
+}
+
+// The end of the list, reached on purpose, asks past a page that brought no rows or failed only
+// after a refresh has succeeded, whatever that refresh brought.
+TEST_F(StoredRowsListTest, AfterANextPageThatBroughtNothingTheEndAsksAgainOnlyAfterARefresh) {
+    const struct {
+        const char* name;
+        int storedAfterNext;
+        const char* nextCode;
+    } cases[] = {{"no rows", 30, "0"}, {"refused", 30, "1"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StoredListScreen screen(30);
+        screen.list->reachEnd();
+        screen.stored = c.storedAfterNext;
+        postReply(screen, kMoreReply, c.nextCode);
+        for (int i = 0; i < 3; ++i) {
+            screen.scrollToEnd();
+            screen.list->reachEnd();
+        }
+        pumpPending();
+        EXPECT_EQ(screen.asked, std::vector<std::string>{"next"});
+        EXPECT_FALSE(screen.table.isLoadingMore());
+
+        screen.list->willAppear();
+        postReply(screen, kListReply, "1");
+        screen.list->reachEnd();
+        EXPECT_EQ(screen.asked.back(), "refresh") << "a refresh that failed opens nothing";
+        screen.list->pullToRefresh();
+        postReply(screen, kListReply, "0");
+        screen.list->reachEnd();
+        EXPECT_EQ(screen.asked, (std::vector<std::string>{"next", "refresh", "refresh", "next"}));
     }
 }
 

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Platform/Qt/UIKit/DragFollower.h"
 #include "Platform/Qt/UIKit/Label.h"
 #include "Platform/Qt/UIKit/TableView.h"
 #include "app/ScreenTestSupport.h"
@@ -22,6 +24,14 @@ using uikit::IndexPath;
 using uikit::TableView;
 
 std::string text(const IndexPath& p) { return std::to_string(p.section) + ":" + std::to_string(p.row); }
+
+std::vector<QString> names(int count) {
+    std::vector<QString> rows;
+    for (int i = 0; i < count; ++i) {
+        rows.push_back(QStringLiteral("第%1行").arg(i + 1));
+    }
+    return rows;
+}
 
 // A list screen's side of a table: sections of named rows, and a log of what the table told it.
 struct Lister : uikit::TableViewDataSource, uikit::TableViewDelegate {
@@ -73,21 +83,23 @@ struct Lister : uikit::TableViewDataSource, uikit::TableViewDelegate {
     void tableViewDidTriggerRefresh(TableView*) override { heard.push_back("refresh"); }
     void tableViewDidTriggerLoadMore(TableView* table) override {
         heard.push_back("more");
+        if (rowsPerLoad > 0 && heard.size() < 20) {
+            for (const QString& name : names(rowsPerLoad)) {
+                sections[0].second.push_back(name);
+            }
+            table->reloadData();
+            table->endLoadingMore();
+            table->scrollToRowAtIndexPath({0, int(sections[0].second.size()) - rowsPerLoad});
+            return;
+        }
         // Bounded, so that a table that keeps asking fails the test rather than the stack.
         if (endLoadInside && heard.size() < 20) {
             table->endLoadingMore();
         }
     }
     bool endLoadInside = false;
+    int rowsPerLoad = 0;  // a load appends this many rows and ends inside the call
 };
-
-std::vector<QString> names(int count) {
-    std::vector<QString> rows;
-    for (int i = 0; i < count; ++i) {
-        rows.push_back(QStringLiteral("第%1行").arg(i + 1));
-    }
-    return rows;
-}
 
 struct Harness {
     Harness() {
@@ -375,8 +387,77 @@ TEST_F(TableViewFixture, ReachingTheEndOfALongListLoadsMoreOnceUntilEnded) {
         EXPECT_TRUE(f.table->isLoadingMore());
         EXPECT_TRUE(f.table->findChild<QWidget*>(QStringLiteral("loadMoreFooter"))->isVisible());
         f.table->endLoadingMore();
-        f.wheel(-120);
+        f.wheel(-120, TableView::kWheelPauseMs + 1);
         EXPECT_EQ(f.lister.heard.size(), 2u) << "asked again once the last load ended";
+    }
+}
+
+// The wheel and a drag at the end ask as they pull at the top: a run of notches, or one drag with
+// its glide, asks once, though its load ends between notches or moves; a pause, a turn up or a new
+// drag asks again, and so does the same run once the load brought rows.
+TEST_F(TableViewFixture, TheEndAsksOncePerRunOfNotchesAndOncePerDrag) {
+    const auto notches = [](Harness& f, ulong& time, int count, int delta, ulong apart) {
+        for (int i = 0; i < count; ++i) {
+            time += apart;
+            f.wheel(delta, time);
+            f.table->endLoadingMore();
+        }
+    };
+    // From a little above the end: presses near the bottom and moves up past the end, then down and
+    // up again over it.
+    const auto dragBackAndForth = [](Harness& f) {
+        f.table->verticalScrollBar()->setValue(f.table->verticalScrollBar()->maximum() - 100);
+        QWidget* viewport = f.table->viewport();
+        const QPoint from(100, viewport->height() - 20);
+        QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+        for (const int y : {-30, -150, -50, -150, -50, -150}) {
+            QTest::mouseMove(viewport, from + QPoint(0, y), 20);
+            f.table->endLoadingMore();
+        }
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, from + QPoint(0, -150), 300);
+        ASSERT_TRUE(pumpUntil([&] { return !uikit::DragFollower::of(f.table)->isScrolling(); }));
+        f.table->endLoadingMore();
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Harness&, ulong&)> gesture;
+        int rowsPerLoad;  // rows each load appends
+        long asks;        // at least this many when the loads bring rows
+    };
+    const std::vector<Case> cases = {
+        {"a run of notches past the end", [&](Harness& f, ulong& t) { notches(f, t, 60, -120, 50); }, 0, 1},
+        {"three runs apart", [&](Harness& f, ulong& t) {
+             for (int run = 0; run < 3; ++run) {
+                 notches(f, t, 1, -120, TableView::kWheelPauseMs + 1);
+                 notches(f, t, 39, -120, 50);
+             }
+         }, 0, 3},
+        {"a turn up ends the run", [&](Harness& f, ulong& t) {
+             notches(f, t, 40, -120, 50);
+             notches(f, t, 1, 120, 50);
+             notches(f, t, 5, -120, 50);
+         }, 0, 2},
+        {"one drag back and forth", [&](Harness& f, ulong&) { dragBackAndForth(f); }, 0, 1},
+        {"two drags", [&](Harness& f, ulong&) {
+             dragBackAndForth(f);
+             dragBackAndForth(f);
+         }, 0, 2},
+        {"a run whose load brought rows", [&](Harness& f, ulong& t) { notches(f, t, 60, -120, 50); }, 5, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness f;
+        f.makeLong();
+        f.table->setLoadMoreEnabled(true);
+        f.lister.rowsPerLoad = c.rowsPerLoad;
+        ulong time = 1000;
+        c.gesture(f, time);
+        const long asks = std::count(f.lister.heard.begin(), f.lister.heard.end(), "more");
+        if (c.rowsPerLoad > 0) {
+            EXPECT_GE(asks, c.asks);
+        } else {
+            EXPECT_EQ(asks, c.asks);
+        }
     }
 }
 

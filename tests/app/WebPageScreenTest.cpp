@@ -24,6 +24,7 @@
 #include "Platform/Qt/UIKit/ActivityIndicatorView.h"
 #include "Platform/Qt/UIKit/Label.h"
 #include "Platform/Qt/UIKit/AlertView.h"
+#include "Platform/Qt/UIKit/NavigationItem.h"
 #include "ViewController/Base/CMTNavigationController.h"
 #include "ViewController/CommonView/PhotoIntake.h"
 #include "ViewController/CommonView/ShoppingWebViewController.h"

@@ -39,6 +39,7 @@ bool PageNumberList::onFirstPage(const Dict& reply, bool* emptyReply) {
     if (!reply.is_object() || !replySucceeded(reply)) {
         return false;
     }
+    nextPageUnknown_ = false;
     const Dict* rows = rowsOf(reply, rowsKey_);
     const bool empty = !rows || rows->empty();
     if (emptyReply) {
@@ -55,7 +56,7 @@ bool PageNumberList::onFirstPage(const Dict& reply, bool* emptyReply) {
 }
 
 std::optional<long> PageNumberList::nextPage() const {
-    if (isLoadingHistory_ || objectArray_.empty()) {
+    if (isLoadingHistory_ || nextPageUnknown_ || objectArray_.empty()) {
         return std::nullopt;
     }
     const auto page = number(pageIndex_);
@@ -78,7 +79,8 @@ std::optional<std::string> PageNumberList::startLoadingMore() {
 void PageNumberList::onNextPage(const Dict& reply) {
     isLoadingHistory_ = false;
     const Dict* rows = reply.is_object() && replySucceeded(reply) ? rowsOf(reply, rowsKey_) : nullptr;
-    if (!rows) {
+    if (!rows || rows->empty()) {
+        nextPageUnknown_ = true;
         return;
     }
     takeMarks(reply);

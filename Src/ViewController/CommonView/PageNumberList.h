@@ -10,7 +10,9 @@ namespace briarton {
 
 // A page-numbered list without its widgets: the rows (the reply's list under rowsKey), the page
 // marks and whether a next page is being loaded. Some lists take every successful first page (an
-// empty one empties them); others keep their rows when a first page comes back empty.
+// empty one empties them); others keep their rows when a first page comes back empty. A next page
+// that failed or brought no rows leaves the next one unknown: none is asked for until a first page
+// succeeds again.
 class PageNumberList {
 public:
     enum class EmptyFirstPage { Replaces, KeepsRows };
@@ -19,8 +21,9 @@ public:
 
     // A first-page reply. True when it succeeded; emptyReply tells whether its list had no row.
     bool onFirstPage(const Dict& reply, bool* emptyReply = nullptr);
-    // The page the next load asks for, or nothing: while one is outstanding, without rows, or on
-    // the last page. Asking marks the load as outstanding.
+    // The page the next load asks for, or nothing: while one is outstanding, without rows, on the
+    // last page, or after a next page that failed or brought no rows. Asking marks the load as
+    // outstanding.
     std::optional<std::string> startLoadingMore();
     // Whether startLoadingMore would ask for a page now.
     bool hasNextPage() const { return nextPage().has_value(); }
@@ -47,6 +50,7 @@ private:
     std::string pageIndex_ = "1";
     std::string totalPage_;
     bool isLoadingHistory_ = false;
+    bool nextPageUnknown_ = false;
 };
 
 }  // namespace briarton

@@ -30,7 +30,9 @@ uikit::TableView* addPagedTable(QWidget* screen, uikit::TableViewDataSource* dat
 // first new row shown. Rows that end inside the table leave nothing to scroll to that end: the
 // next page is then asked without it, after a page has come and been laid out and whenever the table
 // changes its size, until the rows reach past the table's bottom or the last page has come. A page
-// that failed, or that did not move the page marks on, asks for no other. Only the replies to the
+// that did not move the page marks on asks for no other by itself; one that failed or brought no
+// rows asks for no other at all, at the end of the table either, until a first page comes again.
+// Only the replies to the
 // latest refresh, and to next pages asked since, are taken: a page of a filter the resident has left
 // is dropped, and a refresh ends the load of a next page still on its way. The screen draws the rows.
 class PagedList {

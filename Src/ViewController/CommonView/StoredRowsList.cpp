@@ -39,7 +39,7 @@ void StoredRowsList::reachEnd() {
     if (isLoadingHistory_) {
         return;
     }
-    if (rows_.count() == 0 || !requests_.nextPage) {
+    if (rows_.count() == 0 || !requests_.nextPage || !pages_.endMayAsk()) {
         tableView_->endLoadingMore();
         return;
     }

@@ -16,7 +16,8 @@ class TableView;
 
 // How a list whose rows its manager stores talks to the table and to the manager's replies:
 // appearing and pulling ask for newer rows (a refresh while rows show, else the first page); the
-// end of the list asks for the next page, once, until its reply; a successful reply of either kind
+// end of the list asks for the next page, once, until its reply, and not after a next page that
+// brought no rows or failed until a refresh succeeds (UnmarkedPages); a successful reply of either kind
 // has the screen read its stored rows again and redraw. A pull ends with the next list reply, a
 // load at the end with its own reply, whatever they say. Rows that end inside the table leave
 // nothing to scroll to that end: the next page is then asked without it, while the replies say one

@@ -120,14 +120,23 @@ TableView::TableView(QWidget* parent) : QScrollArea(parent) {
         if (verticalScrollBar()->value() > verticalScrollBar()->minimum()) {
             wheelPullSpent_ = false;
         }
-        if (!layingOut_ && atEnd()) {
-            maybeLoadMore();
+        if (layingOut_ || !atEnd()) {
+            return;
         }
+        if (DragFollower::of(this)->isScrolling()) {
+            // Back and forth at the end, one drag is one pull.
+            if (endReachedWithTheseRows(dragReachedEndAt_)) {
+                return;
+            }
+            dragReachedEndAt_ = rowTotal();
+        }
+        maybeLoadMore();
     });
 
     DragFollower* follower = DragFollower::follow(this);
     connect(follower, &DragFollower::pulledPastTop, this, &TableView::pull);
     connect(follower, &DragFollower::dragEnded, this, &TableView::releasePull);
+    connect(follower, &DragFollower::scrollingEnded, this, [this] { dragReachedEndAt_.reset(); });
 }
 
 TableView::~TableView() {
@@ -301,8 +310,7 @@ void TableView::reloadData() {
         for (int r = 0; r < count; ++r) {
             const IndexPath indexPath{section, r};
             auto* row = new TableViewRow(this, content_, indexPath, dataSource_->cellForRowAtIndexPath(this, indexPath));
-            int height = delegate_ ? delegate_->heightForRowAtIndexPath(this, indexPath) : -1;
-            row->resize(content_->width(), height < 0 ? rowHeight_ : height);
+            row->resize(content_->width(), heightOfRow(indexPath));
             row->setSeparator(separatorStyle_ == SeparatorStyle::SingleLine);
             rows.push_back(row);
         }
@@ -325,6 +333,23 @@ void TableView::reloadData() {
             }
         }
     }
+}
+
+int TableView::heightOfRow(const IndexPath& indexPath) {
+    const int height = delegate_ ? delegate_->heightForRowAtIndexPath(this, indexPath) : -1;
+    return height < 0 ? rowHeight_ : height;
+}
+
+void TableView::remeasureRows() {
+    builtWidth_ = viewport()->width();
+    for (const auto& section : rows_) {
+        for (const auto& row : section) {
+            if (row) {
+                row->resize(row->width(), heightOfRow(row->indexPath()));
+            }
+        }
+    }
+    layoutContent();
 }
 
 int TableView::pullStripHeight() const {
@@ -389,7 +414,11 @@ void TableView::resizeEvent(QResizeEvent* event) {
     // A table sized while hidden gets its viewport's width only now, when it shows: rows built
     // before then were built for a width it never had.
     if (builtWidth_ && *builtWidth_ != viewport()->width()) {
-        reloadData();
+        if (rowsFollowWidth_) {
+            remeasureRows();
+        } else {
+            reloadData();
+        }
     } else {
         layoutContent();
     }
@@ -506,6 +535,14 @@ void TableView::editActionTapped(const IndexPath& indexPath, int action) {
     });
 }
 
+int TableView::rowTotal() const {
+    int total = 0;
+    for (const int count : rowCounts_) {
+        total += count;
+    }
+    return total;
+}
+
 bool TableView::atEnd() const {
     const QScrollBar* bar = verticalScrollBar();
     return bar->maximum() > 0 && bar->value() >= bar->maximum();
@@ -593,10 +630,13 @@ void TableView::wheelEvent(QWheelEvent* event) {
     // The wheel has no release: its notches are one pull until they pause or scroll down.
     if (lastWheelTime_ && event->timestamp() > *lastWheelTime_ + kWheelPauseMs) {
         wheelPullSpent_ = false;
+        wheelReachedEndAt_.reset();
     }
     lastWheelTime_ = event->timestamp();
     if (dy < 0) {
         wheelPullSpent_ = false;
+    } else if (dy > 0) {
+        wheelReachedEndAt_.reset();
     }
     if (dy > 0 && refreshEnabled_ && !refreshing_ && wheelPullSpent_ && bar->value() <= bar->minimum()) {
         event->accept();
@@ -619,10 +659,17 @@ void TableView::wheelEvent(QWheelEvent* event) {
         event->accept();
         return;
     }
+    if (dy < 0 && atEnd() && endReachedWithTheseRows(wheelReachedEndAt_)) {
+        event->accept();
+        return;
+    }
     const bool wasAtEnd = atEnd();
     QScrollArea::wheelEvent(event);
     if (dy < 0 && wasAtEnd) {
         maybeLoadMore();
+    }
+    if (dy < 0 && atEnd()) {
+        wheelReachedEndAt_ = rowTotal();
     }
 }
 

@@ -84,12 +84,15 @@ public:
 // delegate may reload the table, or delete the screen with deleteLater(), from inside any call.
 //
 // Rows are built all at once on reloadData() (lists here are a few pages long), and again whenever
-// the viewport's width changes, so a cell built at the viewport's width always has the table's. A
+// the viewport's width changes, so a cell built at the viewport's width always has the table's;
+// cells that follow any width by themselves (setRowsFollowWidth) are laid out again instead. A
 // row is selected when a press is released inside it; it then stays highlighted until
 // deselectRowAtIndexPath(). A drag moves the list (DragFollower) and taps nothing; a drag or the
-// wheel past the top pulls it, once per drag or per run of notches. Up and Down move the
-// selection, Return selects; the wheel, PageDown and End reach the end, F5 refreshes. Row widgets
-// carry the object name "cell <section> <row>".
+// wheel past the top pulls it, once per drag or per run of notches. The end of the list asks for
+// more the same way: once per drag (with its glide) or per run of notches that reach it, and again
+// only once rows have come since. Up and Down move the selection, Return selects; the wheel,
+// PageDown and End reach the end, F5 refreshes. Row widgets carry the object name
+// "cell <section> <row>".
 class TableView : public QScrollArea {
     Q_OBJECT
 public:
@@ -111,6 +114,10 @@ public:
     void setDelegate(TableViewDelegate* delegate);
 
     void reloadData();
+    // The cells follow any width by themselves (a form's rows, whose fields may hold the focus): a
+    // change of the width lays the rows out again at the heights the delegate gives then, and
+    // builds none.
+    void setRowsFollowWidth(bool follow) { rowsFollowWidth_ = follow; }
 
     int rowHeight() const { return rowHeight_; }
     void setRowHeight(int height) { rowHeight_ = height; }
@@ -193,6 +200,9 @@ private:
     };
 
     void layoutContent();
+    // Asks every row's height again and lays the rows out at them.
+    void remeasureRows();
+    int heightOfRow(const IndexPath& indexPath);
     void rowPressed(TableViewRow* row);
     void rowReleased(TableViewRow* row, bool inside);
     void rowSwiped(TableViewRow* row);
@@ -202,6 +212,9 @@ private:
     std::optional<IndexPath> neighbour(const IndexPath& from, int step) const;
     bool atEnd() const;
     void maybeLoadMore();
+    int rowTotal() const;
+    // Whether a gesture that reached the end at that many rows has reached it already with these.
+    bool endReachedWithTheseRows(const std::optional<int>& reachedAt) const { return reachedAt == rowTotal(); }
     void pull(int distance);
     void releasePull();
     void setPullDistance(int distance);
@@ -241,8 +254,13 @@ private:
     // same pull.
     bool wheelPullSpent_ = false;
     std::optional<quint64> lastWheelTime_;
-    // The viewport's width when the rows were last built; none before.
+    // The rows there were when this run of notches, or this drag and its glide, reached the end: it
+    // asked for more then, and asks again only once rows have come.
+    std::optional<int> wheelReachedEndAt_;
+    std::optional<int> dragReachedEndAt_;
+    // The viewport's width when the rows were last built or laid out; none before.
     std::optional<int> builtWidth_;
+    bool rowsFollowWidth_ = false;
     bool loadMoreEnabled_ = false;
     bool loadingMore_ = false;
     // While the content is laid out: a scroll position pulled back by a shorter content is no scroll

@@ -50,7 +50,7 @@ void MatterListModel::reachEnd() {
     if (isLoadingHistory_ || rows_.empty()) {
         return;
     }
-    if (!appendOlder()) {
+    if (!appendOlder() && pages_.endMayAsk()) {
         isLoadingHistory_ = true;
         source_.requestNextPage();
     }

@@ -59,10 +59,11 @@ public:
     bool onListReply(const Dict& reply);
 
     // The end of the list was reached: older stored rows are appended at once; without any, the
-    // server is asked for the next page, once, until its reply.
+    // server is asked for the next page, once, until its reply, and not after a next page that
+    // brought no rows or failed until a list reply succeeds.
     void reachEnd();
-    // A next-page reply: on success the stored rows after the last one shown are appended; in every
-    // case another page may be asked for afterwards.
+    // A next-page reply: on success the stored rows after the last one shown are appended; another
+    // page may be asked for afterwards if it brought rows.
     void onMoreReply(const Dict& reply);
     // Whether the rows, when they end inside the table, should ask for a next page by themselves.
     bool nextPageMayExist() const { return pages_.nextPageMayExist(); }
