@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "Foundation/Dict.h"
 #include "Foundation/DictionaryExtra.h"
 
@@ -11,6 +13,17 @@ inline bool replySucceeded(const Dict& reply) { return textForKey(reply, "Result
 // A reply that succeeded and whose operation's own result key says "0" too.
 inline bool replySucceeded(const Dict& reply, const char* resultKey) {
     return replySucceeded(reply) && textForKey(reply, resultKey) == "0";
+}
+
+// What a reply says of itself to the resident: the server's own text ("ResultDesc"). A reply that
+// carries no text and the code of an expired login, after which the app logs in again by itself,
+// asks the resident to send once more: an alert never stands empty for it.
+inline std::string replyText(const Dict& reply) {
+    std::string text = textForKey(reply, "ResultDesc").value_or("");
+    if (text.empty() && textForKey(reply, "ResultCode") == "10004") {
+        text = "登录已失效，请重新提交";
+    }
+    return text;
 }
 
 }  // namespace briarton

@@ -25,8 +25,8 @@ inline Dict replyOf(const Notification& notification) {
     return notification.userInfo && notification.userInfo->is_object() ? *notification.userInfo : Dict::object();
 }
 
-// The server's own text of the result ("ResultDesc"), empty when it gave none.
-inline QString resultText(const Dict& reply) { return QString::fromStdString(textForKey(reply, "ResultDesc").value_or("")); }
+// The server's own text of the result ("ResultDesc"), empty when it gave none (see replyText).
+inline QString resultText(const Dict& reply) { return QString::fromStdString(replyText(reply)); }
 inline QString resultText(const Notification& notification) { return resultText(replyOf(notification)); }
 
 // An announcement that carries a reply that succeeded (see ReplyResult.h).

@@ -33,13 +33,10 @@ std::optional<Dict> MatterForm::fileIds() const {
 }
 
 MatterForm::ReplyOutcome MatterForm::onSubmitReply(const Dict& reply) {
-    const auto code = textForKey(reply, "ResultCode");
     ReplyOutcome outcome{replySucceeded(reply, "createResult"), resultText(reply)};
     // A reply without a text of its own still says what happened.
     if (outcome.alert.isEmpty()) {
-        outcome.alert = outcome.created     ? QStringLiteral("提交成功")
-                        : code == "10004" ? QStringLiteral("登录已失效，请重新提交")
-                                          : QStringLiteral("提交失败，请重试");
+        outcome.alert = outcome.created ? QStringLiteral("提交成功") : QStringLiteral("提交失败，请重试");
     }
     return outcome;
 }

@@ -95,12 +95,12 @@ std::optional<std::string> VisitorPassForm::usableInviteId(const Dict& reply) {
 
 std::optional<std::string> VisitorPassForm::invitationReply(const Dict& result) {
     if (!replySucceeded(result)) {
-        return textForKey(result, "ResultDesc").value_or("");
+        return replyText(result);
     }
     if (textForKey(result, "createResult") != "0") {
         // A refused invitation says why; its pass must not be drawn.
         const auto reason = textForKey(result, "createDescript");
-        return reason && !reason->empty() ? *reason : textForKey(result, "ResultDesc").value_or("");
+        return reason && !reason->empty() ? *reason : replyText(result);
     }
     if (!usableInviteId(result)) {
         return std::string(kUnusableId);
