@@ -208,5 +208,22 @@ TEST_F(Spinners, TheArticlesSpinnerIsSixtyPointsInTheMiddleOfThePage) {
     EXPECT_LE((spinner->geometry().center() - page.center()).manhattanLength(), 1);
 }
 
+// Under the article's grey spinner the page is green, from edge to edge, until the article shows.
+TEST_F(Spinners, TheArticlesPageIsGreenUnderItsSpinner) {
+    auto* article = new NewsWebViewController;
+    article->setNetWorkDic(std::make_shared<Dict>(Dict{{"communityNewsId", "CN2"}}));
+    QWidget* spinner = heldPage(article, "/pages/news/CN2");
+    ASSERT_NE(spinner, nullptr);
+    ASSERT_TRUE(spinner->isVisible());
+    const QImage shown = window.grab().toImage();
+    const QRect page(article->pageView()->mapTo(&window, QPoint(0, 0)), article->pageView()->size());
+    for (const QPoint& at : {page.topLeft() + QPoint(2, 2), page.topRight() + QPoint(-2, 2),
+                             page.bottomLeft() + QPoint(2, -2), page.center() + QPoint(0, 40)}) {
+        EXPECT_EQ(shown.pixelColor(at), QColor(0, 255, 0)) << at.x() << "," << at.y();
+    }
+    EXPECT_GE(pixelsDrawnBy(spinner), kSeenSignPixels) << "the grey sign shows on the green";
+    saveScreenshot(&window, QStringLiteral("spinner-news_article-page"));
+}
+
 }  // namespace
 }  // namespace briarton::test

@@ -37,6 +37,7 @@ inline const QColor kFormRuleColor(237, 232, 226);
 inline const QColor kRowRuleColor(232, 227, 221);
 inline const QColor kCardBorderColor(231, 226, 219);
 inline const QColor kSheetBackgroundColor(245, 245, 245);
+inline const QColor kArticlePageColor(0, 255, 0);       // a news article's page until it shows
 inline const QColor kBadgeColor(220, 28, 23);           // the red point and counters
 inline const QColor kPictureCaptionBandColor(0, 0, 0, 110);
 inline const QColor kDimmingColor(0, 0, 0, 160);        // behind an overlay

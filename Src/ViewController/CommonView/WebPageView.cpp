@@ -37,7 +37,7 @@ void logConsoleMessage(WebBrowserHandlers::ConsoleLevel level, const QString& me
 WebPageView::WebPageView(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("webPageView"));
     setAutoFillBackground(true);
-    setStyleSheet(QStringLiteral("background: white;"));
+    setBackgroundColor(Qt::white);
     notFoundImageView_ = new QLabel(this);
     notFoundImageView_->setObjectName(QStringLiteral("notFoundImageView"));
     notFoundImageView_->setAlignment(Qt::AlignCenter);
@@ -45,6 +45,10 @@ WebPageView::WebPageView(QWidget* parent) : QWidget(parent) {
     notFoundImageView_->hide();
     loadWebWaiting_ = new uikit::ActivityIndicatorView(this, uikit::ActivityIndicatorView::Style::Gray);
     loadWebWaiting_->setObjectName(QStringLiteral("loadWebWaiting"));
+}
+
+void WebPageView::setBackgroundColor(const QColor& colour) {
+    setStyleSheet(QStringLiteral("background: %1;").arg(colour.name()));
 }
 
 WebPageView::~WebPageView() {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 
+#include <QColor>
 #include <QPointer>
 #include <QUrl>
 #include <QWidget>
@@ -49,6 +50,8 @@ public:
     // Answers of scripts still on their way are dropped.
     ~WebPageView() override;
 
+    // What shows under the spinner and the not-found picture until a page does; white unless set.
+    void setBackgroundColor(const QColor& colour);
     // On for the page screens, off for article pages. Set before the first load.
     void setBridge(Bridge bridge);
     // While false, the page's navigations are refused (a photo request waits).

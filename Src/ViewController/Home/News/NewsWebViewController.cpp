@@ -44,7 +44,12 @@ std::string NewsWebViewController::field(const char* key) const {
 
 void NewsWebViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
+    // The article's page is green until the article shows over it; the grey spinner turns on it.
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, kArticlePageColor);
+    setPalette(palette);
     pageView_ = new WebPageView(this);
+    pageView_->setBackgroundColor(kArticlePageColor);
     bar_ = new QLabel(this);
     bar_->setObjectName(QStringLiteral("menuBar"));
     static_cast<QLabel*>(bar_)->setPixmap(uikit::imageNamed(QStringLiteral("home_banr_98.png")));
