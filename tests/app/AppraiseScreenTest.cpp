@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QPointer>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -233,6 +234,31 @@ TEST_F(AppraiseScreen, ANewDictionaryOrAResizeLeavesTheEditingAlone) {
     type(QStringLiteral("吧"));
     EXPECT_EQ(screen->appraiseText()->toPlainText(), QStringLiteral("还行吧"));
     EXPECT_TRUE(screen->levelBox(2)->isChecked());
+}
+
+// A resize lays the levels and the button out at the new width; none is built again, so a level
+// that holds the focus keeps it.
+TEST_F(AppraiseScreen, AResizeBuildsNoLevelAgainAndTheyFollowTheWidth) {
+    openAppraisal(kReport);
+    tick(2);
+    QApplication::setActiveWindow(&window);
+    const QPointer<QAbstractButton> box = screen->levelBox(2);
+    box->setFocus();
+    ASSERT_TRUE(pumpUntil([&] { return box->hasFocus(); }));
+    for (const int width : {window.width() + 200, window.width() - 60}) {
+        window.resize(width, window.height());
+        pumpPending();
+        ASSERT_TRUE(box) << "the level was built again";
+        EXPECT_EQ(screen->levelBox(2), box.data());
+        EXPECT_TRUE(box->hasFocus());
+        EXPECT_TRUE(box->isChecked());
+        const int rowWidth = box->parentWidget()->width();
+        EXPECT_EQ(box->geometry(), QRect(20, 15, rowWidth - 40, 27)) << width;
+        EXPECT_EQ(screen->appraiseText()->width(), rowWidth - 40) << width;
+        auto* button = window.findChild<QAbstractButton*>(QStringLiteral("submitAppraiseButton"));
+        EXPECT_EQ(button->width(), rowWidth - 40) << width;
+    }
+    saveScreenshot(&window, QStringLiteral("appraise-resized"));
 }
 
 struct TextCase {

@@ -4,8 +4,10 @@
 #include <functional>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QImage>
 #include <QFileDialog>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QLabel>
@@ -484,6 +486,51 @@ TEST_F(HouseRentalScreens, PublishingWithTwoPhotosArrivesInOrderAndShowsUnderMyL
 
 // The first page of eight ends above the window's bottom, so nothing scrolls to the end of the
 // table: the second page is asked for all the same, and then no other.
+// The window resized while the resident types in the publish form: the field keeps the focus and
+// the cursor, the next keys go on into it, the list stays where it was scrolled, and the rows,
+// none of them built again, follow the new width.
+TEST_F(HouseRentalScreens, AResizeWhileTypingKeepsTheFieldItsCursorAndThePlaceAndBuildsNoRow) {
+    auto* form = new HouseRentalNewViewController;
+    navigation->pushViewController(form, false);
+    ASSERT_TRUE(pumpUntil([&] { return form->form().facilities().size() == 8; }));
+    pumpPending();
+    QApplication::setActiveWindow(&window);
+    uikit::TableView* table = form->tableView();
+    auto* field = table->findChild<QLineEdit*>(QStringLiteral("contactField"));
+    ASSERT_NE(field, nullptr);
+    table->ensureWidgetVisible(field, 0, 40);
+    field->setFocus();
+    ASSERT_TRUE(pumpUntil([&] { return field->hasFocus(); }));
+    QTest::keyClicks(field, QStringLiteral("Lee"));
+    field->setCursorPosition(1);
+    std::vector<QPointer<QWidget>> rows;
+    for (int row = 0; row < table->numberOfRowsInSection(0); ++row) {
+        rows.emplace_back(table->rowWidget({0, row}));
+    }
+    const int scrolled = table->verticalScrollBar()->value();
+    ASSERT_GT(scrolled, 0) << "the field lies below the first screen";
+
+    for (const QSize& size : {QSize(window.width() + 160, window.height() - 60), QSize(window.width() - 100, window.height())}) {
+        window.resize(size);
+        pumpPending();
+        ASSERT_EQ(QApplication::focusWidget(), field) << size.width();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("o"));
+        EXPECT_EQ(table->verticalScrollBar()->value(), scrolled) << size.width();
+        const QWidget* row = field->parentWidget();
+        EXPECT_EQ(row->width(), table->viewport()->width()) << size.width();
+        // The field reaches 10 points short of the row's right edge, as it was built to.
+        EXPECT_EQ(field->geometry().right() + 1, row->width() - 10 + 2) << size.width();
+    }
+    EXPECT_EQ(field->text(), QStringLiteral("Looee"));
+    EXPECT_EQ(field->cursorPosition(), 3);
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        EXPECT_TRUE(rows[row] && rows[row] == table->rowWidget({0, static_cast<int>(row)})) << "row " << row;
+    }
+    auto* footerButton = table->tableFooterView()->findChild<QPushButton*>(QStringLiteral("submitButton"));
+    EXPECT_EQ(footerButton->geometry().center().x(), table->tableFooterView()->width() / 2 - 1);
+    saveScreenshot(&window, QStringLiteral("rental-form-resized"));
+}
+
 TEST_F(HouseRentalScreens, MyListingsShorterThanTheWindowShowEveryPage) {
     signIn(server, runtime.context().session, kDemoTenant, kDemoCommunity);
     auto* mine = new MyHouseListViewController;

@@ -21,6 +21,7 @@
 #include "Platform/Qt/UIKit/ImageButton.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
 #include "Platform/Qt/UIKit/SegmentedControl.h"
+#include "Platform/Qt/UIKit/WidthFollowingView.h"
 #include "ViewController/Base/HomePictures.h"
 #include "ViewController/Base/ScreenText.h"
 #include "ViewController/Base/ScreenViews.h"
@@ -171,6 +172,7 @@ void HouseRentalNewViewController::viewDidLoad() {
     tableView_->setSelectionColor(Qt::transparent);
     tableView_->setDataSource(this);
     tableView_->setDelegate(this);
+    tableView_->setRowsFollowWidth(true);
     tableView_->setGeometry(rect());
     tableView_->setTableHeaderView(makeHeader());
     if (!isEdit_) {
@@ -216,20 +218,17 @@ void HouseRentalNewViewController::viewDidLoad() {
 
 void HouseRentalNewViewController::resizeEvent(QResizeEvent* event) {
     BaseViewController::resizeEvent(event);
+    // The rows, the header and the footer follow the width by themselves: the field being typed in
+    // keeps its focus, its cursor and its place.
     if (tableView_) {
         tableView_->setGeometry(rect());
-        tableView_->setTableHeaderView(makeHeader());
-        if (!isEdit_) {
-            tableView_->setTableFooterView(makeFooter());
-        }
-        reloadTable();
     }
 }
 
 int HouseRentalNewViewController::width320() const { return rowWidthIn(tableView_, 2000); }
 
 QWidget* HouseRentalNewViewController::makeHeader() {
-    auto* header = new QWidget;
+    auto* header = new uikit::WidthFollowingView(width320());
     header->setFixedHeight(44);
     header->setAutoFillBackground(true);
     QPalette palette = header->palette();
@@ -243,7 +242,7 @@ QWidget* HouseRentalNewViewController::makeHeader() {
             "QToolButton { color: %1; background: white; border: 1px solid %1;"
             " font-size: 13px; } QToolButton:checked { color: white; background: %1; }").arg(css(kHighlightColor)));
     }
-    rentTypeSwitch_->setGeometry((width320() - 151) / 2, 7, 151, 29);
+    header->place(rentTypeSwitch_, [](int w) { return QRect((w - 151) / 2, 7, 151, 29); });
     rentTypeSwitch_->setSelectedSegmentIndex(static_cast<int>(form_.rentType));
     connect(rentTypeSwitch_, &uikit::SegmentedControl::valueChanged, this,
             [this](int index) { setRentType(index == 1 ? RentType::Shared : RentType::Whole); });
@@ -251,15 +250,15 @@ QWidget* HouseRentalNewViewController::makeHeader() {
 }
 
 QWidget* HouseRentalNewViewController::makeFooter() {
-    const int w = width320();
-    auto* footer = new QWidget;
+    auto* footer = new uikit::WidthFollowingView(width320());
     footer->setFixedHeight(100);
-    commissionLabel_ = addLabel(footer, QRect(0, 20, w, 15), commission_,
-                                {.color = kHighlightColor, .alignment = Qt::AlignCenter, .shrinkToFit = true});
+    commissionLabel_ = footer->place(addLabel(footer, QRect(), commission_,
+                                              {.color = kHighlightColor, .alignment = Qt::AlignCenter, .shrinkToFit = true}),
+                                     [](int w) { return QRect(0, 20, w, 15); });
     commissionLabel_->setObjectName(QStringLiteral("commissionLabel"));
     auto* submit = addFormButton(footer, QStringLiteral("submitButton"), QStringLiteral("确认发布"), 15, Qt::white,
                                  QStringLiteral("Login_button.svg"));
-    submit->setGeometry((w - 204) / 2, 50, 204, 32);
+    footer->place(submit, [](int w) { return QRect((w - 204) / 2, 50, 204, 32); });
     submit->setCursor(Qt::PointingHandCursor);
     connect(submit, &QAbstractButton::clicked, this, [this] { submitData(); });
     return footer;
@@ -311,65 +310,77 @@ int HouseRentalNewViewController::heightForRowAtIndexPath(uikit::TableView*, con
 }
 
 QWidget* HouseRentalNewViewController::cellForRowAtIndexPath(uikit::TableView*, const uikit::IndexPath& indexPath) {
-    const int w = width320();
     const Row row = rows()[static_cast<std::size_t>(indexPath.row)];
-    auto* cell = new QWidget;
+    auto* cell = new Cell(width320());
     cell->setObjectName(QStringLiteral("row"));
     cell->setAutoFillBackground(true);
     QPalette palette = cell->palette();
     palette.setColor(QPalette::Window, row == Row::House ? kFormBandColor : QColor(Qt::white));
     cell->setPalette(palette);
     if (row == Row::Photos) {
-        addPhotoStrip(cell, w);
+        addPhotoStrip(cell);
         return cell;
     }
-    const int top = addRowTitle(cell, row, w);
+    const int top = addRowTitle(cell, row);
     switch (row) {
     case Row::House:
-        addPickedValue(cell, top, w, "houseLab", form_.houseDic ? screenText(*form_.houseDic, "houseDetail") : QString(),
+        addPickedValue(cell, top, "houseLab", form_.houseDic ? screenText(*form_.houseDic, "houseDetail") : QString(),
                        QString::fromUtf8(kHousePrompt));
         break;
     case Row::Sex:
-        addPickedValue(cell, top, w, "sex", QString::fromStdString(RentalTexts::sexText(form_.sexStr)), QString());
+        addPickedValue(cell, top, "sex", QString::fromStdString(RentalTexts::sexText(form_.sexStr)), QString());
         break;
     case Row::RoomExplain:
-        addTextView(cell, top, w, &form_.roomExplainStr, "roomExplainText", "请输入合租类型及出租间的面积等相关信息...");
+        addTextView(cell, top, &form_.roomExplainStr, "roomExplainText", "请输入合租类型及出租间的面积等相关信息...");
         break;
-    case Row::Rent: addFieldWithUnit(cell, top, w, &form_.rentStr, "rentField", QStringLiteral("元/月")); break;
-    case Row::Area: addFieldWithUnit(cell, top, w, &form_.areaStr, "areaField", QStringLiteral("㎡")); break;
+    case Row::Rent: addFieldWithUnit(cell, top, &form_.rentStr, "rentField", QStringLiteral("元/月")); break;
+    case Row::Area: addFieldWithUnit(cell, top, &form_.areaStr, "areaField", QStringLiteral("㎡")); break;
     case Row::Layout: addLayoutFields(cell, top); break;
     case Row::Floor: addFloorFields(cell, top); break;
-    case Row::Facilities: addFacilityButtons(cell, top, w); break;
+    case Row::Facilities: addFacilityButtons(cell, top); break;
     case Row::Remark:
-        addTextView(cell, top, w, &form_.descStr, "descText", "不超过200子，可包括看房时间，付款方式，交通配置等等...");
+        addTextView(cell, top, &form_.descStr, "descText", "不超过200子，可包括看房时间，付款方式，交通配置等等...");
         break;
-    case Row::Contact: addField(cell, QRect(90, top, w - 100, 44), &form_.contactStr, "contactField", false, "请输入..."); break;
-    case Row::Phone: addField(cell, QRect(90, top + 5, w - 100, 44), &form_.telStr, "telField", true, "请输入..."); break;
-    default: addDictionaryValue(cell, top, w, row); break;
+    case Row::Contact:
+        addField(cell, [top](int w) { return QRect(90, top, w - 100, 44); }, &form_.contactStr, "contactField", false,
+                 "请输入...");
+        break;
+    case Row::Phone:
+        addField(cell, [top](int w) { return QRect(90, top + 5, w - 100, 44); }, &form_.telStr, "telField", true,
+                 "请输入...");
+        break;
+    default: addDictionaryValue(cell, top, row); break;
     }
     return cell;
 }
 
-void HouseRentalNewViewController::addPhotoStrip(QWidget* cell, int w) {
+void HouseRentalNewViewController::addPhotoStrip(Cell* cell) {
     auto* strip = new PhotoStripView(cell);
-    const int side = PhotoStripView::photoSize(w);
-    strip->setGeometry(15, 10 - PhotoStripView::kInset, w - 30, side + 20 + PhotoStripView::kInset);
-    const QList<QImage> images = workArray();
-    strip->setPhotos(std::vector<QImage>(images.begin(), images.end()),
-                     static_cast<int>(photos_.size()) < HouseRentalForm::kMostPhotos, w);
+    cell->place(strip, [](int w) {
+        const int side = PhotoStripView::photoSize(w);
+        return QRect(15, 10 - PhotoStripView::kInset, w - 30, side + 20 + PhotoStripView::kInset);
+    });
+    // The photos are laid out for the width: again when it changes.
+    const auto layOut = [this, strip](int w) {
+        const QList<QImage> images = workArray();
+        strip->setPhotos(std::vector<QImage>(images.begin(), images.end()),
+                         static_cast<int>(photos_.size()) < HouseRentalForm::kMostPhotos, w);
+    };
+    layOut(cell->width());
+    cell->whenWidthChanges(layOut);
     connect(strip, &PhotoStripView::addClicked, this, [this] { addPhotoButton(); });
     connect(strip, &PhotoStripView::deleteClicked, this, [this](int index) { delPhotoButton(index); });
 }
 
 // The band or rule above the row, its title and the divider after the title; gives the top of the
 // row's content.
-int HouseRentalNewViewController::addRowTitle(QWidget* cell, Row row, int w) {
+int HouseRentalNewViewController::addRowTitle(Cell* cell, Row row) {
     int top = 0;
     if (isBandRow(row, form_.rentType)) {
-        addFill(cell, QRect(0, 0, w, 10), kGapBandColor);
+        cell->place(addFill(cell, QRect(), kGapBandColor), [](int w) { return QRect(0, 0, w, 10); });
         top = 10;
     } else {
-        addFill(cell, QRect(0, 0, w, 1), kFormRuleColor);
+        cell->place(addFill(cell, QRect(), kFormRuleColor), [](int w) { return QRect(0, 0, w, 1); });
     }
     const bool tall = row == Row::RoomExplain || row == Row::Remark;
     const int contentHeight = row == Row::Facilities ? std::max(44, facilitiesHeight() + 10) : (tall ? 80 : 44);
@@ -378,16 +389,16 @@ int HouseRentalNewViewController::addRowTitle(QWidget* cell, Row row, int w) {
     return top;
 }
 
-void HouseRentalNewViewController::addField(QWidget* cell, QRect frame, HouseRentalForm::Text* state,
+void HouseRentalNewViewController::addField(Cell* cell, std::function<QRect(int)> frame, HouseRentalForm::Text* state,
                                             const char* name, bool number, const char* placeholder) {
     auto* edit = new QLineEdit(cell);
     edit->setObjectName(QString::fromLatin1(name));
     // The frame is where the text goes, as on the phone: the narrow fields show "请输入" whole.
-    edit->setGeometry(frame.adjusted(-kLineEditInset, 0, kLineEditInset, 0));
+    // The narrow number fields keep their room for the digits.
+    edit->setClearButtonEnabled(frame(cell->width()).width() > 60);
+    cell->place(edit, [frame](int w) { return frame(w).adjusted(-kLineEditInset, 0, kLineEditInset, 0); });
     edit->setFont(inputFont());
     edit->setFrame(false);
-    // The narrow number fields keep their room for the digits.
-    edit->setClearButtonEnabled(frame.width() > 60);
     edit->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: %1; }").arg(css(kPlaceholderColor)));
     edit->setPlaceholderText(QString::fromUtf8(placeholder));
     if (number) {
@@ -398,18 +409,18 @@ void HouseRentalNewViewController::addField(QWidget* cell, QRect frame, HouseRen
     connect(edit, &QLineEdit::returnPressed, edit, [edit] { edit->clearFocus(); });
 }
 
-void HouseRentalNewViewController::addFieldWithUnit(QWidget* cell, int top, int w, HouseRentalForm::Text* state,
-                                                    const char* name, const QString& unit) {
-    addField(cell, QRect(90, top, w - 175, 44), state, name, true, "请输入...");
-    addLabel(cell, QRect(w - 85, top, 70, 44), unit, unitStyle());
+void HouseRentalNewViewController::addFieldWithUnit(Cell* cell, int top, HouseRentalForm::Text* state, const char* name,
+                                                    const QString& unit) {
+    addField(cell, [top](int w) { return QRect(90, top, w - 175, 44); }, state, name, true, "请输入...");
+    cell->place(addLabel(cell, QRect(), unit, unitStyle()), [top](int w) { return QRect(w - 85, top, 70, 44); });
 }
 
-void HouseRentalNewViewController::addTextView(QWidget* cell, int top, int w, HouseRentalForm::Text* state,
-                                               const char* name, const char* placeholder) {
+void HouseRentalNewViewController::addTextView(Cell* cell, int top, HouseRentalForm::Text* state, const char* name,
+                                               const char* placeholder) {
     auto* view = new FormTextView;
     view->setParent(cell);
     view->setObjectName(QString::fromLatin1(name));
-    view->setGeometry(90, top + 10, w - 100, kTextViewHeight);
+    cell->place(view, [top](int w) { return QRect(90, top + 10, w - 100, kTextViewHeight); });
     view->setFont(inputFont());
     view->setFrameShape(QFrame::NoFrame);
     view->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; color: %1; }").arg(css(kPlaceholderColor)));
@@ -424,15 +435,16 @@ void HouseRentalNewViewController::addTextView(QWidget* cell, int top, int w, Ho
 }
 
 // A row that opens a picker: what was picked (or the prompt) and the arrow.
-void HouseRentalNewViewController::addPickedValue(QWidget* cell, int top, int w, const char* name, const QString& text,
+void HouseRentalNewViewController::addPickedValue(Cell* cell, int top, const char* name, const QString& text,
                                                   const QString& prompt) {
-    addLabel(cell, QRect(90, top, w - 120, 44), text.isEmpty() ? prompt : text,
-             {.color = kSecondaryTextColor, .shrinkToFit = true})
+    cell->place(addLabel(cell, QRect(), text.isEmpty() ? prompt : text, {.color = kSecondaryTextColor, .shrinkToFit = true}),
+                [top](int w) { return QRect(90, top, w - 120, 44); })
         ->setObjectName(QString::fromLatin1(name));
-    addLabel(cell, QRect(w - 25, top, 15, 44), QStringLiteral("›"), {.fontSize = 20, .color = kSecondaryTextColor});
+    cell->place(addLabel(cell, QRect(), QStringLiteral("›"), {.fontSize = 20, .color = kSecondaryTextColor}),
+                [top](int w) { return QRect(w - 25, top, 15, 44); });
 }
 
-void HouseRentalNewViewController::addDictionaryValue(QWidget* cell, int top, int w, Row row) {
+void HouseRentalNewViewController::addDictionaryValue(Cell* cell, int top, Row row) {
     const DictionaryRow* entry = dictionaryRow(row);
     if (!entry) {
         return;
@@ -441,41 +453,40 @@ void HouseRentalNewViewController::addDictionaryValue(QWidget* cell, int top, in
                                             : row == Row::Towards   ? &form_.towardsDic
                                             : row == Row::HouseType ? &form_.houseTypeDic
                                                                     : &form_.fitmentDic;
-    addPickedValue(cell, top, w, entry->label, *record ? screenText(**record, "value") : QString(), QString());
+    addPickedValue(cell, top, entry->label, *record ? screenText(**record, "value") : QString(), QString());
 }
 
-void HouseRentalNewViewController::addLayoutFields(QWidget* cell, int top) {
+void HouseRentalNewViewController::addLayoutFields(Cell* cell, int top) {
     const std::pair<HouseRentalForm::Text*, const char*> parts[] = {
         {&form_.roomStr, "roomField"}, {&form_.hallStr, "hallField"}, {&form_.defendStr, "defendField"}};
     const char* units[] = {"室", "厅", "卫"};
     for (int i = 0; i < 3; ++i) {
-        addField(cell, QRect(90 + 70 * i, top, 50, 44), parts[i].first, parts[i].second, true, "请输入");
+        addField(cell, [top, i](int) { return QRect(90 + 70 * i, top, 50, 44); }, parts[i].first, parts[i].second,
+                 true, "请输入");
         addLabel(cell, QRect(140 + 70 * i, top, 20, 44), QString::fromUtf8(units[i]), unitStyle());
     }
 }
 
-void HouseRentalNewViewController::addFloorFields(QWidget* cell, int top) {
+void HouseRentalNewViewController::addFloorFields(Cell* cell, int top) {
     addLabel(cell, QRect(90, top, 20, 44), QStringLiteral("第"), unitStyle());
-    addField(cell, QRect(110, top, 50, 44), &form_.numOfFloorStr, "numOfFloor", true, "请输入");
+    addField(cell, [top](int) { return QRect(110, top, 50, 44); }, &form_.numOfFloorStr, "numOfFloor", true, "请输入");
     addLabel(cell, QRect(160, top, 60, 44), QStringLiteral("层，共"), unitStyle());
-    addField(cell, QRect(220, top, 50, 44), &form_.totalOfFloorStr, "totalOfFloor", true, "请输入");
+    addField(cell, [top](int) { return QRect(220, top, 50, 44); }, &form_.totalOfFloorStr, "totalOfFloor", true,
+             "请输入");
     addLabel(cell, QRect(270, top, 20, 44), QStringLiteral("层"), unitStyle());
 }
 
-// Four facility buttons to a line, each ticked or not.
-void HouseRentalNewViewController::addFacilityButtons(QWidget* cell, int top, int w) {
-    const int bw = (w - 115) / 4;
-    int x = 90;
-    int y = top + 5;
+// Four facility buttons to a line, each ticked or not, sharing the width after the title.
+void HouseRentalNewViewController::addFacilityButtons(Cell* cell, int top) {
+    int index = 0;
     for (const Dict& facility : form_.facilities()) {
-        if (x >= w - 10 || x + bw > w - 10) {
-            x = 90;
-            y += 25;
-        }
         const bool ticked = HouseRentalForm::isTicked(facility);
         auto* button = new uikit::ImageButton(cell);
         button->setObjectName(QStringLiteral("facilityButton"));
-        button->setGeometry(x, y, bw, 20);
+        cell->place(button, [top, index](int w) {
+            const int bw = (w - 115) / 4;
+            return QRect(90 + (index % 4) * (bw + 5), top + 5 + 25 * (index / 4), bw, 20);
+        });
         button->setBackgroundImage(
             uikit::imageNamed(ticked ? QStringLiteral("Login_button.png") : QStringLiteral("button_peitao-.png")));
         button->setText(screenText(facility, "value"));
@@ -485,7 +496,7 @@ void HouseRentalNewViewController::addFacilityButtons(QWidget* cell, int top, in
         button->setProperty("isSelect", ticked);
         const std::string code = HouseRentalForm::facilityCode(facility);
         connect(button, &QAbstractButton::clicked, this, [this, code] { selectButton(code); });
-        x += bw + 5;
+        ++index;
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@ namespace briarton {
 
 namespace uikit {
 class SegmentedControl;
+class WidthFollowingView;
 }
 class PhotoIntake;
 
@@ -110,20 +112,20 @@ private:
     void hidePickerView();
     QWidget* makeHeader();
     QWidget* makeFooter();
-    // The builders of the rows, one for each kind of row.
-    void addPhotoStrip(QWidget* cell, int w);
-    int addRowTitle(QWidget* cell, Row row, int w);
-    void addField(QWidget* cell, QRect frame, HouseRentalForm::Text* state, const char* name, bool number,
-                  const char* placeholder);
-    void addFieldWithUnit(QWidget* cell, int top, int w, HouseRentalForm::Text* state, const char* name,
-                          const QString& unit);
-    void addTextView(QWidget* cell, int top, int w, HouseRentalForm::Text* state, const char* name,
-                     const char* placeholder);
-    void addPickedValue(QWidget* cell, int top, int w, const char* name, const QString& text, const QString& prompt);
-    void addDictionaryValue(QWidget* cell, int top, int w, Row row);
-    void addLayoutFields(QWidget* cell, int top);
-    void addFloorFields(QWidget* cell, int top);
-    void addFacilityButtons(QWidget* cell, int top, int w);
+    // The builders of the rows, one for each kind of row. Each places its views by frames worked
+    // out from the row's width, so that a row follows the table's width without being built again.
+    using Cell = uikit::WidthFollowingView;
+    void addPhotoStrip(Cell* cell);
+    int addRowTitle(Cell* cell, Row row);
+    void addField(Cell* cell, std::function<QRect(int)> frame, HouseRentalForm::Text* state, const char* name,
+                  bool number, const char* placeholder);
+    void addFieldWithUnit(Cell* cell, int top, HouseRentalForm::Text* state, const char* name, const QString& unit);
+    void addTextView(Cell* cell, int top, HouseRentalForm::Text* state, const char* name, const char* placeholder);
+    void addPickedValue(Cell* cell, int top, const char* name, const QString& text, const QString& prompt);
+    void addDictionaryValue(Cell* cell, int top, Row row);
+    void addLayoutFields(Cell* cell, int top);
+    void addFloorFields(Cell* cell, int top);
+    void addFacilityButtons(Cell* cell, int top);
     int facilitiesHeight() const;
     int width320() const;
 

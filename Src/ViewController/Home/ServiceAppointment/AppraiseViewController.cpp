@@ -20,6 +20,7 @@
 #include "Platform/Qt/UIKit/Label.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
 #include "Platform/Qt/UIKit/ViewTag.h"
+#include "Platform/Qt/UIKit/WidthFollowingView.h"
 #include "ViewController/Base/ScreenText.h"
 #include "ViewController/Base/ScreenViews.h"
 #include "ViewController/CommonView/DictionaryEntries.h"
@@ -67,6 +68,7 @@ void AppraiseViewController::viewDidLoad() {
 
     tableView_ = new uikit::TableView(this);
     tableView_->setSeparatorStyle(uikit::TableView::SeparatorStyle::None);
+    tableView_->setRowsFollowWidth(true);
     tableView_->setGeometry(rect());
 
     // The text view lies over its row rather than in it, so that rebuilding the rows leaves the
@@ -75,11 +77,12 @@ void AppraiseViewController::viewDidLoad() {
     // A desktop has no on-screen keyboard to make room for; the text is scrolled into view instead.
     appraiseText_->didBeginEditing = [this] { tableView_->ensureWidgetVisible(appraiseText_); };
 
-    auto* footer = new QWidget;
+    auto* footer = new uikit::WidthFollowingView(rowWidth());
     footer->setObjectName(QStringLiteral("tableFooter"));
-    footer->resize(width(), kAppraiseFooterHeight);
-    auto* button = addFormButton(footer, QStringLiteral("submitAppraiseButton"), QStringLiteral("确定"), 20, Qt::white,
-                                 QStringLiteral("Login_button.svg"));
+    footer->setFixedHeight(kAppraiseFooterHeight);
+    auto* button = footer->place(addFormButton(footer, QStringLiteral("submitAppraiseButton"), QStringLiteral("确定"), 20,
+                                               Qt::white, QStringLiteral("Login_button.svg")),
+                                 [](int w) { return QRect(20, 40, w - 40, 45); });
     connect(button, &QPushButton::clicked, this, &AppraiseViewController::submitAppraiseBtn);
     tableView_->setTableFooterView(footer);
     tableView_->setDataSource(this);
@@ -97,9 +100,11 @@ void AppraiseViewController::viewDidLoad() {
 
 void AppraiseViewController::resizeEvent(QResizeEvent* event) {
     BaseViewController::resizeEvent(event);
+    // The rows and the footer follow the width by themselves, and the text lies over its row: nothing
+    // is built again, and the text being typed keeps its focus and its cursor.
     if (tableView_) {
         tableView_->setGeometry(rect());
-        reloadData();
+        placeAppraiseText();
     }
 }
 
@@ -157,11 +162,11 @@ int AppraiseViewController::heightForRowAtIndexPath(uikit::TableView*, const uik
 }
 
 QWidget* AppraiseViewController::cellForRowAtIndexPath(uikit::TableView*, const uikit::IndexPath& indexPath) {
-    auto* cell = new QWidget;
+    auto* cell = new uikit::WidthFollowingView(rowWidth());
     if (indexPath.row < numberOfRows() - 1) {
         const Dict& level = objectArray_.at(indexPath.row);
-        auto* box = new uikit::CheckBoxView(qtextOf(level, "value"), cell);
-        box->setGeometry(20, 15, rowWidth() - 40, 27);
+        auto* box = cell->place(new uikit::CheckBoxView(qtextOf(level, "value"), cell),
+                                [](int w) { return QRect(20, 15, w - 40, 27); });
         uikit::setViewTag(box, indexPath.row + 1);
         // A rebuilt list keeps showing the user's choice.
         box->setChecked(!checkId_.isEmpty() && qtextOf(level, "code") == checkId_);
@@ -177,14 +182,14 @@ void AppraiseViewController::didSelectRowAtIndexPath(uikit::TableView* tableView
 
 void AppraiseViewController::reloadData() {
     tableView_->reloadData();
-    const int w = rowWidth();
+    placeAppraiseText();
+}
+
+void AppraiseViewController::placeAppraiseText() {
     // The text reaches 14 points below its row, above the footer's button.
     const QRect textRow = tableView_->rectForRowAtIndexPath({0, numberOfRows() - 1});
-    appraiseText_->setGeometry(20, textRow.y() + kTextViewTop, w - 40, kTextViewHeight);
+    appraiseText_->setGeometry(20, textRow.y() + kTextViewTop, rowWidth() - 40, kTextViewHeight);
     appraiseText_->raise();
-    if (QWidget* footer = tableView_->tableFooterView()) {
-        footer->findChild<QPushButton*>()->setGeometry(20, 40, w - 40, 45);
-    }
 }
 
 void AppraiseViewController::checkZXBoxViewChangedState(QAbstractButton* changed) {

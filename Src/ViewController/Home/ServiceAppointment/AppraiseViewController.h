@@ -55,6 +55,8 @@ private:
     // The width the rows, the text and the button are laid out in.
     int rowWidth() const;
     void reloadData();
+    // The text view over its row, at the row's width.
+    void placeAppraiseText();
     int numberOfRowsInSection(uikit::TableView* tableView, int section) override;
     QWidget* cellForRowAtIndexPath(uikit::TableView* tableView, const uikit::IndexPath& indexPath) override;
     int heightForRowAtIndexPath(uikit::TableView* tableView, const uikit::IndexPath& indexPath) override;
