@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QTextCursor>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -325,6 +327,30 @@ TEST_F(MatterFormScreens, ARefusalShowsTheServersTextAndKeepsTheForm) {
     EXPECT_EQ(alertMessage(), QStringLiteral("该房产暂停报修"));
     EXPECT_EQ(navigation->topViewController(), form);
     EXPECT_EQ(form->descTv()->toPlainText(), QStringLiteral("楼道灯不亮"));
+}
+
+// The form is laid out again when the window changes size: the description being typed keeps the
+// focus and its cursor, the next keys go on into it, and the form stays where it was scrolled to.
+TEST_F(MatterFormScreens, AResizeWhileTypingTheDescriptionKeepsItsFocusItsCursorAndThePlace) {
+    window.resize(window.width(), 360);
+    NewReportViewController* form = openReportForm();
+    ASSERT_NE(form, nullptr);
+    typeDescription(form, QStringLiteral("楼道灯不亮"));
+    form->descTv()->moveCursor(QTextCursor::Left);
+    QScrollBar* bar = form->tableView()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 10) << "the form scrolls in a short window";
+    const int scrolled = bar->maximum() / 2;
+    bar->setValue(scrolled);
+    for (const int width : {window.width() + 160, window.width() - 100}) {
+        window.resize(width, window.height());
+        pumpPending();
+        ASSERT_EQ(QApplication::focusWidget(), form->descTv()) << width;
+        EXPECT_EQ(bar->value(), scrolled) << width;
+        EXPECT_EQ(form->descTv()->width(), form->tableView()->widget()->width() - 20) << width;
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("a"));
+    }
+    EXPECT_EQ(form->descTv()->toPlainText(), QStringLiteral("楼道灯不aa亮"));
+    saveScreenshot(&window, QStringLiteral("report-form-resized"));
 }
 
 TEST_F(MatterFormScreens, OnAWideWindowEveryPhotosDeleteButtonCanBeReached) {

@@ -1,9 +1,13 @@
 #include "ViewController/Home/ServiceAppointment/MatterFormViewController.h"
 
+#include <algorithm>
+
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 
 #include "Business/BusinessManager.h"
 #include "Business/BusinessManager/SystemAccountManager.h"
@@ -232,6 +236,13 @@ void MatterFormViewController::reloadData() {
     if (!tableView_) {
         return;
     }
+    // The rows are built again (on a resize, a photo, a choice) around the kept views: the one being
+    // typed in keeps the focus and its cursor, and the form stays where it was scrolled to.
+    QPointer<QWidget> focused = QApplication::focusWidget();
+    if (std::find(kept_.begin(), kept_.end(), focused) == kept_.end()) {
+        focused = nullptr;
+    }
+    const int scrolled = tableView_->verticalScrollBar()->value();
     // The kept views leave the old rows before those go.
     for (const QPointer<QWidget>& kept : kept_) {
         if (kept) {
@@ -280,6 +291,10 @@ void MatterFormViewController::reloadData() {
     delete tableView_->takeWidget();
     tableView_->setWidget(content);
     content->show();
+    tableView_->verticalScrollBar()->setValue(scrolled);
+    if (focused && focused->isVisible()) {
+        focused->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void MatterFormViewController::push(uikit::ViewController* screen) {
