@@ -78,24 +78,27 @@ void bridgeAddress(const std::string& address) {
     }
 }
 
+// Every call here reads the whole address, and a long one costs milliseconds under the sanitizers
+// (each buffer of it is a fresh mapping there): each is made once per input, and one input tries
+// one of the keys, which the inputs take in turn by their last byte.
 void tokenAddress(const std::string& address) {
     using namespace briarton::WebAddress;
     // With the token taken off, or masked, two different tokens leave the same text.
-    for (const char* key : {"token", "access_token"}) {
-        const std::string withToken = withParameter(address, key, kSecret);
-        const std::string withOther = withParameter(address, key, kOtherSecret);
-        if (withToken.find(kSecret) == std::string::npos) {
-            fault("the token was not added", address);
-        }
-        if (withoutTokens(withToken) != withoutTokens(withOther)) {
-            fault("a shared address keeps the token", withToken);
-        }
-        if (forLog(withToken) != forLog(withOther)) {
-            fault("the log shows the token", withToken);
-        }
-        if (forLog(withToken).size() > 2 * briarton::ReplyParser::kLoggedLength) {
-            fault("an address logged at any length", address);
-        }
+    const char* key = !address.empty() && address.back() % 2 ? "access_token" : "token";
+    const std::string withToken = withParameter(address, key, kSecret);
+    const std::string withOther = withParameter(address, key, kOtherSecret);
+    if (withToken.find(kSecret) == std::string::npos) {
+        fault("the token was not added", address);
+    }
+    if (withoutTokens(withToken) != withoutTokens(withOther)) {
+        fault("a shared address keeps the token", withToken);
+    }
+    const std::string logged = forLog(withToken);
+    if (logged != forLog(withOther)) {
+        fault("the log shows the token", withToken);
+    }
+    if (logged.size() > 2 * briarton::ReplyParser::kLoggedLength) {
+        fault("an address logged at any length", address);
     }
     const QUrl loadable = loadableUrl(address);
     if (!loadable.isEmpty() && !isLoadable(loadable)) {
