@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "Door/device/SimulatedBleCentral.h"
 #include "Door/device/SimulatedDoorController.h"
 #include "Door/device/VirtualClock.h"
+#include "Door/openDoor/AutoOpenDoorController.h"
 #include "app/ScreenTestSupport.h"
 
 namespace briarton::test {
@@ -46,7 +48,6 @@ struct DoorWorld {
     DoorWorld() {
         settings.key.assign(16, 0x21);
         settings.devicePassword = 0x12345678;
-        SimulatedDoorController::Identity identity;
         identity.id = "sim-door";
         identity.name = std::string("DH") + kDoor;
         identity.key = *settings.doorKey();
@@ -72,6 +73,7 @@ struct DoorWorld {
     VirtualClock clock{Date{} + std::chrono::hours(24 * 365 * 50)};
     Account account;
     DoorSettings settings;
+    SimulatedDoorController::Identity identity;
     std::shared_ptr<SimulatedDoorController> door;
     int attempts = 0;
 };
@@ -221,8 +223,116 @@ TEST_F(DoorOverlay, AnAutomaticAttemptsAlertNeverShowsOverATappedAttemptsOverlay
     EXPECT_EQ(tipsText(overlay), QString::fromUtf8(DoorOpeningOverlay::kWorking));
     saveScreenshot(&window, "door-overlay-automatic-failure-waits");
     overlay.hideGuideView();
-    ASSERT_TRUE(pumpUntil([&] { return alertShown() == refused; })) << "once the overlay has gone";
+    ASSERT_TRUE(pumpUntil([&] { return alertShown() == refused; })) << "once the overlay has gone unanswered";
     saveScreenshot(&window, "door-overlay-automatic-failure-after");
+}
+
+// The window's alerts, with the vibrations counted.
+struct CountedFeedback final : DoorFeedback {
+    explicit CountedFeedback(QWidget* window) : window(window) {}
+    void vibrate() override { ++vibrations; }
+    void showAlert(const std::string& title, const std::string& message, const std::string& button) override {
+        window.showAlert(title, message, button);
+    }
+    WindowDoorFeedback window;
+    int vibrations = 0;
+};
+
+// A tapped attempt answers for the door: an automatic failure that waited behind its overlay is
+// dropped once the tap has answered, where it would read as a second, stale answer to the tap. A
+// failure with no tap to answer, or one whose overlay went unanswered, is told; an automatic
+// opening is told by its vibration whatever the tap does. The automatic attempt meets no door,
+// or its own; the tap meets none (it answers at its deadline), or one that opens.
+TEST_F(DoorOverlay, AnAutomaticFailureThatWaitedBehindATapThatAnsweredIsDropped) {
+    enum class Step { AutoStarts, TapStarts, SecondPasses, AutoEnds, TapAnswers, OverlayGoes };
+    using enum Step;
+    struct Case {
+        const char* name;
+        bool autoOpens;
+        bool tapOpens;
+        std::vector<Step> order;
+        int autoAlerts;
+    };
+    const Case cases[] = {
+        {"auto fails, then the tap", false, false, {AutoStarts, AutoEnds, TapStarts, TapAnswers, OverlayGoes}, 1},
+        {"auto fails while the tap works", false, false,
+         {AutoStarts, SecondPasses, TapStarts, AutoEnds, TapAnswers, OverlayGoes}, 0},
+        {"auto fails while the tap's answer shows", false, true,
+         {TapStarts, TapAnswers, AutoStarts, AutoEnds, OverlayGoes}, 0},
+        {"auto fails after the overlay has gone", false, true,
+         {TapStarts, TapAnswers, OverlayGoes, AutoStarts, AutoEnds}, 1},
+        {"auto fails, the tap's overlay goes unanswered", false, false,
+         {AutoStarts, SecondPasses, TapStarts, AutoEnds, OverlayGoes}, 1},
+        {"auto opens while the tap works", true, false,
+         {TapStarts, AutoStarts, AutoEnds, TapAnswers, OverlayGoes}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DoorWorld world;
+        uikit::Window window;
+        window.show();
+        if (!c.tapOpens) {
+            world.door->behaviour().advertiseFrom = Date::max();
+        }
+        CountedFeedback feedback(&window);
+        const auto autoDoor = std::make_shared<SimulatedDoorController>(world.identity);
+        AutoOpenDoorController automatic(
+            world.clock, world.clock,
+            [&] {
+                std::vector<std::shared_ptr<SimulatedDoorController>> doors;
+                if (c.autoOpens) {
+                    doors.push_back(autoDoor);
+                }
+                auto central =
+                    std::make_unique<SimulatedBleCentral>(world.clock, world.clock, doors, BleAdapterState::PoweredOn);
+                return std::make_unique<OpenDoorController>(
+                    std::move(central),
+                    OpenDoorController::Services{world.clock, world.clock, world.account, world.account, feedback},
+                    world.settings);
+            },
+            [] { return true; }, std::chrono::minutes(1), &feedback);
+        DoorOpeningOverlay overlay(world.maker());
+        overlay.setTimings(std::chrono::hours(1), std::chrono::hours(1));
+        std::vector<QString> answers;
+        QObject::connect(&overlay, &DoorOpeningOverlay::resultShown, [&](const QString& text) { answers.push_back(text); });
+        std::vector<Step> done;
+        const auto came = [&](Step earlier) { return std::find(done.begin(), done.end(), earlier) != done.end(); };
+        for (const Step step : c.order) {
+            switch (step) {
+            case AutoStarts:
+                automatic.opendoor();
+                ASSERT_TRUE(automatic.attemptRunning());
+                break;
+            case TapStarts:
+                ASSERT_TRUE(overlay.start(&window));
+                break;
+            case SecondPasses:
+                world.clock.advance(1s);
+                break;
+            case AutoEnds:
+                ASSERT_TRUE(world.runUntil([&] { return !automatic.attemptRunning(); }));
+                ASSERT_EQ(answers.empty(), !came(TapAnswers)) << "the tap answered as the case has it";
+                break;
+            case TapAnswers:
+                ASSERT_TRUE(world.runUntil([&] { return !answers.empty(); }));
+                ASSERT_EQ(automatic.attemptRunning(), came(AutoStarts) && !came(AutoEnds))
+                    << "the automatic attempt ended as the case has it";
+                break;
+            case OverlayGoes:
+                overlay.hideGuideView();
+                break;
+            }
+            done.push_back(step);
+            pumpPending();
+        }
+        int shown = 0;
+        for (const auto* alert : window.findChildren<uikit::AlertView*>()) {
+            shown += alert->isVisible() && alert->message() == QString::fromUtf8(OpenDoorController::kNoDoorFound);
+        }
+        EXPECT_EQ(shown, c.autoAlerts);
+        EXPECT_EQ(feedback.vibrations, c.autoOpens ? 1 : 0);
+        EXPECT_EQ(world.account.recorded.size(), c.autoOpens || c.tapOpens ? 1U : 0U);
+    }
 }
 
 TEST_F(DoorOverlay, AnAttemptThatNeverAnswersStillEndsWithAShownResult) {

@@ -113,6 +113,7 @@ void DoorOpeningOverlay::showResult(const QString& text) {
     guardTimer_.stop();
     openDoorIcon_->setPixmap(uikit::imageNamed("open_door_pre.png"));
     tips_->setText(text);
+    openDoorBg_->setProperty(WindowDoorFeedback::kAnsweredProperty, true);
     hideTimer_.start();
     emit resultShown(text);
 }
