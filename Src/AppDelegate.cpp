@@ -511,6 +511,7 @@ void AppDelegate::waittingPage() {
 
 void AppDelegate::showLoginView(const SystemAccountAccessor::Record&) {
     signedIn_ = false;
+    ++mainViewRequest_;
     tabCtl_.clear();
     mainScreenOwner_.reset();
     replies_->stopListening(AccountAnnouncements::kUnreadPointUI);
@@ -520,6 +521,21 @@ void AppDelegate::showLoginView(const SystemAccountAccessor::Record&) {
     window_->makeKeyAndVisible();
     if (firstRun_ && !frestLoginOut_) {
         (new IphoneGuideViewController)->showOverView(navigation);
+    }
+}
+
+void AppDelegate::showMainViewOnceDoorsUnderWay() {
+    const std::uint64_t request = ++mainViewRequest_;
+    const auto build = [this, request] {
+        // A later login or a sign-out has taken its place.
+        if (request == mainViewRequest_) {
+            showMainView();
+        }
+    };
+    if (automaticDoors_) {
+        automaticDoors_->whenUnderWay(build);
+    } else {
+        build();
     }
 }
 
@@ -570,7 +586,8 @@ void AppDelegate::onLoginRespone(const Notification& notification) {
     if (success) {
         signedIn_ = true;
         // An approach to the doors seen while this login was on its way opens them now, before the
-        // main screen is built: the door needs nothing of it.
+        // main screen is built: the door needs nothing of it, and the building waits for the
+        // attempt to be under way.
         if (automaticDoors_) {
             automaticDoors_->signedIn();
         }
@@ -586,8 +603,8 @@ void AppDelegate::onLoginRespone(const Notification& notification) {
                                     textOf(notification.userInfo, "checkType")};
         const bool silent = flagOf(notification.userInfo, AccountAnnouncements::kSilentReloginKey);
         if (!tabCtl_ || !silent || mainScreenOwner_ != owner) {
-            showMainView();
             mainScreenOwner_ = owner;
+            showMainViewOnceDoorsUnderWay();
         }
         registerPushAfterLogin();
         return;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -125,6 +126,9 @@ public:
     void showLoginView(const SystemAccountAccessor::Record& account);
     // A new main screen as root, home tab selected.
     void showMainView();
+    // The main screen, built once an automatic door attempt just started is under way: its first
+    // Bluetooth step would otherwise wait for the whole screen.
+    void showMainViewOnceDoorsUnderWay();
 
     // The door beacon region: created once at launch, monitored for the whole run.
     void initBeaconsScan();
@@ -243,6 +247,8 @@ private:
         bool operator==(const MainScreenOwner&) const = default;
     };
     std::optional<MainScreenOwner> mainScreenOwner_;
+    // The latest main screen asked for; one asked earlier and still waiting is not built.
+    std::uint64_t mainViewRequest_ = 0;
     FirstRunTest firstRunTest_;
     bool firstRun_ = false;
     bool frestLoginOut_ = false;

@@ -2,7 +2,8 @@
 // answered at once by the local community server, from that login's reply to the open command
 // reaching the simulated door. The baseline is the same app, running and logged in, from a tap on
 // the door item to the open command reaching the door: the procedure's own time. The goal is a
-// launch figure under a second, near the baseline. DOOR_BENCH_LOG=1 shows each launch's log.
+// launch figure within 1.2 times the baseline: the main screen, built meanwhile, holds the door
+// back by little. DOOR_BENCH_LOG=1 shows each launch's log.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -242,9 +243,10 @@ int main(int argc, char** argv) {
     }
     briarton::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("launch at the doors, login reply to open: %.0f ms (goal: under 1000 ms)\n",
+    std::printf("launch at the doors, login reply to open: %.0f ms\n",
                 reporter.median("BM_LaunchAtTheDoors_LoginReplyToOpen/iterations:1/manual_time"));
-    reporter.printRatio("login reply to open at launch / tap to open", "BM_LaunchAtTheDoors_LoginReplyToOpen/iterations:1/manual_time",
+    reporter.printRatio("login reply to open at launch / tap to open (goal: 1.2 at most)",
+                        "BM_LaunchAtTheDoors_LoginReplyToOpen/iterations:1/manual_time",
                         "BM_TapToOpen/iterations:1/manual_time", false);
     benchmark::Shutdown();
     return 0;

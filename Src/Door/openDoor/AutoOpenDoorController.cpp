@@ -75,6 +75,7 @@ void AutoOpenDoorController::opendoor() {
         return;
     }
     attempt_ = makeAttempt_ ? makeAttempt_() : nullptr;
+    underWay_ = false;
     if (attempt_) {
         // Before the attempt's first Bluetooth report, which comes later.
         attempt_->setOpenDoorDelegate(this);
@@ -90,6 +91,7 @@ void AutoOpenDoorController::signedOut() {
         approach_->spent = true;
     }
     runWhenIdle();
+    runUnderWayWork();
 }
 
 bool AutoOpenDoorController::idle() const {
@@ -117,6 +119,39 @@ void AutoOpenDoorController::runWhenIdle() {
     });
 }
 
+void AutoOpenDoorController::whenUnderWay(std::function<void()> work) {
+    if (!attempt_ || underWay_) {
+        work();
+        return;
+    }
+    underWayWork_.push_back(std::move(work));
+    if (underWayWork_.size() == 1) {
+        underWayRun_ = TimerHandle(timers_, kUnderWayBound, [this] {
+            spdlog::info("door beacons: the automatic opening is not under way yet; the waiting work runs");
+            runUnderWayWork();
+        });
+    }
+}
+
+void AutoOpenDoorController::runUnderWayWork() {
+    if (underWayWork_.empty()) {
+        return;
+    }
+    // Never inside a report of the attempt, which the work may outlast.
+    underWayRun_ = TimerHandle(timers_, std::chrono::milliseconds{0}, [this] {
+        for (auto& work : std::exchange(underWayWork_, {})) {
+            work();
+        }
+    });
+}
+
+void AutoOpenDoorController::scanStarted() {
+    if (!underWay_) {
+        underWay_ = true;
+        runUnderWayWork();
+    }
+}
+
 void AutoOpenDoorController::openDoorResult(const Dict& result) {
     spdlog::info("Delegate扫描结果 {}", result.dump());
     // The attempt has shown an expired key itself.
@@ -126,6 +161,8 @@ void AutoOpenDoorController::openDoorResult(const Dict& result) {
         feedback_->showAlert("", value, "确定");
     }
     // Not from inside the attempt's own call.
+    underWay_ = true;
+    runUnderWayWork();
     disposal_ = TimerHandle(timers_, std::chrono::milliseconds{0}, [this] {
         attempt_.reset();
         runWhenIdle();

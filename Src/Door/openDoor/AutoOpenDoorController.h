@@ -59,6 +59,14 @@ public:
     // attempt runs: soon when that is so now, else when it becomes so. Work given while earlier
     // work waits runs after it.
     void whenIdle(std::function<void()> work);
+    // Runs the work once the running attempt is under way, listening for its doors, which leaves
+    // the main thread free until its pass ends; or once it has ended, or after kUnderWayBound
+    // however it stands. Without a running attempt, or one already under way, the work runs now.
+    // An attempt's first step follows a login at the doors at once: a screen built in between
+    // would hold it back by as long as the building takes.
+    void whenUnderWay(std::function<void()> work);
+    // How long work waits for an attempt to get under way: its adapter may never say it is on.
+    static constexpr std::chrono::milliseconds kUnderWayBound{1'000};
 
 private:
     // The approach: from an inside report after the phone had been away longer than the hold time.
@@ -72,8 +80,12 @@ private:
     // Runs the waiting work when the doors have become idle.
     void runWhenIdle();
 
+    // Runs the work that waited for the attempt to get under way, from the event loop.
+    void runUnderWayWork();
+
     void openDoorResult(const Dict& result) override;
     void disconnectDevice() override;
+    void scanStarted() override;
 
     TimerSource& timers_;
     const Clock& clock_;
@@ -88,6 +100,9 @@ private:
     TimerHandle disposal_;
     std::vector<std::function<void()>> idleWork_;
     TimerHandle idleRun_;
+    bool underWay_ = false;
+    std::vector<std::function<void()>> underWayWork_;
+    TimerHandle underWayRun_;
 };
 
 }  // namespace briarton

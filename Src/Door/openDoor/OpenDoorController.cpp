@@ -167,6 +167,9 @@ void OpenDoorController::startScan() {
         scanTimeOutSecond_ = 10.0f;
     }
     spdlog::info("扫描次数==============================={}", scanTimes_);
+    if (passRunning_ && openDoorDelegate_) {
+        openDoorDelegate_->scanStarted();
+    }
 }
 
 void OpenDoorController::scanDeviceCallBack(const DoorPeripheral& peripheral, std::optional<int> rssi) {

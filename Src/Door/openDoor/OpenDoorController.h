@@ -27,6 +27,9 @@ public:
     virtual void openDoorResult(const Dict& result) {}
     // The door link ended (for an automatic attempt at every link end).
     virtual void disconnectDevice() {}
+    // A pass of scanning has started: until it ends, the attempt needs the main thread only to
+    // note the doors it hears.
+    virtual void scanStarted() {}
 };
 
 struct OpenDoorTimings {

@@ -56,6 +56,19 @@ protected:
         monitor->startMonitoring();
     }
 
+    // A new hall for one case of a table, the resident signed in or not.
+    void rebuild(bool signedInAtFirst) {
+        scene = test::DoorScene{};
+        attemptsMade = 0;
+        signedIn = signedInAtFirst;
+        build({});
+    }
+    // Walks up until the region says the phone is inside.
+    bool arrive() {
+        walkUp();
+        return scene.clock.runUntil([&] { return monitor->state() == RegionState::Inside; }, 1s);
+    }
+
     void walkUp() { beacon->setInRange(true); }
     void walkAway() { beacon->setInRange(false); }
     void stay(std::chrono::microseconds time) { scene.clock.advance(time); }
@@ -180,12 +193,8 @@ TEST_F(AutoOpenDoorTest, AnApproachWaitsForASuccessfulLogin) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        scene = test::DoorScene{};
-        attemptsMade = 0;
-        signedIn = false;
-        build({});
-        walkUp();
-        ASSERT_TRUE(scene.clock.runUntil([&] { return monitor->state() == RegionState::Inside; }, 1s));
+        rebuild(false);
+        ASSERT_TRUE(arrive());
         const Date inside = scene.clock.now();
         if (c.away != Away::No) {
             walkAway();
@@ -249,13 +258,9 @@ TEST_F(AutoOpenDoorTest, WorkThatHoldsTheMainThreadWaitsForTheDoors) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        scene = test::DoorScene{};
-        attemptsMade = 0;
-        signedIn = c.signedInFirst;
-        build({});
+        rebuild(c.signedInFirst);
         if (c.atTheDoors) {
-            walkUp();
-            ASSERT_TRUE(scene.clock.runUntil([&] { return monitor->state() == RegionState::Inside; }, 1s));
+            ASSERT_TRUE(arrive());
         }
         const Date given = scene.clock.now();
         std::vector<Date> runs;
@@ -291,6 +296,59 @@ TEST_F(AutoOpenDoorTest, WorkThatHoldsTheMainThreadWaitsForTheDoors) {
         if (c.openings > 0 && !runs.empty()) {
             EXPECT_GE(runs.front(), door->commands().back().at) << "after the door opened";
         }
+    }
+}
+
+// The main screen after a login at the doors waits for the attempt that login started to be under
+// way, listening for its doors, and no longer: its first step would otherwise wait for the whole
+// screen. An attempt whose adapter never says it is on holds the work only for a while; one that
+// ends at once, or none at all, holds it not at all.
+TEST_F(AutoOpenDoorTest, WorkAfterALoginAtTheDoorsWaitsOnlyForTheAttemptToBeUnderWay) {
+    enum class Runs { InTheCall, BeforeTheFirstPassEnds, AtTheBound };
+    struct Case {
+        const char* name;
+        bool atTheDoors;
+        BleAdapterState adapter;
+        Runs runs;
+    };
+    const Case cases[] = {
+        {"away from the doors", false, BleAdapterState::PoweredOn, Runs::InTheCall},
+        {"at the doors", true, BleAdapterState::PoweredOn, Runs::BeforeTheFirstPassEnds},
+        {"at the doors, Bluetooth off", true, BleAdapterState::PoweredOff, Runs::BeforeTheFirstPassEnds},
+        {"at the doors, an adapter that never says it is on", true, BleAdapterState::Unknown, Runs::AtTheBound},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        rebuild(false);
+        if (c.atTheDoors) {
+            ASSERT_TRUE(arrive());
+        }
+        // The login answers: the attempt starts, then the screen is asked for.
+        signedIn = true;
+        opener->signedIn();
+        ASSERT_EQ(opener->attemptRunning(), c.atTheDoors);
+        regionCentral->setAdapterState(c.adapter);
+        const Date answered = scene.clock.now();
+        std::vector<Date> runs;
+        int connectionsThen = -1;
+        opener->whenUnderWay([&] {
+            runs.push_back(scene.clock.now());
+            connectionsThen = door->connections();
+        });
+        if (c.runs == Runs::InTheCall) {
+            EXPECT_EQ(runs.size(), 1u);
+            continue;
+        }
+        EXPECT_TRUE(runs.empty()) << "not before the attempt's first step";
+        stay(1min);
+        ASSERT_EQ(runs.size(), 1u);
+        if (c.runs == Runs::AtTheBound) {
+            EXPECT_EQ(runs.front() - answered, AutoOpenDoorController::kUnderWayBound);
+        } else {
+            EXPECT_LT(runs.front() - answered, 500ms) << "within the first pass";
+            EXPECT_EQ(connectionsThen, 0) << "while the attempt listens, before it connects";
+        }
+        EXPECT_EQ(door->opened(), c.adapter == BleAdapterState::PoweredOn ? 1 : 0);
     }
 }
 
