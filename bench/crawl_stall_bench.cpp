@@ -4,13 +4,15 @@
 // handler, or handlers that follow one another without the main thread coming back to wait in
 // between; the figure is the longest stretch of the walk, with the event of its longest handler.
 // Each walk also prints its few longest stretches with the screen in front and the tap they followed. The baseline is the same app left alone on its main screen for a few seconds (the
-// carousel turning, the timers running). The goal is a walk without a stretch of 100 ms or more.
+// carousel turning, the timers running). The goal is a walk without a stretch over 50 ms; on a busy
+// machine the main thread's own processor time in the longest stretch says more than its length.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -116,6 +118,7 @@ public:
     const std::vector<Stretch>& worst() const { return worst_; }
     double longestStretchMs() const { return worst_.empty() ? 0.0 : ms(worst_.front().length); }
     double longestHandlerMs() const { return worst_.empty() ? 0.0 : ms(worst_.front().longestHandler); }
+    double longestStretchBusyMs() const { return worst_.empty() ? 0.0 : ms(worst_.front().busy); }
     std::string where() const { return worst_.empty() ? std::string() : worst_.front().handler; }
 
     static Clock::duration threadBusy() {
@@ -156,6 +159,8 @@ private:
 };
 
 TimedApplication* application = nullptr;
+// The main thread's processor time in each walk's longest stretch, by the walk.
+std::map<std::string, double> busyOfLongest;
 
 const briarton::test::Resident& residentOfArg(int index) {
     using namespace briarton::test;
@@ -175,6 +180,8 @@ void report(benchmark::State& state, const char* walk) {
     state.SetIterationTime(application->longestStretchMs() / 1000.0);
     state.counters["longest_stretch_ms"] = application->longestStretchMs();
     state.counters["longest_handler_ms"] = application->longestHandlerMs();
+    state.counters["longest_stretch_busy_ms"] = application->longestStretchBusyMs();
+    busyOfLongest[walk] = application->longestStretchBusyMs();
     state.SetLabel(application->where());
     // Printed as each walk ends, before the table: what held the main thread, and where.
     std::fprintf(stderr, "longest stretches, %s:\n", walk);
@@ -258,8 +265,9 @@ int main(int argc, char** argv) {
     for (int kind = 0; kind < 4; ++kind) {
         const std::string name = "BM_CrawlLongestStall/" + std::to_string(kind) + "/iterations:1/manual_time";
         // The table's time unit is milliseconds.
-        std::printf("longest main-thread stretch, %s's walk: %.1f ms (goal: under 100 ms)\n", residentOfArg(kind).kind,
-                    reporter.median(name));
+        const auto busy = busyOfLongest.find(std::string(residentOfArg(kind).kind) + "'s walk");
+        std::printf("longest main-thread stretch, %s's walk: %.1f ms, %.1f ms of it busy (goal: 50 ms at most)\n",
+                    residentOfArg(kind).kind, reporter.median(name), busy == busyOfLongest.end() ? 0.0 : busy->second);
     }
     reporter.printRatio("longest stretch: owner's walk / idle main screen", "BM_CrawlLongestStall/0/iterations:1/manual_time",
                         "BM_IdleMainScreenLongestStall/iterations:1/manual_time", false);

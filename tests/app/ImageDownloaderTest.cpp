@@ -280,6 +280,27 @@ TEST_F(ImageDownloaderTest, ScalesThePictureToTheLabelWhenAskedAndAgainWhenTheLa
     }
 }
 
+// A screen built again (another community, the next login) shows its pictures at the sizes it showed
+// them before: they are scaled once, and a label of another size or mode gets its own.
+TEST_F(ImageDownloaderTest, APictureShownAgainAtTheSameSizeIsNotScaledAgain) {
+    using Mode = ImageDownloader::ContentMode;
+    const auto shownIn = [&](QSize size, Mode mode) {
+        auto label = std::make_unique<QLabel>();
+        label->resize(size);
+        downloader->setImage(label.get(), url("garden.png"), placeholder(), mode);
+        EXPECT_TRUE(pumpUntil([&] { return label->pixmap().size() != QSize(7, 7); }));
+        return label->pixmap();
+    };
+    const QPixmap first = shownIn({100, 100}, Mode::ScaleAspectFill);
+    const QPixmap again = shownIn({100, 100}, Mode::ScaleAspectFill);
+    EXPECT_EQ(again.cacheKey(), first.cacheKey()) << "the scaled picture of the first label";
+    const QPixmap larger = shownIn({200, 50}, Mode::ScaleAspectFill);
+    EXPECT_EQ(larger.size(), QSize(200, 50));
+    const QPixmap whole = shownIn({100, 100}, Mode::ScaleAspectFit);
+    EXPECT_EQ(whole.size(), QSize(100, 62));
+    EXPECT_EQ(requestsOf("garden.png"), 1U);
+}
+
 // A label that showed a picture and then gets its placeholder for want of an address (an account
 // whose portrait was removed, a reused row) keeps showing the placeholder.
 TEST_F(ImageDownloaderTest, APictureOfNoAddressKeepsThePlaceholderWhenTheLabelIsResizedOrAnEarlierPictureComes) {

@@ -25,6 +25,7 @@ constexpr const char* kLabelUrlProperty = "imageDownloaderUrl";
 // How a label shows its picture scaled, kept to scale it again when the label's size changes.
 constexpr const char* kLabelModeProperty = "imageDownloaderMode";
 constexpr qsizetype kMemoryKilobytes = 64 * 1024;
+constexpr qsizetype kFittedMemoryKilobytes = 32 * 1024;
 
 QPointer<ImageDownloader> sharedDownloader;
 
@@ -48,7 +49,7 @@ QImage decoded(const QByteArray& bytes) {
     return image;
 }
 
-QPixmap fitted(const QImage& image, const QLabel* label, ImageDownloader::ContentMode mode) {
+QPixmap scaledFor(const QImage& image, const QLabel* label, ImageDownloader::ContentMode mode) {
     if (mode == ImageDownloader::ContentMode::Original || label->size().isEmpty()) {
         return QPixmap::fromImage(image);
     }
@@ -68,6 +69,25 @@ QPixmap fitted(const QImage& image, const QLabel* label, ImageDownloader::Conten
 
 }  // namespace
 
+QPixmap ImageDownloader::fitted(const QImage& image, const QLabel* label, ContentMode mode) {
+    const bool whole = mode == ContentMode::Original || label->size().isEmpty();
+    const QSize size = whole ? QSize() : label->size();
+    // The image's key names its pixels: a picture downloaded again is another key.
+    const QString key = QStringLiteral("%1|%2x%3|%4|%5")
+                            .arg(image.cacheKey())
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(whole ? -1 : static_cast<int>(mode))
+                            .arg(label->devicePixelRatioF());
+    if (const QPixmap* kept = fittedMemory_.object(key)) {
+        return *kept;
+    }
+    QPixmap pixmap = scaledFor(image, label, mode);
+    const qsizetype kilobytes = qMax<qsizetype>(1, qsizetype(pixmap.width()) * pixmap.height() * 4 / 1024);
+    fittedMemory_.insert(key, new QPixmap(pixmap), kilobytes);
+    return pixmap;
+}
+
 struct ImageDownloader::Job {
     explicit Job(QString address) : url(std::move(address)) {}
     const QString url;
@@ -84,6 +104,7 @@ ImageDownloader::ImageDownloader(const std::filesystem::path& cachesFolder, Http
       clock_(clock ? *clock : systemClock()) {
     pool_.setMaxThreadCount(3);
     memory_.setMaxCost(kMemoryKilobytes);
+    fittedMemory_.setMaxCost(kFittedMemoryKilobytes);
     std::error_code error;
     std::filesystem::create_directories(folder_, error);
     std::filesystem::permissions(folder_, std::filesystem::perms::owner_all, error);

@@ -121,6 +121,10 @@ private:
     struct Job;
 
     void show(QLabel* label, const QImage& image, ContentMode mode);
+    // The picture as the label shows it, scaled once for each size: a screen built again (another
+    // community, a new login) shows the same pictures at the same sizes, and smooth scaling on the
+    // main thread costs more than the rest of the screen.
+    QPixmap fitted(const QImage& image, const QLabel* label, ContentMode mode);
     // Shows the label's picture again at its new size.
     void rescale(QLabel* label, const QString& url, ContentMode mode);
     void start(const QString& url);
@@ -139,6 +143,8 @@ private:
     std::map<QString, std::shared_ptr<Job>> running_;
     std::map<QString, std::vector<Waiter>> waiters_;
     QCache<QString, QImage> memory_;
+    // By the picture, its target size and the content mode.
+    QCache<QString, QPixmap> fittedMemory_;
     const Clock& clock_;
     // When each address last failed, while that is remembered.
     std::map<QString, Date> failures_;

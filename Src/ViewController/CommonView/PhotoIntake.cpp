@@ -20,7 +20,11 @@
 
 namespace briarton {
 
-PhotoIntake::PhotoIntake(BaseViewController* screen) : QObject(screen), screen_(screen) {}
+PhotoIntake::PhotoIntake(BaseViewController* screen) : QObject(screen), screen_(screen) {
+    // The sheet asks whether there is a camera: the first asking loads the camera module and the
+    // media backend, which would hold the tap that opens the sheet.
+    Camera::prepareInBackground();
+}
 
 bool PhotoIntake::cameraAvailable() { return Camera::available(); }
 
