@@ -124,6 +124,11 @@ struct Harness {
         event.setTimestamp(time);
         QCoreApplication::sendEvent(table->viewport(), &event);
     }
+    // A quick drag up the list, as a mouse or a finger makes it, and the glide after it to its end.
+    void flickUp() {
+        dragAsAMouseWould(table->viewport(), QPoint(160, 390), QPoint(160, 10));
+        EXPECT_TRUE(pumpUntil([this] { return !uikit::DragFollower::of(table)->isScrolling(); }));
+    }
     void drag(QWidget* on, QPoint from, QPoint by) {
         QTest::mousePress(on, Qt::LeftButton, {}, from);
         QTest::mouseMove(on, from + by / 2);
@@ -375,6 +380,7 @@ TEST_F(TableViewFixture, ReachingTheEndOfALongListLoadsMoreOnceUntilEnded) {
         {"the End key", [](Harness& f) { QTest::keyClick(f.table, Qt::Key_End); }},
         {"the scroll bar", [](Harness& f) { f.table->verticalScrollBar()->setValue(f.table->verticalScrollBar()->maximum()); }},
         {"the Down key", [](Harness& f) { for (int i = 0; i < 40; ++i) QTest::keyClick(f.table, Qt::Key_Down); }},
+        {"a drag and its glide", [](Harness& f) { f.flickUp(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -386,6 +392,8 @@ TEST_F(TableViewFixture, ReachingTheEndOfALongListLoadsMoreOnceUntilEnded) {
         EXPECT_EQ(f.lister.heard, std::vector<std::string>{"more"});
         EXPECT_TRUE(f.table->isLoadingMore());
         EXPECT_TRUE(f.table->findChild<QWidget*>(QStringLiteral("loadMoreFooter"))->isVisible());
+        const QScrollBar* bar = f.table->verticalScrollBar();
+        EXPECT_EQ(bar->value(), bar->maximum()) << "the spinner's strip below the last row is out of sight";
         f.table->endLoadingMore();
         f.wheel(-120, TableView::kWheelPauseMs + 1);
         EXPECT_EQ(f.lister.heard.size(), 2u) << "asked again once the last load ended";
@@ -464,20 +472,30 @@ TEST_F(TableViewFixture, TheEndAsksOncePerRunOfNotchesAndOncePerDrag) {
 // A load that brings nothing ends at the end of the list, at once from inside the call (nothing
 // left to load) or later (an empty page): the table asks again only when the user scrolls on.
 TEST_F(TableViewFixture, ALoadEndedAtTheEndAsksAgainOnlyWhenTheUserScrollsOn) {
-    for (const bool inside : {true, false}) {
-        SCOPED_TRACE(inside ? "ended inside the call" : "ended later");
-        Harness f;
-        f.makeLong();
-        f.table->setLoadMoreEnabled(true);
-        f.lister.endLoadInside = inside;
-        QTest::keyClick(f.table, Qt::Key_End);
-        ASSERT_EQ(f.lister.heard, std::vector<std::string>{"more"});
-        f.table->endLoadingMore();
-        EXPECT_FALSE(f.table->isLoadingMore());
-        pumpPending();
-        EXPECT_EQ(f.lister.heard.size(), 1u);
-        f.wheel(-120);
-        EXPECT_EQ(f.lister.heard.size(), 2u) << "the next scroll past the end asks again";
+    struct On {
+        const char* name;
+        std::function<void(Harness&)> scroll;
+    };
+    const std::vector<On> ons = {
+        {"the wheel", [](Harness& f) { f.wheel(-120); }},
+        {"a drag", [](Harness& f) { f.flickUp(); }},
+    };
+    for (const On& on : ons) {
+        for (const bool inside : {true, false}) {
+            SCOPED_TRACE(std::string(on.name) + (inside ? ", ended inside the call" : ", ended later"));
+            Harness f;
+            f.makeLong();
+            f.table->setLoadMoreEnabled(true);
+            f.lister.endLoadInside = inside;
+            QTest::keyClick(f.table, Qt::Key_End);
+            ASSERT_EQ(f.lister.heard, std::vector<std::string>{"more"});
+            f.table->endLoadingMore();
+            EXPECT_FALSE(f.table->isLoadingMore());
+            pumpPending();
+            EXPECT_EQ(f.lister.heard.size(), 1u);
+            on.scroll(f);
+            EXPECT_EQ(f.lister.heard.size(), 2u) << "the next scroll past the end asks again";
+        }
     }
 }
 
@@ -487,6 +505,7 @@ TEST_F(TableViewFixture, AListShorterThanTheTableNeverLoadsMore) {
         wheel(-120);
     }
     QTest::keyClick(table, Qt::Key_End);
+    flickUp();
     EXPECT_TRUE(lister.heard.empty());
 }
 

@@ -136,7 +136,15 @@ TableView::TableView(QWidget* parent) : QScrollArea(parent) {
     DragFollower* follower = DragFollower::follow(this);
     connect(follower, &DragFollower::pulledPastTop, this, &TableView::pull);
     connect(follower, &DragFollower::dragEnded, this, &TableView::releasePull);
-    connect(follower, &DragFollower::scrollingEnded, this, [this] { dragReachedEndAt_.reset(); });
+    connect(follower, &DragFollower::scrollingEnded, this, [this] {
+        // A drag on at the end moves nothing, so the scroll bar says nothing: a drag and its glide
+        // that come to rest at the end ask there once, as a run of notches does.
+        const bool asked = endReachedWithTheseRows(dragReachedEndAt_);
+        dragReachedEndAt_.reset();
+        if (!asked) {
+            maybeLoadMore();
+        }
+    });
 }
 
 TableView::~TableView() {
