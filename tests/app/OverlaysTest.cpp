@@ -205,6 +205,25 @@ TEST_F(OverlayFixture, ProgressOverlayIsOnePerHostAndTakesEveryTouch) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(OverlayFixture, ProgressOverlayHeldByTwoStaysUntilBothLetGo) {
+    uikit::ProgressOverlay* first = uikit::ProgressOverlay::hold(screen);
+    uikit::ProgressOverlay* second = uikit::ProgressOverlay::hold(screen);
+    EXPECT_EQ(first, second) << "one overlay per host, however many wait behind it";
+    EXPECT_EQ(screen->findChildren<uikit::ProgressOverlay*>(QStringLiteral("progressOverlay")).size(), 1);
+
+    first->release();
+    EXPECT_EQ(uikit::ProgressOverlay::of(screen), second) << "it went while one still held it";
+    EXPECT_TRUE(second->isVisible());
+    second->release();
+    EXPECT_EQ(uikit::ProgressOverlay::of(screen), nullptr);
+    EXPECT_FALSE(second->isVisible());
+
+    // A hold after the last one went shows a new overlay.
+    uikit::ProgressOverlay* again = uikit::ProgressOverlay::hold(screen);
+    EXPECT_TRUE(again->isVisible());
+    again->release();
+}
+
 TEST(ImageButton, RemovingBlocksForAMaskRemovesAllOfThemAndLeavesOtherMasks) {
     uikit::ImageButton button;
     button.resize(60, 40);

@@ -23,6 +23,7 @@
 #include "Platform/Qt/UIKit/ActionSheet.h"
 #include "Platform/Qt/UIKit/ActivityIndicatorView.h"
 #include "Platform/Qt/UIKit/Label.h"
+#include "Platform/Qt/UIKit/NavigationItem.h"
 #include "Platform/Qt/UIKit/AlertView.h"
 #include "Platform/Qt/UIKit/NavigationItem.h"
 #include "ViewController/Base/CMTNavigationController.h"

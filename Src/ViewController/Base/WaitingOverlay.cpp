@@ -6,20 +6,21 @@
 namespace briarton {
 
 void WaitingOverlay::show(uikit::ViewController* screen) {
-    hide();
-    if (uikit::NavigationController* navigation = screen->navigationController()) {
-        host_ = navigation;
-    } else {
-        host_ = screen;
+    uikit::NavigationController* navigation = screen->navigationController();
+    QWidget* host = navigation ? static_cast<QWidget*>(navigation) : static_cast<QWidget*>(screen);
+    if (overlay_ && uikit::ProgressOverlay::of(host) == overlay_) {
+        overlay_->raise();
+        return;
     }
-    uikit::ProgressOverlay::showOn(host_);
+    hide();
+    overlay_ = uikit::ProgressOverlay::hold(host);
 }
 
 void WaitingOverlay::hide() {
-    if (host_) {
-        uikit::ProgressOverlay::hideFrom(host_);
+    if (overlay_) {
+        overlay_->release();
     }
-    host_.clear();
+    overlay_.clear();
 }
 
 }  // namespace briarton

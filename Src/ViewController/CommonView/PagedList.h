@@ -9,6 +9,8 @@
 #include "ViewController/CommonView/PageNumberList.h"
 #include "ViewController/CommonView/TableFiller.h"
 
+class QWidget;
+
 namespace briarton {
 
 namespace uikit {

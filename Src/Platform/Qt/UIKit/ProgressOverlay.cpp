@@ -42,11 +42,34 @@ bool ProgressOverlay::hideFrom(QWidget* host) {
     if (!overlay) {
         return false;
     }
-    overlay->spinner_->stopAnimating();
-    overlay->hide();
-    overlay->setObjectName(QString());  // no longer found while it waits for deletion
-    overlay->deleteLater();
+    overlay->remove();
     return true;
+}
+
+ProgressOverlay* ProgressOverlay::hold(QWidget* host) {
+    ProgressOverlay* overlay = of(host);
+    if (!overlay) {
+        overlay = new ProgressOverlay(host);
+    }
+    // Shown, and over whatever the host got since it first showed.
+    overlay->show();
+    overlay->raise();
+    ++overlay->holds_;
+    return overlay;
+}
+
+void ProgressOverlay::release() {
+    if (holds_ > 0 && --holds_ == 0) {
+        remove();
+    }
+}
+
+void ProgressOverlay::remove() {
+    holds_ = 0;
+    spinner_->stopAnimating();
+    hide();
+    setObjectName(QString());  // no longer found while it waits for deletion
+    deleteLater();
 }
 
 ProgressOverlay::ProgressOverlay(QWidget* host)
