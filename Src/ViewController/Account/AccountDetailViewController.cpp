@@ -91,16 +91,13 @@ void AccountDetailViewController::buildForm() {
     tableView_->setWidget(form);
 }
 
-void AccountDetailViewController::passClicked() { decide("03"); }
+void AccountDetailViewController::passClicked() { decide("03", "passButton"); }
 
-void AccountDetailViewController::refuseClicked() { decide("04"); }
+void AccountDetailViewController::refuseClicked() { decide("04", "refuseButton"); }
 
-void AccountDetailViewController::decide(const char* certificateStatus) {
-    if (!businessManager()) {
-        return;
-    }
+void AccountDetailViewController::decide(const char* certificateStatus, const char* button) {
     // Either answer waits for the server: neither button takes a tap until it has replied.
-    askSubmitting(nullptr, AccountAnnouncements::kCertificateUserCheck,
+    askSubmitting(findChild<QWidget*>(QString::fromLatin1(button)), AccountAnnouncements::kCertificateUserCheck,
                   [this, certificateStatus](BusinessManager& managers) {
         managers.systemAccountManager().requestCertificateUserCheckHouse(textForKey(aDic_, "checkId"),
                                                                          std::string(certificateStatus));

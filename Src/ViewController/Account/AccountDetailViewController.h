@@ -33,7 +33,7 @@ private:
     void onRelevanceDetailResponse_UI(const Notification& notification);
     void onCertificateUserCheckResponse_UI(const Notification& notification);
     void buildForm();
-    void decide(const char* certificateStatus);
+    void decide(const char* certificateStatus, const char* button);
 
     Dict aDic_ = Dict::object();
     Dict dataInfo_;

@@ -100,7 +100,7 @@ void CommunitySwitchRootViewController::requestList() {
 }
 
 void CommunitySwitchRootViewController::requestChange(const Dict& community) {
-    ask(AccountAnnouncements::kChangeMyCommunity, [&community](BusinessManager& managers) {
+    askSubmitting(nullptr, AccountAnnouncements::kChangeMyCommunity, [&community](BusinessManager& managers) {
         managers.systemAccountManager().requestChangeMyCommunity(textForKey(community, "id"));
     });
 }
@@ -157,13 +157,7 @@ void CommunitySwitchRootViewController::initHeaderView() {
     tableView_->setWidget(header);
 }
 
-void CommunitySwitchRootViewController::switchTo(const Dict& community) {
-    if (!businessManager()) {
-        return;
-    }
-    overlay_.show(this);
-    requestChange(community);
-}
+void CommunitySwitchRootViewController::switchTo(const Dict& community) { requestChange(community); }
 
 void CommunitySwitchRootViewController::onChangeMyCommunityResponse_UI(const Notification& notification) {
     const Dict reply = replyOf(notification);
@@ -174,6 +168,7 @@ void CommunitySwitchRootViewController::onChangeMyCommunityResponse_UI(const Not
         return;
     }
     // The overlay stays until the application rebuilds the main screen for the new community.
+    overlay_.show(this);
     bool loggingIn = false;
     ask([&loggingIn](BusinessManager& managers) { loggingIn = logInAgainWithSessionAccount(managers); });
     if (!loggingIn) {
@@ -198,14 +193,11 @@ void CommunitySwitchRootViewController::openCommunitySearch() {
 }
 
 void CommunitySwitchRootViewController::didSelectedForCommunity(const Dict& community) {
-    if (!businessManager()) {
-        return;
+    if (askSubmitting(nullptr, AccountAnnouncements::kAddMyCommunity, [&community](BusinessManager& managers) {
+            managers.systemAccountManager().requestaddMyCommunity(textForKey(community, "id"));
+        })) {
+        houseInfo_ = community;
     }
-    houseInfo_ = community;
-    overlay_.show(this);
-    ask(AccountAnnouncements::kAddMyCommunity, [&community](BusinessManager& managers) {
-        managers.systemAccountManager().requestaddMyCommunity(textForKey(community, "id"));
-    });
 }
 
 void CommunitySwitchRootViewController::onAddMyCommunityResponse_UI(const Notification& notification) {
@@ -227,11 +219,10 @@ void CommunitySwitchRootViewController::longPress(const Dict& community) {
 }
 
 void CommunitySwitchRootViewController::alertViewClickedButtonAtIndex(uikit::AlertView*, int buttonIndex) {
-    if (buttonIndex != 1 || !businessManager()) {
+    if (buttonIndex != 1) {
         return;
     }
-    overlay_.show(this);
-    ask(AccountAnnouncements::kDeleteMyCommunity, [this](BusinessManager& managers) {
+    askSubmitting(nullptr, AccountAnnouncements::kDeleteMyCommunity, [this](BusinessManager& managers) {
         managers.systemAccountManager().requestDeleteMyCommunity(textForKey(deleteInfo_, "id"));
     });
 }
@@ -252,6 +243,7 @@ void CommunitySwitchRootViewController::onDeleteMyCommunityResponse_UI(const Not
     }
     objectArray_ = std::move(kept);
     initHeaderView();
+    overlay_.show(this);
     requestList();
 }
 

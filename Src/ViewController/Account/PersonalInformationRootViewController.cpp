@@ -237,13 +237,13 @@ void PersonalInformationRootViewController::openEditScreen(int row) {
 void PersonalInformationRootViewController::showPhotoSource() { photoIntake_->offer(); }
 
 void PersonalInformationRootViewController::didFinishPickingImage(const QImage& image) {
-    if (image.isNull() || !businessManager()) {
+    // A picture chosen while a change is on its way is dropped, as a second tap is.
+    if (image.isNull() || !businessManager() || isSubmitting()) {
         return;
     }
     cardImage_ = image;
     workArray_.push_back(pictureOf(image));
-    overlay_.show(this);
-    ask(AccountAnnouncements::kUploadPortrait, [this](BusinessManager& managers) {
+    askSubmitting(nullptr, AccountAnnouncements::kUploadPortrait, [this](BusinessManager& managers) {
         managers.systemAccountManager().requestUploadImage(workArray_, kPortraitFileType);
     });
     tableView_->reloadData();
@@ -310,11 +310,7 @@ void PersonalInformationRootViewController::didDatePickerViewDoneClicked(DatePic
 void PersonalInformationRootViewController::didDatePickerViewCancelClicked(DatePickerView*) { hideDatePicker(); }
 
 void PersonalInformationRootViewController::sendChange(const char* field, const QString& value) {
-    if (!businessManager()) {
-        return;
-    }
-    overlay_.show(this);
-    ask(AccountAnnouncements::kModifyPersonalInformation, [field, &value](BusinessManager& managers) {
+    askSubmitting(nullptr, AccountAnnouncements::kModifyPersonalInformation, [field, &value](BusinessManager& managers) {
         managers.systemAccountManager().requestModifyPersonalInformation(Dict{{field, value.toStdString()}});
     });
 }
@@ -338,7 +334,6 @@ void PersonalInformationRootViewController::onModifyPersonalInformationRespone_U
 }
 
 void PersonalInformationRootViewController::takeChangeReply(const Notification& notification, const char* resultKey) {
-    overlay_.hide();
     const Dict reply = replyOf(notification);
     if (replySucceeded(reply, resultKey)) {
         requestPersonalInformation();

@@ -8,7 +8,6 @@
 #include "Business/BusinessManager/SystemAccountManager.h"
 #include "Platform/Qt/UIKit/TableView.h"
 #include "ViewController/Base/BaseViewController.h"
-#include "ViewController/Base/WaitingOverlay.h"
 #include "ViewController/CommonView/CommonPickerView.h"
 #include "ViewController/CommonView/DatePickerView.h"
 #include "ViewController/CommonView/PhotoIntake.h"
@@ -89,7 +88,6 @@ private:
     CommonPickerView* sexPicker_ = nullptr;
     DatePickerView* datePicker_ = nullptr;
     PhotoIntake* photoIntake_ = nullptr;
-    WaitingOverlay overlay_;
 };
 
 }  // namespace briarton

@@ -94,7 +94,8 @@ void SelectCommunityAreaViewController::onCommunityListWithSearchKeyResponse_UI(
     reloadData();
 }
 
-void SelectCommunityAreaViewController::onFastVisitResponse(const Notification&) { overlay_.hide(); }
+// Its wait has ended as the reply came; what the entry leads to is the shell's.
+void SelectCommunityAreaViewController::onFastVisitResponse(const Notification&) {}
 
 int SelectCommunityAreaViewController::numberOfSections() const {
     return isSearch_ ? static_cast<int>(searchResult_.size()) : 1;
@@ -173,13 +174,10 @@ void SelectCommunityAreaViewController::didSelectRowAtIndexPath(int section, int
     }
     const Dict community = *picked;
     if (isTourist_) {
-        overlay_.show(this);
         // The visitor's login answers the application, which builds the main screen for it.
-        if (!ask(AccountAnnouncements::kLogin, [&community](BusinessManager& managers) {
-                managers.systemAccountManager().requestFastVisitWithCommunityId(textForKey(community, "id"));
-            })) {
-            overlay_.hide();
-        }
+        askSubmitting(nullptr, AccountAnnouncements::kLogin, [&community](BusinessManager& managers) {
+            managers.systemAccountManager().requestFastVisitWithCommunityId(textForKey(community, "id"));
+        });
         return;
     }
     SelectCommunityAreaViewControllerDelegate* delegate = delegate_;

@@ -6,7 +6,6 @@
 #include "Foundation/Dict.h"
 #include "Platform/Qt/UIKit/TableView.h"
 #include "ViewController/Base/BaseViewController.h"
-#include "ViewController/Base/WaitingOverlay.h"
 
 namespace briarton {
 
@@ -84,7 +83,6 @@ private:
     uikit::TableView* tableView_ = nullptr;
     // Over the login screen's navigation too: a refused entry pops back to it and must not leave
     // the overlay there.
-    WaitingOverlay overlay_;
 };
 
 }  // namespace briarton

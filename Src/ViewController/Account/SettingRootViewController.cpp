@@ -150,16 +150,17 @@ void SettingRootViewController::didSelectRow(int row) {
 
 
 void SettingRootViewController::pushSwitchChanged(bool on) {
-    if (!businessManager()) {
-        return;
+    if (!askSubmitting(pushSwitch(), AccountAnnouncements::kPushMessage, [on](BusinessManager& managers) {
+            managers.systemAccountManager().requestIsPushMessage(on ? "Y" : "N");
+        })) {
+        // Nothing was asked: the switch goes back to what is stored.
+        if (QCheckBox* toggle = pushSwitch()) {
+            toggle->setChecked(storedCanPush());
+        }
     }
-    overlay_.show(this);
-    ask(AccountAnnouncements::kPushMessage,
-        [on](BusinessManager& managers) { managers.systemAccountManager().requestIsPushMessage(on ? "Y" : "N"); });
 }
 
 void SettingRootViewController::requestIsPushMessageRespone_UI(const Notification& notification) {
-    overlay_.hide();
     const Dict reply = replyOf(notification);
     if (!replySucceeded(reply, "updateResult")) {
         showMessage(replySucceeded(reply) ? screenText(textForKey(reply, "updateDescript")) : resultText(reply));

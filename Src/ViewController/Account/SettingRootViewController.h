@@ -2,7 +2,6 @@
 
 #include "Platform/Qt/UIKit/TableView.h"
 #include "ViewController/Base/BaseViewController.h"
-#include "ViewController/Base/WaitingOverlay.h"
 
 class QCheckBox;
 
@@ -40,7 +39,6 @@ private:
     bool storedCanPush() const;
 
     uikit::TableView* tableView_ = nullptr;
-    WaitingOverlay overlay_;
 };
 
 }  // namespace briarton

@@ -181,20 +181,19 @@ void UserHouseListViewController::deleteRow(const uikit::IndexPath& indexPath) {
         showMessage(QStringLiteral("亲，不能删除自己喔！"));
         return;
     }
-    overlay_.show(this);
     const auto checkId = textForKey(*account, "checkId");
-    ask(AccountAnnouncements::kDeleteRelevanceHouse,
-        [&checkId](BusinessManager& managers) { managers.systemAccountManager().requestDeleteRelevanceMyHouse(checkId); });
+    askSubmitting(checkId.value_or(""), nullptr, AccountAnnouncements::kDeleteRelevanceHouse,
+                  [&checkId](BusinessManager& managers) { managers.systemAccountManager().requestDeleteRelevanceMyHouse(checkId); });
 }
 
 void UserHouseListViewController::onDeleteRelevanceHouseResponse_UI(const Notification& notification) {
     const Dict reply = replyOf(notification);
     if (replySucceeded(reply, "deleteResult")) {
         // The overlay stays until the list reply.
+        overlay_.show(this);
         requestList();
         return;
     }
-    overlay_.hide();
     showMessage(resultText(reply));
 }
 

@@ -183,20 +183,19 @@ void UserPermissonRootViewController::deleteRow(const uikit::IndexPath& indexPat
     if (!binding || !businessManager()) {
         return;
     }
-    overlay_.show(this);
     const auto checkId = textForKey(*binding, "checkId");
-    ask(AccountAnnouncements::kDeleteRegisterHouse,
-        [&checkId](BusinessManager& managers) { managers.systemAccountManager().requestDeleteRegisterHouse(checkId); });
+    askSubmitting(checkId.value_or(""), nullptr, AccountAnnouncements::kDeleteRegisterHouse,
+                  [&checkId](BusinessManager& managers) { managers.systemAccountManager().requestDeleteRegisterHouse(checkId); });
 }
 
 void UserPermissonRootViewController::onDeleteRegisterHouseResponse_UI(const Notification& notification) {
     const Dict reply = replyOf(notification);
     if (replySucceeded(reply, "deleteResult")) {
         // The row goes with the next list; the overlay stays until it arrives.
+        overlay_.show(this);
         requestList();
         return;
     }
-    overlay_.hide();
     showMessage(resultText(reply));
 }
 

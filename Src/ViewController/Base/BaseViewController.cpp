@@ -60,35 +60,43 @@ BaseViewController::BaseViewController(QWidget* parent) : uikit::ViewController(
 
 BaseViewController::~BaseViewController() = default;
 
-bool BaseViewController::askSubmitting(QWidget* button, const ReplyDesk::Answers& answers,
-                                       const std::function<void(BusinessManager&)>& call) {
-    if (submission_ || !replies_.ask(answers, call)) {
+bool BaseViewController::submit(const std::optional<std::string>& about, QWidget* control,
+                                const ReplyDesk::Answers& answers, const std::function<void(BusinessManager&)>& call) {
+    const bool waits = std::any_of(submissions_.begin(), submissions_.end(), [&about](const Submission& running) {
+        return !about || !running.about || *running.about == *about;
+    });
+    if (waits || !replies_.ask(answers, call)) {
         return false;
     }
-    submission_ = Submission{replies_.lastAsked(), {answers.names.begin(), answers.names.end()}, button};
-    if (button) {
-        // A disabled button hands its focus on to the next field, which then selects its text for
+    submissions_.push_back({about, replies_.lastAsked(), {answers.names.begin(), answers.names.end()}, control});
+    if (control) {
+        // A disabled control hands its focus on to the next field, which then selects its text for
         // the next key to replace: the focus goes nowhere instead, as after a tap elsewhere.
-        if (button->hasFocus()) {
-            button->clearFocus();
+        if (control->hasFocus()) {
+            control->clearFocus();
         }
-        button->setEnabled(false);
+        control->setEnabled(false);
     }
     submissionWaiting_.show(this);
     return true;
 }
 
 void BaseViewController::settleSubmission(const Notification& notification) {
-    if (!submission_ || notification.request != submission_->request ||
-        std::find(submission_->answers.begin(), submission_->answers.end(), notification.name) ==
-            submission_->answers.end()) {
+    const auto ended = std::find_if(submissions_.begin(), submissions_.end(), [&notification](const Submission& running) {
+        return notification.request == running.request &&
+               std::find(running.answers.begin(), running.answers.end(), notification.name) != running.answers.end();
+    });
+    if (ended == submissions_.end()) {
         return;
     }
-    const Submission ended = *std::exchange(submission_, std::nullopt);
-    if (ended.button) {
-        ended.button->setEnabled(true);
+    const QPointer<QWidget> control = ended->control;
+    submissions_.erase(ended);
+    if (control) {
+        control->setEnabled(true);
     }
-    submissionWaiting_.hide();
+    if (submissions_.empty()) {
+        submissionWaiting_.hide();
+    }
 }
 
 uikit::Label* BaseViewController::makeTitleLabel(int pointSize) {

@@ -117,14 +117,24 @@ protected:
     }
     bool ask(const std::function<void(BusinessManager&)>& call) { return replies_.ask(call); }
 
-    // A form's submission (a send, a query): asks as ask() does and shows the screen's waiting
-    // overlay; from then until the first reply to it of the answers named, the button takes no tap
-    // and another submission (a second tap, Enter) asks nothing and returns false. The overlay goes
-    // as that reply comes, before the screen's handler runs, which may show one again for work that
+    // A request that changes something on the server, made by one control: a form's send (a query
+    // and a check code's request too), a deletion, a switch, a menu's or an alert's choice. It asks
+    // as ask() does and shows the screen's waiting overlay; from then until the first reply to it of
+    // the answers named, the control takes no tap and every other such request of the screen (a
+    // second tap, Enter, another control) asks nothing and returns false. The overlay goes as the
+    // last such reply comes, before the screen's handler runs, which may show one again for work that
     // follows, and goes with the screen when it is closed first.
-    bool askSubmitting(QWidget* button, const ReplyDesk::Answers& answers,
-                       const std::function<void(BusinessManager&)>& call);
-    bool isSubmitting() const { return submission_.has_value(); }
+    bool askSubmitting(QWidget* control, const ReplyDesk::Answers& answers,
+                       const std::function<void(BusinessManager&)>& call) {
+        return submit(std::nullopt, control, answers, call);
+    }
+    // The same for one of several things that the screen changes apart (a row's deletion): it waits
+    // only for a request about the same thing, or for one about the whole screen.
+    bool askSubmitting(const std::string& about, QWidget* control, const ReplyDesk::Answers& answers,
+                       const std::function<void(BusinessManager&)>& call) {
+        return submit(about, control, answers, call);
+    }
+    bool isSubmitting() const { return !submissions_.empty(); }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -132,15 +142,19 @@ protected:
 
 private:
     uikit::Label* makeTitleLabel(int pointSize);
-    // Ends the submission the notification answers, if it answers the one running.
+    bool submit(const std::optional<std::string>& about, QWidget* control, const ReplyDesk::Answers& answers,
+                const std::function<void(BusinessManager&)>& call);
+    // Ends the submission the notification answers, if it answers one running.
     void settleSubmission(const Notification& notification);
 
     struct Submission {
+        // What it changes; none: the whole screen.
+        std::optional<std::string> about;
         RequestIdentity::Id request = 0;
         std::vector<std::string> answers;
-        QPointer<QWidget> button;
+        QPointer<QWidget> control;
     };
-    std::optional<Submission> submission_;
+    std::vector<Submission> submissions_;
     WaitingOverlay submissionWaiting_;
 
     uikit::Label* m_lbTitle = nullptr;

@@ -303,6 +303,7 @@ int HouseRentalDetailViewController::addOwnerAction(QWidget* page, const Dict& d
                                QStringLiteral("Login_button.svg"));
     foot->setGeometry(15, running, pageWidth - 30, 45);
     foot->setCursor(Qt::PointingHandCursor);
+    ownerAction_ = foot;
     const bool revoke = actions.operateCode == HouseRentalManager::kRevokeCode;
     connect(foot, &QAbstractButton::clicked, this, [this, revoke] { revoke ? cheXiaoAction() : cheHuiAction(); });
     return running + 60 + 15;
@@ -354,7 +355,8 @@ void HouseRentalDetailViewController::telClicked() {
 }
 
 void HouseRentalDetailViewController::undo(const char* operateCode) {
-    ask(HouseRentalAnnouncements::kUndo, [this, operateCode](BusinessManager& managers) {
+    askSubmitting(ownerAction_, HouseRentalAnnouncements::kUndo,
+                  [this, operateCode](BusinessManager& managers) {
         managers.houseRentalManager().requestUndoMyHouseRental(textForKey(rentInfoDic_, "rentInfoId"),
                                                                 std::string(operateCode));
     });

@@ -75,6 +75,8 @@ private:
     bool editOpened_ = false;
     uikit::TableView* m_tableView = nullptr;
     QPointer<ImageADScrollView> adImageCtl_;
+    // The revoke or withdraw button of the page shown.
+    QPointer<QWidget> ownerAction_;
 };
 
 }  // namespace briarton

@@ -120,23 +120,21 @@ void NewsWebViewController::onMenuClicked(int tag) {
     case 1:
         if (isVisitor()) {
             askToRegister();
-        } else if (!collecting_) {
-            if (field("isFavourite") == "N") {
-                collecting_ = ask(CommunityNewsAnnouncements::kAddCollect, [&article](BusinessManager& managers) {
-                    managers.communityNewsManager().requestAddCollect(article);
-                });
-            } else {
-                collecting_ = ask(CommunityNewsAnnouncements::kRemoveCollect, [&article](BusinessManager& managers) {
-                    managers.communityNewsManager().requestRemoveCollect(article);
-                });
-            }
+        } else if (field("isFavourite") == "N") {
+            askSubmitting(buttons_[1], CommunityNewsAnnouncements::kAddCollect, [&article](BusinessManager& managers) {
+                managers.communityNewsManager().requestAddCollect(article);
+            });
+        } else {
+            askSubmitting(buttons_[1], CommunityNewsAnnouncements::kRemoveCollect, [&article](BusinessManager& managers) {
+                managers.communityNewsManager().requestRemoveCollect(article);
+            });
         }
         return;
     case 2:
         if (isVisitor()) {
             askToRegister();
-        } else if (!praising_ && field("isPraise") == "N") {
-            praising_ = ask(CommunityNewsAnnouncements::kPraise, [&article](BusinessManager& managers) {
+        } else if (field("isPraise") == "N") {
+            askSubmitting(buttons_[2], CommunityNewsAnnouncements::kPraise, [&article](BusinessManager& managers) {
                 managers.communityNewsManager().requestPraise(article);
             });
         }
@@ -171,9 +169,7 @@ bool NewsWebViewController::done(const Notification& notification) {
     return false;
 }
 
-void NewsWebViewController::applyReply(const Notification& notification, bool& pending,
-                                       const std::function<void()>& change) {
-    pending = false;
+void NewsWebViewController::applyReply(const Notification& notification, const std::function<void()>& change) {
     if (done(notification)) {
         change();
         showIcons();
@@ -181,15 +177,15 @@ void NewsWebViewController::applyReply(const Notification& notification, bool& p
 }
 
 void NewsWebViewController::onRequestAddCollectResponse_UI(const Notification& notification) {
-    applyReply(notification, collecting_, [this] { (*netWorkDic_)["isFavourite"] = "Y"; });
+    applyReply(notification, [this] { (*netWorkDic_)["isFavourite"] = "Y"; });
 }
 
 void NewsWebViewController::onRequestRemoveCollectResponse_UI(const Notification& notification) {
-    applyReply(notification, collecting_, [this] { (*netWorkDic_)["isFavourite"] = "N"; });
+    applyReply(notification, [this] { (*netWorkDic_)["isFavourite"] = "N"; });
 }
 
 void NewsWebViewController::onRequestPraiseResponse_UI(const Notification& notification) {
-    applyReply(notification, praising_, [this] {
+    applyReply(notification, [this] {
         (*netWorkDic_)["isPraise"] = "Y";
         (*netWorkDic_)["praise"] = std::to_string(std::atoi(field("praise").c_str()) + 1);
     });

@@ -50,7 +50,7 @@ private:
     void onRequestRemoveCollectResponse_UI(const Notification& notification);
     void onRequestPraiseResponse_UI(const Notification& notification);
     // The reply to this screen's request: the change and the icons when it is done.
-    void applyReply(const Notification& notification, bool& pending, const std::function<void()>& change);
+    void applyReply(const Notification& notification, const std::function<void()>& change);
     // True when the reply is done; otherwise its description is shown.
     bool done(const Notification& notification);
     void showIcons();
@@ -62,8 +62,6 @@ private:
     QWidget* bar_ = nullptr;
     QAbstractButton* buttons_[4] = {};
     QLabel* praiseCount_ = nullptr;
-    bool collecting_ = false;
-    bool praising_ = false;
 };
 
 }  // namespace briarton
