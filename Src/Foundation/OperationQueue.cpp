@@ -119,6 +119,11 @@ void OperationQueue::waitUntilAllOperationsAreFinished() {
     allDone_.wait(lock, [this] { return waiting_.empty() && running_ == 0; });
 }
 
+bool OperationQueue::isIdle() {
+    const std::lock_guard lock(mutex_);
+    return waiting_.empty() && running_ == 0;
+}
+
 void OperationQueue::work(Worker& self) {
     std::unique_lock lock(mutex_);
     bool finishedOne = false;

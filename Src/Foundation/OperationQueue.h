@@ -52,6 +52,8 @@ public:
 
     // Blocks until no operation waits or runs. Not to be called from a worker.
     void waitUntilAllOperationsAreFinished();
+    // Whether no operation waits or runs at this moment.
+    bool isIdle();
 
 private:
     struct Worker {

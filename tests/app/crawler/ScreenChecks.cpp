@@ -15,6 +15,8 @@
 #include <QScrollBar>
 #include <QTextEdit>
 
+#include "Business/BusinessManager.h"
+#include "Business/BusinessManager/SystemAccountManager.h"
 #include "Platform/Qt/UIKit/ActivityIndicatorView.h"
 #include "Platform/Qt/UIKit/NavigationBar.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
@@ -330,6 +332,11 @@ bool programsRunning() {
         }
     }
     return false;
+}
+
+bool requestsQueued() {
+    BusinessManager* managers = BusinessManager::installed();
+    return managers && !managers->systemAccountManager().operationQueue().isIdle();
 }
 
 std::map<QString, int> liveObjectClasses() {

@@ -58,6 +58,9 @@ void startCountingObjects();
 LiveCounts liveCounts();
 // The app waits on another program (a desktop query it started and has not heard back from).
 bool programsRunning();
+// The app's queue of server requests still holds one: not yet at the server, or answered by it and
+// not yet handled by the app (the server counts a request answered once its reply is written).
+bool requestsQueued();
 // How many QObjects of each class live, for telling what a leak consists of.
 std::map<QString, int> liveObjectClasses();
 // "+2 QTimer, +1 QLabel menuIcon": the classes of which more live after than before.

@@ -29,8 +29,9 @@ namespace briarton::test {
 
 namespace {
 
-// The app has settled when the server has had nothing to answer, and no program the app started
-// has run, for this long.
+// The app has settled when the server has had nothing to answer, the app's queue no request, and no
+// program the app started has run, for this long. The server alone does not tell: under load the
+// app's worker may reach it, or handle its written reply, well after a quiet spell that short.
 constexpr int kQuietMs = 50;
 constexpr int kPollMs = 2;
 constexpr int kSettleLimitMs = 10000;
@@ -469,7 +470,8 @@ void ScreenExplorer::settle() {
     while (total.elapsed() < kSettleLimitMs) {
         QTest::qWait(kPollMs);
         answerDesktopDialogs();
-        if (server.requestsInFlight() > 0 || server.requestsStarted() != started || programsRunning()) {
+        if (server.requestsInFlight() > 0 || server.requestsStarted() != started || requestsQueued() ||
+            programsRunning()) {
             started = server.requestsStarted();
             quiet.restart();
         } else if (quiet.elapsed() >= kQuietMs) {
@@ -635,7 +637,7 @@ void ScreenExplorer::checkAfterTap(const TapPath& path) {
 }
 
 bool ScreenExplorer::awaitsSomething() const {
-    return app_.server().requestsInFlight() > 0 || programsRunning() || pageLoading(app_.window());
+    return app_.server().requestsInFlight() > 0 || requestsQueued() || programsRunning() || pageLoading(app_.window());
 }
 
 void ScreenExplorer::fail(const QString& check, const QString& detail, const TapPath& path) {
