@@ -271,6 +271,7 @@ TEST_P(ChangeOnce, OneTapOneRequestThenTheAnswer) {
     ASSERT_TRUE(server.waitForRequests(c.path, 1)) << "the first tap sent nothing";
     pumpPending();
     EXPECT_TRUE(overlayShown()) << "no sign that it works";
+    saveScreenshot(&window, QStringLiteral("change-waiting-%1").arg(QString::fromLatin1(c.name)));
 
     if (c.control) {
         QWidget* control = c.control(*screen);
