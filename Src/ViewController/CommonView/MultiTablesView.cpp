@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-#include <QGraphicsDropShadowEffect>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include "Platform/Qt/UIKit/EdgeShadow.h"
 #include "Platform/Qt/UIKit/ViewAnimation.h"
 #include "ViewController/Base/Palette.h"
 
@@ -19,14 +19,7 @@ using uikit::IndexPath;
 using uikit::TableView;
 
 constexpr int kPanSlop = 10;
-
-void giveShadow(QWidget* view) {
-    auto* shadow = new QGraphicsDropShadowEffect(view);
-    shadow->setColor(kShadowColor);
-    shadow->setOffset(-2, 0);
-    shadow->setBlurRadius(10);
-    view->setGraphicsEffect(shadow);
-}
+constexpr int kShadowWidth = 8;
 
 }  // namespace
 
@@ -116,7 +109,8 @@ void MultiTablesView::reloadData() {
             table = new TableView(this);
             table->setObjectName(QStringLiteral("tableView%1").arg(level));
             table->setGeometry(frame);
-            giveShadow(table);
+            // The next level slides in over this one from the right.
+            uikit::castEdgeShadow(table, Qt::LeftEdge, kShadowColor, kShadowWidth);
             table->setDataSource(this);
             table->setDelegate(this);
             table->viewport()->installEventFilter(this);
@@ -134,7 +128,7 @@ void MultiTablesView::reloadData() {
             if (QWidget* header = receiver->fixedTableHeaderViewAtLevel(this, level)) {
                 header->setParent(this);
                 header->move(table->pos());
-                giveShadow(header);
+                uikit::castEdgeShadow(header, Qt::LeftEdge, kShadowColor, kShadowWidth);
                 header->show();
                 header->raise();
                 fixedHeaders_[level] = header;

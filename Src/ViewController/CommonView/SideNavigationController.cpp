@@ -5,9 +5,9 @@
 #include <map>
 
 #include <QApplication>
-#include <QGraphicsDropShadowEffect>
 #include <QMouseEvent>
 
+#include "Platform/Qt/UIKit/EdgeShadow.h"
 #include "Platform/Qt/UIKit/ViewAnimation.h"
 
 namespace briarton {
@@ -69,11 +69,8 @@ void SideNavigationController::loadView() {
     contentView_->setObjectName(QStringLiteral("contentView"));
     contentView_->setGeometry(rect());
     contentView_->setAutoFillBackground(true);
-    auto* shadow = new QGraphicsDropShadowEffect(contentView_);
-    shadow->setColor(Qt::black);
-    shadow->setOffset(0, 0);
-    shadow->setBlurRadius(5);
-    contentView_->setGraphicsEffect(shadow);
+    // The content slides right to show the sidebar under it.
+    uikit::castEdgeShadow(contentView_, Qt::LeftEdge, QColor(0, 0, 0, 140), 5);
 }
 
 void SideNavigationController::resizeEvent(QResizeEvent*) {
