@@ -20,11 +20,7 @@
 
 namespace briarton {
 
-PhotoIntake::PhotoIntake(BaseViewController* screen) : QObject(screen), screen_(screen) {
-    // The sheet asks whether there is a camera: the first asking loads the camera module and the
-    // media backend, which would hold the tap that opens the sheet.
-    Camera::prepareInBackground();
-}
+PhotoIntake::PhotoIntake(BaseViewController* screen) : QObject(screen), screen_(screen) {}
 
 bool PhotoIntake::cameraAvailable() { return Camera::available(); }
 

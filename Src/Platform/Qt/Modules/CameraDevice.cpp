@@ -1,9 +1,5 @@
 #include "Platform/Qt/Modules/CameraDevice.h"
 
-#include <mutex>
-
-#include <QThreadPool>
-
 #include "Platform/Qt/ModuleLoader.h"
 
 namespace briarton::Camera {
@@ -11,11 +7,6 @@ namespace briarton::Camera {
 bool available() {
     auto* hasCamera = ModuleLoader::entryOf<HasCameraDevice>(kCameraModule, kHasCameraDeviceEntry);
     return hasCamera && hasCamera();
-}
-
-void prepareInBackground() {
-    static std::once_flag started;
-    std::call_once(started, [] { QThreadPool::globalInstance()->start([] { (void)available(); }); });
 }
 
 CameraDevice* open(QObject* owner) {

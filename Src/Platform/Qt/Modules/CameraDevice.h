@@ -54,11 +54,7 @@ inline constexpr const char* kDecodeQrCodeEntry = "briartonDecodeQrCode";
 namespace Camera {
 
 // Whether the machine has a camera; false too when the camera module is missing (the log says so).
-// The first call loads the module and starts the media backend, which takes a while.
 bool available();
-// Loads the camera module and starts the media backend on a worker thread, once per run, so that
-// a later available() on the main thread finds them ready: for screens that may offer the camera.
-void prepareInBackground();
 // The default camera for the owner; null when the module is missing.
 CameraDevice* open(QObject* owner);
 // The text of the first QR code in the picture, read by the module's reader (zbar); nothing when
