@@ -201,6 +201,53 @@ TEST_F(LoginScreen, LogsInAfterARegistrationSucceedsAndIgnoresOneThatFailed) {
     EXPECT_EQ(accounts.curLoginAccountUserID(), kDemoOwner);
 }
 
+// While a login is on its way, nothing asks for another: not the button, not Return in the
+// password, not the login that follows a registration; once it is answered, the button asks again.
+TEST_F(LoginScreen, ALoginOnItsWaySendsNoSecondOne) {
+    struct Case {
+        const char* name;
+        std::function<void()> again;
+    };
+    const Case cases[] = {
+        {"tap", [this] { tap("loginButton"); }},
+        {"Return in the password", [this] { QTest::keyClick(login->pwdField(), Qt::Key_Return); }},
+        {"registration",
+         [] {
+             defaultNotificationCenter().post(AccountAnnouncements::kRegisterInfo.ui(),
+                                              makeUserInfo(Dict{{"ResultCode", "0"},
+                                                                {"registerResult", "0"},
+                                                                {"registerMobile", kDemoOwner},
+                                                                {"userPassword", kDemoPassword}}));
+             // Past the registration's short delay before its login; late on a busy machine, the
+             // check below only misses the fault, it never fails wrongly.
+             QTest::qWait(500);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.clearRequests();
+        loginReplies.received.clear();
+        showLoginScreen();
+        login->nameField()->setText(QString::fromLatin1(kDemoOwner));
+        login->pwdField()->setText(QString::fromLatin1(kDemoPassword));
+        server.holdReplies(kLoginPath);
+        tap("loginButton");
+        ASSERT_TRUE(server.waitForRequests(kLoginPath, 1));
+        c.again();
+        pumpPending();
+        EXPECT_TRUE(overlayShown());
+        server.releaseReplies(kLoginPath);
+        ASSERT_TRUE(waitForLoginReply());
+        pumpPending();
+        EXPECT_EQ(server.countOf(kLoginPath), 1u);
+        EXPECT_FALSE(overlayShown());
+
+        tap("loginButton");
+        ASSERT_TRUE(waitForLoginReply(2));
+        EXPECT_EQ(server.countOf(kLoginPath), 2u) << "answered, the button asks again";
+    }
+}
+
 TEST_F(LoginScreen, VisitorPicksACommunityFromASearchAndEntersAsAVisitor) {
     showLoginScreen();
     tap("visitorButton");

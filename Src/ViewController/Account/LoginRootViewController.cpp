@@ -176,6 +176,11 @@ void LoginRootViewController::resignFields() {
 }
 
 void LoginRootViewController::onLoginButtonClicked() {
+    // A login on its way is the answer to every way of asking for one: a second tap, Return, and
+    // the login that follows a registration.
+    if (waiting_.isShown()) {
+        return;
+    }
     if (nameField_->text().isEmpty()) {
         showMessage(QStringLiteral("用户名不合法，请重新输入!"));
         return;
