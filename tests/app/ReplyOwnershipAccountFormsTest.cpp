@@ -137,7 +137,7 @@ const Form kLoginScreen{[] { return new LoginRootViewController; },
                       login.pwdField()->setText(QStringLiteral("wrong"));
                       login.onLoginButtonClicked();
                   },
-                  nullptr};
+                  nullptr, true};
 
 // A screen that logs in again with the session's account after a change on the server, as the
 // house binding and the community switch do.
