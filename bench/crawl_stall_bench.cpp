@@ -17,7 +17,6 @@
 #include <vector>
 
 #include <QElapsedTimer>
-#include <QFont>
 #include <QMetaEnum>
 #include <QTest>
 
@@ -25,6 +24,8 @@
 
 #include "Platform/Qt/Application.h"
 #include "Platform/Qt/ModuleLoader.h"
+#include "Platform/Qt/QtTranslations.h"
+#include "Platform/Qt/UIKit/PhoneStyle.h"
 #include "Platform/Qt/UIKit/ViewAnimation.h"
 #include "RatioReporter.h"
 #include "app/crawler/AppUnderTest.h"
@@ -255,9 +256,10 @@ int main(int argc, char** argv) {
     int qtArgc = 1;
     TimedApplication app(qtArgc, argv);
     application = &app;
-    QFont font(QStringLiteral("WenQuanYi Micro Hei"));
-    font.setPixelSize(14);
-    QApplication::setFont(font);
+    // The app's own style and translations: its scroll bars lie over the content and take no width
+    // from the rows, so a list that grows past the screen is not built again narrower.
+    briarton::uikit::PhoneStyle::useForApplication();
+    briarton::QtTranslations::install();
     briarton::ModuleLoader::addSearchFolder(QStringLiteral(BRIARTON_MODULE_DIR));
     briarton::uikit::ViewAnimation::setAnimationsEnabled(false);
     briarton::bench::RatioReporter reporter;
