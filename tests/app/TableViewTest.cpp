@@ -47,6 +47,7 @@ struct Lister : uikit::TableViewDataSource, uikit::TableViewDelegate {
     int numberOfSectionsInTableView(TableView*) override { return int(sections.size()); }
     int numberOfRowsInSection(TableView*, int section) override { return int(sections[size_t(section)].second.size()); }
     QWidget* cellForRowAtIndexPath(TableView*, const IndexPath& p) override {
+        ++built;
         auto* label = new uikit::Label(sections[size_t(p.section)].second[size_t(p.row)]);
         label->setObjectName(QStringLiteral("name"));
         label->setContentsMargins(15, 0, 0, 0);
@@ -99,6 +100,7 @@ struct Lister : uikit::TableViewDataSource, uikit::TableViewDelegate {
     }
     bool endLoadInside = false;
     int rowsPerLoad = 0;  // a load appends this many rows and ends inside the call
+    int built = 0;        // cells built so far
 };
 
 struct Harness {
@@ -194,6 +196,32 @@ TEST_F(TableViewFixture, ATapOnARowsTextSelectsTheRowEvenWhereTheTextWasMadeCopy
 // The app's scroll bars are a phone's indicators: a long list's rows keep the table's whole width,
 // and a click at their right edge, where a desktop's scroll bar would stand, taps the row, while
 // the list scrolls and after.
+// A screen fills its table while it is still hidden, sized for where it will show: the rows are
+// built once, at that width, and showing the table builds none again.
+TEST(HiddenTable, BuildsItsRowsOnceAtTheWidthItWasGivenBeforeItShows) {
+    for (const int rows : {3, 30}) {
+        SCOPED_TRACE(rows);
+        QWidget host;
+        host.resize(320, 400);
+        auto* table = new TableView(&host);
+        Lister lister;
+        lister.sections = {{QString(), names(rows)}};
+        table->setDataSource(&lister);
+        table->setDelegate(&lister);
+        table->setGeometry(0, 0, 300, 400);
+        table->reloadData();
+        ASSERT_EQ(lister.built, rows);
+        EXPECT_EQ(table->rowWidget({0, 0})->width(), 300);
+
+        host.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+        pumpPending();
+        EXPECT_EQ(lister.built, rows) << "built again as it showed";
+        EXPECT_EQ(table->rowWidget({0, 0})->width(), 300);
+        EXPECT_EQ(table->rowWidget({0, rows - 1})->width(), 300);
+    }
+}
+
 TEST_F(TableViewFixture, ALongListsRowsKeepTheWholeWidthAndTheirRightEdgeTaps) {
     makeLong();
     EXPECT_EQ(table->viewport()->width(), table->width());

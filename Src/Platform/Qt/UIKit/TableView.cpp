@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -275,6 +276,12 @@ void TableView::reloadData() {
     footers_.clear();
     rowCounts_.clear();
 
+    // A table sized while hidden (a screen about to be shown) lays its viewport out only when it
+    // shows: lay it out now, so that the rows are built once, at the width they will have.
+    if (!isVisible()) {
+        QEvent request(QEvent::LayoutRequest);
+        QCoreApplication::sendEvent(this, &request);
+    }
     // The screens build their cells at the viewport's width: when it changes, they are built again.
     builtWidth_ = viewport()->width();
     const int sections = dataSource_ ? std::max(0, dataSource_->numberOfSectionsInTableView(this)) : 0;
