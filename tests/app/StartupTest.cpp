@@ -3,6 +3,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -288,7 +289,7 @@ TEST(OneAppPerDataFolder, ALaterStartHandsItsPushToTheAppThatRunsThereWhateverIt
     EXPECT_TRUE(first.running());
 }
 
-// Whether a process holds the kernel lock on the file (the data folder's lock), as a start asks.
+// Whether a process holds the kernel lock on the file or folder (the data folder's lock), as a start asks.
 bool lockHeld(const fs::path& file) {
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
@@ -313,13 +314,16 @@ QProcessEnvironment withoutRuntimeFolder(const FreshHome& home) {
 
 // Whatever a start finds in the data folder, exactly one app runs on it, a later start and a push
 // reach that app through the data folder, and nobody is locked out: not by a lock that a crash, a
-// full disk or another machine left, and not where the data folder or a folder above it is a link
+// full disk or another machine left, not by a folder or a link in the lock's place, and not where the data folder or a folder above it is a link
 // to another disk (the lock and the socket are in the folder the link leads to).
 TEST(OneAppPerDataFolder, WhateverAStartFindsOneAppRunsAndLaterStartsReachIt) {
     struct Case {
         const char* finds;
         // Makes what the start finds; the folder the data then is in, as the app finds it.
         std::function<fs::path(FreshHome&, std::unique_ptr<Program>&)> make;
+        // Where something else stands in the lock file's place: the app locks the folder the data is
+        // in, and what it found is still there as it was.
+        std::function<bool(FreshHome&)> keptInPlaceOfTheLock{};
     };
     const auto lockFile = [](FreshHome& home, const std::string& content) {
         FreshHome::makePrivateFolder(home.dataFolder());
@@ -347,6 +351,28 @@ TEST(OneAppPerDataFolder, WhateverAStartFindsOneAppRunsAndLaterStartsReachIt) {
         {"an empty lock", [&](FreshHome& home, auto&) { return lockFile(home, ""); }},
         {"another machine's lock",
          [&](FreshHome& home, auto&) { return lockFile(home, "4242\nbriarton\nanother-machine\n"); }},
+        {"a folder in place of the lock",
+         [](FreshHome& home, auto&) {
+             FreshHome::makePrivateFolder(home.dataFolder() / SingleInstance::kLockName);
+             std::ofstream(home.dataFolder() / SingleInstance::kLockName / "note") << "kept";
+             return home.dataFolder();
+         },
+         [](FreshHome& home) {
+             std::ifstream note(home.dataFolder() / SingleInstance::kLockName / "note");
+             return std::string(std::istreambuf_iterator<char>(note), {}) == "kept";
+         }},
+        {"a link in place of the lock",
+         [](FreshHome& home, auto&) {
+             FreshHome::makePrivateFolder(home.dataFolder());
+             std::ofstream(home / "elsewhere") << "kept";
+             fs::create_symlink(home / "elsewhere", home.dataFolder() / SingleInstance::kLockName);
+             return home.dataFolder();
+         },
+         [](FreshHome& home) {
+             std::ifstream elsewhere(home / "elsewhere");
+             return fs::is_symlink(home.dataFolder() / SingleInstance::kLockName) &&
+                    std::string(std::istreambuf_iterator<char>(elsewhere), {}) == "kept";
+         }},
         {"a linked data folder",
          [](FreshHome& home, auto&) {
              FreshHome::makePrivateFolder(home / "disk/briarton");
@@ -396,7 +422,12 @@ TEST(OneAppPerDataFolder, WhateverAStartFindsOneAppRunsAndLaterStartsReachIt) {
         EXPECT_EQ(handoversReceivedBy(app), handovers) << app.err().toStdString();
         EXPECT_EQ(pushesReceivedBy(app), 1);
         EXPECT_TRUE(app.running());
-        EXPECT_TRUE(lockHeld(data / SingleInstance::kLockName)) << "the app holds the folder the data is in";
+        if (c.keptInPlaceOfTheLock) {
+            EXPECT_TRUE(lockHeld(data)) << "the app holds the folder the data is in";
+            EXPECT_TRUE(c.keptInPlaceOfTheLock(home)) << "what stood in the lock's place was changed";
+        } else {
+            EXPECT_TRUE(lockHeld(data / SingleInstance::kLockName)) << "the app holds the folder the data is in";
+        }
     }
 }
 

@@ -128,10 +128,17 @@ Locking lockFile(int fd) {
 // Opens the lock file at the path and locks it; *fd is the open file (or -1), which the caller
 // closes. A lock taken on a file that its holder removed on its way out (as earlier versions of the
 // app did) is on no file a later start finds: it is let go and the file there now is locked (a few
-// times over at most, so that a folder whose files keep going cannot hold the start).
+// times over at most, so that a folder whose files keep going cannot hold the start). Where no lock
+// file can be there (a folder or a link stands in its place), the data folder itself is locked: every
+// start that finds the same thing locks the same folder, and nothing found is removed.
 Locking lockAt(const QByteArray& path, int* fd) {
     for (int attempt = 1;; ++attempt) {
         *fd = ::open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (*fd < 0 && (errno == EISDIR || errno == ELOOP)) {
+            const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(path)).absolutePath());
+            *fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            return *fd < 0 ? Locking::Failed : lockFile(*fd);
+        }
         if (*fd < 0) {
             return Locking::Failed;
         }
@@ -147,7 +154,16 @@ Locking lockAt(const QByteArray& path, int* fd) {
     }
 }
 
+bool isRegularFile(int fd) {
+    struct stat status {};
+    return ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+}
+
+// Writes who holds the lock into its file; a locked folder has no room for it.
 void writeHolder(int fd) {
+    if (!isRegularFile(fd)) {
+        return;
+    }
     char host[256] = {};
     ::gethostname(host, sizeof host - 1);
     const std::string holder = std::to_string(::getpid()) + '\n' + QCoreApplication::applicationName().toStdString() +
@@ -159,9 +175,18 @@ void writeHolder(int fd) {
 
 // Who the lock file says holds it: "program, process N on host", or that it does not say.
 QString holderOf(const QString& path) {
-    QFile file(path);
-    const QStringList lines =
-        file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.read(1024)).split(QLatin1Char('\n')) : QStringList();
+    // Only the lock file itself is read: not what a link in its place leads to, and not a pipe.
+    QByteArray said;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+        if (isRegularFile(fd)) {
+            said.resize(1024);
+            const ssize_t read = ::pread(fd, said.data(), said.size(), 0);
+            said.resize(read > 0 ? int(read) : 0);
+        }
+        ::close(fd);
+    }
+    const QStringList lines = QString::fromUtf8(said).split(QLatin1Char('\n'));
     if (lines.size() < 3 || lines[0].toLongLong() <= 0) {
         return QStringLiteral("which one, its lock file does not say");
     }
