@@ -2,11 +2,13 @@
 // scrolling past the end, a refresh on the next appearance, cards as tall as their summaries, and
 // a card that opens its notice's page with the token.
 #include <QLabel>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include "Business/Announcements/NewsAnnouncements.h"
 #include "Business/BusinessManager/SystemAccountManager.h"
 #include "Platform/Qt/TokenOrigins.h"
 #include "Platform/Qt/UIKit/DragFollower.h"
@@ -91,6 +93,49 @@ TEST_F(NoticeList, ADragScrollsTheNoticesAndOpensNone) {
     ASSERT_TRUE(pumpUntil([&] { return !uikit::DragFollower::of(screen->tableView())->isScrolling(); }));
     pumpPending();
     EXPECT_EQ(navigation->topViewController(), screen);
+}
+
+// Shown again, the list asks for newer notices: a reply with nothing new leaves its cards as they
+// are, and one with a new notice builds them again, the new one first.
+TEST_F(NoticeList, ShownAgainItBuildsItsCardsAgainOnlyForNewNotices) {
+    Announcements replies{defaultNotificationCenter(), NewsAnnouncements::kList.ui()};
+    ASSERT_TRUE(pumpUntil([&] { return !screen->objectArray().empty(); }));
+    pumpPending();
+    const auto showAgain = [&] {
+        const std::size_t before = replies.received.size();
+        navigation->pushViewController(new BaseViewController, false);
+        navigation->popViewController(false);
+        EXPECT_TRUE(pumpUntil([&] { return replies.received.size() > before; }));
+        pumpPending();
+    };
+    const auto firstTitle = [&] {
+        QWidget* row = screen->tableView()->rowWidget({0, 0});
+        auto* title = row ? row->findChild<QLabel*>(QStringLiteral("noticeTitle")) : nullptr;
+        return title ? title->text() : QString();
+    };
+    const std::size_t notices = screen->objectArray().size();
+    const QPointer<QWidget> card = screen->tableView()->rowWidget({0, 0});
+    ASSERT_TRUE(card);
+
+    showAgain();
+    EXPECT_TRUE(card) << "built again with nothing new";
+    EXPECT_EQ(screen->tableView()->rowWidget({0, 0}), card.data());
+    EXPECT_EQ(screen->objectArray().size(), notices);
+
+    const std::string address = server.baseUrl() + "/pages/notice/N99?id=N99";
+    server.withState([&address](CommunityState& state) {
+        state.data["notices"].push_back(Dict{{"communityBulletinId", "N99"},
+                                             {"communityId", kDemoCommunity},
+                                             {"title", "新的通知"},
+                                             {"sendTime", "2030-01-01 08:00:00"},
+                                             {"importantLevelCode", "02"},
+                                             {"url", address},
+                                             {"introduction", "新的通知的内容"}});
+    });
+    showAgain();
+    EXPECT_FALSE(card) << "not built again with a new notice";
+    EXPECT_EQ(screen->objectArray().size(), notices + 1);
+    EXPECT_EQ(firstTitle(), QStringLiteral("新的通知"));
 }
 
 TEST(NoticeCard, IsAsTallAsItsSummaryAndTheTokenJoinsTheAddressProperly) {

@@ -52,7 +52,11 @@ void StoredRowsList::reachEnd() {
 bool StoredRowsList::reload() {
     const std::size_t before = rows_.count();
     rows_.read();
-    tableView_->reloadData();
+    std::optional<RowValues> now = rows_.values ? rows_.values() : std::nullopt;
+    if (!now || !shown_ || *now != *shown_) {
+        tableView_->reloadData();
+    }
+    shown_ = std::move(now);
     return rows_.count() > before;
 }
 

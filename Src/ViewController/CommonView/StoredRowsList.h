@@ -2,8 +2,11 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include "Business/BusinessManager.h"
+#include "DataAccess/EntityDescription.h"
 #include "ViewController/Base/ReplyDesk.h"
 #include "ViewController/CommonView/TableFiller.h"
 #include "ViewController/CommonView/UnmarkedPages.h"
@@ -41,10 +44,14 @@ public:
             return {call(firstPage), call(refresh), call(nextPage)};
         }
     };
-    // What the screen does with its stored rows: read them again, and count those it shows.
+    // What a list shows of its rows, value for value.
+    using RowValues = std::vector<std::vector<Value>>;
+    // What the screen does with its stored rows: read them again, count those it shows, and say
+    // what they hold (nothing: the table is built again after every read).
     struct Rows {
         std::function<void()> read;
         std::function<std::size_t()> count;
+        std::function<std::optional<RowValues>()> values{};
     };
 
     // Shows the stored rows at once and hears the list and next-page replies for as long as it lives.
@@ -66,7 +73,8 @@ private:
     void requestNewer();
     void onListReply(const Notification& notification);
     void onMoreReply(const Notification& notification);
-    // Reads the stored rows again and redraws; true when there are more of them than before.
+    // Reads the stored rows again and redraws, unless they hold what the table shows (a screen
+    // shown again, a refresh that brought nothing new); true when there are more of them than before.
     bool reload();
 
     uikit::TableView* tableView_;
@@ -79,6 +87,8 @@ private:
     ReplyDesk replies_;
     UnmarkedPages pages_;
     TableFiller filler_;
+    // What the table was last built from; none before the first build, or when the screen does not say.
+    std::optional<RowValues> shown_;
 };
 
 }  // namespace briarton

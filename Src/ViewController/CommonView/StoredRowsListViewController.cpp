@@ -24,7 +24,8 @@ void StoredRowsListViewController::startList(StoredRowsList::Requests requests, 
     list_ = std::make_unique<StoredRowsList>(
         tableView_, std::move(requests),
         StoredRowsList::Rows{[this] { readRows(); },
-                             [this] { return static_cast<std::size_t>(numberOfRowsInSection(tableView_, 0)); }},
+                             [this] { return static_cast<std::size_t>(numberOfRowsInSection(tableView_, 0)); },
+                             [this] { return rowValues(); }},
         listReply, moreReply);
 }
 

@@ -35,8 +35,27 @@ protected:
     uikit::TableView* addListTable();
     // Shows the stored rows at once and follows the manager's list and next-page replies from now on.
     void startList(StoredRowsList::Requests requests, const Announcement& listReply, const Announcement& moreReply);
-    // Reads the stored rows again; the table is redrawn right after.
+    // Reads the stored rows again; the table is redrawn right after, unless the rows' values say
+    // they are those it shows.
     virtual void readRows() = 0;
+    // The values of the rows read, row by row, when the cells show nothing else; none: the table is
+    // built again after every read.
+    virtual std::optional<StoredRowsList::RowValues> rowValues() const { return std::nullopt; }
+    // The values of stored records, for rowValues().
+    template <class Records>
+    static StoredRowsList::RowValues valuesOf(const Records& records) {
+        StoredRowsList::RowValues values;
+        values.reserve(records.size());
+        for (const auto& record : records) {
+            std::vector<Value>& row = values.emplace_back();
+            if (record) {
+                for (std::size_t i = 0; i < record->entity().attributes().size(); ++i) {
+                    row.push_back(record->valueAt(i));
+                }
+            }
+        }
+        return values;
+    }
 
     void viewWillAppear(bool animated) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -25,6 +25,8 @@ public:
 protected:
     void viewDidLoad() override;
     void readRows() override;
+    // A card shows its notice's values and nothing else.
+    std::optional<StoredRowsList::RowValues> rowValues() const override { return valuesOf(objectArray_); }
 
 private:
     int numberOfRowsInSection(uikit::TableView* tableView, int section) override;
