@@ -3,10 +3,10 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "Business/BusinessManager.h"
-#include "DataAccess/EntityDescription.h"
 #include "ViewController/Base/ReplyDesk.h"
 #include "ViewController/CommonView/TableFiller.h"
 #include "ViewController/CommonView/UnmarkedPages.h"
@@ -44,8 +44,8 @@ public:
             return {call(firstPage), call(refresh), call(nextPage)};
         }
     };
-    // What a list shows of its rows, value for value.
-    using RowValues = std::vector<std::vector<Value>>;
+    // What a list shows of its rows, value for value: a text per row that tells its values apart.
+    using RowValues = std::vector<std::string>;
     // What the screen does with its stored rows: read them again, count those it shows, and say
     // what they hold (nothing: the table is built again after every read).
     struct Rows {

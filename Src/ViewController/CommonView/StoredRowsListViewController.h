@@ -1,6 +1,9 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <type_traits>
+#include <variant>
 
 #include "Platform/Qt/UIKit/TableView.h"
 #include "ViewController/Base/BaseViewController.h"
@@ -41,17 +44,29 @@ protected:
     // The values of the rows read, row by row, when the cells show nothing else; none: the table is
     // built again after every read.
     virtual std::optional<StoredRowsList::RowValues> rowValues() const { return std::nullopt; }
-    // The values of stored records, for rowValues().
+    // The values of stored records, for rowValues(): each one marked with its kind, a text with its
+    // length, so that no two rows of different values give the same text.
     template <class Records>
     static StoredRowsList::RowValues valuesOf(const Records& records) {
         StoredRowsList::RowValues values;
         values.reserve(records.size());
         for (const auto& record : records) {
-            std::vector<Value>& row = values.emplace_back();
-            if (record) {
-                for (std::size_t i = 0; i < record->entity().attributes().size(); ++i) {
-                    row.push_back(record->valueAt(i));
-                }
+            std::string& row = values.emplace_back();
+            for (std::size_t i = 0; record && i < record->entity().attributes().size(); ++i) {
+                std::visit(
+                    [&row](const auto& value) {
+                        using Kind = std::decay_t<decltype(value)>;
+                        if constexpr (std::is_same_v<Kind, std::string>) {
+                            row += 's' + std::to_string(value.size()) + ':' + value;
+                        } else if constexpr (std::is_same_v<Kind, std::monostate>) {
+                            row += 'n';
+                        } else if constexpr (std::is_integral_v<Kind>) {
+                            row += 'i' + std::to_string(value) + ';';
+                        } else {
+                            row += 'd' + std::to_string(value.time_since_epoch().count()) + ';';
+                        }
+                    },
+                    record->valueAt(i));
             }
         }
         return values;
