@@ -256,16 +256,24 @@ const ChangeCase kCases[] = {
      nullptr, nullptr},
 };
 
-class ChangeOnce : public SignedInScreenTest, public ::testing::WithParamInterface<ChangeCase> {};
+class ChangeOnce : public SignedInScreenTest, public ::testing::WithParamInterface<ChangeCase> {
+protected:
+    // The case's screen, open with its control ready, and no request counted yet.
+    QPointer<BaseViewController> openReady(const ChangeCase& c) {
+        QPointer<BaseViewController> screen = open(c.make());
+        if (c.ready) {
+            EXPECT_TRUE(pumpUntil([&] { return screen && c.ready(*screen); })) << "the control never came";
+        }
+        settle();
+        server.clearRequests();
+        return screen;
+    }
+};
 
 TEST_P(ChangeOnce, OneTapOneRequestThenTheAnswer) {
     const ChangeCase& c = GetParam();
-    QPointer<BaseViewController> screen = open(c.make());
-    if (c.ready) {
-        ASSERT_TRUE(pumpUntil([&] { return screen && c.ready(*screen); })) << "the control never came";
-    }
-    settle();
-    server.clearRequests();
+    QPointer<BaseViewController> screen = openReady(c);
+    ASSERT_TRUE(screen && (!c.ready || c.ready(*screen))) << "the control never came";
     server.holdReplies(c.path);
     c.act(*screen, probe);
     ASSERT_TRUE(server.waitForRequests(c.path, 1)) << "the first tap sent nothing";
@@ -296,6 +304,27 @@ TEST_P(ChangeOnce, OneTapOneRequestThenTheAnswer) {
             EXPECT_TRUE(after->isEnabled()) << "the control stays dead after the reply";
         }
     }
+}
+
+// A control whose answer closes its screen (a listing's revoke or withdraw, an account's review)
+// sends nothing more while the screen slides away: a second tap just after the answer reaches a
+// screen already off the stack.
+TEST_P(ChangeOnce, AScreenItsAnswerClosedSendsNothingMoreOnItsWayOut) {
+    const ChangeCase& c = GetParam();
+    QPointer<BaseViewController> screen = openReady(c);
+    ASSERT_TRUE(screen && (!c.ready || c.ready(*screen))) << "the control never came";
+    c.act(*screen, probe);
+    // Taken off the stack as the answer comes, the screen slides away for a while after.
+    const auto offTheStack = [&] { return screen && !navigation->viewControllers().contains(screen.data()); };
+    ASSERT_TRUE(pumpUntil([&] {
+        return offTheStack() || (c.answered ? !screen || c.answered(*screen, server) : !overlayShown());
+    })) << "the answer never showed";
+    if (!offTheStack() || !screen->isVisible()) {
+        return;  // its answer leaves the screen where it is, or it has slid away already
+    }
+    (c.again ? c.again : c.act)(*screen, probe);
+    settle();
+    EXPECT_EQ(server.countOf(c.path), 1u) << "a screen on its way out sent its request again";
 }
 
 INSTANTIATE_TEST_SUITE_P(Controls, ChangeOnce, ::testing::ValuesIn(kCases),

@@ -60,8 +60,22 @@ BaseViewController::BaseViewController(QWidget* parent) : uikit::ViewController(
 
 BaseViewController::~BaseViewController() = default;
 
+bool BaseViewController::isLeaving() const {
+    uikit::NavigationController* navigation = navigationController();
+    const uikit::ViewController* screen = this;
+    while (navigation && screen && screen->parentViewController() != navigation) {
+        screen = screen->parentViewController();
+    }
+    return screen && navigation && !navigation->viewControllers().contains(const_cast<uikit::ViewController*>(screen));
+}
+
 bool BaseViewController::submit(const std::optional<std::string>& about, QWidget* control,
                                 const ReplyDesk::Answers& answers, const std::function<void(BusinessManager&)>& call) {
+    // A screen taken off its navigation's stack, sliding away, changes nothing more: a second tap on
+    // a button whose answer closed the screen would send its request again.
+    if (isLeaving()) {
+        return false;
+    }
     const bool waits = std::any_of(submissions_.begin(), submissions_.end(), [&about](const Submission& running) {
         return !about || !running.about || *running.about == *about;
     });

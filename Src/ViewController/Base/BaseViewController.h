@@ -135,6 +135,8 @@ protected:
         return submit(about, control, answers, call);
     }
     bool isSubmitting() const { return !submissions_.empty(); }
+    // Taken off its navigation's stack and on its way out (or inside such a screen).
+    bool isLeaving() const;
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
