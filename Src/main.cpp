@@ -102,19 +102,23 @@ int main(int argc, char** argv) {
     const QString instanceName = briarton::SingleInstance::defaultName();
     const briarton::Dict handed = message.value_or(briarton::Dict::object());
     auto instance = std::make_unique<briarton::SingleInstance>();
-    QString held;
+    briarton::SingleInstance::Blocked held;
     briarton::SingleInstance::Start start = instance->start(instanceName, handed, &held);
     if (start == briarton::SingleInstance::Start::Unanswered) {
         // Said in a window too: a start from a launcher has no error output anyone reads. The start
         // goes on once the data folder is free or its app answers.
-        std::fprintf(stderr, "briarton: %s\n", qPrintable(held));
-        briarton::StartBlockedWindow blocked(held, [&] {
+        std::fprintf(stderr, "briarton: %s\n", qPrintable(held.said));
+        briarton::StartBlockedWindow blocked(held.shown, [&] {
             start = instance->start(instanceName, handed, &held, std::chrono::milliseconds(0));
             return start != briarton::SingleInstance::Start::Unanswered;
         });
         if (!blocked.wait()) {
             return 1;
         }
+    }
+    if (start == briarton::SingleInstance::Start::NotTaken) {
+        std::fprintf(stderr, "briarton: %s\n", qPrintable(held.said));
+        return 1;
     }
     if (start == briarton::SingleInstance::Start::HandedOver) {
         return 0;

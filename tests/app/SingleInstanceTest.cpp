@@ -15,8 +15,10 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -24,6 +26,9 @@
 #include <unistd.h>
 
 #include "Platform/Qt/SingleInstance.h"
+#include "Platform/Qt/StartBlockedWindow.h"
+#include "Platform/Qt/UIKit/AlertView.h"
+#include "Platform/Qt/UIKit/Window.h"
 #include "app/ScreenTestSupport.h"
 #include "support/TestSupport.h"
 
@@ -383,6 +388,75 @@ TEST_F(SingleInstanceTest, TheRunningAppDropsAConnectionOfAnotherUser) {
     EXPECT_TRUE(received.empty());
     received = receivedBy(running, [&] { EXPECT_TRUE(SingleInstance::sendToRunning(name(), Dict::object())); });
     EXPECT_EQ(received, (std::vector<Dict>{Dict::object()}));
+}
+
+// A start held off the data folder says what holds it only as far as that is known: the process its
+// lock file names on this machine while it runs, one on another machine as the file says it, never
+// one that has ended (the file may be an earlier app's, the lock another's); and in the window in
+// the window's own language.
+TEST_F(SingleInstanceTest, AStartHeldOffSaysOnlyWhatItKnowsOfTheHolder) {
+    const QString lock = SingleInstance::lockPath();
+    ASSERT_FALSE(lock.isEmpty());
+    const pid_t gone = ::fork();
+    if (gone == 0) {
+        ::_exit(0);
+    }
+    ::waitpid(gone, nullptr, 0);
+    const QString ended = QString::number(gone);
+    const QString running = QString::number(::getpid());
+    char host[256] = {};
+    ::gethostname(host, sizeof host - 1);
+    const QString here = QString::fromLocal8Bit(host);
+    struct Case {
+        const char* file;
+        QString content;
+        QStringList said, shown;  // each is there
+        QStringList notSaid;      // neither says any
+    };
+    const Case cases[] = {
+        {"names this process", running + "\nbriarton\n" + here + "\n",
+         {"does not answer", "its lock file names briarton, process " + running + " on this machine"},
+         {"没有响应", "本机进程 " + running + "（briarton）"}, {}},
+        {"names a process that has ended", ended + "\nbriarton\n" + here + "\n", {"does not answer"}, {"没有响应"},
+         {"process " + ended, "进程 " + ended, "lock file", "锁文件"}},
+        {"names a process on another machine", "4242\nbriarton\nanother-machine\n",
+         {"does not answer", "its lock file names briarton, process 4242 on another-machine"},
+         {"没有响应", "another-machine 上的进程 4242（briarton）"}, {}},
+        {"says nothing", "", {"does not answer"}, {"没有响应"}, {"lock file", "锁文件"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        {
+            QFile file(lock);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(c.content.toUtf8());
+        }
+        const int held = ::open(QFile::encodeName(lock).constData(), O_RDWR | O_CLOEXEC);
+        ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+        SingleInstance start;
+        SingleInstance::Blocked why;
+        const SingleInstance::Start turn = start.start(name(), Dict::object(), &why, std::chrono::milliseconds(0));
+        ::close(held);
+        ASSERT_EQ(turn, SingleInstance::Start::Unanswered);
+        for (const QString& text : c.said) {
+            EXPECT_TRUE(why.said.contains(text)) << text.toStdString() << " not in: " << why.said.toStdString();
+        }
+        for (const QString& text : c.shown) {
+            EXPECT_TRUE(why.shown.contains(text)) << text.toStdString() << " not in: " << why.shown.toStdString();
+        }
+        for (const QString& text : c.notSaid) {
+            EXPECT_FALSE(why.said.contains(text) || why.shown.contains(text))
+                << text.toStdString() << " in: " << why.said.toStdString() << " / " << why.shown.toStdString();
+        }
+        EXPECT_FALSE(why.shown.contains(QStringLiteral("answer")) || why.shown.contains(QStringLiteral("process")))
+            << "not in the window's language: " << why.shown.toStdString();
+        if (&c == &cases[0]) {
+            StartBlockedWindow blocked(why.shown, [] { return false; });
+            ASSERT_TRUE(pumpUntil([&] { return blocked.alert()->isVisible(); }));
+            saveScreenshot(blocked.window(), QStringLiteral("start_blocked_held"));
+        }
+    }
+    QFile::remove(lock);
 }
 
 // Connections that send nothing cannot pile up: a new one ends the oldest beyond the bound, and each

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +23,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "Platform/Qt/AppSettings.h"
@@ -37,6 +39,9 @@ namespace briarton::test {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The user "nobody": another account, that a folder may be given to.
+constexpr uid_t kAnotherAccount = 65534;
 
 // A guard against a start that never ends (that ran a whole app where it should have ended): far
 // beyond what a start takes on a loaded machine, and the test fails when it is reached.
@@ -118,6 +123,9 @@ public:
         }
     }
     void end() { crash(); }
+    // Holds it where it is, as a process the system gives no time, and lets it go on.
+    void stop() { ::kill(pid_t(process_.processId()), SIGSTOP); }
+    void resume() { ::kill(pid_t(process_.processId()), SIGCONT); }
     QString out() const { return QString::fromUtf8(out_); }
     QString err() const { return QString::fromUtf8(err_); }
 
@@ -146,6 +154,13 @@ std::vector<fs::path> contentsOf(const fs::path& folder) {
     return found;
 }
 
+// A push payload of exactly the size, as a push file holds it.
+std::string pushOfSize(std::size_t size, const std::string& messageId = "M904") {
+    std::string push = R"({"aps": {"alert": "您的报修已派单", "messageType": "03", "messageId": ")" + messageId + R"("}, "pad": "")" + "}";
+    push.insert(push.size() - 2, size - push.size(), 'x');
+    return push;
+}
+
 // Help, the version and a mistake are answered before anything else: without a display (so before
 // the application object), with no data folder, log, socket or handover, even while an app runs.
 TEST(CommandLine, AnswersHelpVersionAndMistakesAndTouchesNoData) {
@@ -156,6 +171,8 @@ TEST(CommandLine, AnswersHelpVersionAndMistakesAndTouchesNoData) {
     fs::create_directory(home / "folder.json");
     const QString pipeFile = QString::fromStdString((home / "pipe.json").string());
     ASSERT_EQ(::mkfifo((home / "pipe.json").c_str(), 0600), 0);
+    const QString overlongPush = QString::fromStdString((home / "overlong.json").string());
+    std::ofstream(home / "overlong.json") << pushOfSize(64 * 1024 + 1);
     const QString usage = QStringLiteral("Usage: briarton [options] [URL]");
     struct Case {
         const char* name;
@@ -188,6 +205,10 @@ TEST(CommandLine, AnswersHelpVersionAndMistakesAndTouchesNoData) {
         {"a push file that never ends", {"--push", "/dev/zero"}, 2, {}, {"the push file cannot be read", "not a regular file"}},
         {"a push file that is a pipe nobody writes", {"--push", pipeFile}, 2, {},
          {"the push file cannot be read", "not a regular file"}},
+        {"a push file of 64 KB and one byte", {"--push", overlongPush}, 2, {},
+         {"the push file cannot be read", "is larger than 65536 bytes"}},
+        {"an address of 70 KB", {QStringLiteral("briarton://open?") + QString(70 * 1024, QLatin1Char('a'))}, 2, {},
+         {"briarton: the address is longer than 65536 bytes\n"}},
     };
     // An app that runs for the session: nothing may be handed to it.
     const QString name = QString::fromStdString((home / "instance").string());
@@ -312,10 +333,75 @@ QProcessEnvironment withoutRuntimeFolder(const FreshHome& home) {
     return environment;
 }
 
+// Starts with a push each, all at once, while the app takes none of them yet, as while it is still
+// starting (held stopped here, so that every one has connected and handed its push over before it
+// reads one): every push arrives, and every start ends with status 0 once its push has.
+void pushesAtOnceWhileTheAppReadsNone(FreshHome& home, Program& app, int count) {
+    app.stop();
+    std::vector<std::unique_ptr<Program>> starts;
+    for (int i = 0; i < count; ++i) {
+        const fs::path file = home / ("push-" + std::to_string(i) + ".json");
+        std::ofstream(file) << pushOfSize(200, "M" + std::to_string(i));
+        starts.push_back(std::make_unique<Program>(QStringList{QStringLiteral("--push"), QString::fromStdString(file.string())},
+                                                   withoutRuntimeFolder(home)));
+    }
+    // Each has handed its push over and waits for the app's answer, or has ended.
+    for (const auto& start : starts) {
+        EXPECT_TRUE(start->waitUntil([&] { return start->err().contains(QStringLiteral("does not answer")); }));
+    }
+    app.resume();
+    for (const auto& start : starts) {
+        const std::optional<int> status = start->status();
+        ASSERT_TRUE(status.has_value()) << "a start with a push ran as a second app";
+        EXPECT_EQ(*status, 0) << start->err().toStdString();
+    }
+    EXPECT_TRUE(app.waitUntil([&] { return pushesReceivedBy(app) >= count; }));
+    EXPECT_EQ(pushesReceivedBy(app), count) << app.err().toStdString();
+}
+
+// The id of a process that has ended, as an earlier app's lock file may name it.
+pid_t anEndedProcess() {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(0);
+    }
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+std::string hostName() {
+    char host[256] = {};
+    ::gethostname(host, sizeof host - 1);
+    return host;
+}
+
+// The data folder's lock, held by this test as by a process that never answers, until it lets go.
+class HeldLock {
+public:
+    explicit HeldLock(const fs::path& file) : fd_(::open(file.c_str(), O_RDWR | O_CLOEXEC)) {
+        EXPECT_EQ(::flock(fd_, LOCK_EX | LOCK_NB), 0) << file;
+    }
+    ~HeldLock() { letGo(); }
+    HeldLock(const HeldLock&) = delete;
+    HeldLock& operator=(const HeldLock&) = delete;
+    void letGo() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+
+private:
+    int fd_;
+};
+
 // Whatever a start finds in the data folder, exactly one app runs on it, a later start and a push
 // reach that app through the data folder, and nobody is locked out: not by a lock that a crash, a
 // full disk or another machine left, not by a folder or a link in the lock's place, and not where the data folder or a folder above it is a link
-// to another disk (the lock and the socket are in the folder the link leads to).
+// to another disk (the lock and the socket are in the folder the link leads to). Where the data
+// folder cannot be kept to the user, the app locks it all the same and a start that cannot reach it
+// says so; no push is lost, to many starts at once, to an app that reads none yet, or to its size;
+// a start held off says only what it knows of the holder.
 TEST(OneAppPerDataFolder, WhateverAStartFindsOneAppRunsAndLaterStartsReachIt) {
     struct Case {
         const char* finds;
@@ -324,7 +410,20 @@ TEST(OneAppPerDataFolder, WhateverAStartFindsOneAppRunsAndLaterStartsReachIt) {
         // Where something else stands in the lock file's place: the app locks the folder the data is
         // in, and what it found is still there as it was.
         std::function<bool(FreshHome&)> keptInPlaceOfTheLock{};
+        // The push file of the later start with a push.
+        std::string push = R"({"aps": {"alert": "您的报修已派单", "messageType": "03", "messageId": "M904"}})";
+        // Pushes that make() had handed to the app before the start.
+        int pushesBefore = 0;
+        // Where the data folder cannot be kept to the user, the app listens only in its session: a
+        // later start there reaches it, one that has only the data folder says so and runs no app.
+        bool reachableInTheDataFolder = true;
+        // Only root can give a folder to another account.
+        bool madeOnlyByRoot = false;
+        // Where a process that never answers holds the data folder's lock, the start says so,
+        // naming no process that has ended, and goes on as the app once the holder lets go.
+        bool heldByAnother = false;
     };
+    const pid_t ended = anEndedProcess();
     const auto lockFile = [](FreshHome& home, const std::string& content) {
         FreshHome::makePrivateFolder(home.dataFolder());
         std::ofstream(home.dataFolder() / SingleInstance::kLockName) << content;
@@ -387,40 +486,93 @@ TEST(OneAppPerDataFolder, WhateverAStartFindsOneAppRunsAndLaterStartsReachIt) {
              fs::create_directory_symlink(home / "disk/share", home.home() / ".local/share");
              return home / "disk/share/briarton";
          }},
+        {.finds = "a data folder another account owns",
+         .make =
+             [](FreshHome& home, auto&) {
+                 fs::create_directories(home.dataFolder());
+                 fs::permissions(home.dataFolder(), fs::perms::all, fs::perm_options::replace);
+                 EXPECT_EQ(::chown(home.dataFolder().c_str(), kAnotherAccount, kAnotherAccount), 0);
+                 return home.dataFolder();
+             },
+         .reachableInTheDataFolder = false,
+         .madeOnlyByRoot = true},
+        {.finds = "an app that reads nothing yet, and twelve starts with a push each at once",
+         .make =
+             [](FreshHome& home, std::unique_ptr<Program>& live) {
+                 live = std::make_unique<Program>(QStringList(), home.environment());
+                 EXPECT_TRUE(live->waitUntil([&] { return answers(home.dataFolder() / SingleInstance::kDataSocketName); }));
+                 pushesAtOnceWhileTheAppReadsNone(home, *live, 12);
+                 return home.dataFolder();
+             },
+         .pushesBefore = 12},
+        {.finds = "nothing, and a push file of exactly 64 KB",
+         .make = [](FreshHome& home, auto&) { return home.dataFolder(); },
+         .push = pushOfSize(64 * 1024)},
+        {.finds = "a lock another process holds, its file naming a process that has ended",
+         .make = [&](FreshHome& home,
+                     auto&) { return lockFile(home, std::to_string(ended) + "\nbriarton\n" + hostName() + "\n"); },
+         .heldByAnother = true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.finds);
+        if (c.madeOnlyByRoot && ::geteuid() != 0) {
+            std::cout << "[ SKIPPED  ] " << c.finds << ": only root can give a folder to another account\n";
+            continue;
+        }
         FreshHome home;
         std::unique_ptr<Program> live;
         const fs::path data = c.make(home, live);
         const fs::path dataSocket = data / SingleInstance::kDataSocketName;
+        // The app's socket where a later start reaches it: in the data folder, else in its session.
+        const fs::path appSocket =
+            c.reachableInTheDataFolder ? dataSocket : home.runtime() / ("briarton-" + std::to_string(::geteuid()));
+        const QProcessEnvironment reaching = c.reachableInTheDataFolder ? withoutRuntimeFolder(home) : home.environment();
+        std::optional<HeldLock> held;
+        if (c.heldByAnother) {
+            held.emplace(data / SingleInstance::kLockName);
+        }
 
         Program start({}, home.environment());
+        if (held) {
+            ASSERT_TRUE(start.waitUntil([&] { return start.err().contains(QStringLiteral("does not answer")); }));
+            ASSERT_TRUE(start.running()) << "it ended instead of saying why:\n" << start.err().toStdString();
+            EXPECT_FALSE(start.err().contains(QStringLiteral("process %1 ").arg(ended)))
+                << "names a process that has ended:\n" << start.err().toStdString();
+            EXPECT_FALSE(answers(dataSocket)) << "it runs as an app beside the holder";
+            held->letGo();
+        }
         if (live) {
             const std::optional<int> status = start.status();
             ASSERT_TRUE(status.has_value()) << "it ran beside the live app";
             EXPECT_EQ(*status, 0) << start.err().toStdString();
         } else {
-            ASSERT_TRUE(start.waitUntil([&] { return answers(dataSocket); }));
+            ASSERT_TRUE(start.waitUntil([&] { return answers(appSocket); }));
             ASSERT_TRUE(start.running()) << start.err().toStdString();
         }
         Program& app = live ? *live : start;
         // Besides the later start and the push, the start itself when an app ran before it.
-        const int handovers = live ? 3 : 2;
+        const int handovers = (live ? 3 : 2) + c.pushesBefore;
 
-        Program later({}, withoutRuntimeFolder(home));
+        Program later({}, reaching);
         const std::optional<int> laterStatus = later.status();
         ASSERT_TRUE(laterStatus.has_value()) << "a later start ran as a second app";
         EXPECT_EQ(*laterStatus, 0) << later.err().toStdString();
         const fs::path file = home / "push.json";
-        std::ofstream(file) << R"({"aps": {"alert": "您的报修已派单", "messageType": "03", "messageId": "M904"}})";
-        Program push({QStringLiteral("--push"), QString::fromStdString(file.string())}, withoutRuntimeFolder(home));
+        std::ofstream(file) << c.push;
+        Program push({QStringLiteral("--push"), QString::fromStdString(file.string())}, reaching);
         const std::optional<int> pushStatus = push.status();
         ASSERT_TRUE(pushStatus.has_value()) << "a start with a push ran as a second app";
         EXPECT_EQ(*pushStatus, 0) << push.err().toStdString();
-        EXPECT_TRUE(app.waitUntil([&] { return handoversReceivedBy(app) == handovers && pushesReceivedBy(app) == 1; }));
+        if (!c.reachableInTheDataFolder) {
+            Program cut({}, withoutRuntimeFolder(home));
+            ASSERT_TRUE(cut.waitUntil([&] { return cut.err().contains(QStringLiteral("cannot reach it")); }));
+            EXPECT_TRUE(cut.running()) << "it ended instead of saying why:\n" << cut.err().toStdString();
+            EXPECT_FALSE(fs::exists(dataSocket));
+        }
+        EXPECT_TRUE(app.waitUntil(
+            [&] { return handoversReceivedBy(app) == handovers && pushesReceivedBy(app) == 1 + c.pushesBefore; }));
         EXPECT_EQ(handoversReceivedBy(app), handovers) << app.err().toStdString();
-        EXPECT_EQ(pushesReceivedBy(app), 1);
+        EXPECT_EQ(pushesReceivedBy(app), 1 + c.pushesBefore);
         EXPECT_TRUE(app.running());
         if (c.keptInPlaceOfTheLock) {
             EXPECT_TRUE(lockHeld(data)) << "the app holds the folder the data is in";

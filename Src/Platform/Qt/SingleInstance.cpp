@@ -1,7 +1,10 @@
 #include "Platform/Qt/SingleInstance.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +21,7 @@
 
 #include <spdlog/spdlog.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -49,18 +53,21 @@ QString privateRuntimeFolder() {
 }
 
 // The app's data folder as the folder itself, wherever links to it or to a folder above it lead:
-// every start on the same data finds the same lock and socket, whichever way its path goes.
+// every start on the same data finds the same lock and socket, whichever way its path goes. Made
+// private where it can be; where it cannot (another account owns it, its file system keeps no
+// Unix modes) it is still the folder the data is in, and is locked all the same.
 QString dataFolder() {
     // Without the app's name that would be the shared data folder of every program.
     if (QCoreApplication::applicationName().isEmpty()) {
         return QString();
     }
     const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    if (data.isEmpty() || !PrivateFiles::makePrivateFolder(QFile::encodeName(data).toStdString())) {
+    if (data.isEmpty()) {
         return QString();
     }
-    const QString folder = QFileInfo(data).canonicalFilePath();
-    return isPrivateFolder(folder) ? folder : QString();
+    PrivateFiles::makePrivateFolder(QFile::encodeName(data).toStdString());
+    const QFileInfo folder(data);
+    return folder.isDir() ? folder.canonicalFilePath() : QString();
 }
 
 QString inDataFolder(const char* file) {
@@ -173,8 +180,16 @@ void writeHolder(int fd) {
     }
 }
 
-// Who the lock file says holds it: "program, process N on host", or that it does not say.
-QString holderOf(const QString& path) {
+// Who the lock file says holds it, as far as that can be known: the program and process it names
+// on another machine, as it says; on this one, only while that process runs (the file may be an
+// ended app's, and the lock another's). Empty when it says no more.
+struct Holder {
+    QString program;
+    QString process;
+    QString host;  // empty: this machine
+};
+
+std::optional<Holder> holderOf(const QString& path) {
     // Only the lock file itself is read: not what a link in its place leads to, and not a pipe.
     QByteArray said;
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -187,10 +202,53 @@ QString holderOf(const QString& path) {
         ::close(fd);
     }
     const QStringList lines = QString::fromUtf8(said).split(QLatin1Char('\n'));
-    if (lines.size() < 3 || lines[0].toLongLong() <= 0) {
-        return QStringLiteral("which one, its lock file does not say");
+    bool number = false;
+    const long long process = lines.value(0).toLongLong(&number);
+    if (lines.size() < 3 || !number || process <= 0 || process > std::numeric_limits<pid_t>::max()) {
+        return std::nullopt;
     }
-    return QStringLiteral("%1, process %2 on %3").arg(lines[1], lines[0], lines[2]);
+    char host[256] = {};
+    ::gethostname(host, sizeof host - 1);
+    if (lines[2] != QString::fromLocal8Bit(host)) {
+        return Holder{lines[1], QString::number(process), lines[2]};
+    }
+    if (::kill(pid_t(process), 0) != 0 && errno == ESRCH) {
+        return std::nullopt;
+    }
+    return Holder{lines[1], QString::number(process), QString()};
+}
+
+// Why a start runs no app on the data folder it found held: reachable, when an app there could have
+// answered it in the folder (it did not); else the folder is no one's alone, and no app listens there.
+SingleInstance::Blocked blockedBy(const QString& lock, bool reachable) {
+    const QString folder = lock.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+                                          : QFileInfo(lock).absolutePath();
+    const std::optional<Holder> holder = holderOf(lock);
+    QString named;
+    QString shown;
+    if (holder) {
+        named = QStringLiteral(" (its lock file names %1, process %2 on %3)")
+                    .arg(holder->program, holder->process,
+                         holder->host.isEmpty() ? QStringLiteral("this machine") : holder->host);
+        shown = holder->host.isEmpty()
+                    ? QStringLiteral("锁文件记载的占用者是本机进程 %1（%2）。").arg(holder->process, holder->program)
+                    : QStringLiteral("锁文件记载的占用者是 %1 上的进程 %2（%3）。")
+                          .arg(holder->host, holder->process, holder->program);
+    }
+    if (reachable) {
+        return {QStringLiteral("the data folder %1 is held by another process that does not answer%2; this start does "
+                               "not run a second app on the same data")
+                    .arg(folder, named),
+                QStringLiteral("数据文件夹 %1 被另一个程序占用，它没有响应。").arg(folder) + shown};
+    }
+    return {QStringLiteral("the data folder %1 is held by another process%2, and this start cannot reach it: the "
+                           "folder is open to other accounts, so no app listens in it; this start does not run a "
+                           "second app on the same data")
+                .arg(folder, named),
+            QStringLiteral("数据文件夹 %1 被另一个程序占用。这个文件夹其他账户也能进入，占用它的程序不在其中"
+                           "接收别的启动，这次启动无法把要打开的内容交给它。")
+                    .arg(folder) +
+                shown};
 }
 
 quint64 inodeOf(const QByteArray& path) {
@@ -200,7 +258,12 @@ quint64 inodeOf(const QByteArray& path) {
 
 }  // namespace
 
-QString SingleInstance::dataSocketPath() { return inDataFolder(kDataSocketName); }
+QString SingleInstance::dataSocketPath() {
+    // Only in a folder no one else may enter: a socket there is where another account could listen
+    // first, or replace it.
+    const QString socket = inDataFolder(kDataSocketName);
+    return isPrivateFolder(QFileInfo(socket).absolutePath()) ? socket : QString();
+}
 
 QString SingleInstance::lockPath() { return inDataFolder(kLockName); }
 
@@ -222,54 +285,67 @@ QString SingleInstance::defaultName() {
 }
 
 std::optional<Dict> SingleInstance::message(const QString& pushFile, const QString& url, QString* error) {
-    if (pushFile.isEmpty()) {
-        return url.isEmpty() ? std::nullopt : std::optional(Dict{{"url", url.toStdString()}});
+    std::optional<Dict> message;
+    if (!pushFile.isEmpty()) {
+        std::string reason;
+        std::optional<Dict> payload = readJsonObjectFile(QFile::encodeName(pushFile).toStdString(), kLongestPush, &reason);
+        if (!payload) {
+            *error = QStringLiteral("the push file cannot be read: ") + QString::fromStdString(reason);
+            return std::nullopt;
+        }
+        message = Dict{{"push", std::move(*payload)}};
+    } else if (!url.isEmpty()) {
+        if (url.toUtf8().size() > kLongestPush) {
+            *error = QStringLiteral("the address is longer than %1 bytes").arg(kLongestPush);
+            return std::nullopt;
+        }
+        message = Dict{{"url", url.toStdString()}};
     }
-    std::string reason;
-    std::optional<Dict> payload = readJsonObjectFile(QFile::encodeName(pushFile).toStdString(), kLongestMessage, &reason);
-    if (!payload) {
-        *error = QStringLiteral("the push file cannot be read: ") + QString::fromStdString(reason);
+    // The app reads the message as it goes out, which may be longer than the file it came from
+    // (numbers written out in full): refused here, where the start can still say so.
+    if (message && qint64(message->dump().size()) > kLongestMessage) {
+        *error = QStringLiteral("the %1 makes a message longer than the %2 bytes the running app reads")
+                     .arg(pushFile.isEmpty() ? QStringLiteral("address") : QStringLiteral("push"))
+                     .arg(kLongestMessage);
         return std::nullopt;
     }
-    return Dict{{"push", std::move(*payload)}};
+    return message;
 }
 
-bool SingleInstance::sendToRunning(const QString& name, const Dict& message, int timeoutMs) {
-    const QString path = socketPath(name);
-    if (path.isEmpty()) {
-        spdlog::warn("SingleInstance: no private folder for the socket: this start does not look for a running app");
-        return false;
-    }
-    if (sendTo(QFile::encodeName(path), message, timeoutMs)) {
-        return true;
-    }
-    // The running app listens in its data folder too, whatever this start's session says: its
-    // runtime folder may be another than this start's, or missing here, or made after it started.
-    const QString data = dataSocketPath();
-    return !data.isEmpty() && data != path && sendTo(QFile::encodeName(data), message, timeoutMs);
-}
+namespace {
 
-bool SingleInstance::sendTo(const QByteArray& path, const Dict& message, int timeoutMs) {
+// What the app answers a message it took; it ends the connection without an answer otherwise.
+constexpr std::string_view kTaken = R"({"taken": true})";
+
+// Connects to an app of this user's at the path and sends it the text, then ends writing: the open
+// connection, or -1 when no app of this user's answers there. *whole is false when the text did not
+// go out whole within the time (the app ended the connection, or left its queue full).
+int sendTo(const QByteArray& path, const std::string& text, int timeoutMs, bool* whole) {
+    *whole = false;
     sockaddr_un address;
     if (!addressOf(path, &address)) {
-        return false;
+        return -1;
     }
     const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (socket < 0) {
-        return false;
+        return -1;
     }
     const timeval timeout{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
     ::setsockopt(socket, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
     // No app listens where nothing answers, or where only a file left behind is.
-    bool connected = ::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    if (::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        ::close(socket);
+        return -1;
+    }
     // Only an app of this user gets what this start was given; another user's socket is no app of
     // ours, and this start goes on as the only one.
-    if (connected && !isSameUser(socket)) {
+    if (!isSameUser(socket)) {
         spdlog::warn("SingleInstance: the socket {} is another user's: starting without it", address.sun_path);
-        connected = false;
+        ::close(socket);
+        return -1;
     }
-    const std::string text = message.dump();
-    for (std::size_t done = 0; connected && done < text.size();) {
+    std::size_t done = 0;
+    while (done < text.size()) {
         const ssize_t wrote = ::send(socket, text.data() + done, text.size() - done, MSG_NOSIGNAL);
         if (wrote > 0) {
             done += std::size_t(wrote);
@@ -280,8 +356,80 @@ bool SingleInstance::sendTo(const QByteArray& path, const Dict& message, int tim
             break;
         }
     }
-    ::close(socket);
-    return connected;
+    // The end of writing ends the message.
+    *whole = done == text.size() && ::shutdown(socket, SHUT_WR) == 0;
+    return socket;
+}
+
+}  // namespace
+
+// What became of a message handed to an app.
+enum class SingleInstance::Handover {
+    Nothing,   // no app has it: none answered, or one ended the connection before it read it all
+    Taken,     // the app answered that it took it
+    NotTaken,  // the app read it and ended the connection without taking it
+    Waiting,   // the app has it, or may read it yet, and has not answered
+};
+
+// The app's answer to a message that went out whole, waited for until the deadline.
+SingleInstance::Handover SingleInstance::answerOn(int socket, const QDeadlineTimer& deadline) {
+    for (;;) {
+        pollfd readable{socket, POLLIN, 0};
+        const int ready = ::poll(&readable, 1, int(std::min<qint64>(deadline.remainingTime(), 60000)));
+        // The answer is one short write: it comes whole, or not at all.
+        char answer[64];
+        const ssize_t got = ready > 0 ? ::recv(socket, answer, sizeof answer, MSG_DONTWAIT) : -1;
+        if (got > 0) {
+            return std::string_view(answer, std::size_t(got)) == kTaken ? Handover::Taken : Handover::NotTaken;
+        }
+        if (got == 0) {
+            return Handover::NotTaken;  // read, and ended without an answer
+        }
+        if (ready > 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+            return Handover::Nothing;  // ended unread: the message is with no app
+        }
+        if (deadline.hasExpired()) {
+            return Handover::Waiting;
+        }
+    }
+}
+
+bool SingleInstance::sendToRunning(const QString& name, const Dict& message, int timeoutMs) {
+    const std::string text = message.dump();
+    for (const QString& path : {socketPath(name), dataSocketPath()}) {
+        bool whole = false;
+        const int socket = path.isEmpty() ? -1 : sendTo(QFile::encodeName(path), text, timeoutMs, &whole);
+        if (socket >= 0) {
+            ::close(socket);
+            return whole;
+        }
+    }
+    return false;
+}
+
+SingleInstance::Handover SingleInstance::handOver(const QString& name, const std::string& message,
+                                                  const QDeadlineTimer& deadline) {
+    // The running app listens in its data folder too, whatever this start's session says: its
+    // runtime folder may be another than this start's, or missing here, or made after it started.
+    const QString named = socketPath(name);
+    const QString data = dataSocketPath();
+    for (const QString& path : {named, data == named ? QString() : data}) {
+        bool whole = false;
+        const int socket = path.isEmpty() ? -1 : sendTo(QFile::encodeName(path), message, 500, &whole);
+        if (socket < 0) {
+            continue;
+        }
+        const Handover handed = whole ? answerOn(socket, deadline) : Handover::Nothing;
+        if (handed == Handover::Waiting) {
+            handed_ = socket;
+            return handed;
+        }
+        ::close(socket);
+        if (handed != Handover::Nothing) {
+            return handed;
+        }
+    }
+    return Handover::Nothing;
 }
 
 struct SingleInstance::Connection {
@@ -301,6 +449,9 @@ SingleInstance::~SingleInstance() {
             ::unlink(listener.path.constData());
         }
     }
+    if (handed_ >= 0) {
+        ::close(handed_);
+    }
     // The lock goes last: a start that finds it free finds no socket of this app either. The file
     // stays: removing it could let two starts lock two files of the same name.
     if (lockFd_ >= 0) {
@@ -308,53 +459,68 @@ SingleInstance::~SingleInstance() {
     }
 }
 
-SingleInstance::Start SingleInstance::start(const QString& name, const Dict& message, QString* why,
+SingleInstance::Start SingleInstance::start(const QString& name, const Dict& message, Blocked* why,
                                             std::chrono::milliseconds patience) {
-    if (sendToRunning(name, message, 500)) {
-        return Start::HandedOver;
-    }
-    const QString path = lockPath();
-    if (path.isEmpty()) {
-        spdlog::warn("SingleInstance: no private data folder to lock: this start cannot tell whether another runs on it");
-        listen(name);
-        return Start::First;
-    }
-    const QByteArray file = QFile::encodeName(path);
-    int fd = -1;
-    Locking locking = lockAt(file, &fd);
     const QDeadlineTimer deadline(patience);
-    while (locking == Locking::Held) {
-        // Another app holds the data folder. It listens right after it took the lock; until it
-        // does, or when it never will, this start waits rather than run a second app on its data.
-        if (sendToRunning(name, message, 500)) {
-            ::close(fd);
+    const std::string text = message.dump();
+    const QString path = lockPath();
+    for (;;) {
+        // A message handed over on an earlier turn may be taken yet: it is waited for, never handed
+        // again, and this start does not become the app while an app may still take it.
+        Handover handed;
+        if (handed_ >= 0) {
+            handed = answerOn(handed_, deadline);
+            if (handed != Handover::Waiting) {
+                ::close(handed_);
+                handed_ = -1;
+            }
+        } else {
+            handed = handOver(name, text, deadline);
+        }
+        if (handed == Handover::Taken) {
             return Start::HandedOver;
         }
-        if (deadline.hasExpired()) {
-            *why = QStringLiteral("another copy of the app (%1) runs on the data folder %2 and does not answer; this "
-                                  "start does not run a second app on the same data")
-                       .arg(holderOf(path), QFileInfo(path).absolutePath());
+        if (handed == Handover::NotTaken) {
+            why->said = QStringLiteral("the app that runs on this data read what this start handed over and did not "
+                                       "answer that it took it");
+            why->shown = QStringLiteral("正在运行的 Briarton 读到了这次启动交给它的内容，但没有回复已收下。");
+            return Start::NotTaken;
+        }
+        if (handed == Handover::Nothing) {
+            if (path.isEmpty()) {
+                spdlog::warn("SingleInstance: no data folder to lock: this start cannot tell whether another runs on it");
+                listen(name);
+                return Start::First;
+            }
+            int fd = -1;
+            const Locking locking = lockAt(QFile::encodeName(path), &fd);
+            if (locking == Locking::Taken) {
+                // Held as long as the app runs: closed only at its end, and never passed to a program it starts.
+                lockFd_ = fd;
+                writeHolder(fd);
+            } else if (locking == Locking::Failed) {
+                spdlog::warn("SingleInstance: the data folder cannot be locked ({}: {}): this start cannot tell whether "
+                             "another runs on it",
+                             path.toStdString(), std::strerror(errno));
+            }
+            if (locking != Locking::Held) {
+                if (locking == Locking::Failed && fd >= 0) {
+                    ::close(fd);
+                }
+                listen(name);
+                return Start::First;
+            }
             ::close(fd);
+        }
+        // Another app holds the data folder, or has the message and has not answered. It listens
+        // right after it took the lock and answers once it runs; until it does, or when it never
+        // will, this start waits rather than run a second app on its data.
+        if (deadline.hasExpired()) {
+            *why = blockedBy(path, handed == Handover::Waiting || !dataSocketPath().isEmpty());
             return Start::Unanswered;
         }
         QThread::msleep(100);
-        ::close(fd);
-        locking = lockAt(file, &fd);
     }
-    if (locking == Locking::Failed) {
-        spdlog::warn("SingleInstance: the data folder cannot be locked ({}: {}): this start cannot tell whether another "
-                     "runs on it",
-                     path.toStdString(), std::strerror(errno));
-        if (fd >= 0) {
-            ::close(fd);
-        }
-    } else {
-        // Held as long as the app runs: closed only at its end, and never passed to a program it starts.
-        lockFd_ = fd;
-        writeHolder(fd);
-    }
-    listen(name);
-    return Start::First;
 }
 
 bool SingleInstance::listen(const QString& name) {
@@ -413,24 +579,34 @@ void SingleInstance::acceptWaiting(int listener) {
             ::close(socket);
             continue;
         }
-        if (connections_.size() >= kMostConnections) {
-            spdlog::warn("SingleInstance: {} connections wait at once: the oldest is ended", kMostConnections);
-            end(connections_.front());
-        }
         auto* connection = new Connection{socket, new QSocketNotifier(qintptr(socket), QSocketNotifier::Read, this),
                                           new QTimer(this), {}};
         connections_.push_back(connection);
         connect(connection->readable, &QSocketNotifier::activated, this, [this, connection] { readFrom(connection); });
         connection->deadline->setSingleShot(true);
         connect(connection->deadline, &QTimer::timeout, this, [this, connection] {
-            spdlog::warn("SingleInstance: a connection that sent no whole message in {} ms ended", idleTimeout_.count());
-            end(connection);
+            // What came meanwhile first: an app kept busy sees the time run out before it reads.
+            if (readFrom(connection)) {
+                spdlog::warn("SingleInstance: a connection that sent no whole message in {} ms ended", idleTimeout_.count());
+                end(connection);
+            }
         });
         connection->deadline->start(idleTimeout_);
+        // A start sends its whole message as it connects, often long before the app reads, while it
+        // is still starting: read at once, so that only connections still sending count below.
+        if (readFrom(connection) && connections_.size() > kMostConnections) {
+            // Against a flood that sends little or nothing: the one that sent least, oldest first,
+            // makes room. A start it ends finds its message not taken and hands it over again.
+            spdlog::warn("SingleInstance: {} connections wait at once without a whole message: one is ended",
+                         connections_.size());
+            end(*std::min_element(connections_.begin(), connections_.end(), [](const Connection* a, const Connection* b) {
+                return a->received.size() < b->received.size();
+            }));
+        }
     }
 }
 
-void SingleInstance::readFrom(Connection* connection) {
+bool SingleInstance::readFrom(Connection* connection) {
     char buffer[4096];
     ssize_t got;
     while ((got = ::read(connection->socket, buffer, sizeof buffer)) > 0 || (got < 0 && errno == EINTR)) {
@@ -438,23 +614,28 @@ void SingleInstance::readFrom(Connection* connection) {
         if (connection->received.size() > kLongestMessage) {
             spdlog::warn("SingleInstance: a message longer than {} bytes dropped", kLongestMessage);
             end(connection);
-            return;
+            return false;
         }
     }
     if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-        return;  // more to come
+        return true;  // more to come
     }
     // The sender is done (or the connection failed): the message is what came.
     const QByteArray received = connection->received;
-    end(connection);
     Dict message = ReplyParser::parse(std::string_view(received.constData(), std::size_t(received.size())));
-    if (message.is_object()) {
-        spdlog::info("SingleInstance: a later start handed over {}",
-                     message.contains("push") ? "a push" : message.contains("url") ? "an address" : "nothing");
-        emit messageReceived(message);
-    } else {
+    if (!message.is_object()) {
         spdlog::warn("SingleInstance: a message that is no JSON object dropped");
+        end(connection);
+        return false;
     }
+    // Taken before it is acted on: the start ends as handed over, and this app shows it, whatever
+    // the start does after. A sender that does not wait for the answer is gone, and gets none.
+    (void)::send(connection->socket, kTaken.data(), kTaken.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    end(connection);
+    spdlog::info("SingleInstance: a later start handed over {}",
+                 message.contains("push") ? "a push" : message.contains("url") ? "an address" : "nothing");
+    emit messageReceived(message);
+    return false;
 }
 
 void SingleInstance::end(Connection* connection) {

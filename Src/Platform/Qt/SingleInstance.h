@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QString>
 
@@ -30,16 +31,26 @@ namespace briarton {
 //
 // The sockets are private to the user, and both ends check that the other is the same user: a start
 // that finds another user's socket there starts on its own and hands it nothing, and the running app
-// drops a connection of another user unread. It is spoken over the system's own calls, so that the
-// check every start makes before its first window loads no network library. Messages are one JSON
-// object: {"push": payload} or {"url": text}, or {} from a plain later start; a message that is not
-// one (read as a server reply is read, within its depth), or longer than kLongestMessage, is
-// dropped. At most kMostConnections wait at once (a new one ends the oldest), each for at most
-// idleTimeout.
+// drops a connection of another user unread. Where the data folder cannot be kept to the user (a
+// folder another account owns, a file system without Unix modes) the app still locks it but makes no
+// socket there: a later start that could reach it only there says so rather than run a second app.
+// It is spoken over the system's own calls, so that the check every start makes before its first
+// window loads no network library. Messages are one JSON object: {"push": payload} or {"url": text},
+// or {} from a plain later start, ended by the sender's end of writing; a message that is not one
+// (read as a server reply is read, within its depth), or longer than kLongestMessage, is dropped.
+// The app answers a message it took with {"taken": true} and then ends the connection; a start ends
+// as handed over only on that answer, so that a push the app never read is not reported delivered.
+// The app reads whatever a connection has sent as soon as it takes it; at most kMostConnections that
+// have not sent a whole message yet wait at once (a new one ends the one that sent least, oldest
+// first), each for at most idleTimeout.
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
-    static constexpr qint64 kLongestMessage = 64 * 1024;
+    // The longest push file or address a start takes, and the longest message the app reads: room
+    // for either within its wrapper. A start refuses what would make a longer message, while it can
+    // still say so.
+    static constexpr qint64 kLongestPush = 64 * 1024;
+    static constexpr qint64 kLongestMessage = kLongestPush + 1024;
     static constexpr std::size_t kMostConnections = 8;
     // The environment variable that names the socket; otherwise "briarton-" and the user's id.
     static constexpr const char* kNameVariable = "BRIARTON_INSTANCE";
@@ -56,13 +67,16 @@ public:
     // empty when neither can be used.
     static QString socketPath(const QString& name);
     // The socket and the lock in the app's data folder (made 0700 when missing), in the folder a
-    // link to it leads to; empty when that folder is not the user's alone or cannot be made.
+    // link to it leads to; empty when that folder cannot be made, and no socket where it is not the
+    // user's alone.
     static QString dataSocketPath();
     static QString lockPath();
     // The message a start hands over: its push file's payload or its address; none for neither, and
-    // none (with the reason) when the push file cannot be read as a JSON object.
+    // none (with the reason) when the push file cannot be read as a JSON object, or the push or the
+    // address is longer than a running app reads.
     static std::optional<Dict> message(const QString& pushFile, const QString& url, QString* error);
-    // True when a running app took the message, under the name or in the data folder.
+    // Sends the message to a running app, under the name or in the data folder, and does not wait
+    // for its answer (as a start of an earlier version did): true when it went out whole.
     static bool sendToRunning(const QString& name, const Dict& message, int timeoutMs = 3000);
 
     explicit SingleInstance(QObject* parent = nullptr) : QObject(parent) {}
@@ -71,13 +85,21 @@ public:
     SingleInstance(const SingleInstance&) = delete;
     SingleInstance& operator=(const SingleInstance&) = delete;
     enum class Start {
-        HandedOver,  // a running app took the message: this start ends
+        HandedOver,  // a running app answered that it took the message: this start ends
         First,       // this is the app: it holds the data folder's lock and listens
-        Unanswered,  // another app holds the data folder but took no message: this start runs no app
+        Unanswered,  // another holds the data folder and has not taken the message: this start runs no app
+        NotTaken,    // the running app read the message and did not answer that it took it
+    };
+    // Why a start runs no app: a line for its error output, and the same for its window in the
+    // window's own language. Each says only what is known of the holder.
+    struct Blocked {
+        QString said;
+        QString shown;
     };
     // A start's turn: hands the message over to the app that runs, else becomes the app. With
-    // Unanswered, why says what holds the data folder.
-    Start start(const QString& name, const Dict& message, QString* why, std::chrono::milliseconds patience = kPatience);
+    // Unanswered, why says what holds the data folder. A message handed over and not answered yet
+    // is the one a later turn waits for: it is never handed twice.
+    Start start(const QString& name, const Dict& message, Blocked* why, std::chrono::milliseconds patience = kPatience);
     // Starts listening under the name and in the data folder; false when the name cannot be taken.
     bool listen(const QString& name);
     // How long a connection may take to send its message.
@@ -87,11 +109,14 @@ signals:
     void messageReceived(const Dict& message);
 
 private:
-    static bool sendTo(const QByteArray& path, const Dict& message, int timeoutMs);
+    enum class Handover;
+    Handover handOver(const QString& name, const std::string& message, const QDeadlineTimer& deadline);
+    static Handover answerOn(int socket, const QDeadlineTimer& deadline);
     struct Connection;
     bool listenAt(const QByteArray& path);
     void acceptWaiting(int listener);
-    void readFrom(Connection* connection);
+    // Reads what the connection sent; false when that ended it.
+    bool readFrom(Connection* connection);
     void end(Connection* connection);
 
     struct Listener {
@@ -102,6 +127,7 @@ private:
     };
     std::vector<Listener> listeners_;
     int lockFd_ = -1;  // the data folder's lock, held while this app runs
+    int handed_ = -1;  // the connection of a start whose message waits for the app's answer
     std::chrono::milliseconds idleTimeout_{5000};
     std::vector<Connection*> connections_;  // oldest first
 };

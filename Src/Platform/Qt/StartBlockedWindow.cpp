@@ -15,7 +15,7 @@ StartBlockedWindow::StartBlockedWindow(const QString& why, std::function<bool()>
     window_->installEventFilter(this);
     window_->makeKeyAndVisible();
     alert_ = new uikit::AlertView(QStringLiteral("无法启动"),
-                                  QStringLiteral("另一个 Briarton 正在使用这些数据，但没有响应。请先关闭它，这里会自动继续。\n\n") + why,
+                                  QStringLiteral("为免两个 Briarton 同时使用同一份数据，这次启动没有运行。占用这些数据的程序关闭后，这里会自动继续。\n\n") + why,
                                   nullptr, QStringLiteral("关闭"));
     connect(alert_, &uikit::AlertView::clickedButtonAtIndex, this, [this] { end(false); });
     alert_->showIn(window_);

@@ -11,9 +11,9 @@
 
 namespace briarton {
 
-// Why a start cannot run (another app holds the data folder and does not answer), for a resident
-// who started the app from a launcher and sees no error output: an alert in a phone window of its
-// own, the reason below a line the resident reads. It ends when the resident taps its button or
+// Why a start cannot run (another holds the data folder and does not answer, or cannot be reached),
+// for a resident who started the app from a launcher and sees no error output: an alert in a phone
+// window of its own, the reason (in the window's language) below a line the resident reads. It ends when the resident taps its button or
 // closes the window, or by itself once the cause has passed: `passed` is asked every second.
 class StartBlockedWindow : public QObject {
     Q_OBJECT
