@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <QDeadlineTimer>
@@ -457,6 +458,72 @@ TEST_F(SingleInstanceTest, AStartHeldOffSaysOnlyWhatItKnowsOfTheHolder) {
         }
     }
     QFile::remove(lock);
+}
+
+// A start ends as handed over only on the app's answer that it took the message: an app that ends
+// the connection unread has not got it, and the start hands it over again while that app holds the
+// data folder; one that read it and did not answer has not taken it, and the start says so.
+TEST_F(SingleInstanceTest, AStartIsHandedOverOnlyOnTheAppsAnswer) {
+    enum class Reply { Unread, Silent, Taken };
+    struct Case {
+        const char* app;
+        std::vector<Reply> replies;  // to each connection in turn
+        SingleInstance::Start start;
+        int read;  // whole messages the app read
+    };
+    const Case cases[] = {
+        {"answers that it took it", {Reply::Taken}, SingleInstance::Start::HandedOver, 1},
+        {"reads it and ends without an answer", {Reply::Silent}, SingleInstance::Start::NotTaken, 1},
+        {"ends the first connection unread and takes the next", {Reply::Unread, Reply::Taken},
+         SingleInstance::Start::HandedOver, 1},
+    };
+    const QString lock = SingleInstance::lockPath();
+    ASSERT_FALSE(lock.isEmpty());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.app);
+        const std::string path = (directory.path() / "app").string();
+        std::filesystem::remove(path);
+        const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        path.copy(address.sun_path, sizeof address.sun_path - 1);
+        ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        ASSERT_EQ(::listen(listener, 4), 0);
+        // The app that holds the data folder, in a thread of its own: the start waits for it here.
+        const int held = ::open(QFile::encodeName(lock).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+        int read = 0;
+        std::thread app([&] {
+            for (const Reply reply : c.replies) {
+                const int connection = ::accept(listener, nullptr, nullptr);
+                std::string message;
+                char buffer[4096];
+                for (ssize_t got; reply != Reply::Unread && (got = ::read(connection, buffer, sizeof buffer)) > 0;) {
+                    message.append(buffer, std::size_t(got));
+                }
+                if (reply != Reply::Unread && Dict::parse(message, nullptr, false) == Dict{{"url", "briarton://x"}}) {
+                    ++read;
+                }
+                if (reply == Reply::Taken) {
+                    (void)!::write(connection, R"({"taken": true})", 15);
+                }
+                ::close(connection);
+            }
+        });
+        SingleInstance start;
+        SingleInstance::Blocked why;
+        const SingleInstance::Start turn =
+            start.start(QString::fromStdString(path), Dict{{"url", "briarton://x"}}, &why, std::chrono::minutes(2));
+        ::shutdown(listener, SHUT_RDWR);  // an app still waiting for a start that will not come
+        app.join();
+        ::close(held);
+        ::close(listener);
+        EXPECT_EQ(turn, c.start) << why.said.toStdString();
+        EXPECT_EQ(read, c.read);
+        if (turn == SingleInstance::Start::NotTaken) {
+            EXPECT_TRUE(why.said.contains(QStringLiteral("did not answer that it took it"))) << why.said.toStdString();
+        }
+    }
 }
 
 // Connections that send nothing cannot pile up: a new one ends the oldest beyond the bound, and each
