@@ -2,6 +2,8 @@
 # Compiler launcher of the header check: the compiler reads and checks the source but generates no
 # code (the check wants only its diagnostics and its dependency file), and the object the build tool
 # expects is left empty behind it. No compiler cache stands in between: it would store the empty object.
+# A precompiled header (an output ending in .gch or .pch) is made for real, by the same compiler
+# as the checks that load it, since a compiler reads only the precompiled headers it wrote itself.
 # With --parser=PATH first, that compiler parses in place of the one the build names.
 parser=
 case "$1" in
@@ -17,4 +19,7 @@ for arg in "$@"; do
   [ "$prev" = "-o" ] && out=$arg
   prev=$arg
 done
+case "$out" in
+  *.gch|*.pch) exec "$@" ;;
+esac
 "$@" -fsyntax-only && : > "$out"
