@@ -154,6 +154,14 @@ int UserAuthenticationViewController::addNoteBox(QWidget* form, int y, int w) {
     noteView_->setStyleSheet(
         QStringLiteral("QPlainTextEdit { color: %1; background: white; }").arg(css(kFaintDarkTextColor)));
     noteView_->setPlainText(model_.shownNote());
+    // The note reaches the model as it is typed, not only as the box is left: a form built again
+    // (on a resize, another identity) shows it, and a submission sends it.
+    QPlainTextEdit* note = noteView_;
+    connect(note, &QPlainTextEdit::textChanged, this, [this, note] {
+        if (note->hasFocus()) {
+            model_.descStr = note->toPlainText();
+        }
+    });
     noteView_->installEventFilter(this);
     noteView_->show();
     return y + 10 + 100;

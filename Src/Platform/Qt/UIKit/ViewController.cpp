@@ -6,6 +6,7 @@
 #include "Platform/Qt/UIKit/NavigationController.h"
 #include "Platform/Qt/UIKit/NavigationItem.h"
 #include "Platform/Qt/UIKit/TabBarItem.h"
+#include "Platform/Qt/UIKit/TypingKeeper.h"
 #include "Platform/Qt/UIKit/Window.h"
 
 namespace briarton::uikit {
@@ -22,6 +23,16 @@ ViewController::~ViewController() {
     if (parentViewController_) {
         parentViewController_->children_.removeAll(QPointer<ViewController>(this));
     }
+}
+
+bool ViewController::event(QEvent* event) {
+    if (event->type() != QEvent::Resize) {
+        return QWidget::event(event);
+    }
+    // However the screen lays itself out for the new size, moving its views or building its form
+    // anew, what the resident is typing keeps its box, its text and its cursor.
+    const TypingKeeper typing(this);
+    return QWidget::event(event);
 }
 
 void ViewController::loadViewIfNeeded() {

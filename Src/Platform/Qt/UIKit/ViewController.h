@@ -74,6 +74,7 @@ public:
     virtual void didReceiveMemoryWarning() {}
 
 protected:
+    bool event(QEvent* event) override;
     virtual void loadView() {}
     virtual void viewDidLoad() {}
     virtual void viewWillAppear(bool animated) {}

@@ -1,8 +1,5 @@
 #include "ViewController/Home/ServiceAppointment/MatterFormViewController.h"
 
-#include <algorithm>
-
-#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,6 +10,7 @@
 #include "Business/BusinessManager/SystemAccountManager.h"
 #include "Platform/Qt/UIKit/Label.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
+#include "Platform/Qt/UIKit/TypingKeeper.h"
 #include "ViewController/Base/ScreenText.h"
 #include "ViewController/Base/ScreenViews.h"
 #include "ViewController/Base/TapArea.h"
@@ -238,10 +236,7 @@ void MatterFormViewController::reloadData() {
     }
     // The rows are built again (on a resize, a photo, a choice) around the kept views: the one being
     // typed in keeps the focus and its cursor, and the form stays where it was scrolled to.
-    QPointer<QWidget> focused = QApplication::focusWidget();
-    if (std::find(kept_.begin(), kept_.end(), focused) == kept_.end()) {
-        focused = nullptr;
-    }
+    const uikit::TypingKeeper typing(this);
     const int scrolled = tableView_->verticalScrollBar()->value();
     // The kept views leave the old rows before those go.
     for (const QPointer<QWidget>& kept : kept_) {
@@ -292,9 +287,6 @@ void MatterFormViewController::reloadData() {
     tableView_->setWidget(content);
     content->show();
     tableView_->verticalScrollBar()->setValue(scrolled);
-    if (focused && focused->isVisible()) {
-        focused->setFocus(Qt::OtherFocusReason);
-    }
 }
 
 void MatterFormViewController::push(uikit::ViewController* screen) {
