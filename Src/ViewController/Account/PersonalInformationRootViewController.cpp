@@ -85,6 +85,7 @@ void PersonalInformationRootViewController::viewDidLoad() {
     tableView_->setDelegate(this);
 
     photoIntake_ = new PhotoIntake(this);
+    photoIntake_->prepareOnceShown();
     connect(photoIntake_, &PhotoIntake::picked, this, &PersonalInformationRootViewController::didFinishPickingImage);
 
     sexPicker_ = new CommonPickerView(this);
