@@ -53,6 +53,9 @@ struct Stretch {
     std::string afterTap;
 };
 
+// The longest stretch a walk may have on a quiet machine.
+constexpr double kGoalMs = 50.0;
+
 // Stretches kept besides the longest, so that the report names what else comes near the goal.
 constexpr std::size_t kWorstKept = 5;
 
@@ -268,8 +271,10 @@ int main(int argc, char** argv) {
         const std::string name = "BM_CrawlLongestStall/" + std::to_string(kind) + "/iterations:1/manual_time";
         // The table's time unit is milliseconds.
         const auto busy = busyOfLongest.find(std::string(residentOfArg(kind).kind) + "'s walk");
-        std::printf("longest main-thread stretch, %s's walk: %.1f ms, %.1f ms of it busy (goal: 50 ms at most)\n",
-                    residentOfArg(kind).kind, reporter.median(name), busy == busyOfLongest.end() ? 0.0 : busy->second);
+        const double longest = reporter.median(name);
+        std::printf("longest main-thread stretch, %s's walk: %.1f ms, %.1f ms of it busy (goal: %.0f ms at most: %s)\n",
+                    residentOfArg(kind).kind, longest, busy == busyOfLongest.end() ? 0.0 : busy->second, kGoalMs,
+                    longest <= kGoalMs ? "met" : "not met");
     }
     reporter.printRatio("longest stretch: owner's walk / idle main screen", "BM_CrawlLongestStall/0/iterations:1/manual_time",
                         "BM_IdleMainScreenLongestStall/iterations:1/manual_time", false);

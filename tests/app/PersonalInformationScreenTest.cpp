@@ -1,8 +1,12 @@
 // The profile screens against the demo community: the rows come from the stored account and its
 // refresh, each change is its own request, and what changed is there after a restart.
 #include <cstdlib>
+#include <iterator>
+#include <string>
 #include <string_view>
 
+#include <QAbstractButton>
+#include <QByteArray>
 #include <QDate>
 #include <QTime>
 #include <QDateTime>
@@ -54,6 +58,16 @@ protected:
             return ::testing::AssertionSuccess();
         }
         return ::testing::AssertionFailure() << "no new profile reply";
+    }
+    // The button of the photo source sheet showing, with the text.
+    QAbstractButton* shownSheetButton(const QString& text) const {
+        for (auto* button : window.findChildren<QAbstractButton*>()) {
+            if (button->objectName().startsWith(QLatin1String("actionSheetButton")) && button->isVisible() &&
+                button->text() == text) {
+                return button;
+            }
+        }
+        return nullptr;
     }
     ModifyInformationViewController* editScreen() const {
         return qobject_cast<ModifyInformationViewController*>(navigation->topViewController());
@@ -269,6 +283,54 @@ TEST_F(ProfileScreen, ThePortraitRowOffersTheCameraWhereThereIsOneAndTheLibrary)
     ASSERT_TRUE(answerPhotoChooser(*screen->photoIntake(), path));
     ASSERT_TRUE(waitForProfileAfter(before));
     EXPECT_EQ(server.requestsTo(kUploadPath).size(), 1u);
+}
+
+// On one visit, each pick of 头像 → 相册 sends its own picture once, however many came before it,
+// and the overlay stays until its reply, held a while by the server, has come.
+TEST_F(ProfileScreen, EachPortraitPickOnOneVisitSendsItsOwnPictureOnce) {
+    openProfile();
+    const QColor picks[] = {QColor(200, 40, 40), QColor(40, 160, 40), QColor(40, 40, 200), QColor(220, 200, 40)};
+    for (std::size_t pick = 0; pick < std::size(picks); ++pick) {
+        SCOPED_TRACE(testing::Message() << "pick " << pick + 1);
+        screen->didSelectRow(0);
+        pumpPending();
+        auto* library = shownSheetButton(QStringLiteral("相册"));
+        ASSERT_NE(library, nullptr);
+        QTest::mouseClick(library, Qt::LeftButton);
+        pumpPending();
+        QImage picture(40, 30, QImage::Format_RGB32);
+        picture.fill(picks[pick]);
+        const QString path = QString::fromStdString((caches.path() / ("pick" + std::to_string(pick) + ".png")).string());
+        ASSERT_TRUE(picture.save(path));
+
+        server.holdReplies(kUploadPath);
+        const std::size_t profilesBefore = profiles.received.size();
+        ASSERT_TRUE(answerPhotoChooser(*screen->photoIntake(), path));
+        ASSERT_TRUE(server.waitForRequests(kUploadPath, pick + 1));
+        pumpPending();
+        EXPECT_TRUE(overlayShown()) << "the overlay went before the reply";
+        server.releaseReplies(kUploadPath);
+        ASSERT_TRUE(waitForProfileAfter(profilesBefore));
+        EXPECT_FALSE(overlayShown());
+        EXPECT_TRUE(probe.alertMessage().isEmpty()) << probe.alertMessage().toStdString();
+
+        const Dict uploads = server.data()["uploads"];
+        ASSERT_EQ(uploads.size(), pick + 1) << "a picture of an earlier pick went again";
+        const auto& bytes = uploads[pick].at("bytes").get_binary();
+        const QImage sent =
+            QImage::fromData(QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size())));
+        const QColor middle = sent.pixelColor(sent.width() / 2, sent.height() / 2);
+        EXPECT_LT(std::abs(middle.red() - picks[pick].red()) + std::abs(middle.green() - picks[pick].green()) +
+                      std::abs(middle.blue() - picks[pick].blue()),
+                  40)
+            << "not the picture picked";
+        const std::string fileId = uploads[pick]["fileId"].get<std::string>();
+        const auto portrait = storedAccount()->portraitServerPath();
+        ASSERT_TRUE(portrait);
+        EXPECT_NE(portrait->find("portrait-" + fileId + ".jpg"), std::string::npos) << *portrait;
+    }
+    settle();
+    EXPECT_EQ(server.countOf(kUploadPath), std::size(picks));
 }
 
 TEST_F(ProfileScreen, ThePhoneRowOpensTheNumberChange) {

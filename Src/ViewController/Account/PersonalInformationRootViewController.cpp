@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <QDateTime>
 #include <QLabel>
@@ -10,6 +11,7 @@
 
 #include "Business/Announcements/AccountAnnouncements.h"
 #include "Business/BusinessManager/SystemAccountManager.h"
+#include "Business/Image/Picture.h"
 #include "Platform/Qt/UIKit/BottomSheet.h"
 #include "Platform/Qt/UIKit/Label.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
@@ -83,6 +85,7 @@ void PersonalInformationRootViewController::viewDidLoad() {
     tableView_->setDelegate(this);
 
     photoIntake_ = new PhotoIntake(this);
+    photoIntake_->prepareOnceShown();
     connect(photoIntake_, &PhotoIntake::picked, this, &PersonalInformationRootViewController::didFinishPickingImage);
 
     sexPicker_ = new CommonPickerView(this);
@@ -105,7 +108,6 @@ void PersonalInformationRootViewController::viewDidLoad() {
 
 void PersonalInformationRootViewController::viewWillAppear(bool animated) {
     BaseViewController::viewWillAppear(animated);
-    workArray_.clear();
     lookUpAccount();
     tableView_->reloadData();
     requestPersonalInformation();
@@ -241,10 +243,12 @@ void PersonalInformationRootViewController::didFinishPickingImage(const QImage& 
     if (image.isNull() || !businessManager() || isSubmitting()) {
         return;
     }
-    cardImage_ = image;
-    workArray_.push_back(pictureOf(image));
-    askSubmitting(nullptr, AccountAnnouncements::kUploadPortrait, [this](BusinessManager& managers) {
-        managers.systemAccountManager().requestUploadImage(workArray_, kPortraitFileType);
+    // Only this pick goes up: the upload answers once per picture it carries, and the overlay
+    // waits for the first answer alone, so a picture kept from an earlier pick would be sent again
+    // behind the answer shown.
+    const std::vector<Picture> picked{pictureOf(image)};
+    askSubmitting(nullptr, AccountAnnouncements::kUploadPortrait, [&picked](BusinessManager& managers) {
+        managers.systemAccountManager().requestUploadImage(picked, kPortraitFileType);
     });
     tableView_->reloadData();
 }

@@ -1,10 +1,7 @@
 #pragma once
 
-#include <vector>
-
 #include <QDateTime>
 #include <QImage>
-#include "Business/Image/Picture.h"
 #include "Business/BusinessManager/SystemAccountManager.h"
 #include "Platform/Qt/UIKit/TableView.h"
 #include "ViewController/Base/BaseViewController.h"
@@ -82,8 +79,6 @@ private:
     void takeChangeReply(const Notification& notification, const char* resultKey);
 
     SystemAccountAccessor::Record account_;
-    std::vector<Picture> workArray_;
-    QImage cardImage_;
     uikit::TableView* tableView_ = nullptr;
     CommonPickerView* sexPicker_ = nullptr;
     DatePickerView* datePicker_ = nullptr;

@@ -57,20 +57,9 @@ void QRcodeViewController::viewDidLoad() {
     preview_->setGeometry(rect());
     preview_->show();
 
-    if (Camera::available()) {
-        camera_ = Camera::open(this);
-    }
-    if (camera_) {
-        camera_->setHandlers({.frame = [this](const QImage& frame) { cameraFrame(frame); },
-                              .failed =
-                                  [this](const QString& text) {
-                                      spdlog::warn("camera: {}", text.toStdString());
-                                      preview_->setText(QStringLiteral("无法打开摄像头：%1").arg(text));
-                                  }});
-        camera_->deliverFrames();
-    } else {
-        preview_->setText(QStringLiteral("未找到摄像头，无法扫描邀请码"));
-    }
+    // The camera module and media backend are loaded once the screen has been painted, not in the
+    // tap that opened it.
+    Camera::prepareOnceShown(this, [this] { openCamera(); });
 
     overlay_ = new QWidget(this);
     overlay_->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -83,6 +72,30 @@ void QRcodeViewController::viewDidLoad() {
     lineTimer_->setInterval(kLinePeriodMs);
     connect(lineTimer_, &QTimer::timeout, this, &QRcodeViewController::moveLine);
     lineTimer_->start();
+}
+
+void QRcodeViewController::openCamera() {
+    if (finished_) {
+        return;  // a code was read already: the scan is over
+    }
+    if (Camera::available()) {
+        camera_ = Camera::open(this);
+    }
+    if (!camera_) {
+        preview_->setText(QStringLiteral("未找到摄像头，无法扫描邀请码"));
+        return;
+    }
+    camera_->setHandlers({.frame = [this](const QImage& frame) { cameraFrame(frame); },
+                          .failed =
+                              [this](const QString& text) {
+                                  spdlog::warn("camera: {}", text.toStdString());
+                                  preview_->setText(QStringLiteral("无法打开摄像头：%1").arg(text));
+                              }});
+    camera_->deliverFrames();
+    // Shown and scanning already: the camera starts now rather than as the screen appeared.
+    if (decoder_->isRunning()) {
+        camera_->start();
+    }
 }
 
 void QRcodeViewController::resizeEvent(QResizeEvent* event) {

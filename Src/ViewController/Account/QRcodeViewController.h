@@ -57,6 +57,8 @@ protected:
 
 private:
     void layoutOverlay();
+    // The camera, or the text that says there is none.
+    void openCamera();
     void moveLine();
 
     QRcodeViewDelegate* delegate_ = nullptr;

@@ -48,6 +48,8 @@ QImage PhotoIntake::readPhoto(const QString& path) {
     return pictureAlone(photo);
 }
 
+void PhotoIntake::prepareOnceShown() { Camera::prepareOnceShown(screen_); }
+
 void PhotoIntake::offer() {
     offersCamera_ = cameraAvailable();
     const QStringList buttons = offersCamera_ ? QStringList{QStringLiteral("拍照"), QStringLiteral("相册")}

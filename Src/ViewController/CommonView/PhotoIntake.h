@@ -32,6 +32,11 @@ public:
     static QImage pictureAlone(const QImage& photo);
 
     void offer();
+    // For a screen that shows a control asking for a photo: the camera module and the media
+    // backend, which the sheet asks whether there is a camera, are made ready once the screen has
+    // been painted (Camera::prepareOnceShown), so that neither the tap that opens the screen nor the
+    // tap on the control waits for them.
+    void prepareOnceShown();
     // The file chooser while it is open: a child of the window, answered by its fileSelected.
     QFileDialog* fileDialog() const { return fileDialog_; }
 

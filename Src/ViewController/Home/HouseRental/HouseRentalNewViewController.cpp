@@ -188,6 +188,7 @@ void HouseRentalNewViewController::viewDidLoad() {
     });
 
     photoIntake_ = new PhotoIntake(this);
+    photoIntake_->prepareOnceShown();
     connect(photoIntake_, &PhotoIntake::picked, this, [this](const QImage& photo) { addPhoto(photo); });
 
     pickerView_ = new CommonPickerView(this);

@@ -127,6 +127,7 @@ void MatterFormViewController::viewDidLoad() {
 
     photoStrip_ = new PhotoStripView(this);
     photoIntake_ = new PhotoIntake(this);
+    photoIntake_->prepareOnceShown();
     connect(photoStrip_, &PhotoStripView::addClicked, this, [this] {
         endEditing();
         photoIntake_->offer();

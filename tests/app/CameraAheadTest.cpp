@@ -1,0 +1,88 @@
+// The screens that show a control asking for a photo open without the camera module: the tap that
+// opens one returns before the module and the media backend are loaded, and they are loaded soon
+// after, on their own, so that the photo sheet's question whether there is a camera waits for
+// nothing either.
+#include <fstream>
+#include <functional>
+#include <ostream>
+#include <string>
+
+#include <QAbstractButton>
+
+#include <gtest/gtest.h>
+
+#include "ViewController/Account/PersonalInformationRootViewController.h"
+#include "ViewController/CommonView/PhotoIntake.h"
+#include "ViewController/Home/HouseRental/HouseRentalNewViewController.h"
+#include "ViewController/Home/ServiceAppointment/NewComplainViewController.h"
+#include "ViewController/Home/ServiceAppointment/NewReportViewController.h"
+#include "app/AccountScreenTest.h"
+
+namespace briarton::test {
+namespace {
+
+// Whether this process has mapped the camera module.
+bool cameraModuleLoaded() {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+        if (line.find("libbriarton_camera.so") != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+struct PhotoScreenCase {
+    const char* name;
+    std::function<BaseViewController*()> make;
+    // The tap that asks for a photo.
+    std::function<void(BaseViewController&)> askForPhoto;
+};
+
+void PrintTo(const PhotoScreenCase& c, std::ostream* out) { *out << c.name; }
+
+void tapAddPhoto(BaseViewController& screen) {
+    for (auto* add : screen.findChildren<QAbstractButton*>(QStringLiteral("addPhoto"))) {
+        if (add->isVisible()) {
+            QTest::mouseClick(add, Qt::LeftButton);
+            return;
+        }
+    }
+    ADD_FAILURE() << "no button to add a photo";
+}
+
+const PhotoScreenCase kScreens[] = {
+    {"Profile", [] { return new PersonalInformationRootViewController; },
+     [](BaseViewController& s) { qobject_cast<PersonalInformationRootViewController*>(&s)->didSelectRow(0); }},
+    {"Repair", [] { return new NewReportViewController; }, tapAddPhoto},
+    {"Complaint", [] { return new NewComplainViewController; }, tapAddPhoto},
+    {"RentalListing", [] { return new HouseRentalNewViewController; }, tapAddPhoto},
+};
+
+class CameraAhead : public SignedInScreenTest, public ::testing::WithParamInterface<PhotoScreenCase> {};
+
+TEST_P(CameraAhead, TheScreenOpensWithoutTheCameraModuleWhichIsLoadedOnceItShows) {
+    if (cameraModuleLoaded()) {
+        GTEST_SKIP() << "an earlier test of this process loaded the camera module";
+    }
+    const PhotoScreenCase& c = GetParam();
+    BaseViewController* screen = c.make();
+    navigation->pushViewController(screen, false);
+    EXPECT_FALSE(cameraModuleLoaded()) << "the tap that opens the screen loaded the camera module";
+    ASSERT_TRUE(pumpUntil(cameraModuleLoaded)) << "the camera module was not made ready as the screen showed";
+    pumpPending();
+
+    // The sheet offers what it offered before.
+    c.askForPhoto(*screen);
+    pumpPending();
+    auto* first = window.findChild<QAbstractButton*>(QStringLiteral("actionSheetButton0"));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->text(), PhotoIntake::cameraAvailable() ? QStringLiteral("拍照") : QStringLiteral("相册"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, CameraAhead, ::testing::ValuesIn(kScreens),
+                         [](const ::testing::TestParamInfo<PhotoScreenCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace briarton::test
