@@ -42,3 +42,15 @@ function(briarton_reuse_precompiled from)
     briarton_pch_options(${target})
   endforeach()
 endfunction()
+
+# The tests' own code (the test programs' sources, not their support and the local community server,
+# which serve every test as the app's code does) is compiled unoptimised in the builds that run the
+# tests: its files are macro-expanded assertions and fixtures that gcc spends most of its time
+# optimising (a batch of the network tests took 2.5 times as long at -O1 as at -O0), while the
+# time a test takes is spent in the code it drives, which keeps the build's own flags. gcc takes a
+# precompiled header only from a compilation at the same optimisation level.
+function(briarton_test_code)
+  foreach(target IN LISTS ARGN)
+    target_compile_options(${target} PRIVATE $<$<CONFIG:Check,Debug>:-O0>)
+  endforeach()
+endfunction()
