@@ -164,14 +164,20 @@ protected:
 
     // Sends the shown page to the address and waits until a page of the given host has loaded.
     bool goTo(WebViewController* page, const std::string& address, const QString& host) {
+        leave(page);
         evaluate(page->pageView(), QStringLiteral("location.href = %1; 1").arg(QString::fromStdString(Dict(address).dump())));
         return arrivedAt(page, host);
     }
+    // Marks the shown document as one being left: until the next one has come, the browser goes on
+    // showing it, loaded and at the address the next one may have as well.
+    void leave(WebViewController* page) { evaluate(page->pageView(), QStringLiteral("window.leftBehind = true; 1")); }
+    // A document of the host that has loaded, not one left behind.
     bool arrivedAt(WebViewController* page, const QString& host) {
         WebPageView* view = page->pageView();
         return waitFor([&] {
             return view->webView()->url().host() == host &&
-                   evaluate(view, QStringLiteral("location.hostname + ' ' + document.readyState")) == host + " complete";
+                   evaluate(view, QStringLiteral("location.hostname + ' ' + document.readyState + "
+                                                 "(window.leftBehind ? ' left' : '')")) == host + " complete";
         });
     }
 
@@ -869,6 +875,7 @@ TEST_F(WebBridgeAgainstAnotherSite, APageReloadedFromAnotherSitesAddressKeepsThe
 
     for (int round = 1; round <= 2; ++round) {
         SCOPED_TRACE(round);
+        leave(page);
         navigation->pushViewController(new BaseViewController, false);
         pumpPending();
         navigation->popViewController(false);
@@ -880,6 +887,34 @@ TEST_F(WebBridgeAgainstAnotherSite, APageReloadedFromAnotherSitesAddressKeepsThe
     payments.prepayIds.clear();
     evaluate(view, QStringLiteral("wxPay('{\"prepayid\":\"AGAIN\"}'); 1"));
     ASSERT_TRUE(waitFor([&] { return payments.prepayIds == std::vector<std::string>{"AGAIN"}; }));
+}
+
+// A page that pays as soon as its script runs, in every load: opened on its own address or on
+// another site's that leads to it, then covered and shown again, each load's call gets through,
+// once, in the order of the loads.
+TEST_F(WebBridgeAgainstAnotherSite, APageThatCallsTheBridgeAsItLoadsGetsEachLoadsCallThrough) {
+    const std::string payAtOnce = "<script>var load = Number(sessionStorage.getItem('loads') || 0) + 1;"
+                                  "sessionStorage.setItem('loads', load);"
+                                  "wxPay(JSON.stringify({prepayid: 'LOAD' + load}));</script>";
+    const std::string direct = sites.page("direct", payAtOnce);
+    const std::string reached = sites.page("reached", payAtOnce);
+    const std::string through = sites.other() + "/to?address=" + QUrl::toPercentEncoding(QString::fromStdString(reached)).toStdString();
+    for (const std::string& address : {direct, through}) {
+        SCOPED_TRACE(address);
+        payments.prepayIds.clear();
+        openLoaded(address);
+        std::vector<std::string> paid = {"LOAD1"};
+        ASSERT_TRUE(waitFor([&] { return payments.prepayIds.size() >= paid.size(); }));
+        for (int load = 2; load <= 4; ++load) {
+            navigation->pushViewController(new BaseViewController, false);
+            pumpPending();
+            navigation->popViewController(false);
+            paid.push_back("LOAD" + std::to_string(load));
+            ASSERT_TRUE(waitFor([&] { return payments.prepayIds.size() >= paid.size(); }));
+        }
+        EXPECT_EQ(payments.prepayIds, paid);
+        navigation->popViewController(false);
+    }
 }
 
 // However long a file type a page hands clickTakePhoto, no longer than any other argument goes on.
