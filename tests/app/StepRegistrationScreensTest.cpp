@@ -103,6 +103,8 @@ TEST_F(StepRegistration, ATenantRegistersANewNumberUnderTheOwnerChecksToken) {
     const std::string token = third->verifyInfo().value("token", "");
     EXPECT_FALSE(token.empty());
     EXPECT_EQ(server.requestsTo(kStepCodePath).back().field("token"), token);
+    // The code comes with its reply: until then the form waits behind the overlay, keys and all.
+    ASSERT_TRUE(pumpUntil([&] { return !uikit::ProgressOverlay::of(navigation); }));
     typeInto(third->codeField(), QString::fromLatin1(ActionSupport::kFixedCheckCode));
     typeInto(third->nickNameField(), QStringLiteral("小李"));
     typeInto(third->passWdField(), QStringLiteral("pass123"));

@@ -83,6 +83,8 @@ bool BaseViewController::submit(const std::optional<std::string>& about, QWidget
         return false;
     }
     submissions_.push_back({about, replies_.lastAsked(), {answers.names.begin(), answers.names.end()}, control});
+    // The overlay first: it takes the control's focus and gives it back after the reply.
+    submissionWaiting_.show(this);
     if (control) {
         // A disabled control hands its focus on to the next field, which then selects its text for
         // the next key to replace: the focus goes nowhere instead, as after a tap elsewhere.
@@ -91,7 +93,6 @@ bool BaseViewController::submit(const std::optional<std::string>& about, QWidget
         }
         control->setEnabled(false);
     }
-    submissionWaiting_.show(this);
     return true;
 }
 

@@ -77,9 +77,6 @@ bool DoorOpeningOverlay::start(QWidget* inWindow) {
     tips_->setStyleSheet("color: white; background: transparent; border: 1px solid white; border-radius: 20px; padding: 0 12px;");
     connect(overlay, &uikit::PictureOverlay::resized, this, &DoorOpeningOverlay::layOut);
     window->addOverlay(overlay);
-    // Keys, too, stay away from the screens beneath while the door opens.
-    overlay->setFocusPolicy(Qt::StrongFocus);
-    overlay->setFocus();
     layOut();
 
     guardTimer_.start();
@@ -129,7 +126,11 @@ void DoorOpeningOverlay::hideGuideView() {
     guardTimer_.stop();
     // Never from inside the attempt's own report: the timers call this later.
     attempt_.reset();
-    delete openDoorBg_.data();
+    if (openDoorBg_) {
+        // Hidden first, the overlay gives the keyboard's focus back to where it was.
+        openDoorBg_->hide();
+        delete openDoorBg_.data();
+    }
     openDoorIcon_ = nullptr;
     tips_ = nullptr;
 }

@@ -3,10 +3,14 @@
 #include <QPainter>
 #include <QResizeEvent>
 
+#include "Platform/Qt/UIKit/KeyboardCover.h"
+
 namespace briarton::uikit {
 
 PictureOverlay::PictureOverlay(QWidget* parent, const QColor& background, const QPixmap& picture)
-    : OverlayBackdrop(parent, Qt::transparent), background_(background), picture_(picture) {}
+    : OverlayBackdrop(parent, Qt::transparent), background_(background), picture_(picture) {
+    new KeyboardCover(this);
+}
 
 void PictureOverlay::setPicture(const QPixmap& picture) {
     picture_ = picture;

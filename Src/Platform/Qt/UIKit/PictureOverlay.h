@@ -8,8 +8,8 @@
 namespace briarton::uikit {
 
 // A layer over the whole window that shows one picture stretched over it on a background colour,
-// and takes every touch, so nothing beneath can be used while it shows: the door-opening screen
-// and the start-up advertisement. Widgets placed on it by their owner stay above the picture.
+// and takes every touch and every key, so nothing beneath can be used while it shows: the
+// door-opening screen. Widgets placed on it by their owner stay above the picture.
 class PictureOverlay : public OverlayBackdrop {
     Q_OBJECT
 public:

@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include "Platform/Qt/UIKit/ActivityIndicatorView.h"
+#include "Platform/Qt/UIKit/KeyboardCover.h"
 #include "Platform/Qt/UIKit/Label.h"
 
 namespace briarton::uikit {
@@ -82,6 +83,7 @@ ProgressOverlay::ProgressOverlay(QWidget* host)
     label_->hide();
     spinner_->resize(kSpinnerSide, kSpinnerSide);
     spinner_->startAnimating();
+    new KeyboardCover(this);
     if (host) {
         host->installEventFilter(this);
         setGeometry(host->rect());

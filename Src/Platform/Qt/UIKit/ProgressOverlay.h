@@ -9,7 +9,8 @@ class Label;
 
 // The waiting overlay: a dark rounded square with a turning white spinner and an optional text,
 // in the middle of a layer that covers its host (as a rule the navigation controller's whole view,
-// bar included) and takes every touch while it shows. A host has at most one.
+// bar included) and takes every touch and every key while it shows (a KeyboardCover), so that no
+// screen beneath needs a guard of its own. A host has at most one.
 //
 // Screens that share a host (the screens of one navigation) each hold it while they wait, through
 // their WaitingOverlay: it comes with the first hold, stays while any is left, and goes with the

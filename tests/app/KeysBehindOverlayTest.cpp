@@ -1,0 +1,365 @@
+// No key reaches anything behind a waiting overlay. Each kind of overlay (the navigation's waiting
+// overlay, the door-opening overlay) keeps keys, typed text, Tab and shortcuts from what it covers,
+// and gives the focus back when it goes; and screens against a server that holds its reply: while
+// the overlay shows, the keys a resident presses open, close and send nothing (a list's Return opened
+// the chosen row's screen under the overlay, twice with Space), and after the reply they work again
+// where the resident left off.
+#include <functional>
+#include <ostream>
+#include <string>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTextCursor>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "Platform/Qt/UIKit/OverlayBackdrop.h"
+#include "Platform/Qt/UIKit/PictureOverlay.h"
+#include "Platform/Qt/UIKit/ProgressOverlay.h"
+#include "Platform/Qt/UIKit/TableView.h"
+#include "ViewController/Account/AccountDetailViewController.h"
+#include "ViewController/Account/PersonalInformationRootViewController.h"
+#include "ViewController/Account/UserHouseListViewController.h"
+#include "ViewController/CommonView/CommonPickerView.h"
+#include "ViewController/Home/HouseRental/HouseRentalDetailViewController.h"
+#include "ViewController/Home/HouseRental/MyHouseListViewController.h"
+#include "ViewController/Home/ServiceAppointment/NewComplainViewController.h"
+#include "app/AccountScreenTest.h"
+
+namespace briarton::test {
+namespace {
+
+struct Key {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+};
+
+// What a resident presses at a screen that seems stuck: a row chosen and opened, twice, arrows,
+// fields left by Tab, the screen left by Escape and by Alt+Left.
+const Key kKeys[] = {{Qt::Key_Down},   {Qt::Key_Return}, {Qt::Key_Space},  {Qt::Key_Up},
+                     {Qt::Key_Left},   {Qt::Key_Right},  {Qt::Key_Escape}, {Qt::Key_Left, Qt::AltModifier},
+                     {Qt::Key_Tab},    {Qt::Key_Return}, {Qt::Key_Space},  {Qt::Key_Backtab, Qt::ShiftModifier},
+                     {Qt::Key_Return}, {Qt::Key_Space}};
+
+// A key as the keyboard sends it: to the window's focus, through the shortcuts first.
+void press(QWidget& window, const Key& key) { QTest::keyClick(window.windowHandle(), key.key, key.modifiers); }
+
+void pressAll(QWidget& window) {
+    for (const Key& key : kKeys) {
+        press(window, key);
+    }
+}
+
+// Each key sent straight to the widget, as if the focus had stayed on it.
+void pressAllAt(QWidget* widget) {
+    for (const Key& key : kKeys) {
+        QTest::keyClick(widget, key.key, key.modifiers);
+    }
+}
+
+int shownLayers(const QWidget& window) {
+    int shown = 0;
+    for (const auto* layer : window.findChildren<uikit::OverlayBackdrop*>()) {
+        shown += layer->isVisible();
+    }
+    return shown;
+}
+
+::testing::AssertionResult activate(QWidget& window) {
+    window.activateWindow();
+    return QTest::qWaitForWindowActive(&window) ? ::testing::AssertionSuccess()
+                                                : ::testing::AssertionFailure() << "the window never became active";
+}
+
+// ---- the kinds of overlay, on a screen with a field, a shortcut of its own and one of the window
+
+struct OverlayKind {
+    const char* name;
+    // Puts the overlay over the window's screen; the returned layer is the one that holds the focus.
+    std::function<QWidget*(uikit::Window&, QWidget& screen)> show;
+    std::function<void(QWidget* layer)> hide;
+};
+
+void PrintTo(const OverlayKind& kind, std::ostream* out) { *out << kind.name; }
+
+const OverlayKind kKinds[] = {
+    {"Waiting", [](uikit::Window&, QWidget& screen) -> QWidget* { return uikit::ProgressOverlay::hold(&screen); },
+     [](QWidget* layer) { qobject_cast<uikit::ProgressOverlay*>(layer)->release(); }},
+    {"DoorOpening",
+     [](uikit::Window& window, QWidget&) -> QWidget* {
+         auto* layer = new uikit::PictureOverlay(&window, Qt::black);
+         window.addOverlay(layer);
+         return layer;
+     },
+     [](QWidget* layer) {
+         layer->hide();
+         layer->deleteLater();
+     }},
+};
+
+class CoveredScreen : public ::testing::Test {
+protected:
+    CoveredScreen() {
+        screen = new BaseViewController;
+        field = new QLineEdit(screen);
+        field->setGeometry(20, 100, 200, 30);
+        next = new QLineEdit(screen);
+        next->setGeometry(20, 150, 200, 30);
+        auto* save = new QShortcut(QKeySequence(QStringLiteral("Ctrl+S")), screen);
+        QObject::connect(save, &QShortcut::activated, [this] { ++saved; });
+        auto* back = new QShortcut(QKeySequence(Qt::Key_Escape), &window);
+        QObject::connect(back, &QShortcut::activated, [this] { ++wentBack; });
+        window.setRootViewController(screen);
+        window.makeKeyAndVisible();
+    }
+
+    uikit::Window window;
+    BaseViewController* screen;
+    QLineEdit* field;
+    QLineEdit* next;
+    int saved = 0;
+    int wentBack = 0;
+};
+
+class CoveredKeys : public CoveredScreen, public ::testing::WithParamInterface<OverlayKind> {};
+
+TEST_P(CoveredKeys, TakeTheKeyboardWhileShownAndGiveTheFocusBack) {
+    ASSERT_TRUE(activate(window));
+    field->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(field, QStringLiteral("ab"));
+    field->setCursorPosition(1);
+
+    QPointer<QWidget> layer = GetParam().show(window, *screen);
+    pumpPending();
+    EXPECT_NE(QApplication::focusWidget(), field) << "the covered field keeps the focus";
+    pressAll(window);
+    press(window, {Qt::Key_X});
+    press(window, {Qt::Key_S, Qt::ControlModifier});
+    pressAllAt(field);
+    QTest::keyClicks(field, QStringLiteral("x"));
+    pumpPending();
+    EXPECT_EQ(field->text(), QStringLiteral("ab")) << "typed under the overlay";
+    EXPECT_EQ(field->cursorPosition(), 1);
+    EXPECT_EQ(saved, 0) << "the screen's shortcut answered under the overlay";
+    EXPECT_EQ(wentBack, 0) << "the window's Escape answered under the overlay";
+    EXPECT_FALSE(next->hasFocus()) << "Tab led out of the overlay";
+    saveScreenshot(&window, QStringLiteral("keys-covered-%1").arg(QString::fromLatin1(GetParam().name)));
+
+    GetParam().hide(layer);
+    pumpPending();
+    EXPECT_EQ(QApplication::focusWidget(), field) << "the focus did not come back";
+    EXPECT_FALSE(field->hasSelectedText());
+    press(window, {Qt::Key_X});
+    press(window, {Qt::Key_S, Qt::ControlModifier});
+    press(window, {Qt::Key_Escape});
+    EXPECT_EQ(field->text(), QStringLiteral("axb")) << "typing goes on where it stopped";
+    EXPECT_EQ(saved, 1);
+    EXPECT_EQ(wentBack, 1);
+    press(window, {Qt::Key_Tab});
+    EXPECT_TRUE(next->hasFocus());
+}
+
+INSTANTIATE_TEST_SUITE_P(Overlays, CoveredKeys, ::testing::ValuesIn(kKinds),
+                         [](const ::testing::TestParamInfo<OverlayKind>& info) { return std::string(info.param.name); });
+
+// Keys into a screen presented over the one that waits are that screen's, and so are its shortcuts.
+TEST_F(CoveredScreen, TheWaitingOverlayLeavesTheKeysOfAScreenAboveIt) {
+    ASSERT_TRUE(activate(window));
+    field->setFocus(Qt::MouseFocusReason);
+    QPointer<uikit::ProgressOverlay> layer = uikit::ProgressOverlay::hold(screen);
+    auto* above = new BaseViewController;
+    auto* box = new QLineEdit(above);
+    auto* find = new QShortcut(QKeySequence(QStringLiteral("Ctrl+F")), above);
+    int found = 0;
+    QObject::connect(find, &QShortcut::activated, [&] { ++found; });
+    screen->presentViewController(above, false);
+    pumpPending();
+    box->setFocus(Qt::MouseFocusReason);
+    press(window, {Qt::Key_Y});
+    press(window, {Qt::Key_F, Qt::ControlModifier});
+    EXPECT_EQ(box->text(), QStringLiteral("y"));
+    EXPECT_EQ(found, 1);
+    layer->release();
+    pumpPending();
+    EXPECT_EQ(QApplication::focusWidget(), box) << "the overlay took a focus that was not under it";
+}
+
+// ---- screens, each with a request held
+
+template <class Screen>
+Screen& as(BaseViewController& screen) {
+    return *qobject_cast<Screen*>(&screen);
+}
+
+struct ScreenCase {
+    const char* name;
+    // The request held while the keys are pressed.
+    const char* path;
+    std::function<BaseViewController*()> make;
+    std::function<bool(BaseViewController&)> ready;
+    // Where the resident's keys go, given the focus (and a row chosen) before the request.
+    std::function<QWidget*(BaseViewController&)> typing;
+    // Sends the request, as the resident does.
+    std::function<void(BaseViewController&, QWidget& window)> act;
+    // After the reply, the keys do what they do there; the focus is back on `typing` or, when
+    // given, on what the act left it on.
+    std::function<bool(BaseViewController&, QWidget& window)> keysWork;
+    std::function<QWidget*(BaseViewController&)> focusAfter{};
+    // What the keys would change on the screen itself (nothing: nothing to read).
+    std::function<QString(BaseViewController&)> content{};
+    // The held reply refuses, for a form that stays.
+    bool refused = false;
+};
+
+void PrintTo(const ScreenCase& c, std::ostream* out) { *out << c.name; }
+
+template <class Screen>
+std::function<bool(BaseViewController&, QWidget&)> returnOpens(int row) {
+    return [row](BaseViewController& s, QWidget& window) {
+        auto* table = s.findChild<uikit::TableView*>();
+        table->selectRowAtIndexPath({0, row});
+        press(window, {Qt::Key_Return});
+        return waitForTopScreen<Screen>(s.navigationController()) != nullptr;
+    };
+}
+
+std::function<QWidget*(BaseViewController&)> tableWithRow(int row) {
+    return [row](BaseViewController& s) -> QWidget* {
+        auto* table = s.findChild<uikit::TableView*>();
+        table->setFocus(Qt::MouseFocusReason);
+        if (row >= 0) {
+            table->selectRowAtIndexPath({0, row});
+        }
+        return table;
+    };
+}
+
+// Swipes the row open and taps its delete action, as a resident does.
+void deleteRow(uikit::TableView* table, const uikit::IndexPath& row) {
+    table->showEditActionsForRowAtIndexPath(row);
+    pumpPending();
+    for (auto* action : table->findChildren<QAbstractButton*>(QStringLiteral("editAction 0"))) {
+        if (action->isVisible()) {
+            QTest::mouseClick(action, Qt::LeftButton);
+        }
+    }
+    pumpPending();
+}
+
+const ScreenCase kScreens[] = {
+    // 房下账号: the third account removed, the first chosen.
+    {"HouseAccountRemoval", "/ws/completeInfo/deleteUserAccount", [] { return new UserHouseListViewController; },
+     [](BaseViewController& s) { return as<UserHouseListViewController>(s).tableView()->numberOfRowsInSection(0) == 3; },
+     tableWithRow(0),
+     [](BaseViewController& s, QWidget&) { deleteRow(as<UserHouseListViewController>(s).tableView(), {0, 2}); },
+     returnOpens<AccountDetailViewController>(1)},
+    // 个人信息: the sex saved from its picker.
+    {"ProfileSave", "/ws/completeInfo/savePersonalInfo", [] { return new PersonalInformationRootViewController; },
+     [](BaseViewController& s) { return as<PersonalInformationRootViewController>(s).valueOfRow(5) == QStringLiteral("男"); },
+     tableWithRow(-1),
+     [](BaseViewController& s, QWidget&) {
+         auto& profile = as<PersonalInformationRootViewController>(s);
+         profile.didSelectRow(5);
+         profile.sexPicker()->configContentArray({QStringLiteral("男"), QStringLiteral("女")}, 1);
+         profile.sexPicker()->btnOKClick();
+     },
+     [](BaseViewController&, QWidget& window) {
+         press(window, {Qt::Key_Down});
+         press(window, {Qt::Key_Return});
+         return pumpUntil([&] { return shownLayers(window) == 1; });
+     }},
+    // 我的发布: a refresh asked by F5.
+    {"MyListingsRefresh", "/ws/rent/findSelfRentHouseList", [] { return new MyHouseListViewController; },
+     [](BaseViewController& s) { return as<MyHouseListViewController>(s).list().objectArray().size() == 3; },
+     tableWithRow(0), [](BaseViewController&, QWidget& window) { press(window, {Qt::Key_F5}); },
+     returnOpens<HouseRentalDetailViewController>(0)},
+    // A complaint typed and sent with 提交; the server refuses it, so the form stays.
+    {"ComplaintSubmit", "/ws/matter/createPublicCustomerMatter", [] { return new NewComplainViewController; }, nullptr,
+     [](BaseViewController& s) -> QWidget* {
+         auto& form = as<NewComplainViewController>(s);
+         form.selectType({{"code", "100001"}, {"value", "公共设施"}, {"type", "10001"}});
+         form.descTv()->setFocus(Qt::MouseFocusReason);
+         form.descTv()->setPlainText(QStringLiteral("路灯不亮"));
+         form.descTv()->moveCursor(QTextCursor::End);
+         return form.descTv();
+     },
+     [](BaseViewController& s, QWidget&) {
+         QTest::mouseClick(as<NewComplainViewController>(s).submitButton(), Qt::LeftButton);
+     },
+     [](BaseViewController& s, QWidget& window) {
+         auto& form = as<NewComplainViewController>(s);
+         QTest::mouseClick(form.descTv()->viewport(), Qt::LeftButton);
+         form.descTv()->moveCursor(QTextCursor::End);
+         press(window, {Qt::Key_A});
+         return form.descTv()->toPlainText() == QStringLiteral("路灯不亮a");
+     },
+     [](BaseViewController& s) -> QWidget* { return as<NewComplainViewController>(s).submitButton(); },
+     [](BaseViewController& s) { return as<NewComplainViewController>(s).descTv()->toPlainText(); }, true},
+};
+
+class ScreenKeys : public SignedInScreenTest, public ::testing::WithParamInterface<ScreenCase> {};
+
+TEST_P(ScreenKeys, OpenCloseAndSendNothingWhileTheOverlayShowsAndWorkAgainAfterTheReply) {
+    const ScreenCase& c = GetParam();
+    ASSERT_TRUE(activate(window));
+    QPointer<BaseViewController> screen = open(c.make());
+    if (c.ready) {
+        ASSERT_TRUE(pumpUntil([&] { return screen && c.ready(*screen); })) << "the screen never got ready";
+    }
+    settle();
+    server.clearRequests();
+    QPointer<QWidget> typing = c.typing(*screen);
+    pumpPending();
+    ASSERT_EQ(QApplication::focusWidget(), typing);
+    if (c.refused) {
+        server.scriptReply(c.path, {200, Envelope::success({{"createResult", "1"}, {"createDescript", "暂停受理"}}).body});
+    }
+    server.holdReplies(c.path);
+    c.act(*screen, window);
+    ASSERT_TRUE(server.waitForRequests(c.path, 1)) << "the request never went";
+    pumpPending();
+    ASSERT_TRUE(overlayShown());
+    const QPointer<QWidget> focusAtTheOverlay = c.focusAfter ? c.focusAfter(*screen) : typing.data();
+    const QList<uikit::ViewController*> stack = navigation->viewControllers();
+    const int layers = shownLayers(window);
+    const QString content = c.content ? c.content(*screen) : QString();
+    const std::size_t requests = server.requests().size();
+
+    pressAll(window);
+    pressAllAt(typing);
+    QTest::qWait(300);
+    pumpPending();
+    EXPECT_EQ(navigation->viewControllers(), stack) << "a key opened or closed a screen under the overlay";
+    EXPECT_EQ(shownLayers(window), layers) << "a key brought up a sheet or an alert under the overlay";
+    EXPECT_EQ(server.requests().size(), requests) << "a key sent a request under the overlay";
+    if (c.content) {
+        EXPECT_EQ(c.content(*screen), content) << "a key changed the screen under the overlay";
+    }
+    EXPECT_TRUE(overlayShown());
+    EXPECT_EQ(QApplication::focusWidget(), uikit::ProgressOverlay::of(navigation)) << "the focus left the overlay";
+    saveScreenshot(&window, QStringLiteral("keys-waiting-%1").arg(QString::fromLatin1(c.name)));
+
+    server.releaseReplies(c.path);
+    ASSERT_TRUE(pumpUntil([&] { return !overlayShown(); })) << "the overlay stayed after the reply";
+    settle();
+    EXPECT_EQ(server.countOf(c.path), 1u);
+    if (c.refused) {
+        EXPECT_TRUE(probe.answerAlert()) << "the refusal did not show";
+    }
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(QApplication::focusWidget(), focusAtTheOverlay) << "the focus did not come back";
+    EXPECT_TRUE(c.keysWork(*screen, window)) << "the keys do not work after the reply";
+    saveScreenshot(&window, QStringLiteral("keys-after-%1").arg(QString::fromLatin1(c.name)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenKeys, ::testing::ValuesIn(kScreens),
+                         [](const ::testing::TestParamInfo<ScreenCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace briarton::test
