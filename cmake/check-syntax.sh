@@ -4,7 +4,9 @@
 # expects is left empty behind it. No compiler cache stands in between: it would store the empty object.
 # A precompiled header (an output ending in .gch or .pch) is made for real, by the same compiler
 # as the checks that load it, since a compiler reads only the precompiled headers it wrote itself.
-# With --parser=PATH first, that compiler parses in place of the one the build names.
+# With --parser=PATH first, that compiler parses in place of the one the build names. Clang then
+# makes its precompiled header with the templates it uses already instantiated: otherwise each check
+# that loads it instantiates them again at its end (most of a check's time for the JSON anchor).
 parser=
 case "$1" in
   --parser=*) parser=${1#--parser=}; shift ;;
@@ -20,6 +22,10 @@ for arg in "$@"; do
   prev=$arg
 done
 case "$out" in
-  *.gch|*.pch) exec "$@" ;;
+  *.gch|*.pch)
+    case "$parser" in
+      *clang*) exec "$@" -fpch-instantiate-templates ;;
+    esac
+    exec "$@" ;;
 esac
 "$@" -fsyntax-only && : > "$out"
