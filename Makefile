@@ -7,9 +7,10 @@ FUZZ_SECONDS ?= 20
 # The longest input a fuzz target is given: deep nesting and long texts need room.
 FUZZ_MAX_LEN ?= 262144
 JOBS       ?= $(shell nproc)
-# Tests spend much of their time waiting on the local server, timers and the disk: twice as many run
-# at once as there are build jobs keep the cores busy.
-TEST_JOBS  ?= $(shell echo $$(( 2 * $(JOBS) )))
+# Tests spend most of their time waiting on the local server, timers, the disk and the browser's
+# processes: four run at once per build job keep the cores busy. On two cores the whole suite took
+# 770 s with two per core, 381 s with four and 497 s with six.
+TEST_JOBS  ?= $(shell echo $$(( 4 * $(JOBS) )))
 
 .PHONY: deps configure build test tsan asan-configure asan fuzz run bench clean
 
