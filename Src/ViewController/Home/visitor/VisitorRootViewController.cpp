@@ -306,7 +306,7 @@ void VisitorRootViewController::buildPassArea(QWidget* header, int width) {
         addLabel(pass, at(120, 387 + 17 * i, width - 130, 12), filledText(lines[i]), line)
             ->setObjectName(QString::fromLatin1(names[i]));
     }
-    auto* share = makeVisitorButton(pass, QStringLiteral("shareButton"), QStringLiteral("分享"), at(240, 438, 60, 33), 12,
+    auto* share = makeVisitorButton(pass, QStringLiteral("shareButton"), QStringLiteral("分享"), at(width - 80, 438, 60, 33), 12,
                              kDarkTextColor);
     connect(share, &QPushButton::clicked, this, &VisitorRootViewController::shareBtn);
     addLabel(pass, at(120, 455, 100, 12), filledText(QStringLiteral("可通行次数:%1次").arg(qtext(form.numberStr()))),
