@@ -206,6 +206,53 @@ TEST_P(CoveredKeys, TakeTheKeyboardWhileShownAndGiveTheFocusBack) {
 INSTANTIATE_TEST_SUITE_P(Overlays, CoveredKeys, ::testing::ValuesIn(kKinds),
                          [](const ::testing::TestParamInfo<OverlayKind>& info) { return std::string(info.param.name); });
 
+// An alert over a picker: the alert holds the keys, the picker's too (Tab goes round the alert's own
+// text), and when it goes the focus is back on the picker's button, where Tab goes round the picker.
+TEST_F(CoveredScreen, AnAlertOverAPickerHoldsTheKeysAndGivesThemBackToThePicker) {
+    ASSERT_TRUE(activate(window));
+    field->setFocus(Qt::MouseFocusReason);
+    auto* panel = new QWidget(screen);
+    panel->resize(320, 100);
+    auto* cancel = new QPushButton(QStringLiteral("取消"), panel);
+    auto* done = new QPushButton(QStringLiteral("确认"), panel);
+    done->move(200, 0);
+    int pressed = 0;
+    for (QPushButton* button : {cancel, done}) {
+        QObject::connect(button, &QPushButton::clicked, [&] { ++pressed; });
+    }
+    uikit::BottomSheet::present(panel, screen);
+    pumpPending();
+    press(window, {Qt::Key_Tab});
+    ASSERT_EQ(QApplication::focusWidget(), cancel);
+
+    auto* alert = new uikit::AlertView(QString(), QStringLiteral("开始时间不能晚于结束时间"), nullptr, QStringLiteral("确定"), {});
+    alert->showIn(&window);
+    QPointer<QWidget> layer = alert->overlay();
+    pumpPending();
+    EXPECT_EQ(QApplication::focusWidget(), layer.data());
+    pressAll(window);
+    pressAllAt(cancel);
+    press(window, {Qt::Key_X});
+    pumpPending();
+    EXPECT_EQ(pressed, 0) << "a key pressed the picker's button under the alert";
+    EXPECT_EQ(field->text(), QString());
+    QWidget* focus = QApplication::focusWidget();
+    EXPECT_TRUE(layer && focus && (focus == layer || layer->isAncestorOf(focus))) << "the focus left the alert";
+
+    alert->dismissWithClickedButtonIndex(0);
+    pumpPending();
+    EXPECT_EQ(QApplication::focusWidget(), cancel) << "the focus did not come back to the picker";
+    press(window, {Qt::Key_Tab});
+    EXPECT_EQ(QApplication::focusWidget(), done);
+    press(window, {Qt::Key_Tab});
+    EXPECT_EQ(QApplication::focusWidget(), cancel) << "Tab led out of the picker";
+    press(window, {Qt::Key_Space});
+    EXPECT_EQ(pressed, 1) << "the picker's button does not answer its key";
+    uikit::BottomSheet::dismiss(panel);
+    pumpPending();
+    EXPECT_EQ(QApplication::focusWidget(), field);
+}
+
 // Keys into a screen presented over the one that waits are that screen's, and so are its shortcuts.
 TEST_F(CoveredScreen, TheWaitingOverlayLeavesTheKeysOfAScreenAboveIt) {
     ASSERT_TRUE(activate(window));
