@@ -40,6 +40,7 @@
 #include "ViewController/Home/HouseRental/MyHouseListViewController.h"
 #include "ViewController/Home/ServiceAppointment/NewComplainViewController.h"
 #include "ViewController/Home/ServiceAppointment/NewReportViewController.h"
+#include "ViewController/Home/visitor/VisitorRootViewController.h"
 #include "app/AccountScreenTest.h"
 
 namespace briarton::test {
@@ -524,6 +525,26 @@ const LayerCase kLayers[] = {
          return WindowProbe{&window}.tap("doneButton") && pumpUntil([&] { return startTime(s) == shown; });
      },
      startTime, pickedTime},
+    // 访客通行: the pass's last day from its wheels, which take the keys as they come, with no Tab first.
+    {"VisitorEndDatePicker", [] { return new VisitorRootViewController; },
+     [](BaseViewController& s) -> QWidget* {
+         auto* form = s.findChild<QWidget*>(QStringLiteral("tableView"));
+         form->setFocus(Qt::MouseFocusReason);
+         return form;
+     },
+     [](BaseViewController& s, QWidget&) { clickAsAMouseWould(s.findChild<QWidget*>(QStringLiteral("endTimeLab"))); },
+     true,
+     [](BaseViewController& s, QWidget& window) {
+         return WindowProbe{&window}.tap("cancelButton") &&
+                pumpUntil([&] { return !as<VisitorRootViewController>(s).datePickerShown(); });
+     },
+     [](BaseViewController& s) {
+         auto* label = s.findChild<QLabel*>(QStringLiteral("endTimeLab"));
+         return label ? label->text() : QString();
+     },
+     [](BaseViewController& s) {
+         return as<VisitorRootViewController>(s).datePickerView()->selectDate().toString(Qt::ISODate);
+     }},
 };
 
 class LayerKeys : public SignedInScreenTest, public ::testing::WithParamInterface<LayerCase> {};
