@@ -1,14 +1,18 @@
-// No key reaches anything behind a waiting overlay. Each kind of overlay (the navigation's waiting
-// overlay, the door-opening overlay) keeps keys, typed text, Tab and shortcuts from what it covers,
-// and gives the focus back when it goes; and screens against a server that holds its reply: while
-// the overlay shows, the keys a resident presses open, close and send nothing (a list's Return opened
-// the chosen row's screen under the overlay, twice with Space), and after the reply they work again
-// where the resident left off.
+// No key reaches anything behind an overlay. Each kind of overlay (the navigation's waiting overlay,
+// the door-opening overlay, alerts, action sheets, bottom sheets) keeps keys, typed text, Tab and
+// shortcuts from what it covers, and gives the focus back when it goes; screens against a server
+// that holds its reply: while the overlay shows, the keys a resident presses open, close and send
+// nothing (a list's Return opened the chosen row's screen under the overlay, twice with Space), and
+// after the reply they work again where the resident left off; and screens under an alert, an
+// action sheet or a picker: the keys change nothing beneath (Space on the focused button asked
+// again, Tab walked the covered form) while a picker's own keys still turn it.
 #include <functional>
 #include <ostream>
 #include <string>
 
 #include <QApplication>
+#include <QKeySequence>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -19,17 +23,24 @@
 
 #include <gtest/gtest.h>
 
+#include "Platform/Qt/UIKit/ActionSheet.h"
+#include "Platform/Qt/UIKit/AlertView.h"
+#include "Platform/Qt/UIKit/BottomSheet.h"
 #include "Platform/Qt/UIKit/OverlayBackdrop.h"
 #include "Platform/Qt/UIKit/PictureOverlay.h"
 #include "Platform/Qt/UIKit/ProgressOverlay.h"
 #include "Platform/Qt/UIKit/TableView.h"
 #include "ViewController/Account/AccountDetailViewController.h"
 #include "ViewController/Account/PersonalInformationRootViewController.h"
+#include "ViewController/Account/SettingRootViewController.h"
 #include "ViewController/Account/UserHouseListViewController.h"
 #include "ViewController/CommonView/CommonPickerView.h"
+#include "ViewController/CommonView/DatePickerView.h"
 #include "ViewController/Home/HouseRental/HouseRentalDetailViewController.h"
 #include "ViewController/Home/HouseRental/MyHouseListViewController.h"
 #include "ViewController/Home/ServiceAppointment/NewComplainViewController.h"
+#include "ViewController/Home/ServiceAppointment/NewReportViewController.h"
+#include "ViewController/Home/visitor/VisitorRootViewController.h"
 #include "app/AccountScreenTest.h"
 
 namespace briarton::test {
@@ -101,6 +112,34 @@ const OverlayKind kKinds[] = {
          layer->hide();
          layer->deleteLater();
      }},
+    {"Alert",
+     [](uikit::Window& window, QWidget&) -> QWidget* {
+         auto* alert = new uikit::AlertView(QString(), QStringLiteral("您确定退出吗？"), nullptr, QStringLiteral("取消"),
+                                            {QStringLiteral("确定")});
+         alert->showIn(&window);
+         return alert->overlay();
+     },
+     [](QWidget* layer) { layer->findChild<uikit::ChoiceOverlay*>()->dismissWithClickedButtonIndex(0); }},
+    {"ActionSheet",
+     [](uikit::Window&, QWidget& screen) -> QWidget* {
+         auto* sheet = new uikit::ActionSheet(QString(), nullptr, QStringLiteral("取消"), QString(),
+                                              {QStringLiteral("拍照"), QStringLiteral("相册")});
+         sheet->showInView(&screen);
+         return sheet->overlay();
+     },
+     [](QWidget* layer) { layer->findChild<uikit::ChoiceOverlay*>()->dismissWithClickedButtonIndex(2); }},
+    // A panel with buttons of its own, which Tab reaches.
+    {"BottomSheet",
+     [](uikit::Window&, QWidget& screen) -> QWidget* {
+         auto* panel = new QWidget(&screen);
+         panel->setObjectName(QStringLiteral("panel"));
+         panel->resize(320, 100);
+         new QPushButton(QStringLiteral("取消"), panel);
+         (new QPushButton(QStringLiteral("确认"), panel))->move(200, 0);
+         uikit::BottomSheet::present(panel, &screen);
+         return panel->parentWidget();
+     },
+     [](QWidget* layer) { uikit::BottomSheet::dismiss(layer->findChild<QWidget*>(QStringLiteral("panel"))); }},
 };
 
 class CoveredScreen : public ::testing::Test {
@@ -167,6 +206,53 @@ TEST_P(CoveredKeys, TakeTheKeyboardWhileShownAndGiveTheFocusBack) {
 
 INSTANTIATE_TEST_SUITE_P(Overlays, CoveredKeys, ::testing::ValuesIn(kKinds),
                          [](const ::testing::TestParamInfo<OverlayKind>& info) { return std::string(info.param.name); });
+
+// An alert over a picker: the alert holds the keys, the picker's too (Tab goes round the alert's own
+// text), and when it goes the focus is back on the picker's button, where Tab goes round the picker.
+TEST_F(CoveredScreen, AnAlertOverAPickerHoldsTheKeysAndGivesThemBackToThePicker) {
+    ASSERT_TRUE(activate(window));
+    field->setFocus(Qt::MouseFocusReason);
+    auto* panel = new QWidget(screen);
+    panel->resize(320, 100);
+    auto* cancel = new QPushButton(QStringLiteral("取消"), panel);
+    auto* done = new QPushButton(QStringLiteral("确认"), panel);
+    done->move(200, 0);
+    int pressed = 0;
+    for (QPushButton* button : {cancel, done}) {
+        QObject::connect(button, &QPushButton::clicked, [&] { ++pressed; });
+    }
+    uikit::BottomSheet::present(panel, screen);
+    pumpPending();
+    press(window, {Qt::Key_Tab});
+    ASSERT_EQ(QApplication::focusWidget(), cancel);
+
+    auto* alert = new uikit::AlertView(QString(), QStringLiteral("开始时间不能晚于结束时间"), nullptr, QStringLiteral("确定"), {});
+    alert->showIn(&window);
+    QPointer<QWidget> layer = alert->overlay();
+    pumpPending();
+    EXPECT_EQ(QApplication::focusWidget(), layer.data());
+    pressAll(window);
+    pressAllAt(cancel);
+    press(window, {Qt::Key_X});
+    pumpPending();
+    EXPECT_EQ(pressed, 0) << "a key pressed the picker's button under the alert";
+    EXPECT_EQ(field->text(), QString());
+    QWidget* focus = QApplication::focusWidget();
+    EXPECT_TRUE(layer && focus && (focus == layer || layer->isAncestorOf(focus))) << "the focus left the alert";
+
+    alert->dismissWithClickedButtonIndex(0);
+    pumpPending();
+    EXPECT_EQ(QApplication::focusWidget(), cancel) << "the focus did not come back to the picker";
+    press(window, {Qt::Key_Tab});
+    EXPECT_EQ(QApplication::focusWidget(), done);
+    press(window, {Qt::Key_Tab});
+    EXPECT_EQ(QApplication::focusWidget(), cancel) << "Tab led out of the picker";
+    press(window, {Qt::Key_Space});
+    EXPECT_EQ(pressed, 1) << "the picker's button does not answer its key";
+    uikit::BottomSheet::dismiss(panel);
+    pumpPending();
+    EXPECT_EQ(QApplication::focusWidget(), field);
+}
 
 // Keys into a screen presented over the one that waits are that screen's, and so are its shortcuts.
 TEST_F(CoveredScreen, TheWaitingOverlayLeavesTheKeysOfAScreenAboveIt) {
@@ -360,6 +446,165 @@ TEST_P(ScreenKeys, OpenCloseAndSendNothingWhileTheOverlayShowsAndWorkAgainAfterT
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenKeys, ::testing::ValuesIn(kScreens),
                          [](const ::testing::TestParamInfo<ScreenCase>& info) { return std::string(info.param.name); });
+
+// ---- screens under an alert, an action sheet or a picker
+
+// What a resident presses at a picker: the wheels turned (a year on, a month back), its buttons
+// reached by Tab both ways and by arrows, the screen left by Alt+Left. Return and Escape answer the
+// picker, and Space its focused button.
+const Key kPickerKeys[] = {{Qt::Key_Down}, {Qt::Key_Right}, {Qt::Key_Up},  {Qt::Key_Tab},
+                           {Qt::Key_Backtab, Qt::ShiftModifier}, {Qt::Key_Up}, {Qt::Key_Tab},
+                           {Qt::Key_Tab}, {Qt::Key_Tab}, {Qt::Key_Left, Qt::AltModifier},
+                           {Qt::Key_Backtab, Qt::ShiftModifier}, {Qt::Key_Left}, {Qt::Key_Down}};
+
+struct LayerCase {
+    const char* name;
+    std::function<BaseViewController*()> make;
+    // Where the resident's keys go before the layer comes.
+    std::function<QWidget*(BaseViewController&)> typing;
+    // Brings the layer up, as the resident does.
+    std::function<void(BaseViewController&, QWidget& window)> open;
+    // The keys pressed while it shows: all of them, or a picker's own.
+    bool picker;
+    // Takes the layer away, as the resident does; false when that did not do what it does.
+    std::function<bool(BaseViewController&, QWidget& window)> close;
+    // What the keys would change on the screen beneath.
+    std::function<QString(BaseViewController&)> content;
+    // What the layer's own keys change (nothing: it has no keys of its own).
+    std::function<QString(BaseViewController&)> layerState{};
+};
+
+void PrintTo(const LayerCase& c, std::ostream* out) { *out << c.name; }
+
+QString chosenRow(BaseViewController& s) {
+    const auto row = s.findChild<uikit::TableView*>()->indexPathForSelectedRow();
+    return row ? QString::number(row->row) : QStringLiteral("none");
+}
+
+QString startTime(BaseViewController& s) {
+    auto* label = s.findChild<QLabel*>(QStringLiteral("startTimeLab"));
+    return label ? label->text() : QString();
+}
+
+QString pickedTime(BaseViewController& s) {
+    return as<NewReportViewController>(s).datePickerView()->selectDate().toString(
+        QString::fromLatin1(NewReportForm::kTimeFormat));
+}
+
+// Taps the action sheet's cancel button.
+bool cancelSheet(QWidget& window) {
+    auto* sheet = window.findChild<uikit::ActionSheet*>();
+    return sheet && WindowProbe{&window}.tap(qPrintable(QStringLiteral("actionSheetButton%1").arg(sheet->cancelButtonIndex())));
+}
+
+const LayerCase kLayers[] = {
+    // 设置: 退出当前登陆, reached by Tab and pressed with Space, asks first.
+    {"SignOutQuestion", [] { return new SettingRootViewController; },
+     [](BaseViewController& s) -> QWidget* {
+         auto* logout = s.findChild<QPushButton*>(QStringLiteral("logoutButton"));
+         logout->setFocus(Qt::TabFocusReason);
+         return logout;
+     },
+     [](BaseViewController&, QWidget& window) { press(window, {Qt::Key_Space}); }, false,
+     [](BaseViewController&, QWidget& window) { return WindowProbe{&window}.answerAlert(0); }, chosenRow},
+    // 个人信息: 头像 chosen with Return offers its photo sources.
+    {"PortraitSources", [] { return new PersonalInformationRootViewController; }, tableWithRow(0),
+     [](BaseViewController&, QWidget& window) { press(window, {Qt::Key_Return}); }, false,
+     [](BaseViewController&, QWidget& window) { return cancelSheet(window); }, chosenRow},
+    // 报修: the visit's time from its wheels, taken with 确认.
+    {"ReportTimePicker", [] { return new NewReportViewController; },
+     [](BaseViewController& s) -> QWidget* {
+         auto* form = as<NewReportViewController>(s).tableView();
+         form->setFocus(Qt::MouseFocusReason);
+         return form;
+     },
+     [](BaseViewController& s, QWidget&) { clickAsAMouseWould(s.findChild<QWidget*>(QStringLiteral("timeRow"))); },
+     true,
+     [](BaseViewController& s, QWidget& window) {
+         const QString shown = pickedTime(s);
+         return WindowProbe{&window}.tap("doneButton") && pumpUntil([&] { return startTime(s) == shown; });
+     },
+     startTime, pickedTime},
+    // 访客通行: the pass's last day from its wheels, which take the keys as they come, with no Tab first.
+    {"VisitorEndDatePicker", [] { return new VisitorRootViewController; },
+     [](BaseViewController& s) -> QWidget* {
+         auto* form = s.findChild<QWidget*>(QStringLiteral("tableView"));
+         form->setFocus(Qt::MouseFocusReason);
+         return form;
+     },
+     [](BaseViewController& s, QWidget&) { clickAsAMouseWould(s.findChild<QWidget*>(QStringLiteral("endTimeLab"))); },
+     true,
+     [](BaseViewController& s, QWidget& window) {
+         return WindowProbe{&window}.tap("cancelButton") &&
+                pumpUntil([&] { return !as<VisitorRootViewController>(s).datePickerShown(); });
+     },
+     [](BaseViewController& s) {
+         auto* label = s.findChild<QLabel*>(QStringLiteral("endTimeLab"));
+         return label ? label->text() : QString();
+     },
+     [](BaseViewController& s) {
+         return as<VisitorRootViewController>(s).datePickerView()->selectDate().toString(Qt::ISODate);
+     }},
+};
+
+class LayerKeys : public SignedInScreenTest, public ::testing::WithParamInterface<LayerCase> {};
+
+TEST_P(LayerKeys, ChangeNothingBeneathAndGiveTheFocusBackWhenTheLayerGoes) {
+    const LayerCase& c = GetParam();
+    ASSERT_TRUE(activate(window));
+    QPointer<BaseViewController> screen = open(c.make());
+    settle();
+    QPointer<QWidget> typing = c.typing(*screen);
+    pumpPending();
+    ASSERT_EQ(QApplication::focusWidget(), typing);
+    c.open(*screen, window);
+    ASSERT_TRUE(pumpUntil([&] { return shownLayers(window) == 1; })) << "the layer did not come";
+    settle();
+    server.clearRequests();
+    const QList<uikit::ViewController*> stack = navigation->viewControllers();
+    const QString content = c.content(*screen);
+    const QString layerState = c.layerState ? c.layerState(*screen) : QString();
+
+    QPointer<uikit::OverlayBackdrop> layer;
+    for (auto* shown : window.findChildren<uikit::OverlayBackdrop*>()) {
+        layer = shown->isVisible() ? shown : layer.data();
+    }
+    ASSERT_TRUE(layer);
+    // The focus after each key: a key that leads it out of the layer hands the next ones to the screen.
+    std::string focusLeft;
+    auto pressEach = [&](const auto& keys) {
+        for (const Key& key : keys) {
+            press(window, key);
+            QWidget* focus = QApplication::focusWidget();
+            if (focusLeft.empty() && layer && !(focus && (focus == layer || layer->isAncestorOf(focus)))) {
+                focusLeft = QKeySequence(key.key | key.modifiers).toString().toStdString() + " led it to " +
+                            (focus ? focus->metaObject()->className() : "nothing");
+            }
+        }
+    };
+    c.picker ? pressEach(kPickerKeys) : pressEach(kKeys);
+    pressAllAt(typing);
+    QTest::qWait(300);
+    pumpPending();
+    EXPECT_EQ(navigation->viewControllers(), stack) << "a key opened or closed a screen under the layer";
+    EXPECT_EQ(shownLayers(window), 1) << "a key brought up another layer or took this one";
+    EXPECT_TRUE(server.requests().empty()) << "a key sent a request under the layer";
+    EXPECT_EQ(c.content(*screen), content) << "a key changed the screen under the layer";
+    EXPECT_EQ(focusLeft, "") << "the focus left the layer";
+    if (c.layerState) {
+        EXPECT_NE(c.layerState(*screen), layerState) << "the layer's own keys did nothing: " << layerState.toStdString();
+    }
+    saveScreenshot(&window, QStringLiteral("keys-layer-%1").arg(QString::fromLatin1(c.name)));
+
+    EXPECT_TRUE(c.close(*screen, window));
+    ASSERT_TRUE(pumpUntil([&] { return shownLayers(window) == 0; })) << "the layer stayed";
+    pumpPending();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(QApplication::focusWidget(), typing) << "the focus did not come back";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, LayerKeys, ::testing::ValuesIn(kLayers),
+                         [](const ::testing::TestParamInfo<LayerCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace briarton::test

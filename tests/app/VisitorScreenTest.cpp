@@ -207,7 +207,8 @@ TEST_F(VisitorScreen, WhatWasTypedStaysWhenADatePanelCloses) {
         ASSERT_EQ(invite->text(), QStringLiteral("Li"));
         clickAsAMouseWould(find<QWidget>("endTimeLab"));
         ASSERT_TRUE(pumpUntil([&] { return screen->datePickerShown(); }));
-        const QPointer<QWidget> before = QApplication::focusWidget();
+        // The form, clicked: the panel's layer holds the focus while it shows.
+        const QPointer<QWidget> before = find<QWidget>("tableView");
         DatePicker* wheels = screen->datePickerView()->datePicker();
         QTest::mouseClick(wheels, Qt::LeftButton, {}, wheels->cellRect(DatePicker::Column::Day, 1).center());
         QTest::mouseClick(find<QAbstractButton>(closing), Qt::LeftButton);

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QPointer>
+#include <QWidget>
 
 #include "Platform/Qt/UIKit/OverlayBackdrop.h"
 #include "Platform/Qt/UIKit/Window.h"
@@ -83,6 +84,9 @@ void present(QWidget* panel, QWidget* owner) {
     } else {
         layer->showCovering(host);
     }
+    // The keys go to the panel the resident just asked for (its wheels, through its focus proxy), not
+    // to the layer, where they would do nothing until a Tab.
+    panel->setFocus(Qt::OtherFocusReason);
 }
 
 void dismiss(QWidget* panel) {

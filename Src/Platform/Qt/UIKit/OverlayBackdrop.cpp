@@ -4,9 +4,12 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "Platform/Qt/UIKit/KeyboardCover.h"
+
 namespace briarton::uikit {
 
-OverlayBackdrop::OverlayBackdrop(QWidget* parent, const QColor& tint) : QWidget(parent), tint_(tint) {
+OverlayBackdrop::OverlayBackdrop(QWidget* parent, const QColor& tint)
+    : QWidget(parent), tint_(tint), keyboard_(new KeyboardCover(this)) {
     setAttribute(Qt::WA_NoMousePropagation);
     follow(parent);
 }
@@ -51,15 +54,7 @@ bool OverlayBackdrop::eventFilter(QObject* watched, QEvent* event) {
 
 void OverlayBackdrop::resizeEvent(QResizeEvent*) { placeContent(); }
 
-void OverlayBackdrop::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    focusReturn_.remember(this);
-}
-
-void OverlayBackdrop::hideEvent(QHideEvent* event) {
-    focusReturn_.giveBack(this);
-    QWidget::hideEvent(event);
-}
+void OverlayBackdrop::giveBackFocus() { keyboard_->giveBackFocus(); }
 
 void OverlayBackdrop::placeContent() {
     if (!content_) {

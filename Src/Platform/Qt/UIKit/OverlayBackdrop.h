@@ -4,14 +4,15 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "Platform/Qt/UIKit/FocusReturn.h"
-
 namespace briarton::uikit {
+
+class KeyboardCover;
 
 // A layer that covers its parent, tinted with a colour, and takes every touch so that nothing
 // under it can be used. It follows its parent's size and keeps one content widget centred (or,
 // with pinBottom, at the bottom). A touch on the layer itself, outside the content, is reported.
-// The keyboard focus goes back to where it was before the layer showed when the layer goes.
+// It takes the keyboard as it takes the touches (a KeyboardCover): while it shows, only the
+// content's own widgets get keys, and when it goes the focus goes back to where it was.
 class OverlayBackdrop : public QWidget {
     Q_OBJECT
 public:
@@ -21,7 +22,7 @@ public:
     void pinBottom(QWidget* content, int margin);
     void showCovering(QWidget* host);
     // Gives the focus back now, before a part of the layer is hidden on its own.
-    void giveBackFocus() { focusReturn_.giveBack(this); }
+    void giveBackFocus();
 
 signals:
     void tappedOutside();
@@ -32,8 +33,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
     void follow(QWidget* parent);
@@ -43,7 +42,7 @@ private:
     QPointer<QWidget> content_;
     bool bottom_ = false;
     int bottomMargin_ = 0;
-    FocusReturn focusReturn_;
+    KeyboardCover* keyboard_;
 };
 
 }  // namespace briarton::uikit

@@ -3,14 +3,10 @@
 #include <QPainter>
 #include <QResizeEvent>
 
-#include "Platform/Qt/UIKit/KeyboardCover.h"
-
 namespace briarton::uikit {
 
 PictureOverlay::PictureOverlay(QWidget* parent, const QColor& background, const QPixmap& picture)
-    : OverlayBackdrop(parent, Qt::transparent), background_(background), picture_(picture) {
-    new KeyboardCover(this);
-}
+    : OverlayBackdrop(parent, Qt::transparent), background_(background), picture_(picture) {}
 
 void PictureOverlay::setPicture(const QPixmap& picture) {
     picture_ = picture;

@@ -94,7 +94,6 @@ void NewReportViewController::showDatePicker() {
     if (datePickerView_ && !isShowDatePickerView()) {
         datePickerView_->datePicker()->setDatePickerMode(DatePicker::Mode::DateAndTime);
         uikit::BottomSheet::present(datePickerView_, this);
-        datePickerView_->setFocus();
     }
 }
 
