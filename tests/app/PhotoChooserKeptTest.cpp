@@ -7,9 +7,11 @@
 #include <vector>
 
 #include <QAbstractButton>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -89,7 +91,11 @@ TEST_P(PhotoChooserKept, TwoPicksInARowShowTheSameChooserAndEachGetsItsOwnAnswer
     QObject::connect(intake, &PhotoIntake::picked, &answers, [&](const QImage& photo) { picked.push_back(photo.size()); });
     QObject::connect(intake, &PhotoIntake::cancelled, &answers, [&] { ++cancelled; });
 
-    // The first pick is given up, in another folder, with all files shown and a name typed.
+    // The first pick is given up in another folder, all files shown and one of them chosen.
+    const QString file = QString::fromStdString((directory / "chosen.png").string());
+    QImage photo(36, 24, QImage::Format_RGB32);
+    photo.fill(Qt::darkMagenta);
+    ASSERT_TRUE(photo.save(file));
     QFileDialog* first = openLibrary(*screen, *intake);
     ASSERT_NE(first, nullptr);
     QPointer<QFileDialog> kept(first);
@@ -97,9 +103,20 @@ TEST_P(PhotoChooserKept, TwoPicksInARowShowTheSameChooserAndEachGetsItsOwnAnswer
     const QString picturesOnly = first->selectedNameFilter();
     auto* name = first->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     ASSERT_NE(name, nullptr);
-    first->setDirectory(QString::fromStdString(directory.path().string()));
+    // The chooser makes its buttons again as it is set up.
+    const auto openButton = [](QFileDialog* chooser) -> QPushButton* {
+        auto* buttons = chooser->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        return buttons ? buttons->button(QDialogButtonBox::Open) : nullptr;
+    };
+    QPushButton* open = openButton(first);
+    ASSERT_NE(open, nullptr);
+    EXPECT_FALSE(open->isEnabled()) << "nothing to open yet";
     first->selectNameFilter(QStringLiteral("所有文件 (*)"));
-    name->setText(QStringLiteral("elsewhere.png"));
+    first->selectFile(file);
+    ASSERT_NE(first->directory().absolutePath(), pictures);
+    // As typed: the chooser reads a folder in the background, which an offscreen test does not wait for.
+    name->setText(QStringLiteral("chosen.png"));
+    ASSERT_TRUE(openButton(first)->isEnabled());
     QTest::keyClick(first, Qt::Key_Escape);
     ASSERT_TRUE(pumpUntil([&] { return cancelled == 1; }));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -116,10 +133,10 @@ TEST_P(PhotoChooserKept, TwoPicksInARowShowTheSameChooserAndEachGetsItsOwnAnswer
     EXPECT_EQ(second->directory().absolutePath(), pictures) << "it starts in the pictures again";
     EXPECT_EQ(second->selectedNameFilter(), picturesOnly);
     EXPECT_EQ(name->text(), QString()) << "nothing chosen yet";
-    const QString file = QString::fromStdString((directory / "second.png").string());
-    QImage photo(36, 24, QImage::Format_RGB32);
-    photo.fill(Qt::darkMagenta);
-    ASSERT_TRUE(photo.save(file));
+    EXPECT_EQ(second->selectedFiles(), QStringList());
+    open = openButton(second);
+    ASSERT_NE(open, nullptr);
+    EXPECT_FALSE(open->isEnabled()) << "nothing to open yet";
     ASSERT_TRUE(answerPhotoChooser(*intake, file));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(picked, std::vector<QSize>{QSize(36, 24)});

@@ -5,11 +5,14 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QColorSpace>
+#include <QDialogButtonBox>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
 #include <QStandardPaths>
 #include <QThreadPool>
 
@@ -126,11 +129,19 @@ void resetChooser(QFileDialog* dialog, QWidget* host) {
     dialog->setNameFilters({pictures, QStringLiteral("所有文件 (*)")});
     dialog->selectNameFilter(pictures);
     dialog->setDirectory(startFolder());
+    // Quietly: the chooser takes an emptied name for the folder itself and selects it.
+    if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+        const QSignalBlocker quiet(name);
+        name->clear();
+    }
     if (auto* files = dialog->findChild<QAbstractItemView*>(QStringLiteral("listView"))) {
         files->clearSelection();
     }
-    if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
-        name->clear();
+    // Nothing chosen, nothing to open, as on a new chooser; a name typed or a file tapped turns it on.
+    if (auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))) {
+        if (QPushButton* open = buttons->button(QDialogButtonBox::Open)) {
+            open->setEnabled(false);
+        }
     }
     dialog->setGeometry(host->rect());
 }
