@@ -17,6 +17,7 @@
 #include "ViewController/Home/ServiceAppointment/NewComplainViewController.h"
 #include "ViewController/Home/ServiceAppointment/NewReportViewController.h"
 #include "app/AccountScreenTest.h"
+#include "app/PhotoFiles.h"
 
 namespace briarton::test {
 namespace {
@@ -41,16 +42,6 @@ struct PhotoScreenCase {
 };
 
 void PrintTo(const PhotoScreenCase& c, std::ostream* out) { *out << c.name; }
-
-void tapAddPhoto(BaseViewController& screen) {
-    for (auto* add : screen.findChildren<QAbstractButton*>(QStringLiteral("addPhoto"))) {
-        if (add->isVisible()) {
-            QTest::mouseClick(add, Qt::LeftButton);
-            return;
-        }
-    }
-    ADD_FAILURE() << "no button to add a photo";
-}
 
 const PhotoScreenCase kScreens[] = {
     {"Profile", [] { return new PersonalInformationRootViewController; },

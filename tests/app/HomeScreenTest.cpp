@@ -25,6 +25,7 @@
 #include "Foundation/DictionaryExtra.h"
 #include "Platform/Qt/AppDoorServices.h"
 #include "Platform/Qt/DefaultNotificationCenter.h"
+#include "Platform/Qt/UIKit/ActivityIndicatorView.h"
 #include "Platform/Qt/UIKit/AlertView.h"
 #include "Platform/Qt/UIKit/DragFollower.h"
 #include "Platform/Qt/UIKit/Label.h"
@@ -497,6 +498,29 @@ TEST_F(HomeTab, NoBrowserIsMadeBeforeTheShopTabIsFirstShown) {
     QTest::mouseClick(app->tabCtl()->tabBar()->buttons().at(2), Qt::LeftButton);
     ASSERT_TRUE(pumpUntil([&] { return shop->pageView()->webView() != nullptr; })) << "the shop tab shows its page";
     EXPECT_EQ(browsers(), 1);
+}
+
+// The banner's web page: the tap that opens it makes no browser (the first one of the run holds the
+// main thread for a while); the page shows its spinner, and the browser is made and given the page
+// once the page has been painted.
+TEST_F(HomeTab, TheBannersWebPageMakesItsBrowserAfterTheTapThatOpensIt) {
+    ASSERT_TRUE(onTheFilledHomeAsTheOwner());
+    const auto browsers = [&] { return app->window()->findChildren<QWidget*>(QStringLiteral("m_WebView")).size(); };
+    ASSERT_EQ(browsers(), 0);
+    auto* pages = home()->scrollImageCtl()->findChild<uikit::PagingScrollView*>(QStringLiteral("m_scrollView"));
+    ASSERT_NE(pages, nullptr);
+    // The third advertisement is a web page.
+    pages->setContentOffset(2 * pages->width(), false);
+    QTest::mouseClick(pages, Qt::LeftButton, {}, pages->rect().center());
+
+    auto* page = qobject_cast<WebViewController*>(homeNavigation()->topViewController());
+    ASSERT_NE(page, nullptr) << "the tap opens the page";
+    EXPECT_EQ(browsers(), 0) << "the tap made the browser";
+    EXPECT_TRUE(page->pageView()->loadWebWaiting()->isAnimating()) << "a white page with no sign that it comes";
+    ASSERT_TRUE(pumpUntil([&] { return page->pageView()->isShowingPage(); }));
+    EXPECT_EQ(browsers(), 1);
+    EXPECT_EQ(page->pageView()->webView()->url().path(), QStringLiteral("/backend/pages/summer"));
+    EXPECT_FALSE(page->pageView()->loadWebWaiting()->isAnimating());
 }
 
 // The property tab's launcher opens a door as the home tab's does, behind the same overlay.

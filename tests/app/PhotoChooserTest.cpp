@@ -107,7 +107,7 @@ TEST_F(PhotoChooser, IsQtsOwnInChineseCoveringTheWindowAndFollowingItsSize) {
     QObject::connect(intake, &PhotoIntake::cancelled, [&] { ++cancelled; });
     QPointer<QFileDialog> watched(chooser);
     QTest::keyClick(chooser, Qt::Key_Escape);
-    ASSERT_TRUE(pumpUntil([&] { return watched.isNull(); }));
+    ASSERT_TRUE(pumpUntil([&] { return watched.isNull() || !watched->isVisible(); }));
     EXPECT_EQ(cancelled, 1);
 }
 

@@ -1,9 +1,12 @@
 #include "app/PhotoFiles.h"
 
+#include <QAbstractButton>
 #include <QBuffer>
 #include <QFile>
 #include <QFileDialog>
+#include <QTest>
 
+#include "ViewController/Base/BaseViewController.h"
 #include "ViewController/CommonView/PhotoIntake.h"
 #include "app/ScreenTestSupport.h"
 
@@ -53,6 +56,16 @@ bool PhotoFiles::write(const std::filesystem::path& file, const QByteArray& byte
 
 bool holdsNothingButThePicture(const QByteArray& bytes) {
     return !bytes.contains("Exif") && !bytes.contains("GPS") && !bytes.contains(PhotoFiles::kComment);
+}
+
+void tapAddPhoto(BaseViewController& screen) {
+    for (auto* add : screen.findChildren<QAbstractButton*>(QStringLiteral("addPhoto"))) {
+        if (add->isVisible()) {
+            QTest::mouseClick(add, Qt::LeftButton);
+            return;
+        }
+    }
+    ADD_FAILURE() << "no button to add a photo";
 }
 
 ::testing::AssertionResult answerPhotoChooser(PhotoIntake& intake, const QString& file) {

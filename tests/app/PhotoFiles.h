@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 namespace briarton {
+class BaseViewController;
 class PhotoIntake;
 }
 
@@ -34,6 +35,9 @@ struct PhotoFiles {
 
 // The bytes hold none of what the files above say besides the picture.
 bool holdsNothingButThePicture(const QByteArray& bytes);
+
+// Taps the screen's shown "+" that asks for a photo (the forms' photo strips).
+void tapAddPhoto(BaseViewController& screen);
 
 // Answers the intake's open chooser with the file, as a user who opens it, and waits until the
 // intake has read it and handed the photo over (or refused the file).

@@ -2,11 +2,17 @@
 
 #include <memory>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QColorSpace>
+#include <QDialogButtonBox>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QImageReader>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
 #include <QStandardPaths>
 #include <QThreadPool>
 
@@ -70,25 +76,35 @@ void PhotoIntake::actionSheetClickedButtonAtIndex(uikit::ActionSheet* sheet, int
     }
 }
 
-void PhotoIntake::chooseFile() {
-    if (fileDialog_) {
-        fileDialog_->raise();
-        return;
-    }
-    QWidget* host = uikit::Window::windowOf(screen_);
-    if (!host) {
-        host = screen_->window();
-    }
-    auto* dialog = new QFileDialog(host, QStringLiteral("相册"),
-                                   QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
-                                   QStringLiteral("图片 (*.jpg *.jpeg *.png *.bmp *.gif *.webp);;所有文件 (*)"));
+namespace {
+
+// The one chooser of the app and the intake whose pick it shows. Qt's chooser writes its settings
+// to disk and waits for its folder reader's thread when it is deleted, which held the main thread
+// for a tenth of a second at the end of every pick; it is hidden between picks instead and goes
+// with its window.
+QPointer<QFileDialog>& theChooser() {
+    static QPointer<QFileDialog> chooser;
+    return chooser;
+}
+QPointer<PhotoIntake>& chooserOwner() {
+    static QPointer<PhotoIntake> owner;
+    return owner;
+}
+
+// The pictures folder, or where a new chooser opens when there is none: the folder it would be in.
+QString startFolder() {
+    const QFileInfo pictures(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
+    return pictures.isDir() ? pictures.absoluteFilePath() : pictures.absolutePath();
+}
+
+QFileDialog* makeChooser(QWidget* host) {
+    auto* dialog = new QFileDialog(host, QString(), startFolder());
     dialog->setObjectName(QStringLiteral("photoLibrary"));
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     // A part of the phone's window that covers it, not a desktop window of its own; a list of names
     // fits its width where the detail columns do not.
     dialog->setWindowFlags(Qt::Widget);
     dialog->setSizeGripEnabled(false);
-    dialog->setViewMode(QFileDialog::List);
     // The folder's name needs the room of the view switches.
     for (const char* name : {"listModeButton", "detailModeButton"}) {
         if (auto* button = dialog->findChild<QWidget*>(QString::fromLatin1(name))) {
@@ -96,23 +112,75 @@ void PhotoIntake::chooseFile() {
         }
     }
     dialog->setAutoFillBackground(true);
+    dialog->setMinimumSize(0, 0);
+    return dialog;
+}
+
+// Each pick starts as a new chooser would: in the pictures folder, pictures only, nothing chosen.
+void resetChooser(QFileDialog* dialog, QWidget* host) {
+    if (dialog->parentWidget() != host) {
+        dialog->setParent(host, Qt::Widget);
+    }
+    dialog->setWindowTitle(QStringLiteral("相册"));
+    dialog->setViewMode(QFileDialog::List);
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setMinimumSize(0, 0);
+    const QString pictures = QStringLiteral("图片 (*.jpg *.jpeg *.png *.bmp *.gif *.webp)");
+    dialog->setNameFilters({pictures, QStringLiteral("所有文件 (*)")});
+    dialog->selectNameFilter(pictures);
+    dialog->setDirectory(startFolder());
+    // Quietly: the chooser takes an emptied name for the folder itself and selects it.
+    if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+        const QSignalBlocker quiet(name);
+        name->clear();
+    }
+    if (auto* files = dialog->findChild<QAbstractItemView*>(QStringLiteral("listView"))) {
+        files->clearSelection();
+    }
+    // Nothing chosen, nothing to open, as on a new chooser; a name typed or a file tapped turns it on.
+    if (auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))) {
+        if (QPushButton* open = buttons->button(QDialogButtonBox::Open)) {
+            open->setEnabled(false);
+        }
+    }
     dialog->setGeometry(host->rect());
+}
+
+}  // namespace
+
+void PhotoIntake::chooseFile() {
+    // One pick at a time: a second ask while the chooser shows brings it to the front.
+    if (chooserOwner() && theChooser() && theChooser()->isVisible()) {
+        theChooser()->raise();
+        return;
+    }
+    QWidget* host = uikit::Window::windowOf(screen_);
+    if (!host) {
+        host = screen_->window();
+    }
+    if (!theChooser()) {
+        theChooser() = makeChooser(host);
+    }
+    QFileDialog* dialog = theChooser();
+    resetChooser(dialog, host);
     host->installEventFilter(this);
+    // What this showing answers; it goes when the chooser closes, so a later pick answers alone.
+    auto* showing = new QObject(this);
     auto answered = std::make_shared<bool>(false);
-    connect(dialog, &QFileDialog::fileSelected, this, [this, answered](const QString& path) {
+    connect(dialog, &QFileDialog::fileSelected, showing, [this, answered](const QString& path) {
         *answered = true;
         take(path);
     });
-    connect(dialog, &QFileDialog::finished, this, [this, answered](int) {
+    connect(dialog, &QFileDialog::finished, showing, [this, answered, showing](int) {
+        delete showing;
+        fileDialog_ = nullptr;
+        chooserOwner() = nullptr;
         if (!*answered) {
             *answered = true;
             emit cancelled();
         }
     });
+    chooserOwner() = this;
     fileDialog_ = dialog;
     dialog->open();
     dialog->raise();

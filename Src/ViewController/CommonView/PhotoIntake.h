@@ -37,7 +37,8 @@ public:
     // been painted (Camera::prepareOnceShown), so that neither the tap that opens the screen nor the
     // tap on the control waits for them.
     void prepareOnceShown();
-    // The file chooser while it is open: a child of the window, answered by its fileSelected.
+    // The file chooser while it shows this intake's pick: a child of the window, answered by its
+    // fileSelected. The app has one, hidden between picks and made again only when its window went.
     QFileDialog* fileDialog() const { return fileDialog_; }
 
     void actionSheetClickedButtonAtIndex(uikit::ActionSheet* sheet, int buttonIndex) override;

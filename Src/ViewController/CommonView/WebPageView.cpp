@@ -8,6 +8,7 @@
 #include "Foundation/Log.h"
 #include "Platform/Qt/UIKit/ActivityIndicatorView.h"
 #include "Platform/Qt/UIKit/ImageAssets.h"
+#include "Platform/Qt/UIKit/OncePainted.h"
 #include "Platform/Qt/ModuleLoader.h"
 #include "Platform/Qt/Modules/HttpTransportModule.h"
 #include "Platform/Qt/Modules/WebBrowserView.h"
@@ -19,6 +20,8 @@ namespace briarton {
 namespace {
 
 constexpr int kSpinnerSize = 60;
+// Between the paint of the screen and the browser's making: the main thread goes back to waiting.
+constexpr int kBrowserPauseMs = 10;
 
 // What a page writes to its console: its warnings and errors, among the lines of pages. Its plain
 // messages are left out, as the browser itself leaves them out of its output.
@@ -118,6 +121,7 @@ void WebPageView::makeWebView() {
 }
 
 void WebPageView::renew() {
+    waitingLoad_.clear();
     if (webView_) {
         webView_->hide();
         webView_->deleteLater();
@@ -129,20 +133,44 @@ void WebPageView::renew() {
 }
 
 void WebPageView::load(const QUrl& url) {
+    waitingLoad_.clear();
     if (!WebAddress::isLoadable(url)) {
         spdlog::warn("web pages: not loading \"{}\": only http and https pages are shown",
                      WebAddress::forLog(url.toString().toStdString()));
         showNotFound();
         return;
     }
-    if (!webView_) {
-        makeWebView();
-    }
-    if (!webView_) {
-        showNotFound();
+    if (webView_) {
+        webView_->load(url);
         return;
     }
-    webView_->load(url);
+    // A browser's making and its first page hold the main thread for a while (the first of the run
+    // the longest): not in the tap that opened the screen, but once the screen has been painted,
+    // with the spinner turning meanwhile.
+    waitingLoad_ = url;
+    notFoundImageView_->hide();
+    loadWebWaiting_->startAnimating();
+    if (browserDue_) {
+        return;
+    }
+    browserDue_ = true;
+    uikit::runOncePainted(
+        this,
+        [this] {
+            browserDue_ = false;
+            const QUrl waiting = waitingLoad_;
+            waitingLoad_.clear();
+            if (waiting.isEmpty() || webView_) {
+                return;
+            }
+            makeWebView();
+            if (!webView_) {
+                showNotFound();
+                return;
+            }
+            webView_->load(waiting);
+        },
+        kBrowserPauseMs);
 }
 
 bool WebPageView::mayUseBridge(const QUrl& page) const {
@@ -276,6 +304,7 @@ void WebPageView::awaitAddress() {
 }
 
 void WebPageView::giveUp() {
+    waitingLoad_.clear();
     showNotFound();
     emit pageFinished(QString());
 }

@@ -32,6 +32,8 @@ class ActivityIndicatorView;
 // made by the first load, not before: the first browser of the process starts the web engine, which
 // holds the main thread for the better part of a second, and a page view that nobody has looked at yet
 // (the shop tab, built with the other tabs right after a login) must not hold up the screen in view.
+// Nor is it made in the load itself, which a tap that opens the screen makes: the spinner turns, and
+// the browser is made and given the page once the screen has been painted.
 // Without the module every page shows the not-found picture.
 class WebPageView : public QWidget {
     Q_OBJECT
@@ -59,7 +61,9 @@ public:
     bool followsNavigations() const { return followsNavigations_; }
 
     // Loads the address; an address that is not http or https shows the not-found picture, and so
-    // does a page that has not loaded within the page time-out of webPageSource().
+    // does a page that has not loaded within the page time-out of webPageSource(). Without a
+    // browser yet, the address waits for the view's next paint (a later load or a renewal replaces
+    // it).
     void load(const QUrl& url);
     // Drops the browser view with its history; the next load makes a fresh one.
     void renew();
@@ -98,6 +102,9 @@ private:
     void makeWebView();
 
     QPointer<WebBrowserView> webView_;
+    // The address of a load that waits for the screen's paint to make the browser; empty when none.
+    QUrl waitingLoad_;
+    bool browserDue_ = false;
     bool closing_ = false;
     QLabel* notFoundImageView_ = nullptr;
     uikit::ActivityIndicatorView* loadWebWaiting_ = nullptr;

@@ -493,6 +493,9 @@ void ScreenExplorer::answerDesktopDialogs() {
             dialogs.append(inside);
         }
     }
+    // A dialog answered and hidden since may show again (the photo chooser is kept between picks):
+    // each showing is answered once.
+    answeredDialogs_.removeIf([](const QPointer<QWidget>& dialog) { return !dialog || !dialog->isVisible(); });
     for (QWidget* top : dialogs) {
         auto* dialog = qobject_cast<QDialog*>(top);
         if (!dialog || !dialog->isVisible()) {
@@ -501,7 +504,6 @@ void ScreenExplorer::answerDesktopDialogs() {
         if (answeredDialogs_.contains(dialog)) {
             continue;  // on its way out
         }
-        answeredDialogs_.removeAll(nullptr);
         answeredDialogs_.append(dialog);
         // A file chooser is answered with a picture of the test data, as a resident picks a photo;
         // any other dialog is closed.

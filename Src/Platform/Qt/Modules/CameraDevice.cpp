@@ -3,12 +3,12 @@
 #include <utility>
 #include <vector>
 
-#include <QEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
 #include "Platform/Qt/ModuleLoader.h"
+#include "Platform/Qt/UIKit/OncePainted.h"
 
 namespace briarton::Camera {
 
@@ -42,50 +42,11 @@ void tellReady() {
     }
 }
 
-// Waits for the screen to show and its window's next update, which paints it, and then prepares.
-class ShownWatcher : public QObject {
-public:
-    ShownWatcher(QWidget* screen, std::function<void()> ready) : QObject(screen), screen_(screen), ready_(std::move(ready)) {
-        if (screen->isVisible()) {
-            watchWindow();
-        } else {
-            screen->installEventFilter(this);
-        }
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == screen_ && event->type() == QEvent::Show && !window_) {
-            screen_->removeEventFilter(this);
-            watchWindow();
-        } else if (window_ && watched == window_ && event->type() == QEvent::UpdateRequest) {
-            window_->removeEventFilter(this);
-            // Queued: after the update has painted the window.
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    prepare(screen_, std::move(ready_));
-                    deleteLater();
-                },
-                Qt::QueuedConnection);
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    void watchWindow() {
-        window_ = screen_->window();
-        window_->installEventFilter(this);
-    }
-
-    QWidget* screen_;
-    QPointer<QWidget> window_;
-    std::function<void()> ready_;
-};
-
 }  // namespace
 
-void prepareOnceShown(QWidget* screen, std::function<void()> ready) { new ShownWatcher(screen, std::move(ready)); }
+void prepareOnceShown(QWidget* screen, std::function<void()> ready) {
+    uikit::runOncePainted(screen, [screen, ready = std::move(ready)]() mutable { prepare(screen, std::move(ready)); });
+}
 
 void prepare(QObject* context, std::function<void()> ready) {
     if (ready) {
