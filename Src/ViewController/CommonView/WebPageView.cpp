@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QResizeEvent>
+#include <QTimer>
 
 #include <spdlog/spdlog.h>
 
@@ -20,7 +21,8 @@ namespace briarton {
 namespace {
 
 constexpr int kSpinnerSize = 60;
-// Between the paint of the screen and the browser's making: the main thread goes back to waiting.
+// Between the paint of the screen and the browser's making, and between that and its first page:
+// the main thread goes back to waiting.
 constexpr int kBrowserPauseMs = 10;
 
 // What a page writes to its console: its warnings and errors, among the lines of pages. Its plain
@@ -158,17 +160,24 @@ void WebPageView::load(const QUrl& url) {
         this,
         [this] {
             browserDue_ = false;
-            const QUrl waiting = waitingLoad_;
-            waitingLoad_.clear();
-            if (waiting.isEmpty() || webView_) {
+            if (waitingLoad_.isEmpty() || webView_) {
                 return;
             }
             makeWebView();
             if (!webView_) {
+                waitingLoad_.clear();
                 showNotFound();
                 return;
             }
-            webView_->load(waiting);
+            // The first page in a step of its own: the browser's making and its first load each hold
+            // the main thread for a while. A load or a renewal meanwhile takes the waiting address.
+            QTimer::singleShot(kBrowserPauseMs, this, [this] {
+                const QUrl waiting = waitingLoad_;
+                waitingLoad_.clear();
+                if (!waiting.isEmpty() && webView_) {
+                    webView_->load(waiting);
+                }
+            });
         },
         kBrowserPauseMs);
 }
