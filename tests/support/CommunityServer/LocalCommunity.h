@@ -131,7 +131,11 @@ protected:
 
     // The app stops and starts again over the store in the folder; the workers and the session
     // stay as they are.
+    // The store closes only once no operation uses it: a reply still being handled (the start
+    // advertisement's, after a login) would otherwise reach a closed store.
     void restartStore(const std::filesystem::path& folder) {
+        CustomOperationQueue& queue = runtime.context().operationQueue;
+        loop.runUntil([&] { return loop.runUntilIdle() == 0 && queue.isIdle() && loop.runUntilIdle() == 0; });
         store.reset();
         store.emplace(folder, loop, secrets);
     }
