@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -88,11 +89,20 @@ private:
     TemporaryDirectory scratch_;
 };
 
-// The program, started with the arguments in the session; what it writes is kept as it comes.
+// The program, started with the arguments in the session (as the account, when one is named: only
+// root can start it so); what it writes is kept as it comes.
 class Program {
 public:
-    Program(const QStringList& arguments, const QProcessEnvironment& environment) {
+    Program(const QStringList& arguments, const QProcessEnvironment& environment,
+            std::optional<uid_t> account = std::nullopt) {
         process_.setProcessEnvironment(environment);
+        if (account) {
+            process_.setChildProcessModifier([id = *account] {
+                if (::setgroups(0, nullptr) != 0 || ::setgid(id) != 0 || ::setuid(id) != 0) {
+                    ::_exit(126);
+                }
+            });
+        }
         QObject::connect(&process_, &QProcess::readyReadStandardOutput, [this] { out_ += process_.readAllStandardOutput(); });
         QObject::connect(&process_, &QProcess::readyReadStandardError, [this] { err_ += process_.readAllStandardError(); });
         process_.start(QStringLiteral(BRIARTON_APP_PATH), arguments);
@@ -134,6 +144,17 @@ private:
     QByteArray out_;
     QByteArray err_;
 };
+
+// Gives the home's whole scratch folder (or one file) to the account, as if that account had made it.
+void giveTo(const fs::path& path, uid_t account) {
+    EXPECT_EQ(::chown(path.c_str(), account, account), 0) << path;
+    if (fs::is_directory(path)) {
+        for (const auto& entry : fs::recursive_directory_iterator(path)) {
+            EXPECT_EQ(::lchown(entry.path().c_str(), account, account), 0) << entry.path();
+        }
+    }
+}
+void giveTo(const FreshHome& home, uid_t account) { giveTo(home.home().parent_path(), account); }
 
 // Whether an app listens at the socket (not only a file left behind).
 bool answers(const fs::path& path) {
@@ -422,6 +443,8 @@ TEST(OneAppPerDataFolder, WhateverAStartFindsOneAppRunsAndLaterStartsReachIt) {
         // Where a process that never answers holds the data folder's lock, the start says so,
         // naming no process that has ended, and goes on as the app once the holder lets go.
         bool heldByAnother = false;
+        // The account every start of the case runs as, when it is not the test's own (root's).
+        std::optional<uid_t> resident{};
     };
     const pid_t ended = anEndedProcess();
     const auto lockFile = [](FreshHome& home, const std::string& content) {
@@ -496,6 +519,22 @@ TEST(OneAppPerDataFolder, WhateverAStartFindsOneAppRunsAndLaterStartsReachIt) {
              },
          .reachableInTheDataFolder = false,
          .madeOnlyByRoot = true},
+        {.finds = "a lock file another account made first, in a data folder others may write",
+         .make =
+             [](FreshHome& home, auto&) {
+                 fs::create_directories(home.dataFolder());
+                 fs::permissions(home.dataFolder(), fs::perms::all, fs::perm_options::replace);
+                 giveTo(home, kAnotherAccount);
+                 // Made by root, readable by all and writable by root only.
+                 std::ofstream(home.dataFolder() / SingleInstance::kLockName) << "";
+                 fs::permissions(home.dataFolder() / SingleInstance::kLockName,
+                                 fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                     fs::perms::others_read,
+                                 fs::perm_options::replace);
+                 return home.dataFolder();
+             },
+         .madeOnlyByRoot = true,
+         .resident = kAnotherAccount},
         {.finds = "an app that reads nothing yet, and twelve starts with a push each at once",
          .make =
              [](FreshHome& home, std::unique_ptr<Program>& live) {
@@ -520,6 +559,10 @@ TEST(OneAppPerDataFolder, WhateverAStartFindsOneAppRunsAndLaterStartsReachIt) {
             continue;
         }
         FreshHome home;
+        if (c.resident && Program({QStringLiteral("--version")}, home.environment(), c.resident).status() != 0) {
+            std::cout << "[ SKIPPED  ] " << c.finds << ": the app's folder is closed to another account\n";
+            continue;
+        }
         std::unique_ptr<Program> live;
         const fs::path data = c.make(home, live);
         const fs::path dataSocket = data / SingleInstance::kDataSocketName;
@@ -532,7 +575,7 @@ TEST(OneAppPerDataFolder, WhateverAStartFindsOneAppRunsAndLaterStartsReachIt) {
             held.emplace(data / SingleInstance::kLockName);
         }
 
-        Program start({}, home.environment());
+        Program start({}, home.environment(), c.resident);
         if (held) {
             ASSERT_TRUE(start.waitUntil([&] { return start.err().contains(QStringLiteral("does not answer")); }));
             ASSERT_TRUE(start.running()) << "it ended instead of saying why:\n" << start.err().toStdString();
@@ -553,18 +596,21 @@ TEST(OneAppPerDataFolder, WhateverAStartFindsOneAppRunsAndLaterStartsReachIt) {
         // Besides the later start and the push, the start itself when an app ran before it.
         const int handovers = (live ? 3 : 2) + c.pushesBefore;
 
-        Program later({}, reaching);
+        Program later({}, reaching, c.resident);
         const std::optional<int> laterStatus = later.status();
         ASSERT_TRUE(laterStatus.has_value()) << "a later start ran as a second app";
         EXPECT_EQ(*laterStatus, 0) << later.err().toStdString();
         const fs::path file = home / "push.json";
         std::ofstream(file) << c.push;
-        Program push({QStringLiteral("--push"), QString::fromStdString(file.string())}, reaching);
+        if (c.resident) {
+            giveTo(file, *c.resident);
+        }
+        Program push({QStringLiteral("--push"), QString::fromStdString(file.string())}, reaching, c.resident);
         const std::optional<int> pushStatus = push.status();
         ASSERT_TRUE(pushStatus.has_value()) << "a start with a push ran as a second app";
         EXPECT_EQ(*pushStatus, 0) << push.err().toStdString();
         if (!c.reachableInTheDataFolder) {
-            Program cut({}, withoutRuntimeFolder(home));
+            Program cut({}, withoutRuntimeFolder(home), c.resident);
             ASSERT_TRUE(cut.waitUntil([&] { return cut.err().contains(QStringLiteral("cannot reach it")); }));
             EXPECT_TRUE(cut.running()) << "it ended instead of saying why:\n" << cut.err().toStdString();
             EXPECT_FALSE(fs::exists(dataSocket));

@@ -137,11 +137,17 @@ Locking lockFile(int fd) {
 // app did) is on no file a later start finds: it is let go and the file there now is locked (a few
 // times over at most, so that a folder whose files keep going cannot hold the start). Where no lock
 // file can be there (a folder or a link stands in its place), the data folder itself is locked: every
-// start that finds the same thing locks the same folder, and nothing found is removed.
+// start that finds the same thing locks the same folder, and nothing found is removed. A lock needs
+// only read access to its file: a lock file that another account made first, in a data folder others
+// may write, is locked through a read-only open all the same (who holds it then goes unsaid), and one
+// this account cannot even read stands for the folder as a folder in its place does.
 Locking lockAt(const QByteArray& path, int* fd) {
     for (int attempt = 1;; ++attempt) {
         *fd = ::open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (*fd < 0 && (errno == EISDIR || errno == ELOOP)) {
+        if (*fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+            *fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        }
+        if (*fd < 0 && (errno == EISDIR || errno == ELOOP || errno == EACCES || errno == EPERM)) {
             const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(path)).absolutePath());
             *fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
             return *fd < 0 ? Locking::Failed : lockFile(*fd);
@@ -166,9 +172,10 @@ bool isRegularFile(int fd) {
     return ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
 }
 
-// Writes who holds the lock into its file; a locked folder has no room for it.
+// Writes who holds the lock into its file; a locked folder has no room for it, and a file locked
+// through a read-only open is another account's to write.
 void writeHolder(int fd) {
-    if (!isRegularFile(fd)) {
+    if (!isRegularFile(fd) || (::fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDONLY) {
         return;
     }
     char host[256] = {};
