@@ -57,8 +57,6 @@ bool WebViewController::isRefresh() const { return pageView_ && pageView_->follo
 
 void WebViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
-    setAutoFillBackground(true);
-    setStyleSheet(QStringLiteral("background: white;"));
     pageView_ = new WebPageView(this);
     pageView_->setGeometry(rect());
     pageView_->setBridge({[](const QUrl& page) {
