@@ -183,8 +183,29 @@ void WebViewController::perform(const WebBridgeCommand::Action& action) {
 
 void WebViewController::takePhoto(const QString& fileType) {
     pageView_->setFollowsNavigations(false);
+    if (photoAsked_) {
+        // A second sheet now would end the wait of the one on its way, whose answer the page
+        // then never got.
+        spdlog::info("web pages: a photo asked for while the last one is on its way waits for its answer");
+        waitingPhotoAsks_.push_back({pageView_->pageNumber(), fileType});
+        return;
+    }
+    photoAsked_ = true;
     fileType_ = fileType;
     photoIntake_->offer();
+}
+
+void WebViewController::photoRequestEnded() {
+    photoAsked_ = false;
+    while (!waitingPhotoAsks_.empty()) {
+        const PhotoAsk next = waitingPhotoAsks_.front();
+        waitingPhotoAsks_.pop_front();
+        if (next.page == pageView_->pageNumber()) {
+            takePhoto(next.fileType);
+            return;
+        }
+    }
+    pageView_->setFollowsNavigations(true);
 }
 
 void WebViewController::photoChosen(const QImage& image) {
@@ -202,14 +223,16 @@ void WebViewController::photoChosen(const QImage& image) {
         return;
     }
     BridgeRequests::shared().begin(BridgeRequests::Kind::Photo, {screenNumber_, pageView_->pageNumber()});
-    ask(ConfigAnnouncements::kUploadImage, [this](BusinessManager& managers) {
-        managers.systemConfigManager().uploadImageToServer(fileType_.toStdString(), pictureOf(cardImage_));
-    });
+    if (!askSubmitting(nullptr, ConfigAnnouncements::kUploadImage, [this](BusinessManager& managers) {
+            managers.systemConfigManager().uploadImageToServer(fileType_.toStdString(), pictureOf(cardImage_));
+        })) {
+        givePageBack();
+    }
 }
 
 void WebViewController::givePageBack() {
     BridgeRequests::shared().take(BridgeRequests::Kind::Photo, screenNumber_);
-    pageView_->setFollowsNavigations(true);
+    photoRequestEnded();
 }
 
 void WebViewController::onUploadImageToServerRespone_UI(const Notification& notification) {
@@ -220,7 +243,7 @@ void WebViewController::onUploadImageToServerRespone_UI(const Notification& noti
     netWorkDic_ = replyOf(notification);
     if (!replySucceeded(netWorkDic_)) {
         showMessage(resultText(netWorkDic_));
-        pageView_->setFollowsNavigations(true);
+        photoRequestEnded();
         return;
     }
     const QImage photo = cardImage_;
@@ -244,7 +267,7 @@ void WebViewController::doCallback(std::uint64_t page, const QString& base64) {
     } else {
         spdlog::info("web pages: the photo's page is gone; its result is not handed to another page");
     }
-    pageView_->setFollowsNavigations(true);
+    photoRequestEnded();
 }
 
 void WebViewController::sendPay(const std::optional<Dict>& fields) {
@@ -267,7 +290,8 @@ void WebViewController::onPayCallback(const Notification& notification) {
         const std::string retcode = textForKey(*notification.userInfo, "retcode").value_or("");
         pageView_->runScript(QString::fromStdString(PageScript::wxPayCallBack(retcode)));
     }
-    pageView_->setFollowsNavigations(true);
+    // A photo on its way keeps the page's navigations refused until its own answer.
+    pageView_->setFollowsNavigations(!photoAsked_);
 }
 
 void WebViewController::alert(const QString& title, const QString& message, const QString& button) {
