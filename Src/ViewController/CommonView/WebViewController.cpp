@@ -35,6 +35,8 @@ namespace {
 
 // A photo whose best JPEG is larger than this goes at the lowest quality.
 constexpr qsizetype kLargestFullQualityPhoto = 102400;
+// The photos a page may ask for while one is on its way; a page asking on and on gets no more.
+constexpr std::size_t kMostWaitingPhotoAsks = 8;
 
 QByteArray jpeg(const QImage& image, int quality) {
     QByteArray bytes;
@@ -186,6 +188,10 @@ void WebViewController::takePhoto(const QString& fileType) {
     if (photoAsked_) {
         // A second sheet now would end the wait of the one on its way, whose answer the page
         // then never got.
+        if (waitingPhotoAsks_.size() >= kMostWaitingPhotoAsks) {
+            spdlog::warn("web pages: a photo asked for while {} more wait is refused", waitingPhotoAsks_.size());
+            return;
+        }
         spdlog::info("web pages: a photo asked for while the last one is on its way waits for its answer");
         waitingPhotoAsks_.push_back({pageView_->pageNumber(), fileType});
         return;
@@ -243,6 +249,8 @@ void WebViewController::onUploadImageToServerRespone_UI(const Notification& noti
     netWorkDic_ = replyOf(notification);
     if (!replySucceeded(netWorkDic_)) {
         showMessage(resultText(netWorkDic_));
+        // The resident reads why it failed and asks again; no sheet over the alert.
+        waitingPhotoAsks_.clear();
         photoRequestEnded();
         return;
     }
