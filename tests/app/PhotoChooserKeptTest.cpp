@@ -1,7 +1,7 @@
 // Each pick shows a photo chooser of its own, made ahead of it, and each pick gets its own answer.
-// A used chooser is hidden when its pick ends and goes later: deleting Qt's chooser writes its
-// settings to disk on the main thread. No pick reaches the folders of an earlier one, whoever signs
-// in, and no file that others may read names them.
+// A used chooser is hidden when its pick ends and goes later: deleting Qt's chooser holds the main
+// thread. No pick reaches the folders of an earlier one, whoever signs in, and no file that others
+// may read names them.
 #include <filesystem>
 #include <functional>
 #include <ostream>
