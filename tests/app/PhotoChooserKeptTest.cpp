@@ -188,12 +188,17 @@ TEST_P(PhotoChooserKept, TwoPicksInARowShowChoosersMadeAheadAndEachGetsItsOwnAns
     open = openButton(second);
     ASSERT_NE(open, nullptr);
     EXPECT_FALSE(open->isEnabled()) << "nothing to open yet";
-    ASSERT_TRUE(answerPhotoChooser(*intake, file));
+    // Opened as answerPhotoChooser does; looked at as the pick ends, since the used chooser goes
+    // once the window has been painted, which may come while the photo is read.
+    emit second->fileSelected(file);
+    second->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(picked, std::vector<QSize>{QSize(36, 24)});
-    EXPECT_EQ(cancelled, 1);
     ASSERT_FALSE(kept.isNull()) << "the chooser was deleted when the pick ended";
     EXPECT_FALSE(kept->isVisible());
+    ASSERT_TRUE(pumpUntil([&] { return !picked.empty(); }));
+    pumpPending();
+    EXPECT_EQ(picked, std::vector<QSize>{QSize(36, 24)});
+    EXPECT_EQ(cancelled, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, PhotoChooserKept, ::testing::ValuesIn(kPickingScreens),
