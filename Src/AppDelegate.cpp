@@ -724,10 +724,11 @@ void AppDelegate::addMessageFromRemoteNotification(const Dict& payload, bool upd
     auto* alert = new uikit::AlertView(QStringLiteral("要闻推送"), message, nullptr, QStringLiteral("忽略"),
                                        {QStringLiteral("立即查看")});
     alert->setTag(666);
-    connect(alert, &uikit::ChoiceOverlay::clickedButtonAtIndex, this, [this](int buttonIndex) {
+    // Its own push: alerts of later pushes may come up over it before it is answered.
+    connect(alert, &uikit::ChoiceOverlay::clickedButtonAtIndex, this, [payload](int buttonIndex) {
         if (buttonIndex == 1) {
-            spdlog::info("userInfo={}", notificationDic_.dump());
-            defaultNotificationCenter().post(APNS_NOTICE_JUMP_WEBVIEW, makeUserInfo(notificationDic_));
+            spdlog::info("userInfo={}", payload.dump());
+            defaultNotificationCenter().post(APNS_NOTICE_JUMP_WEBVIEW, makeUserInfo(payload));
         }
     });
     alert->showIn(window_.get());

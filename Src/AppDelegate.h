@@ -152,10 +152,11 @@ public:
     void didFailToRegisterForRemoteNotificationsWithError(const QString& error);
     // With update, the waiting page and the automatic login first (a payload of the launch; given
     // before the launch has opened the store, it waits for that). While the app is active, the alert
-    // "要闻推送" offers the jump; otherwise the jump comes at once.
+    // "要闻推送" offers the jump to this payload's page; otherwise the jump comes at once.
     void addMessageFromRemoteNotification(const Dict& payload, bool update);
     // No payment client takes addresses on a desktop: false, and the address is logged.
     bool handleOpenURL(const QString& url);
+    // The payload of the latest alert shown.
     const Dict& notificationDic() const { return notificationDic_; }
     // The icon badge's number; a desktop shows none, but it is kept as the phone keeps it.
     int applicationIconBadgeNumber() const { return badgeNumber_; }

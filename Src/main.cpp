@@ -24,6 +24,7 @@
 #include "Platform/Qt/CommandLine.h"
 #include "Platform/Qt/Modules/HttpTransportModule.h"
 #include "Platform/Qt/Modules/Keyring.h"
+#include "Platform/Qt/QtOwnSettings.h"
 #include "Platform/Qt/QtTranslations.h"
 #include "Platform/Qt/SingleInstance.h"
 #include "Platform/Qt/StartBlockedWindow.h"
@@ -91,6 +92,8 @@ int main(int argc, char** argv) {
         settings = std::move(*loaded);
     }
 
+    // No file of Qt's own names the folders a resident picked photos in.
+    briarton::QtOwnSettings::keepNone();
     briarton::WebEngineSetup::prepareBeforeApplication();
     briarton::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("briarton"));

@@ -24,6 +24,7 @@
 
 #include "Platform/Qt/Application.h"
 #include "Platform/Qt/ModuleLoader.h"
+#include "Platform/Qt/QtOwnSettings.h"
 #include "Platform/Qt/QtTranslations.h"
 #include "Platform/Qt/UIKit/PhoneStyle.h"
 #include "Platform/Qt/UIKit/ViewAnimation.h"
@@ -255,6 +256,8 @@ int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", /*overwrite=*/0);
     briarton::bench::DefaultFlags flags(argc, argv, briarton::bench::interleavedRepetitions(1));
     benchmark::Initialize(flags.argc(), flags.argv());
+    // As the app starts: Qt's photo chooser writes no settings file when a used one goes.
+    briarton::QtOwnSettings::keepNone();
     briarton::WebEngineSetup::prepareBeforeApplication();
     int qtArgc = 1;
     TimedApplication app(qtArgc, argv);

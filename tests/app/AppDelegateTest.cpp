@@ -3,7 +3,9 @@
 #include <thread>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include <filesystem>
 #include <fstream>
@@ -1103,10 +1105,61 @@ TEST_F(AppLaunch, AStoreThatCannotBeOpenedIsSaid) {
     saveScreenshot(window(), QStringLiteral("launch_store_unavailable"));
 }
 
-// A push on a desktop: a second start of the app with --push hands the payload to the running one,
-// which asks first since it is active, and opens the report on "立即查看". The device token
-// stored before is registered with the server after the login.
-TEST_F(AppLaunch, ASecondStartHandsItsPushToTheRunningAppWhichOpensTheReportOnRequest) {
+// Pushes on a desktop: each later start of the app with --push hands its payload to the running
+// one, which asks first since it is active: one alert per push, over those still up. Each alert's
+// "立即查看" opens the report of its own push, whatever the order the resident answers them in, and
+// "忽略" opens nothing. The device token stored before is registered with the server after the login.
+struct PushAnswer {
+    int push;  // the alert's push, by its place in the order handed over
+    bool view;  // "立即查看", else "忽略"
+};
+struct PushRound {
+    const char* name;
+    int pushes;
+    std::vector<PushAnswer> answers;
+};
+
+void PrintTo(const PushRound& round, std::ostream* out) { *out << round.name; }
+
+const PushRound kPushRounds[] = {
+    {"OneViewed", 1, {{0, true}}},
+    {"TwoViewedLatestFirst", 2, {{1, true}, {0, true}}},
+    {"TwoViewedEarliestFirst", 2, {{0, true}, {1, true}}},
+    {"TwoLatestIgnoredEarliestViewed", 2, {{1, false}, {0, true}}},
+    {"TwoEarliestIgnoredLatestViewed", 2, {{0, false}, {1, true}}},
+    {"ThreeViewedInTheOrderHanded", 3, {{0, true}, {1, true}, {2, true}}},
+    {"ThreeLatestIgnoredThenTheOthersViewed", 3, {{2, false}, {0, true}, {1, true}}},
+    {"ThreeMiddleViewedFirstEarliestIgnored", 3, {{1, true}, {2, true}, {0, false}}},
+    {"ThreeViewedLatestFirstMiddleIgnored", 3, {{2, true}, {1, false}, {0, true}}},
+    {"ThreeAllIgnored", 3, {{1, false}, {0, false}, {2, false}}},
+};
+
+class PushAlerts : public AppLaunch, public ::testing::WithParamInterface<PushRound> {
+protected:
+    // The reports open on the home tab, by their push's id, bottom first.
+    QStringList reportsOpen() const {
+        QStringList ids;
+        for (uikit::ViewController* screen : tab(0)->viewControllers()) {
+            if (auto* report = qobject_cast<ReportDetailViewController*>(screen)) {
+                ids.push_back(report->serviceID());
+            }
+        }
+        return ids;
+    }
+    // The button of the alert that shows the message: 0 "忽略", 1 "立即查看".
+    QPushButton* alertButton(const QString& message, int index) const {
+        for (auto* alert : window()->findChildren<QWidget*>(QStringLiteral("alertView"))) {
+            auto* text = alert->findChild<QLabel*>(QStringLiteral("alertMessage"));
+            if (alert->isVisible() && text && text->text() == message) {
+                return alert->findChild<QPushButton*>(QStringLiteral("alertButton%1").arg(index));
+            }
+        }
+        return nullptr;
+    }
+};
+
+TEST_P(PushAlerts, LaterStartsHandTheirPushesToTheRunningAppAndEachAlertOpensItsOwnReport) {
+    const PushRound& round = GetParam();
     launch();
     app->didRegisterForRemoteNotificationsWithDeviceToken(QByteArray::fromHex("0a1bff"));
     EXPECT_EQ(app->userDefaults().stringForKey(AppDelegate::kApnsTokenKey), "0a1bff");
@@ -1121,27 +1174,54 @@ TEST_F(AppLaunch, ASecondStartHandsItsPushToTheRunningAppWhichOpensTheReportOnRe
     ASSERT_TRUE(instance->listen(name));
     app->listenForOtherStarts(std::move(instance));
     window()->activateWindow();
-    const std::filesystem::path file = directory / "push.json";
-    std::ofstream(file) << R"({"aps": {"alert": "您的报修已派单", "messageType": "03", "messageId": "M904"}})";
-    QProcess second;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QString::fromLatin1(SingleInstance::kNameVariable), name);
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromStdString((directory / "second").string()));
-    second.setProcessEnvironment(environment);
-    second.start(QStringLiteral(BRIARTON_APP_PATH), {QStringLiteral("--push"), QString::fromStdString(file.string())});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return second.state() == QProcess::NotRunning; }, 60000));
-    EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
-
-    ASSERT_TRUE(pumpUntil([&] { return alertMessage() == QStringLiteral("您的报修已派单"); }));
+    const auto idOf = [](int push) { return QStringLiteral("M90%1").arg(push + 1); };
+    const auto messageOf = [](int push) { return QStringLiteral("您的报修已派单（%1）").arg(push + 1); };
+    for (int push = 0; push < round.pushes; ++push) {
+        SCOPED_TRACE(push);
+        const std::filesystem::path file = directory / ("push" + std::to_string(push) + ".json");
+        std::ofstream(file) << R"({"aps": {"alert": ")" << messageOf(push).toStdString()
+                            << R"(", "messageType": "03", "messageId": ")" << idOf(push).toStdString() << R"("}})";
+        QProcess second;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(SingleInstance::kNameVariable), name);
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromStdString((directory / "second").string()));
+        second.setProcessEnvironment(environment);
+        second.start(QStringLiteral(BRIARTON_APP_PATH),
+                     {QStringLiteral("--push"), QString::fromStdString(file.string())});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return second.state() == QProcess::NotRunning; }, 60000));
+        EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
+        ASSERT_TRUE(pumpUntil([&] { return alertButton(messageOf(push), 1) != nullptr; }));
+    }
     EXPECT_EQ(window()->findChild<QLabel*>(QStringLiteral("alertTitle"))->text(), QStringLiteral("要闻推送"));
     EXPECT_EQ(tab(0)->viewControllers().size(), 1) << "nothing opens before the answer";
-    saveScreenshot(window(), QStringLiteral("push-alert"));
-    auto* open = window()->findChild<QPushButton*>(QStringLiteral("alertButton1"));
-    ASSERT_NE(open, nullptr);
-    EXPECT_EQ(open->text(), QStringLiteral("立即查看"));
-    QTest::mouseClick(open, Qt::LeftButton);
-    ASSERT_TRUE(pumpUntil([&] { return qobject_cast<ReportDetailViewController*>(tab(0)->topViewController()); }));
+    if (round.pushes == 1) {
+        saveScreenshot(window(), QStringLiteral("push-alert"));
+    }
+
+    QStringList opened;
+    for (const PushAnswer& answer : round.answers) {
+        SCOPED_TRACE(idOf(answer.push).toStdString());
+        QPushButton* button = alertButton(messageOf(answer.push), answer.view ? 1 : 0);
+        ASSERT_NE(button, nullptr) << "no alert of the push";
+        EXPECT_EQ(button->text(), answer.view ? QStringLiteral("立即查看") : QStringLiteral("忽略"));
+        QTest::mouseClick(button, Qt::LeftButton);
+        if (answer.view) {
+            opened.push_back(idOf(answer.push));
+            ASSERT_TRUE(pumpUntil([&] {
+                auto* report = qobject_cast<ReportDetailViewController*>(tab(0)->topViewController());
+                return report && report->serviceID() == opened.back() &&
+                       report->appearanceState() == uikit::ViewController::AppearanceState::Appeared;
+            }));
+        }
+        pumpPending();
+        EXPECT_EQ(reportsOpen(), opened) << reportsOpen().join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(alertButton(messageOf(answer.push), 0), nullptr) << "the answered alert goes";
+    }
+    EXPECT_EQ(alertMessage(), QString());
 }
+
+INSTANTIATE_TEST_SUITE_P(Rounds, PushAlerts, ::testing::ValuesIn(kPushRounds),
+                         [](const ::testing::TestParamInfo<PushRound>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace briarton::test

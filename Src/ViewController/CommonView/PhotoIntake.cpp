@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QColorSpace>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -15,10 +16,13 @@
 #include <QSignalBlocker>
 #include <QStandardPaths>
 #include <QThreadPool>
+#include <QTimer>
+#include <QUrl>
 
 #include <spdlog/spdlog.h>
 
 #include "Platform/Qt/Modules/CameraDevice.h"
+#include "Platform/Qt/UIKit/OncePainted.h"
 #include "ViewController/Base/ScreenViews.h"
 #include "Platform/Qt/UIKit/Window.h"
 #include "ViewController/Base/BaseViewController.h"
@@ -78,10 +82,13 @@ void PhotoIntake::actionSheetClickedButtonAtIndex(uikit::ActionSheet* sheet, int
 
 namespace {
 
-// The one chooser of the app and the intake whose pick it shows. Qt's chooser writes its settings
-// to disk and waits for its folder reader's thread when it is deleted, which held the main thread
-// for a tenth of a second at the end of every pick; it is hidden between picks instead and goes
-// with its window.
+// The chooser of the next pick, or of the pick that shows, and the intake whose pick it shows. Qt's
+// chooser keeps the folders it went through, behind its back arrow, for as long as it lives, and
+// cannot be made to forget them: each pick has a chooser of its own, which no other pick shows.
+// Deleting Qt's chooser held the main thread for a tenth of a second at the end of every pick (it
+// writes its settings to disk, which the app has it write nowhere now, see QtOwnSettings, and waits
+// for its folder reader's thread): a used one is hidden when its pick ends and goes later, once the
+// window has been painted (retireChooser).
 QPointer<QFileDialog>& theChooser() {
     static QPointer<QFileDialog> chooser;
     return chooser;
@@ -95,6 +102,20 @@ QPointer<PhotoIntake>& chooserOwner() {
 QString startFolder() {
     const QFileInfo pictures(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
     return pictures.isDir() ? pictures.absoluteFilePath() : pictures.absolutePath();
+}
+
+// The pause before each step of replacing a used chooser: the main thread goes back to waiting in
+// between, so that taps and replies come in between.
+constexpr int kStepPauseMs = 10;
+
+// What Qt's settings, where it keeps any, take from a chooser when it goes and give the next one:
+// the folder it was in, the recent folders under "查找范围" and the side bar's folders. Set back to
+// what a chooser starts with, so that no later pick, whoever signs in, reaches the folders of an
+// earlier one, and no settings file names them.
+void forgetFolders(QFileDialog* dialog) {
+    dialog->setDirectory(startFolder());
+    dialog->setHistory({});
+    dialog->setSidebarUrls({QUrl(QStringLiteral("file:")), QUrl::fromLocalFile(QDir::homePath())});
 }
 
 QFileDialog* makeChooser(QWidget* host) {
@@ -113,7 +134,27 @@ QFileDialog* makeChooser(QWidget* host) {
     }
     dialog->setAutoFillBackground(true);
     dialog->setMinimumSize(0, 0);
+    forgetFolders(dialog);
     return dialog;
+}
+
+// A chooser whose pick ended forgets that pick's folders at once; once the window has been painted
+// without it, the next pick's chooser is made, and then the used one goes, each step apart.
+void retireChooser(QFileDialog* used) {
+    forgetFolders(used);
+    if (theChooser() == used) {
+        theChooser() = nullptr;
+    }
+    QWidget* host = used->parentWidget();
+    uikit::runOncePainted(
+        host,
+        [host, used = QPointer<QFileDialog>(used)] {
+            if (!theChooser()) {
+                theChooser() = makeChooser(host);
+            }
+            QTimer::singleShot(kStepPauseMs, qApp, [used] { delete used.data(); });
+        },
+        kStepPauseMs);
 }
 
 // Each pick starts as a new chooser would: in the pictures folder, pictures only, nothing chosen.
@@ -171,10 +212,11 @@ void PhotoIntake::chooseFile() {
         *answered = true;
         take(path);
     });
-    connect(dialog, &QFileDialog::finished, showing, [this, answered, showing](int) {
+    connect(dialog, &QFileDialog::finished, showing, [this, answered, showing, dialog](int) {
         delete showing;
         fileDialog_ = nullptr;
         chooserOwner() = nullptr;
+        retireChooser(dialog);
         if (!*answered) {
             *answered = true;
             emit cancelled();

@@ -38,7 +38,7 @@ public:
     // screen, nor the main thread meanwhile, nor the tap on the control waits for them.
     void prepareOnceShown();
     // The file chooser while it shows this intake's pick: a child of the window, answered by its
-    // fileSelected. The app has one, hidden between picks and made again only when its window went.
+    // fileSelected. Each pick has one of its own, which no other pick shows.
     QFileDialog* fileDialog() const { return fileDialog_; }
 
     void actionSheetClickedButtonAtIndex(uikit::ActionSheet* sheet, int buttonIndex) override;

@@ -493,8 +493,7 @@ void ScreenExplorer::answerDesktopDialogs() {
             dialogs.append(inside);
         }
     }
-    // A dialog answered and hidden since may show again (the photo chooser is kept between picks):
-    // each showing is answered once.
+    // A dialog answered and hidden since may show again: each showing is answered once.
     answeredDialogs_.removeIf([](const QPointer<QWidget>& dialog) { return !dialog || !dialog->isVisible(); });
     for (QWidget* top : dialogs) {
         auto* dialog = qobject_cast<QDialog*>(top);
