@@ -128,7 +128,7 @@ TEST_P(PhotoChooserKept, TwoPicksInARowShowTheSameChooserAndEachGetsItsOwnAnswer
     QFileDialog* second = openLibrary(*screen, *intake);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second, kept.data()) << "a second chooser was made";
-    EXPECT_EQ(second->parentWidget(), &window);
+    EXPECT_EQ(second->window(), &window);
     EXPECT_EQ(second->geometry(), window.rect());
     EXPECT_EQ(second->directory().absolutePath(), pictures) << "it starts in the pictures again";
     EXPECT_EQ(second->selectedNameFilter(), picturesOnly);
