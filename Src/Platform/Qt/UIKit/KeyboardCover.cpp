@@ -1,7 +1,7 @@
 #include "Platform/Qt/UIKit/KeyboardCover.h"
 
-#include <QApplication>
 #include <QAction>
+#include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QList>
