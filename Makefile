@@ -11,6 +11,8 @@ JOBS       ?= $(shell nproc)
 # processes: four run at once per build job keep the cores busy. On two cores the whole suite took
 # 770 s with two per core, 381 s with four and 497 s with six.
 TEST_JOBS  ?= $(shell echo $$(( 4 * $(JOBS) )))
+# ON turns every compiler warning into an error, as CI builds (.ci/run sets it).
+WERROR     ?= OFF
 
 .PHONY: deps configure build test tsan asan-configure asan fuzz run bench clean
 
@@ -20,7 +22,7 @@ deps:
 # The tests and the demo build lightly optimised, with line tables only (the Check build type of
 # CMakeLists.txt); the benchmarks build in a folder of their own, optimised.
 configure: deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Check
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Check -DBRIARTON_WARNINGS_AS_ERRORS=$(WERROR)
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -37,6 +39,7 @@ test: configure
 # than gcc (a batch of the network tests under AddressSanitizer: 61 s against 325 s).
 tsan: deps
 	CC=clang CXX=clang++ cmake -S . -B $(TSAN_BUILD) -G Ninja -DBRIARTON_BUILD_APP=OFF -DBRIARTON_BUILD_BENCH=OFF \
+	  -DBRIARTON_WARNINGS_AS_ERRORS=$(WERROR) \
 	  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS="-fsanitize=thread -O1" \
 	  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread"
 	cmake --build $(TSAN_BUILD) -j $(JOBS)
@@ -48,6 +51,7 @@ tsan: deps
 # that no source is compiled twice for runs of one kind; the code stays within what both compilers take.
 asan-configure: deps
 	CC=clang CXX=clang++ cmake -S . -B $(ASAN_BUILD) -G Ninja -DBRIARTON_BUILD_APP=OFF -DBRIARTON_BUILD_BENCH=OFF \
+	  -DBRIARTON_WARNINGS_AS_ERRORS=$(WERROR) \
 	  -DBRIARTON_BUILD_FUZZ=ON -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
 	  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -O1" \
 	  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
@@ -79,7 +83,7 @@ run:
 	DEMO_DOOR_SECRETS=$(DEMO_DOOR_SECRETS) bash scripts/run-demo.sh $(BUILD)
 
 bench: deps
-	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIARTON_WARNINGS_AS_ERRORS=$(WERROR)
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	@for b in $(BENCH_BUILD)/bench/*_bench; do echo "== $$b"; $$b; done
 

@@ -17,7 +17,7 @@ endif()
 if(BRIARTON_BUILD_APP)
   set(CMAKE_AUTOMOC ON)
   set(CMAKE_AUTORCC ON)
-  find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Svg Bluetooth Test Network WebEngineWidgets WebChannel Qml)
+  find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Svg Bluetooth Test Network WebEngineWidgets WebChannel Qml Quick)
   find_package(Qt6Keychain REQUIRED)
   # Camera frames for the QR scanner and the forms' photos.
   find_package(Qt6 REQUIRED COMPONENTS Multimedia MultimediaWidgets)

@@ -1,16 +1,19 @@
 // The screens that show a control asking for a photo open without the camera module: the tap that
 // opens one returns before the module and the media backend are loaded, and they are loaded soon
-// after, on their own, so that the photo sheet's question whether there is a camera waits for
-// nothing either.
+// after, on their own and off the main thread, so that neither the screen nor the photo sheet's
+// question whether there is a camera waits for them.
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <ostream>
 #include <string>
 
 #include <QAbstractButton>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
+#include "Platform/Qt/Modules/CameraDevice.h"
 #include "ViewController/Account/PersonalInformationRootViewController.h"
 #include "ViewController/CommonView/PhotoIntake.h"
 #include "ViewController/Home/HouseRental/HouseRentalNewViewController.h"
@@ -70,6 +73,52 @@ TEST_P(CameraAhead, TheScreenOpensWithoutTheCameraModuleWhichIsLoadedOnceItShows
     auto* first = window.findChild<QAbstractButton*>(QStringLiteral("actionSheetButton0"));
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->text(), PhotoIntake::cameraAvailable() ? QStringLiteral("拍照") : QStringLiteral("相册"));
+}
+
+// Which threads reached into the camera module while it counted.
+class ModuleUse {
+public:
+    ModuleUse() {
+        Camera::setModuleUseObserver([this, main = QThread::currentThread()] {
+            const std::lock_guard lock(lock_);
+            ++(QThread::currentThread() == main ? onMain_ : elsewhere_);
+        });
+    }
+    ~ModuleUse() { Camera::setModuleUseObserver({}); }
+    ModuleUse(const ModuleUse&) = delete;
+    ModuleUse& operator=(const ModuleUse&) = delete;
+
+    int onMain() const {
+        const std::lock_guard lock(lock_);
+        return onMain_;
+    }
+    int elsewhere() const {
+        const std::lock_guard lock(lock_);
+        return elsewhere_;
+    }
+
+private:
+    mutable std::mutex lock_;
+    int onMain_ = 0;
+    int elsewhere_ = 0;
+};
+
+TEST_P(CameraAhead, TheCameraModuleAndMediaBackendAreMadeReadyOffTheMainThread) {
+    if (cameraModuleLoaded()) {
+        GTEST_SKIP() << "an earlier test of this process loaded the camera module";
+    }
+    ModuleUse use;
+    navigation->pushViewController(GetParam().make(), false);
+    ASSERT_TRUE(pumpUntil([&] { return use.onMain() + use.elsewhere() > 0; }))
+        << "the camera was not made ready as the screen showed";
+    // Joins the preparation the screen started, and is told once it is over.
+    bool prepared = false;
+    Camera::prepare(&window, [&prepared] { prepared = true; });
+    ASSERT_TRUE(pumpUntil([&] { return prepared; }));
+
+    EXPECT_TRUE(cameraModuleLoaded());
+    EXPECT_GT(use.elsewhere(), 0);
+    EXPECT_EQ(use.onMain(), 0) << "the main thread loaded the camera module or started the media backend";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, CameraAhead, ::testing::ValuesIn(kScreens),

@@ -52,7 +52,7 @@ struct TypingCase {
     // sends nothing), and how the form is sent.
     const char* sentPath = nullptr;
     const char* sentField = nullptr;
-    std::function<void(BaseViewController&)> send;
+    std::function<void(BaseViewController&)> send{};
 };
 
 void PrintTo(const TypingCase& c, std::ostream* out) { *out << c.name; }

@@ -24,6 +24,7 @@
 #include "Platform/Qt/UIKit/ActivityIndicatorView.h"
 #include "Platform/Qt/UIKit/Label.h"
 #include "Platform/Qt/UIKit/NavigationItem.h"
+#include "Platform/Qt/UIKit/ProgressOverlay.h"
 #include "Platform/Qt/UIKit/AlertView.h"
 #include "Platform/Qt/UIKit/NavigationItem.h"
 #include "ViewController/Base/CMTNavigationController.h"
@@ -135,6 +136,10 @@ protected:
     // Asks the page for a photo and answers its sheet with "相册" and the file, as a user does.
     void choosePhotoFile(WebViewController* page, const std::filesystem::path& file) {
         evaluate(page->pageView(), QStringLiteral("document.getElementById('photo').click(); 'clicked'"));
+        answerPhotoSheet(page, file);
+    }
+    // Answers the page's photo sheet, once it shows, with "相册" and the file.
+    void answerPhotoSheet(WebViewController* page, const std::filesystem::path& file) {
         ASSERT_TRUE(waitFor([&] { return window.findChild<uikit::ActionSheet*>(QStringLiteral("photoSheet")); }));
         EXPECT_FALSE(page->isRefresh()) << "the page may not navigate while its photo is chosen";
         const int library = PhotoIntake::cameraAvailable() ? 1 : 0;
@@ -234,6 +239,55 @@ TEST_F(WebPageScreen, APageGetsAPngPhotoWithoutItsTexts) {
     const QImage picture = QImage::fromData(handed);
     EXPECT_EQ(picture.size(), QSize(30, 40));
     EXPECT_TRUE(picture.textKeys().isEmpty());
+}
+
+// A page that asks for a photo again while its first one is going up: the first one's upload waits
+// behind the waiting sign, the second ask waits for its answer (a second sheet dismissed meanwhile
+// used to end the first one's wait: the server stored the photo and the page never heard), and each
+// answer reaches the page, in turn.
+TEST_F(WebPageScreen, APhotoAskedWhileTheLastGoesUpWaitsForItsAnswerAndEachReachesThePage) {
+    CapturedLog log;
+    WebViewController* page = open(origin + "/backend/pages/shop/");
+    ASSERT_TRUE(pageShown(page));
+    ASSERT_TRUE(PhotoFiles::write(photos / "first.jpg", PhotoFiles::jpegWithExif(60, 20, QColor(231, 85, 25))));
+    ASSERT_TRUE(PhotoFiles::write(photos / "second.png", PhotoFiles::pngWithText(30, 40, QColor(20, 120, 220))));
+    server.holdReplies(kWebUploadPath);
+    choosePhotoFile(page, photos / "first.jpg");
+    ASSERT_TRUE(waitFor([&] { return server.countOf(kWebUploadPath) == 1; }));
+    const QPointer<uikit::ProgressOverlay> waiting = uikit::ProgressOverlay::of(navigation);
+    EXPECT_TRUE(waiting && waiting->isVisible()) << "no waiting sign while the photo goes up";
+    saveShownPage(&window, QStringLiteral("web-page-photo-going-up"));
+
+    // The page's button pressed again meanwhile, by its own script.
+    evaluate(page->pageView(), QStringLiteral("document.getElementById('photo').click(); 'clicked'"));
+    const auto photoSheet = [this]() -> uikit::ActionSheet* {
+        auto* sheet = window.findChild<uikit::ActionSheet*>(QStringLiteral("photoSheet"));
+        return sheet && sheet->isVisible() ? sheet : nullptr;
+    };
+    ASSERT_TRUE(waitFor([&] { return photoSheet() || log.contains("waits for its answer"); }));
+    if (uikit::ActionSheet* second = photoSheet()) {
+        tapSheetButton(second->cancelButtonIndex());
+    }
+    server.releaseReplies(kWebUploadPath);
+    ASSERT_TRUE(waitFor([&] { return bridgeResults(page->pageView()).size() == 1; }))
+        << "the first photo's answer never reached the page";
+    const Dict first = Dict::parse(bridgeResults(page->pageView())[0]["text"].get<std::string>());
+    EXPECT_EQ(first["status"], "0");
+    EXPECT_FALSE(page->isRefresh()) << "the page's second photo still waits";
+
+    answerPhotoSheet(page, photos / "second.png");
+    ASSERT_TRUE(waitFor([&] { return bridgeResults(page->pageView()).size() == 2; }));
+    const Dict second = Dict::parse(bridgeResults(page->pageView())[1]["text"].get<std::string>());
+    EXPECT_EQ(second["status"], "0");
+    EXPECT_EQ(server.countOf(kWebUploadPath), 2u);
+    EXPECT_NE(first["fileId"], second["fileId"]) << "each answer is its own upload's";
+    EXPECT_EQ(QImage::fromData(QByteArray::fromBase64(
+                  evaluate(page->pageView(), QStringLiteral("window.lastPhoto")).toLatin1())).size(),
+              QSize(30, 40))
+        << "the second answer carries the second photo";
+    EXPECT_TRUE(page->isRefresh()) << "the page is given back";
+    EXPECT_EQ(photoSheet(), nullptr);
+    saveShownPage(&window, QStringLiteral("web-page-two-photo-results"));
 }
 
 TEST_F(WebPageScreen, APaymentIsAnsweredAtOnceWithTheFailureAndACancelledPhotoGivesThePageBack) {

@@ -57,8 +57,8 @@ void QRcodeViewController::viewDidLoad() {
     preview_->setGeometry(rect());
     preview_->show();
 
-    // The camera module and media backend are loaded once the screen has been painted, not in the
-    // tap that opened it.
+    // The camera module and media backend are loaded on a worker once the screen has been painted,
+    // not in the tap that opened it.
     Camera::prepareOnceShown(this, [this] { openCamera(); });
 
     overlay_ = new QWidget(this);

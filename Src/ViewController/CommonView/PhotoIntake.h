@@ -34,9 +34,9 @@ public:
 
     void offer();
     // For a screen that shows a control asking for a photo: the camera module and the media
-    // backend, which the sheet asks whether there is a camera, are made ready once the screen has
-    // been painted (Camera::prepareOnceShown), so that neither the tap that opens the screen nor the
-    // tap on the control waits for them.
+    // backend, which the sheet asks whether there is a camera, are made ready on a worker once the
+    // screen has been painted (Camera::prepareOnceShown), so that neither the tap that opens the
+    // screen, nor the main thread meanwhile, nor the tap on the control waits for them.
     void prepareOnceShown();
     // The file chooser while it shows this intake's pick: in a layer over the window, answered by its
     // fileSelected. The app has one, hidden between picks and made again only when its window went.

@@ -1,6 +1,7 @@
 #include "ViewController/CommonView/WebPageView.h"
 
 #include <QLabel>
+#include <QPalette>
 #include <QResizeEvent>
 #include <QTimer>
 
@@ -53,7 +54,11 @@ WebPageView::WebPageView(QWidget* parent) : QWidget(parent) {
 }
 
 void WebPageView::setBackgroundColor(const QColor& colour) {
-    setStyleSheet(QStringLiteral("background: %1;").arg(colour.name()));
+    // The palette, not a style sheet: a style sheet's background is not drawn by a plain widget,
+    // and its polish gives the view the window's colour (the app's orange) in place of its own.
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, colour);
+    setPalette(palette);
 }
 
 WebPageView::~WebPageView() {

@@ -35,6 +35,8 @@ namespace {
 
 // A photo whose best JPEG is larger than this goes at the lowest quality.
 constexpr qsizetype kLargestFullQualityPhoto = 102400;
+// The photos a page may ask for while one is on its way; a page asking on and on gets no more.
+constexpr std::size_t kMostWaitingPhotoAsks = 8;
 
 QByteArray jpeg(const QImage& image, int quality) {
     QByteArray bytes;
@@ -57,8 +59,6 @@ bool WebViewController::isRefresh() const { return pageView_ && pageView_->follo
 
 void WebViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
-    setAutoFillBackground(true);
-    setStyleSheet(QStringLiteral("background: white;"));
     pageView_ = new WebPageView(this);
     pageView_->setGeometry(rect());
     pageView_->setBridge({[](const QUrl& page) {
@@ -185,8 +185,33 @@ void WebViewController::perform(const WebBridgeCommand::Action& action) {
 
 void WebViewController::takePhoto(const QString& fileType) {
     pageView_->setFollowsNavigations(false);
+    if (photoAsked_) {
+        // A second sheet now would end the wait of the one on its way, whose answer the page
+        // then never got.
+        if (waitingPhotoAsks_.size() >= kMostWaitingPhotoAsks) {
+            spdlog::warn("web pages: a photo asked for while {} more wait is refused", waitingPhotoAsks_.size());
+            return;
+        }
+        spdlog::info("web pages: a photo asked for while the last one is on its way waits for its answer");
+        waitingPhotoAsks_.push_back({pageView_->pageNumber(), fileType});
+        return;
+    }
+    photoAsked_ = true;
     fileType_ = fileType;
     photoIntake_->offer();
+}
+
+void WebViewController::photoRequestEnded() {
+    photoAsked_ = false;
+    while (!waitingPhotoAsks_.empty()) {
+        const PhotoAsk next = waitingPhotoAsks_.front();
+        waitingPhotoAsks_.pop_front();
+        if (next.page == pageView_->pageNumber()) {
+            takePhoto(next.fileType);
+            return;
+        }
+    }
+    pageView_->setFollowsNavigations(true);
 }
 
 void WebViewController::photoChosen(const QImage& image) {
@@ -204,14 +229,16 @@ void WebViewController::photoChosen(const QImage& image) {
         return;
     }
     BridgeRequests::shared().begin(BridgeRequests::Kind::Photo, {screenNumber_, pageView_->pageNumber()});
-    ask(ConfigAnnouncements::kUploadImage, [this](BusinessManager& managers) {
-        managers.systemConfigManager().uploadImageToServer(fileType_.toStdString(), pictureOf(cardImage_));
-    });
+    if (!askSubmitting(nullptr, ConfigAnnouncements::kUploadImage, [this](BusinessManager& managers) {
+            managers.systemConfigManager().uploadImageToServer(fileType_.toStdString(), pictureOf(cardImage_));
+        })) {
+        givePageBack();
+    }
 }
 
 void WebViewController::givePageBack() {
     BridgeRequests::shared().take(BridgeRequests::Kind::Photo, screenNumber_);
-    pageView_->setFollowsNavigations(true);
+    photoRequestEnded();
 }
 
 void WebViewController::onUploadImageToServerRespone_UI(const Notification& notification) {
@@ -222,7 +249,9 @@ void WebViewController::onUploadImageToServerRespone_UI(const Notification& noti
     netWorkDic_ = replyOf(notification);
     if (!replySucceeded(netWorkDic_)) {
         showMessage(resultText(netWorkDic_));
-        pageView_->setFollowsNavigations(true);
+        // The resident reads why it failed and asks again; no sheet over the alert.
+        waitingPhotoAsks_.clear();
+        photoRequestEnded();
         return;
     }
     const QImage photo = cardImage_;
@@ -246,7 +275,7 @@ void WebViewController::doCallback(std::uint64_t page, const QString& base64) {
     } else {
         spdlog::info("web pages: the photo's page is gone; its result is not handed to another page");
     }
-    pageView_->setFollowsNavigations(true);
+    photoRequestEnded();
 }
 
 void WebViewController::sendPay(const std::optional<Dict>& fields) {
@@ -269,7 +298,8 @@ void WebViewController::onPayCallback(const Notification& notification) {
         const std::string retcode = textForKey(*notification.userInfo, "retcode").value_or("");
         pageView_->runScript(QString::fromStdString(PageScript::wxPayCallBack(retcode)));
     }
-    pageView_->setFollowsNavigations(true);
+    // A photo on its way keeps the page's navigations refused until its own answer.
+    pageView_->setFollowsNavigations(!photoAsked_);
 }
 
 void WebViewController::alert(const QString& title, const QString& message, const QString& button) {

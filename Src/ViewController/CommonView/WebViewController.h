@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 
 #include <QImage>
@@ -33,7 +34,9 @@ public:
 // Pages on the allowed servers may ask the application to choose a photo and upload it, or to
 // pay; the answer goes to the page that asked, as afterTakePhoto(...) or wxPayCallBack(...).
 // While a photo request waits, the page's own navigations are refused; a cancelled choice or a
-// failed upload gives the page back.
+// failed upload gives the page back. An upload waits behind the screen's waiting sign, and a photo
+// the page asks for meanwhile is asked for once the one before has been answered: each request the
+// page makes gets its own answer.
 class WebViewController : public BaseViewController {
     Q_OBJECT
 public:
@@ -91,6 +94,8 @@ private:
     void sendPay(const std::optional<Dict>& fields);
     void alert(const QString& title, const QString& message, const QString& button);
     void givePageBack();
+    // The photo request has ended: the next one the page asked for meanwhile, if any.
+    void photoRequestEnded();
 
     void onUploadImageToServerRespone_UI(const Notification& notification);
     void onPayCallback(const Notification& notification);
@@ -108,6 +113,14 @@ private:
     uikit::WeakDelegate<WebViewControllerDelegate> delegate_;
     const std::uint64_t screenNumber_;
     bool observing_ = false;
+    // From the page's ask until its answer (or the page given back).
+    bool photoAsked_ = false;
+    // Photos the page asked for while one was on its way: the page that asked and the file type.
+    struct PhotoAsk {
+        std::uint64_t page = 0;
+        QString fileType;
+    };
+    std::deque<PhotoAsk> waitingPhotoAsks_;
 };
 
 }  // namespace briarton

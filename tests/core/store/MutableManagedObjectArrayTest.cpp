@@ -66,8 +66,9 @@ TEST_F(MirroredArrayTest, AMainListRepeatsAWorkersChangesWithItsOwnRecordsWhileI
         DataBaseManager::releaseCurrentThreadManagedObjectContext();
         done = true;
     });
-    // The main thread reads its list and runs its loop all the while.
-    std::size_t seen = 0;
+    // The main thread reads its list and runs its loop all the while: the reads are what the thread
+    // checker watches, not what they count.
+    [[maybe_unused]] std::size_t seen = 0;
     while (!done) {
         loop.runUntilIdle();
         for (std::size_t i = 0; i < mirror.count(); ++i) {

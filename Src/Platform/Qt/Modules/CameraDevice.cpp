@@ -1,9 +1,12 @@
 #include "Platform/Qt/Modules/CameraDevice.h"
 
+#include <mutex>
 #include <utility>
 #include <vector>
 
+#include <QCoreApplication>
 #include <QPointer>
+#include <QThreadPool>
 #include <QTimer>
 #include <QWidget>
 
@@ -14,10 +17,7 @@ namespace briarton::Camera {
 
 namespace {
 
-// The pause before each step: the main thread goes back to waiting in between, so what it was
-// doing (the screen's paint) and each step are apart, and taps and replies come in between.
-constexpr int kStepPauseMs = 10;
-
+// Main thread only.
 enum class Preparation { NotStarted, Running, Done };
 Preparation preparation = Preparation::NotStarted;
 
@@ -42,7 +42,33 @@ void tellReady() {
     }
 }
 
+// One thread at a time reaches into the module: a question on the main thread while the worker
+// starts the media backend waits for it, rather than starting the backend a second time beside it.
+std::mutex& moduleLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+std::mutex observerLock;
+std::function<void()> observer;
+
+template <typename Function>
+Function* moduleEntry(const char* name) {
+    {
+        const std::lock_guard lock(observerLock);
+        if (observer) {
+            observer();
+        }
+    }
+    return ModuleLoader::entryOf<Function>(kCameraModule, name);
+}
+
 }  // namespace
+
+void setModuleUseObserver(std::function<void()> told) {
+    const std::lock_guard lock(observerLock);
+    observer = std::move(told);
+}
 
 void prepareOnceShown(QWidget* screen, std::function<void()> ready) {
     uikit::runOncePainted(screen, [screen, ready = std::move(ready)]() mutable { prepare(screen, std::move(ready)); });
@@ -60,27 +86,32 @@ void prepare(QObject* context, std::function<void()> ready) {
         return;
     }
     preparation = Preparation::Running;
-    QTimer::singleShot(kStepPauseMs, [] {
-        (void)ModuleLoader::entry(kCameraModule, kHasCameraDeviceEntry);
-        QTimer::singleShot(kStepPauseMs, [] {
-            (void)available();
-            tellReady();
-        });
+    // The module maps Qt Multimedia and its libraries, and the backend's first question loads its
+    // plugin and GStreamer and lists the devices: together some tens of milliseconds of the
+    // thread's own time, which a worker spends instead of the main thread. The application waits
+    // for the global pool's workers before it goes.
+    QThreadPool::globalInstance()->start([] {
+        (void)available();
+        if (QCoreApplication* application = QCoreApplication::instance()) {
+            QMetaObject::invokeMethod(application, [] { tellReady(); }, Qt::QueuedConnection);
+        }
     });
 }
 
 bool available() {
-    auto* hasCamera = ModuleLoader::entryOf<HasCameraDevice>(kCameraModule, kHasCameraDeviceEntry);
+    const std::lock_guard lock(moduleLock());
+    auto* hasCamera = moduleEntry<HasCameraDevice>(kHasCameraDeviceEntry);
     return hasCamera && hasCamera();
 }
 
 CameraDevice* open(QObject* owner) {
-    auto* open = ModuleLoader::entryOf<OpenCameraDevice>(kCameraModule, kOpenCameraDeviceEntry);
+    const std::lock_guard lock(moduleLock());
+    auto* open = moduleEntry<OpenCameraDevice>(kOpenCameraDeviceEntry);
     return open ? open(owner) : nullptr;
 }
 
 std::optional<QByteArray> decodeQrCode(const QImage& picture) {
-    auto* decode = ModuleLoader::entryOf<DecodeQrCode>(kCameraModule, kDecodeQrCodeEntry);
+    auto* decode = moduleEntry<DecodeQrCode>(kDecodeQrCodeEntry);
     QByteArray text;
     if (decode && decode(picture, &text)) {
         return text;

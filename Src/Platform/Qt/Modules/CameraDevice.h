@@ -55,22 +55,25 @@ namespace Camera {
 
 // Whether the machine has a camera; false too when the camera module is missing (the log says so).
 // The first call loads the module and starts the media backend, which holds the calling thread for
-// a while: a screen asks prepare() first, once it has been painted.
+// a while: a screen asks prepare() first, once it has been painted. A call while prepare()'s worker
+// starts them waits for it.
 bool available();
-// Loads the camera module, and then starts the media backend by asking available(), on the main
-// thread (Qt's media backend is not known to start safely on another), each in an event of its own
-// a moment after the last, once per run: neither step holds the main thread as long as both would.
-// Then, or at once when that has been done, `ready` runs on the main thread while `context` lives.
-// Main thread only.
+// Loads the camera module and starts the media backend by asking available(), on a worker thread,
+// once per run, so that the main thread waits for neither. Then, or at once when that has been
+// done, `ready` runs on the main thread while `context` lives. Main thread only.
 void prepare(QObject* context = nullptr, std::function<void()> ready = {});
-// prepare() once the screen has shown and been painted, so that the tap that opened it does not
-// wait for the camera; `ready` as there, while the screen lives.
+// prepare() once the screen has shown and been painted, so that the worker's loading does not
+// compete with the tap that opened it; `ready` as there, while the screen lives.
 void prepareOnceShown(QWidget* screen, std::function<void()> ready = {});
 // The default camera for the owner; null when the module is missing.
 CameraDevice* open(QObject* owner);
 // The text of the first QR code in the picture, read by the module's reader (zbar); nothing when
 // there is none or the module is missing. Any thread.
 std::optional<QByteArray> decodeQrCode(const QImage& picture);
+
+// For tests: told on the calling thread each time one of the above reaches into the camera module,
+// before it does (the first time loads the module). Empty: nobody is told.
+void setModuleUseObserver(std::function<void()> observer);
 
 }  // namespace Camera
 

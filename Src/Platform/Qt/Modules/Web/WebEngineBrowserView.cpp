@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPointer>
+#include <QQuickWindow>
 #include <QResizeEvent>
 #include <QWebChannel>
 #include <QWebEngineHistory>
@@ -119,6 +120,11 @@ void registerBridgeScheme() {
 // read local files, and unknown schemes are never handed to the desktop.
 QWebEngineProfile* sharedProfile() {
     static QWebEngineProfile* profile = [] {
+        // The browser draws its pages in software, into the widgets' own paint. With the default
+        // graphics API its page is a GL texture, and the window it joins, drawn by the raster
+        // painter until then, is destroyed and made again with a GL surface: the whole window
+        // showed black for a moment as the first page of a run opened.
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
         QtWebEngineCore::initialize();
         registerBridgeScheme();
         auto* made = new QWebEngineProfile(QCoreApplication::instance());
