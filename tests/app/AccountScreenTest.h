@@ -23,6 +23,7 @@
 #include "ViewController/Account/LoginRootViewController.h"
 #include "ViewController/Base/CMTNavigationController.h"
 #include "ViewController/Guide/IphoneGuideViewController.h"
+#include "ViewController/Home/AdvertisingViewController.h"
 #include "ViewController/TabBar/CMTabBarController.h"
 #include "app/BusinessScreenTest.h"
 #include "app/ScreenTestSupport.h"
@@ -162,7 +163,14 @@ protected:
         login()->nameField()->setText(QString::fromStdString(number));
         login()->pwdField()->setText(QString::fromStdString(password));
         login()->onLoginButtonClicked();
-        return waitForFourTabs();
+        if (::testing::AssertionResult tabs = waitForFourTabs(); !tabs) {
+            return tabs;
+        }
+        // The start-up advertisement holds the keys while it shows: the tests type once it has gone.
+        if (!pumpUntil([&] { return !app->window()->findChild<AdvertisingViewController*>(); })) {
+            return ::testing::AssertionFailure() << "the start-up advertisement stayed";
+        }
+        return ::testing::AssertionSuccess();
     }
     // The navigation controller of the tab showing, where the test pushes the account screens.
     uikit::NavigationController* currentTab() const {

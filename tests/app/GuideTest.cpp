@@ -1,3 +1,8 @@
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <QApplication>
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPointer>
@@ -100,6 +105,54 @@ TEST_F(GuideFixture, StartButtonRemovesTheGuideAtOnceAndUncoversTheLoginScreen) 
     EXPECT_EQ(loginClicks, 1);
     ASSERT_TRUE(pumpUntil([&] { return guide.isNull(); }));
 }
+
+// The guide's one button answers the keyboard as a dialog's does: Tab reaches it from any page (the
+// guide turns to its page), Space and Return press it, and Return or Enter presses it on the last
+// page unfocused. No key reaches the login beneath.
+struct GuideKeyCase {
+    const char* name;
+    int page;
+    std::vector<Qt::Key> keys;
+};
+
+void PrintTo(const GuideKeyCase& c, std::ostream* out) { *out << c.name; }
+
+const GuideKeyCase kGuideKeyCases[] = {
+    {"ReturnOnTheLastPage", 3, {Qt::Key_Return}},
+    {"EnterOnTheLastPage", 3, {Qt::Key_Enter}},
+    {"TabAndSpaceFromTheFirstPage", 0, {Qt::Key_Tab, Qt::Key_Space}},
+    {"TabAndReturnFromTheSecondPage", 1, {Qt::Key_Tab, Qt::Key_Return}},
+};
+
+class GuideKeys : public GuideFixture, public ::testing::WithParamInterface<GuideKeyCase> {};
+
+TEST_P(GuideKeys, ItsStartButtonAnswersTheKeyboard) {
+    const GuideKeyCase& c = GetParam();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    pager()->setContentOffset(c.page * 320, false);
+    pumpPending();
+    auto* start = guide->findChild<QAbstractButton*>(QStringLiteral("startServiceButton"));
+    ASSERT_NE(start, nullptr);
+    bool closed = false;
+    QObject::connect(guide.data(), &IphoneGuideViewController::closed, [&] { closed = true; });
+    for (std::size_t i = 0; i + 1 < c.keys.size(); ++i) {
+        QTest::keyClick(window.windowHandle(), c.keys[i]);
+    }
+    if (c.keys.size() > 1) {
+        EXPECT_EQ(QApplication::focusWidget(), start) << "Tab does not reach 开启服务";
+        ASSERT_TRUE(pumpUntil([&] { return pager()->contentOffset() == 3 * 320; })) << "its page did not come";
+        saveScreenshot(&window, QStringLiteral("first_run_guide_start_focused"));
+    }
+    EXPECT_FALSE(closed);
+    QTest::keyClick(window.windowHandle(), c.keys.back());
+    EXPECT_TRUE(closed) << "the key did not press 开启服务";
+    EXPECT_EQ(loginClicks, 0) << "a key reached the login";
+    ASSERT_TRUE(pumpUntil([&] { return guide.isNull(); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Guide, GuideKeys, ::testing::ValuesIn(kGuideKeyCases),
+                         [](const ::testing::TestParamInfo<GuideKeyCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace briarton::test

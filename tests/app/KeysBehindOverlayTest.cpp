@@ -1,6 +1,8 @@
 // No key reaches anything behind an overlay. Each kind of overlay (the navigation's waiting overlay,
-// the door-opening overlay, alerts, action sheets, bottom sheets) keeps keys, typed text, Tab and
-// shortcuts from what it covers, and gives the focus back when it goes; screens against a server
+// the door-opening overlay, alerts, action sheets, bottom sheets, the first-run guide, the start-up
+// advertisement, the photo chooser, a usage tip) keeps keys, typed text, Tab and shortcuts from what
+// it covers, and gives the focus back when it goes; an alert and an action sheet answer their keys
+// as a desktop dialog does (Escape, Return, Tab round their buttons); screens against a server
 // that holds its reply: while the overlay shows, the keys a resident presses open, close and send
 // nothing (a list's Return opened the chosen row's screen under the overlay, twice with Space), and
 // after the reply they work again where the resident left off; and screens under an alert, an
@@ -9,8 +11,11 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QFileDialog>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,10 +41,14 @@
 #include "ViewController/Account/UserHouseListViewController.h"
 #include "ViewController/CommonView/CommonPickerView.h"
 #include "ViewController/CommonView/DatePickerView.h"
+#include "ViewController/CommonView/PhotoIntake.h"
+#include "ViewController/Guide/IphoneGuideViewController.h"
+#include "ViewController/Home/AdvertisingViewController.h"
 #include "ViewController/Home/HouseRental/HouseRentalDetailViewController.h"
 #include "ViewController/Home/HouseRental/MyHouseListViewController.h"
 #include "ViewController/Home/ServiceAppointment/NewComplainViewController.h"
 #include "ViewController/Home/ServiceAppointment/NewReportViewController.h"
+#include "ViewController/Home/ServiceAppointment/ReportListViewController.h"
 #include "ViewController/Home/visitor/VisitorRootViewController.h"
 #include "app/AccountScreenTest.h"
 
@@ -58,8 +67,22 @@ const Key kKeys[] = {{Qt::Key_Down},   {Qt::Key_Return}, {Qt::Key_Space},  {Qt::
                      {Qt::Key_Tab},    {Qt::Key_Return}, {Qt::Key_Space},  {Qt::Key_Backtab, Qt::ShiftModifier},
                      {Qt::Key_Return}, {Qt::Key_Space}};
 
+// What a resident presses at an alert or an action sheet that it leaves unanswered: arrows, the
+// screen left by Alt+Left, its buttons walked by Tab both ways and arrows, a letter.
+const std::vector<Key> kChoiceKeys = {{Qt::Key_Down}, {Qt::Key_Up},  {Qt::Key_Left},  {Qt::Key_Right},
+                                      {Qt::Key_Left, Qt::AltModifier}, {Qt::Key_F5}, {Qt::Key_Tab},
+                                      {Qt::Key_Down}, {Qt::Key_Tab}, {Qt::Key_Backtab, Qt::ShiftModifier},
+                                      {Qt::Key_Up},   {Qt::Key_Tab}, {Qt::Key_Tab},   {Qt::Key_Tab},
+                                      {Qt::Key_X}};
+
 // A key as the keyboard sends it: to the window's focus, through the shortcuts first.
 void press(QWidget& window, const Key& key) { QTest::keyClick(window.windowHandle(), key.key, key.modifiers); }
+
+void pressEach(QWidget& window, const std::vector<Key>& keys) {
+    for (const Key& key : keys) {
+        press(window, key);
+    }
+}
 
 void pressAll(QWidget& window) {
     for (const Key& key : kKeys) {
@@ -92,16 +115,45 @@ int shownLayers(const QWidget& window) {
 
 struct OverlayKind {
     const char* name;
-    // Puts the overlay over the window's screen; the returned layer is the one that holds the focus.
+    // Puts the overlay over the window's screen; returns the layer, or the part of it that hides it.
     std::function<QWidget*(uikit::Window&, QWidget& screen)> show;
     std::function<void(QWidget* layer)> hide;
+    // What the resident presses at it: every key of kKeys and a letter, or those it leaves unanswered.
+    std::vector<Key> keys;
 };
 
 void PrintTo(const OverlayKind& kind, std::ostream* out) { *out << kind.name; }
 
+std::vector<Key> typed(std::vector<Key> keys) {
+    keys.push_back({Qt::Key_X});
+    return keys;
+}
+const std::vector<Key> kEveryKey = typed({std::begin(kKeys), std::end(kKeys)});
+
+// At the first-run guide, as on its first page: digits and letters of the login's fields, Return
+// that logged in, Tab and Space that opened 重置密码, arrows; Tab reaches its own button, which
+// Return or Space would press.
+const std::vector<Key> kGuideKeys = {{Qt::Key_1},    {Qt::Key_3},     {Qt::Key_8},  {Qt::Key_Return},
+                                     {Qt::Key_Space}, {Qt::Key_Escape}, {Qt::Key_Down}, {Qt::Key_Up},
+                                     {Qt::Key_Left}, {Qt::Key_Right}, {Qt::Key_Left, Qt::AltModifier},
+                                     {Qt::Key_Tab},  {Qt::Key_Backtab, Qt::ShiftModifier}, {Qt::Key_Tab},
+                                     {Qt::Key_X},    {Qt::Key_Down}};
+
+// At the photo chooser: arrows and Tab round all of its parts, and a letter into its name field.
+// Return and Escape answer it.
+std::vector<Key> chooserKeys() {
+    std::vector<Key> keys = {{Qt::Key_Down}, {Qt::Key_Up}};
+    keys.insert(keys.end(), 14, Key{Qt::Key_Tab});
+    keys.insert(keys.end(), 3, Key{Qt::Key_Backtab, Qt::ShiftModifier});
+    keys.push_back({Qt::Key_X});
+    return keys;
+}
+
+int libraryButton() { return PhotoIntake::cameraAvailable() ? 1 : 0; }
+
 const OverlayKind kKinds[] = {
     {"Waiting", [](uikit::Window&, QWidget& screen) -> QWidget* { return uikit::ProgressOverlay::hold(&screen); },
-     [](QWidget* layer) { qobject_cast<uikit::ProgressOverlay*>(layer)->release(); }},
+     [](QWidget* layer) { qobject_cast<uikit::ProgressOverlay*>(layer)->release(); }, kEveryKey},
     {"DoorOpening",
      [](uikit::Window& window, QWidget&) -> QWidget* {
          auto* layer = new uikit::PictureOverlay(&window, Qt::black);
@@ -111,7 +163,8 @@ const OverlayKind kKinds[] = {
      [](QWidget* layer) {
          layer->hide();
          layer->deleteLater();
-     }},
+     },
+     kEveryKey},
     {"Alert",
      [](uikit::Window& window, QWidget&) -> QWidget* {
          auto* alert = new uikit::AlertView(QString(), QStringLiteral("您确定退出吗？"), nullptr, QStringLiteral("取消"),
@@ -119,7 +172,7 @@ const OverlayKind kKinds[] = {
          alert->showIn(&window);
          return alert->overlay();
      },
-     [](QWidget* layer) { layer->findChild<uikit::ChoiceOverlay*>()->dismissWithClickedButtonIndex(0); }},
+     [](QWidget* layer) { layer->findChild<uikit::ChoiceOverlay*>()->dismissWithClickedButtonIndex(0); }, kChoiceKeys},
     {"ActionSheet",
      [](uikit::Window&, QWidget& screen) -> QWidget* {
          auto* sheet = new uikit::ActionSheet(QString(), nullptr, QStringLiteral("取消"), QString(),
@@ -127,7 +180,7 @@ const OverlayKind kKinds[] = {
          sheet->showInView(&screen);
          return sheet->overlay();
      },
-     [](QWidget* layer) { layer->findChild<uikit::ChoiceOverlay*>()->dismissWithClickedButtonIndex(2); }},
+     [](QWidget* layer) { layer->findChild<uikit::ChoiceOverlay*>()->dismissWithClickedButtonIndex(2); }, kChoiceKeys},
     // A panel with buttons of its own, which Tab reaches.
     {"BottomSheet",
      [](uikit::Window&, QWidget& screen) -> QWidget* {
@@ -139,7 +192,55 @@ const OverlayKind kKinds[] = {
          uikit::BottomSheet::present(panel, &screen);
          return panel->parentWidget();
      },
-     [](QWidget* layer) { uikit::BottomSheet::dismiss(layer->findChild<QWidget*>(QStringLiteral("panel"))); }},
+     [](QWidget* layer) { uikit::BottomSheet::dismiss(layer->findChild<QWidget*>(QStringLiteral("panel"))); },
+     kEveryKey},
+    // Laid over the login at the first start.
+    {"FirstRunGuide",
+     [](uikit::Window&, QWidget& screen) -> QWidget* {
+         auto* guide = new IphoneGuideViewController;
+         guide->showOverView(&screen);
+         return guide;
+     },
+     [](QWidget* guide) { qobject_cast<IphoneGuideViewController*>(guide)->startServiceBtn(nullptr); }, kGuideKeys},
+    // Over the window for a while after a login; it answers no key.
+    {"StartUpAdvertisement",
+     [](uikit::Window&, QWidget& screen) -> QWidget* {
+         auto* advertisement = new AdvertisingViewController;
+         advertisement->setRunningTime(QStringLiteral("600"));
+         advertisement->showOverWindowOf(&screen);
+         return advertisement;
+     },
+     [](QWidget* advertisement) { qobject_cast<AdvertisingViewController*>(advertisement)->removeTheView(); },
+     kEveryKey},
+    // The kept file chooser, from the photo sheet's 相册: the sheet goes as the chooser comes.
+    {"PhotoChooser",
+     [](uikit::Window& window, QWidget& screen) -> QWidget* {
+         auto* intake = new PhotoIntake(qobject_cast<BaseViewController*>(&screen));
+         intake->offer();
+         pumpPending();
+         auto* library = window.findChild<QAbstractButton*>(QStringLiteral("actionSheetButton%1").arg(libraryButton()));
+         if (!library) {
+             return nullptr;
+         }
+         QTest::mouseClick(library, Qt::LeftButton);
+         pumpPending();
+         return intake->fileDialog();
+     },
+     [](QWidget* chooser) { qobject_cast<QFileDialog*>(chooser)->reject(); }, chooserKeys()},
+    // 使用提示 over an empty report list: the first key takes it away and goes no further.
+    {"UsageTip",
+     [](uikit::Window&, QWidget& screen) -> QWidget* {
+         auto* list = new ReportListViewController;
+         list->setParent(&screen);
+         list->loadViewIfNeeded();
+         return list->guideBg();
+     },
+     [](QWidget* tip) {
+         if (tip && tip->isVisible()) {
+             QTest::mouseClick(tip, Qt::LeftButton);
+         }
+     },
+     {{Qt::Key_Space}}},
 };
 
 class CoveredScreen : public ::testing::Test {
@@ -175,13 +276,13 @@ TEST_P(CoveredKeys, TakeTheKeyboardWhileShownAndGiveTheFocusBack) {
     field->setCursorPosition(1);
 
     QPointer<QWidget> layer = GetParam().show(window, *screen);
+    ASSERT_TRUE(layer) << "no layer came";
     pumpPending();
     EXPECT_NE(QApplication::focusWidget(), field) << "the covered field keeps the focus";
-    pressAll(window);
-    press(window, {Qt::Key_X});
-    press(window, {Qt::Key_S, Qt::ControlModifier});
     pressAllAt(field);
     QTest::keyClicks(field, QStringLiteral("x"));
+    press(window, {Qt::Key_S, Qt::ControlModifier});
+    pressEach(window, GetParam().keys);
     pumpPending();
     EXPECT_EQ(field->text(), QStringLiteral("ab")) << "typed under the overlay";
     EXPECT_EQ(field->cursorPosition(), 1);
@@ -207,8 +308,107 @@ TEST_P(CoveredKeys, TakeTheKeyboardWhileShownAndGiveTheFocusBack) {
 INSTANTIATE_TEST_SUITE_P(Overlays, CoveredKeys, ::testing::ValuesIn(kKinds),
                          [](const ::testing::TestParamInfo<OverlayKind>& info) { return std::string(info.param.name); });
 
+// ---- an alert and an action sheet answer the keys as a desktop dialog does
+
+// The layers as the screens ask: a question (取消 0, 确定 1, side by side), a message (确定 0) and
+// the photo sheet (拍照 0, 相册 1, 取消 2).
+uikit::ChoiceOverlay* askQuestion(uikit::Window& window) {
+    auto* alert = new uikit::AlertView(QString(), QStringLiteral("您确定退出吗？"), nullptr, QStringLiteral("取消"),
+                                       {QStringLiteral("确定")});
+    alert->showIn(&window);
+    return alert;
+}
+
+uikit::ChoiceOverlay* sayMessage(uikit::Window& window) {
+    auto* alert = new uikit::AlertView(QString(), QStringLiteral("提交成功"), nullptr, QStringLiteral("确定"));
+    alert->showIn(&window);
+    return alert;
+}
+
+uikit::ChoiceOverlay* offerPhotoSources(uikit::Window&, QWidget& screen) {
+    auto* sheet = new uikit::ActionSheet(QString(), nullptr, QStringLiteral("取消"), QString(),
+                                         {QStringLiteral("拍照"), QStringLiteral("相册")});
+    sheet->showInView(&screen);
+    return sheet;
+}
+
+struct ChoiceCase {
+    const char* name;
+    std::function<uikit::ChoiceOverlay*(uikit::Window&, QWidget& screen)> show;
+    std::vector<Key> keys;
+    // The button the keys answer.
+    int answer;
+};
+
+void PrintTo(const ChoiceCase& c, std::ostream* out) { *out << c.name; }
+
+const Key kTab{Qt::Key_Tab};
+const Key kBacktab{Qt::Key_Backtab, Qt::ShiftModifier};
+const Key kSpace{Qt::Key_Space};
+const Key kReturn{Qt::Key_Return};
+const Key kEscape{Qt::Key_Escape};
+
+auto alertOf(uikit::ChoiceOverlay* (*show)(uikit::Window&)) {
+    return [show](uikit::Window& window, QWidget&) { return show(window); };
+}
+
+const ChoiceCase kChoices[] = {
+    {"QuestionEscapeCancels", alertOf(askQuestion), {kEscape}, 0},
+    {"QuestionReturnConfirms", alertOf(askQuestion), {kReturn}, 1},
+    {"QuestionKeypadEnterConfirms", alertOf(askQuestion), {{Qt::Key_Enter, Qt::KeypadModifier}}, 1},
+    {"QuestionTabReachesCancelFirst", alertOf(askQuestion), {kTab, kSpace}, 0},
+    {"QuestionTabThenConfirm", alertOf(askQuestion), {kTab, kTab, kSpace}, 1},
+    {"QuestionReturnAnswersTheFocusedButton", alertOf(askQuestion), {kTab, kReturn}, 0},
+    {"QuestionTabGoesRound", alertOf(askQuestion), {kTab, kTab, kTab, kReturn}, 0},
+    {"QuestionShiftTabFromTheLast", alertOf(askQuestion), {kBacktab, kSpace}, 1},
+    {"QuestionShiftTabGoesBack", alertOf(askQuestion), {kTab, kTab, kBacktab, kReturn}, 0},
+    {"QuestionEscapeCancelsFromConfirm", alertOf(askQuestion), {kTab, kTab, kEscape}, 0},
+    {"MessageEscapeTakesItsButton", alertOf(sayMessage), {kEscape}, 0},
+    {"MessageReturnTakesItsButton", alertOf(sayMessage), {kReturn}, 0},
+    {"MessageTabStaysOnItsButton", alertOf(sayMessage), {kTab, kTab, kSpace}, 0},
+    {"SheetEscapeCancels", offerPhotoSources, {kEscape}, 2},
+    {"SheetTabReachesTheFirstItem", offerPhotoSources, {kTab, kReturn}, 0},
+    {"SheetTabThenTheNext", offerPhotoSources, {kTab, kTab, kSpace}, 1},
+    {"SheetShiftTabReachesCancel", offerPhotoSources, {kBacktab, kReturn}, 2},
+    {"SheetTabGoesRound", offerPhotoSources, {kTab, kTab, kTab, kTab, kReturn}, 0},
+};
+
+class ChoiceKeys : public CoveredScreen, public ::testing::WithParamInterface<ChoiceCase> {};
+
+TEST_P(ChoiceKeys, AnswerTheButtonAsADialogDoes) {
+    const ChoiceCase& c = GetParam();
+    ASSERT_TRUE(activate(window));
+    field->setFocus(Qt::MouseFocusReason);
+    QPointer<uikit::ChoiceOverlay> choice = c.show(window, *screen);
+    QPointer<QWidget> layer = choice->overlay();
+    std::vector<int> answers;
+    QObject::connect(choice.data(), &uikit::ChoiceOverlay::clickedButtonAtIndex, [&](int index) { answers.push_back(index); });
+    pumpPending();
+
+    for (std::size_t i = 0; i + 1 < c.keys.size(); ++i) {
+        press(window, c.keys[i]);
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_TRUE(layer && focus && (focus == layer || layer->isAncestorOf(focus)))
+            << "the focus left the layer at key " << i;
+        EXPECT_TRUE(answers.empty()) << "answered before the last key";
+    }
+    if (c.keys.size() > 1) {
+        saveScreenshot(&window, QStringLiteral("keys-choice-%1").arg(QString::fromLatin1(c.name)));
+    }
+    press(window, c.keys.back());
+    pumpPending();
+    EXPECT_EQ(answers, std::vector<int>{c.answer});
+    EXPECT_TRUE(!layer || !layer->isVisible()) << "the layer stayed";
+    EXPECT_EQ(QApplication::focusWidget(), field) << "the focus did not come back";
+    EXPECT_EQ(field->text(), QString());
+    EXPECT_EQ(wentBack, 0) << "the window's Escape answered too";
+}
+
+INSTANTIATE_TEST_SUITE_P(Layers, ChoiceKeys, ::testing::ValuesIn(kChoices),
+                         [](const ::testing::TestParamInfo<ChoiceCase>& info) { return std::string(info.param.name); });
+
 // An alert over a picker: the alert holds the keys, the picker's too (Tab goes round the alert's own
-// text), and when it goes the focus is back on the picker's button, where Tab goes round the picker.
+// button), and when it goes the focus is back on the picker's button, where Tab goes round the picker.
 TEST_F(CoveredScreen, AnAlertOverAPickerHoldsTheKeysAndGivesThemBackToThePicker) {
     ASSERT_TRUE(activate(window));
     field->setFocus(Qt::MouseFocusReason);
@@ -231,7 +431,7 @@ TEST_F(CoveredScreen, AnAlertOverAPickerHoldsTheKeysAndGivesThemBackToThePicker)
     QPointer<QWidget> layer = alert->overlay();
     pumpPending();
     EXPECT_EQ(QApplication::focusWidget(), layer.data());
-    pressAll(window);
+    pressEach(window, kChoiceKeys);
     pressAllAt(cancel);
     press(window, {Qt::Key_X});
     pumpPending();
@@ -452,10 +652,10 @@ INSTANTIATE_TEST_SUITE_P(Screens, ScreenKeys, ::testing::ValuesIn(kScreens),
 // What a resident presses at a picker: the wheels turned (a year on, a month back), its buttons
 // reached by Tab both ways and by arrows, the screen left by Alt+Left. Return and Escape answer the
 // picker, and Space its focused button.
-const Key kPickerKeys[] = {{Qt::Key_Down}, {Qt::Key_Right}, {Qt::Key_Up},  {Qt::Key_Tab},
-                           {Qt::Key_Backtab, Qt::ShiftModifier}, {Qt::Key_Up}, {Qt::Key_Tab},
-                           {Qt::Key_Tab}, {Qt::Key_Tab}, {Qt::Key_Left, Qt::AltModifier},
-                           {Qt::Key_Backtab, Qt::ShiftModifier}, {Qt::Key_Left}, {Qt::Key_Down}};
+const std::vector<Key> kPickerKeys = {{Qt::Key_Down}, {Qt::Key_Right}, {Qt::Key_Up},  {Qt::Key_Tab},
+                                      {Qt::Key_Backtab, Qt::ShiftModifier}, {Qt::Key_Up}, {Qt::Key_Tab},
+                                      {Qt::Key_Tab}, {Qt::Key_Tab}, {Qt::Key_Left, Qt::AltModifier},
+                                      {Qt::Key_Backtab, Qt::ShiftModifier}, {Qt::Key_Left}, {Qt::Key_Down}};
 
 struct LayerCase {
     const char* name;
@@ -464,8 +664,8 @@ struct LayerCase {
     std::function<QWidget*(BaseViewController&)> typing;
     // Brings the layer up, as the resident does.
     std::function<void(BaseViewController&, QWidget& window)> open;
-    // The keys pressed while it shows: all of them, or a picker's own.
-    bool picker;
+    // The keys pressed while it shows: those an alert or a sheet leaves unanswered, or a picker's own.
+    std::vector<Key> keys;
     // Takes the layer away, as the resident does; false when that did not do what it does.
     std::function<bool(BaseViewController&, QWidget& window)> close;
     // What the keys would change on the screen beneath.
@@ -505,11 +705,11 @@ const LayerCase kLayers[] = {
          logout->setFocus(Qt::TabFocusReason);
          return logout;
      },
-     [](BaseViewController&, QWidget& window) { press(window, {Qt::Key_Space}); }, false,
+     [](BaseViewController&, QWidget& window) { press(window, {Qt::Key_Space}); }, kChoiceKeys,
      [](BaseViewController&, QWidget& window) { return WindowProbe{&window}.answerAlert(0); }, chosenRow},
     // 个人信息: 头像 chosen with Return offers its photo sources.
     {"PortraitSources", [] { return new PersonalInformationRootViewController; }, tableWithRow(0),
-     [](BaseViewController&, QWidget& window) { press(window, {Qt::Key_Return}); }, false,
+     [](BaseViewController&, QWidget& window) { press(window, {Qt::Key_Return}); }, kChoiceKeys,
      [](BaseViewController&, QWidget& window) { return cancelSheet(window); }, chosenRow},
     // 报修: the visit's time from its wheels, taken with 确认.
     {"ReportTimePicker", [] { return new NewReportViewController; },
@@ -519,7 +719,7 @@ const LayerCase kLayers[] = {
          return form;
      },
      [](BaseViewController& s, QWidget&) { clickAsAMouseWould(s.findChild<QWidget*>(QStringLiteral("timeRow"))); },
-     true,
+     kPickerKeys,
      [](BaseViewController& s, QWidget& window) {
          const QString shown = pickedTime(s);
          return WindowProbe{&window}.tap("doneButton") && pumpUntil([&] { return startTime(s) == shown; });
@@ -533,7 +733,7 @@ const LayerCase kLayers[] = {
          return form;
      },
      [](BaseViewController& s, QWidget&) { clickAsAMouseWould(s.findChild<QWidget*>(QStringLiteral("endTimeLab"))); },
-     true,
+     kPickerKeys,
      [](BaseViewController& s, QWidget& window) {
          return WindowProbe{&window}.tap("cancelButton") &&
                 pumpUntil([&] { return !as<VisitorRootViewController>(s).datePickerShown(); });
@@ -582,7 +782,7 @@ TEST_P(LayerKeys, ChangeNothingBeneathAndGiveTheFocusBackWhenTheLayerGoes) {
             }
         }
     };
-    c.picker ? pressEach(kPickerKeys) : pressEach(kKeys);
+    pressEach(c.keys);
     pressAllAt(typing);
     QTest::qWait(300);
     pumpPending();

@@ -179,7 +179,7 @@ TEST_P(PhotoChooserKept, TwoPicksInARowShowChoosersMadeAheadAndEachGetsItsOwnAns
     kept = second;
     name = second->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     ASSERT_NE(name, nullptr);
-    EXPECT_EQ(second->parentWidget(), &window);
+    EXPECT_EQ(second->window(), &window);
     EXPECT_EQ(second->geometry(), window.rect());
     EXPECT_EQ(second->directory().absolutePath(), pictures) << "it starts in the pictures again";
     EXPECT_EQ(second->selectedNameFilter(), picturesOnly);

@@ -86,7 +86,7 @@ TEST_F(PhotoChooser, IsQtsOwnInChineseCoveringTheWindowAndFollowingItsSize) {
     ASSERT_NE(chooser, nullptr);
     EXPECT_TRUE(chooser->testOption(QFileDialog::DontUseNativeDialog));
     EXPECT_FALSE(chooser->isWindow()) << "no desktop window of its own";
-    EXPECT_EQ(chooser->parentWidget(), &window);
+    EXPECT_EQ(chooser->window(), &window) << "a part of the phone's window";
     EXPECT_TRUE(chooser->isVisible());
     EXPECT_EQ(chooser->geometry(), window.rect());
     const QStringList texts = shownTexts(chooser);

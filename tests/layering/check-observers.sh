@@ -6,13 +6,8 @@
 # Usage: check-observers.sh SOURCE_ROOT
 set -uo pipefail
 root="${1:?source root}"
-cd "$root/Src/ViewController" || exit 2
-
-breaches=$(grep -rnE --include='*.h' --include='*.cpp' '\baddObserver[[:space:]]*\(|\bObservation[[:space:]]+[A-Za-z_]+_?;' . |
-           grep -vE '^\./Base/ReplyDesk\.(h|cpp):')
-if [ -n "$breaches" ]; then
-    echo "$breaches" | sed 's/$/  <- an observer by hand; hear it through the reply desk (observe, ReplyDesk::listen)/'
-    echo "$(echo "$breaches" | wc -l) observers by hand"
-    exit 1
-fi
-echo "every screen hears through the reply desk"
+. "$(dirname "$0")/forbid.sh"
+forbid "$root/Src/ViewController" '\baddObserver[[:space:]]*\(|\bObservation[[:space:]]+[A-Za-z_]+_?;' \
+    '^\./Base/ReplyDesk\.(h|cpp):' \
+    'an observer by hand; hear it through the reply desk (observe, ReplyDesk::listen)' 'observers by hand' \
+    'every screen hears through the reply desk'

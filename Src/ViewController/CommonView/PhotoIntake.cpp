@@ -24,6 +24,7 @@
 #include "Platform/Qt/Modules/CameraDevice.h"
 #include "Platform/Qt/UIKit/OncePainted.h"
 #include "ViewController/Base/ScreenViews.h"
+#include "Platform/Qt/UIKit/OverlayBackdrop.h"
 #include "Platform/Qt/UIKit/Window.h"
 #include "ViewController/Base/BaseViewController.h"
 #include "ViewController/CommonView/CameraCaptureViewController.h"
@@ -119,7 +120,9 @@ void forgetFolders(QFileDialog* dialog) {
 }
 
 QFileDialog* makeChooser(QWidget* host) {
-    auto* dialog = new QFileDialog(host, QString(), startFolder());
+    auto* layer = new uikit::OverlayBackdrop(host, Qt::transparent);
+    layer->setObjectName(QStringLiteral("photoLibraryLayer"));
+    auto* dialog = new QFileDialog(layer, QString(), startFolder());
     dialog->setObjectName(QStringLiteral("photoLibrary"));
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     // A part of the phone's window that covers it, not a desktop window of its own; a list of names
@@ -135,6 +138,9 @@ QFileDialog* makeChooser(QWidget* host) {
     dialog->setAutoFillBackground(true);
     dialog->setMinimumSize(0, 0);
     forgetFolders(dialog);
+    // Shown by open(), not with its layer, when its focus would go to its button under the photo sheet.
+    dialog->hide();
+    layer->fill(dialog);
     return dialog;
 }
 
@@ -145,7 +151,8 @@ void retireChooser(QFileDialog* used) {
     if (theChooser() == used) {
         theChooser() = nullptr;
     }
-    QWidget* host = used->parentWidget();
+    // The window its layer covers: the next chooser's layer is made over it.
+    QWidget* host = used->window();
     uikit::runOncePainted(
         host,
         [host, used = QPointer<QFileDialog>(used)] {
@@ -159,9 +166,8 @@ void retireChooser(QFileDialog* used) {
 
 // Each pick starts as a new chooser would: in the pictures folder, pictures only, nothing chosen.
 void resetChooser(QFileDialog* dialog, QWidget* host) {
-    if (dialog->parentWidget() != host) {
-        dialog->setParent(host, Qt::Widget);
-    }
+    // Its layer over the host, which may be another window than the one it was made over.
+    static_cast<uikit::OverlayBackdrop*>(dialog->parentWidget())->showCovering(host);
     dialog->setWindowTitle(QStringLiteral("相册"));
     dialog->setViewMode(QFileDialog::List);
     dialog->setFileMode(QFileDialog::ExistingFile);
@@ -184,7 +190,6 @@ void resetChooser(QFileDialog* dialog, QWidget* host) {
             open->setEnabled(false);
         }
     }
-    dialog->setGeometry(host->rect());
 }
 
 }  // namespace
@@ -192,7 +197,7 @@ void resetChooser(QFileDialog* dialog, QWidget* host) {
 void PhotoIntake::chooseFile() {
     // One pick at a time: a second ask while the chooser shows brings it to the front.
     if (chooserOwner() && theChooser() && theChooser()->isVisible()) {
-        theChooser()->raise();
+        theChooser()->parentWidget()->raise();
         return;
     }
     QWidget* host = uikit::Window::windowOf(screen_);
@@ -204,7 +209,6 @@ void PhotoIntake::chooseFile() {
     }
     QFileDialog* dialog = theChooser();
     resetChooser(dialog, host);
-    host->installEventFilter(this);
     // What this showing answers; it goes when the chooser closes, so a later pick answers alone.
     auto* showing = new QObject(this);
     auto answered = std::make_shared<bool>(false);
@@ -225,14 +229,6 @@ void PhotoIntake::chooseFile() {
     chooserOwner() = this;
     fileDialog_ = dialog;
     dialog->open();
-    dialog->raise();
-}
-
-bool PhotoIntake::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Resize && fileDialog_ && watched == fileDialog_->parentWidget()) {
-        fileDialog_->setGeometry(fileDialog_->parentWidget()->rect());
-    }
-    return QObject::eventFilter(watched, event);
 }
 
 void PhotoIntake::take(const QString& path) {

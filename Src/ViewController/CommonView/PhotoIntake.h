@@ -15,7 +15,8 @@ class BaseViewController;
 
 // How a screen takes a photo, for the forms and for the web pages alike: a sheet with "拍照" (only
 // where the desktop has a camera) and "相册" (a picture file) over "取消". The file chooser is Qt's
-// own, in Chinese, laid over the screen's window and as large as it, never a desktop window. A file
+// own, in Chinese, laid over the screen's window and as large as it, never a desktop window, in a
+// covering layer that keeps the keys from the screen beneath as it keeps the touches. A file
 // is read upright as its orientation tag says; what reaches the screen is the picture alone, without
 // the file's comments, texts or colour profile. A file that is no picture is refused with an alert.
 // Files are read and decoded off the main thread; photos reach the screen in the order chosen.
@@ -37,7 +38,7 @@ public:
     // screen has been painted (Camera::prepareOnceShown), so that neither the tap that opens the
     // screen, nor the main thread meanwhile, nor the tap on the control waits for them.
     void prepareOnceShown();
-    // The file chooser while it shows this intake's pick: a child of the window, answered by its
+    // The file chooser while it shows this intake's pick: in a layer over the window, answered by its
     // fileSelected. Each pick has one of its own, which no other pick shows.
     QFileDialog* fileDialog() const { return fileDialog_; }
 
@@ -48,9 +49,6 @@ signals:
     // The user gave up: "取消", a chooser closed without a file, the camera left without a photo, or
     // a file that is no picture.
     void cancelled();
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void chooseFile();

@@ -3,6 +3,7 @@
 #include "Platform/Qt/UIKit/ImageAssets.h"
 #include "Platform/Qt/UIKit/ImageButton.h"
 #include "Platform/Qt/UIKit/Label.h"
+#include "Platform/Qt/UIKit/OverlayBackdrop.h"
 #include "Platform/Qt/UIKit/PagingScrollView.h"
 #include "Platform/Qt/UIKit/ViewTag.h"
 #include "Platform/Qt/UIKit/Window.h"
@@ -40,6 +41,7 @@ void IphoneGuideViewController::updateTheme(QObject*) {
             start->setGeometry((w - 90) / 2, h - 25 - h / 9, 90, 25);
             start->setBackgroundImage(imageNamed(QStringLiteral("guide_pic4_startService.png")));
             start->setText(QStringLiteral("开启服务"));
+            start->setFocusPolicy(Qt::TabFocus);
             QFont font;
             font.setPixelSize(15);
             start->setFont(font);
@@ -49,10 +51,14 @@ void IphoneGuideViewController::updateTheme(QObject*) {
 }
 
 void IphoneGuideViewController::showOverView(QWidget* view) {
-    setParent(view);
+    auto* layer = new uikit::OverlayBackdrop(view, Qt::transparent);
+    layer->setObjectName(QStringLiteral("guideLayer"));
+    setParent(layer);
     loadViewIfNeeded();
+    layer->fill(this);
+    layer->setDefaultButton(findChild<QAbstractButton*>(QStringLiteral("startServiceButton")));
     show();
-    raise();
+    layer->showCovering(view);
 }
 
 void IphoneGuideViewController::startServiceBtn(QObject*) {

@@ -10,8 +10,11 @@ namespace uikit {
 class PagingScrollView;
 }
 
-// The first-run guide: four pictures to swipe through, laid over the login screen. Only the last
-// page has the "开启服务" button, which takes the guide away at once and deletes it.
+// The first-run guide: four pictures to swipe through, laid over the login screen in a covering
+// layer, which keeps the keys from the login as it keeps the touches. Only the last page has the
+// "开启服务" button, which takes the guide away at once and deletes it. The button is the guide's one
+// key: Tab reaches it from any page (the guide turns to its page), Space and Return press it, and
+// Return presses it on the last page also unfocused.
 class IphoneGuideViewController : public BaseViewController {
     Q_OBJECT
 public:

@@ -1,10 +1,10 @@
 #include "ViewController/Home/AdvertisingViewController.h"
 
 #include <QLabel>
-#include <QMouseEvent>
 
 #include "Platform/Qt/ImageDownloader.h"
 #include "Platform/Qt/UIKit/ImageAssets.h"
+#include "Platform/Qt/UIKit/OverlayBackdrop.h"
 #include "Platform/Qt/UIKit/Window.h"
 #include "ViewController/Base/HomePictures.h"
 
@@ -16,7 +16,6 @@ AdvertisingViewController::AdvertisingViewController(QWidget* parent) : BaseView
 }
 
 void AdvertisingViewController::loadView() {
-    setAttribute(Qt::WA_NoMousePropagation);
     adImageView_ = new QLabel(this);
     adImageView_->setObjectName("adImageView");
     adImageView_->setScaledContents(true);
@@ -44,10 +43,12 @@ void AdvertisingViewController::showOverWindowOf(QWidget* widget) {
         deleteLater();
         return;
     }
-    setGeometry(window->rect());
-    window->addOverlay(view());
-    setFocusPolicy(Qt::StrongFocus);
-    setFocus();
+    auto* layer = new uikit::OverlayBackdrop(window, Qt::transparent);
+    layer->setObjectName(QStringLiteral("advertisingLayer"));
+    setParent(layer);
+    layer->fill(view());
+    show();
+    window->addOverlay(layer);
 }
 
 void AdvertisingViewController::addAdImage(const QPixmap& image) {
@@ -70,9 +71,5 @@ void AdvertisingViewController::resizeEvent(QResizeEvent*) {
         adImageView_->setGeometry(rect());
     }
 }
-
-void AdvertisingViewController::mousePressEvent(QMouseEvent* event) { event->accept(); }
-
-void AdvertisingViewController::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
 
 }  // namespace briarton

@@ -10,8 +10,8 @@ class QLabel;
 namespace briarton {
 
 // The start-up advertisement: the community's picture over the whole window, tab bar included,
-// for runningTime seconds, then gone by itself. Only its view is used, put straight onto the
-// window above every screen; while it shows, touches land on it and do nothing.
+// for runningTime seconds, then gone by itself. Only its view is used, put onto the window above
+// every screen in a covering layer: while it shows, touches and keys land on it and do nothing.
 class AdvertisingViewController : public BaseViewController {
     Q_OBJECT
 public:
@@ -37,8 +37,6 @@ public:
 protected:
     void loadView() override;
     void viewDidLoad() override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

@@ -68,7 +68,7 @@ void ActionSheet::showInView(QWidget* view) {
     attach(overlay, host);
 }
 
-QWidget* ActionSheet::buildSheet(QWidget* overlay) {
+QWidget* ActionSheet::buildSheet(OverlayBackdrop* overlay) {
     const int width = overlay->width() - 2 * kSheetMargin;
     auto* sheet = new QWidget(overlay);
     auto* column = new QVBoxLayout(sheet);
@@ -88,16 +88,21 @@ QWidget* ActionSheet::buildSheet(QWidget* overlay) {
         auto* button = new QPushButton(buttonTitles_.at(index), into);
         button->setObjectName(QStringLiteral("actionSheetButton%1").arg(index));
         button->setFixedHeight(kSheetButtonHeight);
-        button->setFocusPolicy(Qt::NoFocus);
+        // Reached by Tab, not by a click, which answers at once.
+        button->setFocusPolicy(Qt::TabFocus);
         const QString colour = index == destructiveButtonIndex_ ? QStringLiteral("rgb(255,59,48)")
                                                                 : QStringLiteral("rgb(0,122,255)");
         const bool first = into->layout()->count() == 0;
         button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none; %2"
-                                             " font-size: 18px; %3 } QPushButton:pressed { background: rgb(225,225,230); }")
+                                             " font-size: 18px; %3 } QPushButton:focus { background: rgb(232,232,237); outline: none; }"
+                                             " QPushButton:pressed { background: rgb(225,225,230); }")
                                   .arg(colour, first ? QString() : QStringLiteral("border-top: 1px solid rgb(219,219,223);"),
                                        index == cancelButtonIndex_ ? QStringLiteral("font-weight: bold;") : QString()));
         connect(button, &QPushButton::clicked, this, [this, index] { buttonClicked(index); });
         into->layout()->addWidget(button);
+        if (index == cancelButtonIndex_) {
+            overlay->setCancelButton(button);
+        }
     };
     for (int i = 0; i < buttonTitles_.size(); ++i) {
         if (i != cancelButtonIndex_) {

@@ -19,7 +19,8 @@ public:
 // A sheet of choices that rises from the bottom of the window, over a dimmed backdrop. Button
 // indexes follow the phone: the destructive button first, then the other buttons in order, the
 // cancel button last. A touch outside the sheet counts as the cancel button, when there is one.
-// Like the alert, it never blocks.
+// Like the alert, it never blocks, and its keys are a desktop dialog's: Tab and Shift+Tab go round
+// its buttons, Space or Return answers the one that has the focus, Escape the cancel button.
 class ActionSheet : public ChoiceOverlay {
     Q_OBJECT
 public:
@@ -41,7 +42,7 @@ protected:
     void tellDelegateDismissed(int buttonIndex) override;
 
 private:
-    QWidget* buildSheet(QWidget* overlay);
+    QWidget* buildSheet(OverlayBackdrop* overlay);
 
     QString title_;
     int destructiveButtonIndex_ = -1;

@@ -48,10 +48,12 @@ private:
 QPushButton* makeAlertButton(const QString& title, bool bold, QWidget* parent) {
     auto* button = new QPushButton(title, parent);
     button->setFixedHeight(kAlertButtonHeight);
-    button->setFocusPolicy(Qt::NoFocus);
+    // Reached by Tab, not by a click, which answers at once.
+    button->setFocusPolicy(Qt::TabFocus);
     button->setFlat(true);
     button->setStyleSheet(QStringLiteral("QPushButton { color: rgb(0,122,255); background: transparent;"
                                          " border: none; border-top: 1px solid rgb(219,219,223); font-size: 17px; %1 }"
+                                         "QPushButton:focus { background: rgb(232,232,237); outline: none; }"
                                          "QPushButton:pressed { background: rgb(225,225,230); }")
                               .arg(bold ? QStringLiteral("font-weight: bold;") : QString()));
     return button;
@@ -104,12 +106,14 @@ void AlertView::showIn(QWidget* host) {
     attach(overlay, host);
 }
 
-QWidget* AlertView::buildBox(QWidget* overlay) {
+QWidget* AlertView::buildBox(OverlayBackdrop* overlay) {
     // The title and the message, wrapped to the box's width, in a view that scrolls when they are
     // taller than the window leaves room for.
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("alertTexts"));
     scroll->setFrameShape(QFrame::NoFrame);
+    // Tab goes round the buttons only.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidgetResizable(true);
     scroll->viewport()->setAutoFillBackground(false);
@@ -152,11 +156,22 @@ QWidget* AlertView::buildBox(QWidget* overlay) {
                                      : new QVBoxLayout(buttonsHolder);
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->setSpacing(0);
+    // Escape answers the cancel button, else an only button; Return the one button besides the cancel
+    // button, else the cancel button alone. Of several others none is the default.
+    const int others = int(buttonTitles_.size()) - (cancelButtonIndex_ >= 0 ? 1 : 0);
+    const int escapeIndex = cancelButtonIndex_ >= 0 ? cancelButtonIndex_ : (buttonTitles_.size() == 1 ? 0 : -1);
+    const int defaultIndex = others == 1 ? firstOtherButtonIndex() : (others == 0 ? cancelButtonIndex_ : -1);
     for (int index : order) {
         auto* button = makeAlertButton(buttonTitles_.at(index), index == cancelButtonIndex_, buttonsHolder);
         button->setObjectName(QStringLiteral("alertButton%1").arg(index));
         connect(button, &QPushButton::clicked, this, [this, index] { buttonClicked(index); });
         buttons->addWidget(button);
+        if (index == escapeIndex) {
+            overlay->setCancelButton(button);
+        }
+        if (index == defaultIndex) {
+            overlay->setDefaultButton(button);
+        }
     }
 
     auto* box = new AlertBox(overlay, scroll, buttonsHolder);

@@ -21,6 +21,11 @@ public:
 // buttons, shown as plain text. The cancel button, when there is one, has index 0 and the other
 // buttons follow in order. Two buttons stand side by side (cancel on the left), any other number
 // one under the other with the cancel button last. Create it with new and show() it.
+//
+// Its keys are a desktop dialog's: Tab and Shift+Tab go round its buttons, Space or Return answers
+// the one that has the focus, Escape the cancel button, and Return, with no button focused, the
+// default one: the one button besides the cancel button. An alert of one button answers both keys
+// with it.
 class AlertView : public ChoiceOverlay {
     Q_OBJECT
 public:
@@ -53,7 +58,7 @@ protected:
     void tellDelegateDismissed(int buttonIndex) override;
 
 private:
-    QWidget* buildBox(QWidget* overlay);
+    QWidget* buildBox(OverlayBackdrop* overlay);
 
     QString title_;
     QString message_;

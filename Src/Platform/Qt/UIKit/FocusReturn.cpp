@@ -32,4 +32,10 @@ void FocusReturn::giveBack(const QWidget* panel) {
     before_ = nullptr;
 }
 
+void FocusReturn::handOver(const QWidget* panel, const FocusReturn& panels) {
+    if (isWithin(before_, panel)) {
+        before_ = panels.before_;
+    }
+}
+
 }  // namespace briarton::uikit

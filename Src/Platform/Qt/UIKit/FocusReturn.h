@@ -16,6 +16,9 @@ public:
     // When the focus is inside the panel: back to the remembered widget if it is still shown, as a
     // click would give it (its text stays unselected), else to nothing.
     void giveBack(const QWidget* panel);
+    // The panel goes while this one remembers one of its widgets (it came later over the panel and
+    // took the focus from it): this one gives the focus back to where the panel would have.
+    void handOver(const QWidget* panel, const FocusReturn& panels);
 
 private:
     QPointer<QWidget> before_;

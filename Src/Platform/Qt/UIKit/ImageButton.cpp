@@ -132,6 +132,17 @@ void ImageButton::paintEvent(QPaintEvent*) {
     if (!background.isNull()) {
         painter.drawPixmap(rect(), background);
     }
+    if (hasFocus()) {
+        // A button that the keys reach shows that they are on it: a wash of its title's colour.
+        QColor wash = forState(titleColors_);
+        wash.setAlpha(70);
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(wash);
+        painter.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
+        painter.restore();
+    }
     const QPixmap icon = forState(images_);
     if (!icon.isNull()) {
         const QSize size = iconSize();

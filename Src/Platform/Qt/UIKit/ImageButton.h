@@ -30,7 +30,8 @@ enum ControlState : unsigned {
 
 // A custom button as the phone draws one: a stretched background image, an image and a title per
 // state (normal, highlighted while pressed, selected), placed side by side after the content
-// alignment and shifted by edge insets. Besides Qt's clicked() (touch-up inside), it reports the
+// alignment and shifted by edge insets. It takes no focus unless its owner lets it (a button a
+// layer's keys reach), and then shows it has the focus. Besides Qt's clicked() (touch-up inside), it reports the
 // other touch events and runs blocks registered per event mask.
 class ImageButton : public QAbstractButton {
     Q_OBJECT

@@ -1,9 +1,11 @@
 #include "Platform/Qt/UIKit/KeyboardCover.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QList>
+#include <QShortcut>
 
 namespace briarton::uikit {
 
@@ -39,12 +41,14 @@ void KeyboardCover::cover() {
     // layer's host) stays where it is.
     QWidget* focus = QApplication::focusWidget();
     if (!focus || covers(focus)) {
-        takeFocus();
+        takeFocus(true);
     }
 }
 
-void KeyboardCover::takeFocus() {
-    focusReturn_.remember(layer_);
+void KeyboardCover::takeFocus(bool rememberFocus) {
+    if (rememberFocus) {
+        focusReturn_.remember(layer_);
+    }
     layer_->setFocus(Qt::OtherFocusReason);
 }
 
@@ -55,6 +59,9 @@ void KeyboardCover::uncover() {
     covering_ = false;
     showing().removeOne(this);
     qApp->removeEventFilter(this);
+    for (KeyboardCover* later : showing()) {
+        later->focusReturn_.handOver(layer_, focusReturn_);
+    }
     // While the layer is still shown: hidden with the focus, it would pass it on as a Tab does.
     giveBackFocus();
 }
@@ -120,6 +127,12 @@ bool KeyboardCover::tabsWithin(QObject* target, const QKeyEvent* key) {
 }
 
 bool KeyboardCover::blocksShortcut(const QObject* shortcut) const {
+    const auto* ofShortcut = qobject_cast<const QShortcut*>(shortcut);
+    const auto* ofAction = qobject_cast<const QAction*>(shortcut);
+    if ((ofShortcut && ofShortcut->context() == Qt::ApplicationShortcut) ||
+        (ofAction && ofAction->shortcutContext() == Qt::ApplicationShortcut)) {
+        return false;
+    }
     const QObject* owner = shortcut->parent();
     while (owner && !owner->isWidgetType()) {
         owner = owner->parent();
@@ -149,11 +162,13 @@ bool KeyboardCover::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Shortcut:
         return blocksShortcut(watched);
     case QEvent::FocusIn:
-        // The focus came under the layer after all (given back there by a layer that went, passed on
-        // by an arrow key on a button of the layer): it comes onto the layer, which gives it back to
-        // that widget when it goes.
+        // The focus came under the layer after all: given back there by a layer that went, it comes
+        // onto the layer, which gives it back to that widget when it goes; passed on from the layer as
+        // Tab passes it (by an arrow key on a button of the layer), it comes back onto the layer, which
+        // still gives it back to where it was before.
         if (!givingBack_ && covers(watched)) {
-            takeFocus();
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            takeFocus(reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason);
             return true;
         }
         return false;

@@ -18,10 +18,14 @@ namespace briarton::uikit {
 // the layer goes, the focus goes back to where it was, so the resident types on where they left
 // off. A shortcut (a QShortcut, a QAction's) of a widget outside the covered part still answers
 // while the focus is outside it too (a screen presented above). A layer that came later over the
-// same part (an alert over a picker) answers for its own widgets.
+// same part (an alert over a picker) answers for its own widgets, and when the earlier one goes first
+// (the photo sheet under its file chooser), the later one gives the focus back to where the earlier one
+// would have. An application shortcut (Qt::ApplicationShortcut: the demo's simulated doors) is no
+// screen's and answers under any layer.
 //
-// Made by the layer, it follows the layer's showing and hiding; the layer's parent is what it covers
-// at that moment. Main thread only.
+// The keyboard part of OverlayBackdrop, which makes one: a layer takes it by being an OverlayBackdrop
+// or lying in one, never by making its own. It follows the layer's showing and hiding; the layer's
+// parent is what it covers at that moment. Main thread only.
 class KeyboardCover : public QObject {
     Q_OBJECT
 public:
@@ -37,7 +41,7 @@ protected:
 private:
     void cover();
     void uncover();
-    void takeFocus();
+    void takeFocus(bool rememberFocus);
     bool covers(const QObject* target) const;
     bool within(const QObject* target) const;
     bool tabsWithin(QObject* target, const QKeyEvent* key);

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QWheelEvent>
 
@@ -12,6 +13,17 @@ namespace briarton::uikit {
 PagingScrollView::PagingScrollView(QWidget* parent) : QWidget(parent), content_(new QWidget(this)) {
     setObjectName(QStringLiteral("scrollView"));
     content_->setObjectName(QStringLiteral("scrollContent"));
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { showPageOf(now); });
+}
+
+void PagingScrollView::showPageOf(const QWidget* focused) {
+    if (!focused || !content_->isAncestorOf(focused) || width() <= 0) {
+        return;
+    }
+    const int page = focused->mapTo(content_, QPoint(0, 0)).x() / width();
+    if (clamped(page * width()) != contentOffset()) {
+        setContentOffset(page * width(), true);
+    }
 }
 
 void PagingScrollView::setPageCount(int count) {

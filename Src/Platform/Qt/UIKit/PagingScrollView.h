@@ -10,7 +10,7 @@ class ViewAnimation;
 // A horizontally paging scroll view: pages of its own width side by side in the content view, moved
 // by dragging and settled on a whole page when the finger lifts. It never scrolls past the first or
 // the last page (no bounce) and shows no indicator. A sideways wheel (or a touchpad swipe) turns
-// the page too.
+// the page too. A widget of a page that takes the focus (by Tab) brings its page into view.
 class PagingScrollView : public QWidget {
     Q_OBJECT
 public:
@@ -52,6 +52,7 @@ protected:
 
 private:
     int clamped(int offset) const;
+    void showPageOf(const QWidget* focused);
     void settleAfterUserTurn(int offset);
 
     QWidget* content_;

@@ -1,11 +1,8 @@
 #include "Platform/Qt/UIKit/ProgressOverlay.h"
 
-#include <QEvent>
-#include <QMouseEvent>
 #include <QPainter>
 
 #include "Platform/Qt/UIKit/ActivityIndicatorView.h"
-#include "Platform/Qt/UIKit/KeyboardCover.h"
 #include "Platform/Qt/UIKit/Label.h"
 
 namespace briarton::uikit {
@@ -74,20 +71,14 @@ void ProgressOverlay::remove() {
 }
 
 ProgressOverlay::ProgressOverlay(QWidget* host)
-    : QWidget(host), label_(new Label(this)), spinner_(new ActivityIndicatorView(this)) {
+    : OverlayBackdrop(host, Qt::transparent), label_(new Label(this)), spinner_(new ActivityIndicatorView(this)) {
     setObjectName(QLatin1String(kObjectName));
-    setAttribute(Qt::WA_NoMousePropagation);
     label_->setObjectName(QStringLiteral("progressOverlayText"));
     label_->setAlignment(Qt::AlignCenter);
     label_->setStyleSheet(QStringLiteral("color: white; font-size: 13px; background: transparent;"));
     label_->hide();
     spinner_->resize(kSpinnerSide, kSpinnerSide);
     spinner_->startAnimating();
-    new KeyboardCover(this);
-    if (host) {
-        host->installEventFilter(this);
-        setGeometry(host->rect());
-    }
     placeContent();
 }
 
@@ -112,12 +103,9 @@ void ProgressOverlay::placeContent() {
     label_->setGeometry(box.left() + 4, box.bottom() - 30, box.width() - 8, 22);
 }
 
-bool ProgressOverlay::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == parentWidget() && event->type() == QEvent::Resize) {
-        setGeometry(parentWidget()->rect());
-        placeContent();
-    }
-    return QWidget::eventFilter(watched, event);
+void ProgressOverlay::resizeEvent(QResizeEvent* event) {
+    OverlayBackdrop::resizeEvent(event);
+    placeContent();
 }
 
 void ProgressOverlay::paintEvent(QPaintEvent*) {
@@ -127,9 +115,5 @@ void ProgressOverlay::paintEvent(QPaintEvent*) {
     painter.setBrush(QColor(0, 0, 0, 200));
     painter.drawRoundedRect(boxRect(), 10, 10);
 }
-
-void ProgressOverlay::mousePressEvent(QMouseEvent* event) { event->accept(); }
-
-void ProgressOverlay::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
 
 }  // namespace briarton::uikit

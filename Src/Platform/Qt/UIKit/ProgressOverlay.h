@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "Platform/Qt/UIKit/OverlayBackdrop.h"
 
 namespace briarton::uikit {
 
@@ -9,13 +9,13 @@ class Label;
 
 // The waiting overlay: a dark rounded square with a turning white spinner and an optional text,
 // in the middle of a layer that covers its host (as a rule the navigation controller's whole view,
-// bar included) and takes every touch and every key while it shows (a KeyboardCover), so that no
+// bar included) and takes every touch and every key while it shows (an OverlayBackdrop), so that no
 // screen beneath needs a guard of its own. A host has at most one.
 //
 // Screens that share a host (the screens of one navigation) each hold it while they wait, through
 // their WaitingOverlay: it comes with the first hold, stays while any is left, and goes with the
 // last, so no screen's reply takes it from under another that still waits.
-class ProgressOverlay : public QWidget {
+class ProgressOverlay : public OverlayBackdrop {
     Q_OBJECT
 public:
     // Shows a new overlay on the host, removing the one still there, for a caller that alone
@@ -35,10 +35,8 @@ public:
     QString text() const;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     explicit ProgressOverlay(QWidget* host);

@@ -3,6 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include "Platform/Qt/UIKit/LivePointers.h"
+#include "Platform/Qt/UIKit/OverlayBackdrop.h"
 #include "Platform/Qt/UIKit/ViewAnimation.h"
 
 namespace briarton::uikit {
@@ -181,7 +182,7 @@ void Window::dismiss(ViewController* controller, bool animated) {
     });
 }
 
-void Window::addOverlay(QWidget* overlay) {
+void Window::addOverlay(OverlayBackdrop* overlay) {
     overlay->setParent(this);
     overlays_.append(overlay);
     overlay->show();

@@ -8,6 +8,7 @@
 
 namespace briarton::uikit {
 
+class OverlayBackdrop;
 class ViewAnimation;
 
 // The application's phone-sized window: a root screen, the screens presented over it, and
@@ -36,8 +37,9 @@ public:
     // Screens presented over the root, bottom first.
     QList<ViewController*> presentedViewControllers() const;
 
-    // Overlays stay above every screen, also above screens presented after them.
-    void addOverlay(QWidget* overlay);
+    // Overlays stay above every screen, also above screens presented after them. Each is a covering
+    // layer, which takes the keys with the touches.
+    void addOverlay(OverlayBackdrop* overlay);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -1,8 +1,5 @@
 #include "ViewController/Home/HouseRental/MyHouseListViewController.h"
 
-#include <QEvent>
-#include <QMouseEvent>
-
 #include "Business/Announcements/HouseRentalAnnouncements.h"
 #include "Business/BusinessManager/HouseRentalManager.h"
 #include "Foundation/DictionaryExtra.h"
@@ -10,6 +7,7 @@
 #include "Platform/Qt/UIKit/NavigationController.h"
 #include "ViewController/Base/ScreenText.h"
 #include "ViewController/Base/ScreenViews.h"
+#include "ViewController/CommonView/UsageTip.h"
 #include "ViewController/Home/HouseRental/HouseRentalDetailViewController.h"
 #include "ViewController/Home/HouseRental/HouseRentalNewViewController.h"
 #include "ViewController/Home/HouseRental/RentalTexts.h"
@@ -65,19 +63,9 @@ void MyHouseListViewController::showGuideView() {
     notice->setStyleSheet(QStringLiteral("background: white;"));
     notice->setAlignment(Qt::AlignCenter);
     notice->setScaledContents(false);
-    notice->show();
-    notice->raise();
-    // The first tap anywhere removes it.
-    notice->installEventFilter(this);
+    // The first tap anywhere or key removes it.
+    connect(new UsageTip(host, notice), &UsageTip::dismissed, this, &MyHouseListViewController::hideGuideView);
     guideBg_ = notice;
-}
-
-bool MyHouseListViewController::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == guideBg_ && event->type() == QEvent::MouseButtonRelease) {
-        hideGuideView();
-        return true;
-    }
-    return RentalPagedListViewController::eventFilter(watched, event);
 }
 
 void MyHouseListViewController::hideGuideView() {

@@ -1,13 +1,11 @@
 #include "ViewController/Home/ServiceAppointment/MatterListViewController.h"
 
-#include <QApplication>
-#include <QMouseEvent>
-
 #include "Foundation/SystemUtils.h"
 #include "Platform/Qt/UIKit/Label.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
 #include "ViewController/Base/ScreenText.h"
 #include "ViewController/Base/ScreenViews.h"
+#include "ViewController/CommonView/UsageTip.h"
 
 namespace briarton {
 
@@ -196,33 +194,23 @@ void MatterListViewController::onNavigationRightButtonClicked(QObject*) {
 }
 
 void MatterListViewController::showGuide() {
-    // Over the navigation controller, bar included; any click anywhere takes it away.
+    // Over the navigation controller, bar included; any tap anywhere or key takes it away.
     QWidget* host = navigationController() ? static_cast<QWidget*>(navigationController()) : window();
     if (!host || host == this) {
         host = this;
     }
     auto* guide = addImage(host, host->rect(), QStringLiteral("no_data_tip.png"));
     guide->setObjectName(QStringLiteral("guideBg"));
-    guide->raise();
+    connect(new UsageTip(host, guide), &UsageTip::dismissed, this, &MatterListViewController::removeGuide);
     guideBg_ = guide;
-    qApp->installEventFilter(this);
 }
 
 void MatterListViewController::removeGuide() {
     if (guideBg_) {
-        qApp->removeEventFilter(this);
         guideBg_->deleteLater();
         guideBg_->hide();
         guideBg_.clear();
     }
-}
-
-bool MatterListViewController::eventFilter(QObject* watched, QEvent* event) {
-    if (guideBg_ && event->type() == QEvent::MouseButtonPress) {
-        removeGuide();
-        return true;
-    }
-    return BaseViewController::eventFilter(watched, event);
 }
 
 }  // namespace briarton

@@ -49,7 +49,6 @@ protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
     virtual uikit::ViewController* makeDetail(const MatterRow& row) const = 0;
     virtual uikit::ViewController* makeForm() const = 0;
