@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStandardPaths>
@@ -27,6 +28,7 @@
 #include "Platform/Qt/UIKit/OverlayBackdrop.h"
 #include "Platform/Qt/UIKit/Window.h"
 #include "ViewController/Base/BaseViewController.h"
+#include "ViewController/Base/Palette.h"
 #include "ViewController/CommonView/CameraCaptureViewController.h"
 
 namespace briarton {
@@ -135,6 +137,10 @@ QFileDialog* makeChooser(QWidget* host) {
             button->hide();
         }
     }
+    // A sheet's light grey, not the window's orange that it would fill its background with.
+    QPalette palette = dialog->palette();
+    palette.setColor(QPalette::Window, kSheetBackgroundColor);
+    dialog->setPalette(palette);
     dialog->setAutoFillBackground(true);
     dialog->setMinimumSize(0, 0);
     forgetFolders(dialog);
