@@ -2,6 +2,8 @@
 // opens one returns before the module and the media backend are loaded, and they are loaded soon
 // after, on their own and off the main thread, so that neither the screen nor the photo sheet's
 // question whether there is a camera waits for them.
+#include <chrono>
+#include <condition_variable>
 #include <fstream>
 #include <functional>
 #include <mutex>
@@ -14,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include "Platform/Qt/Modules/CameraDevice.h"
+#include "Platform/Qt/UIKit/ActionSheet.h"
+#include "Platform/Qt/UIKit/ProgressOverlay.h"
 #include "ViewController/Account/PersonalInformationRootViewController.h"
 #include "ViewController/CommonView/PhotoIntake.h"
 #include "ViewController/Home/HouseRental/HouseRentalNewViewController.h"
@@ -67,9 +71,9 @@ TEST_P(CameraAhead, TheScreenOpensWithoutTheCameraModuleWhichIsLoadedOnceItShows
     ASSERT_TRUE(pumpUntil(cameraModuleLoaded)) << "the camera module was not made ready as the screen showed";
     pumpPending();
 
-    // The sheet offers what it offered before.
+    // The sheet offers what it offered before, once the worker has said whether there is a camera.
     c.askForPhoto(*screen);
-    pumpPending();
+    pumpUntil([this] { return window.findChild<QAbstractButton*>(QStringLiteral("actionSheetButton0")) != nullptr; });
     auto* first = window.findChild<QAbstractButton*>(QStringLiteral("actionSheetButton0"));
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->text(), PhotoIntake::cameraAvailable() ? QStringLiteral("拍照") : QStringLiteral("相册"));
@@ -119,6 +123,85 @@ TEST_P(CameraAhead, TheCameraModuleAndMediaBackendAreMadeReadyOffTheMainThread) 
     EXPECT_TRUE(cameraModuleLoaded());
     EXPECT_GT(use.elsewhere(), 0);
     EXPECT_EQ(use.onMain(), 0) << "the main thread loaded the camera module or started the media backend";
+}
+
+// Holds the camera's worker where it first reaches into the camera module, with the module's lock
+// taken, until the test lets it go. A worker the test forgets goes on by itself after the longest
+// wait of a screen test, which no passing test reaches: then the main thread waited for it.
+class HeldWorker {
+public:
+    HeldWorker() {
+        Camera::setModuleUseObserver([this, main = QThread::currentThread()] {
+            if (QThread::currentThread() == main) {
+                return;
+            }
+            std::unique_lock lock(lock_);
+            holding_ = true;
+            letGo_.wait_for(lock, std::chrono::milliseconds(kEventWaitMs), [this] { return released_; });
+            holding_ = false;
+        });
+    }
+    ~HeldWorker() {
+        letGo();
+        Camera::setModuleUseObserver({});
+    }
+    HeldWorker(const HeldWorker&) = delete;
+    HeldWorker& operator=(const HeldWorker&) = delete;
+
+    bool holding() const {
+        const std::lock_guard lock(lock_);
+        return holding_;
+    }
+    void letGo() {
+        {
+            const std::lock_guard lock(lock_);
+            released_ = true;
+        }
+        letGo_.notify_all();
+    }
+
+private:
+    mutable std::mutex lock_;
+    std::condition_variable letGo_;
+    bool holding_ = false;
+    bool released_ = false;
+};
+
+// A tap on the control while the worker still starts the camera: the main thread goes on turning
+// (it used to wait on the module's lock for as long as the worker held it), the screen shows its
+// waiting sign, a second tap meanwhile asks nothing more, and the one sheet opens once the worker
+// has answered.
+TEST_P(CameraAhead, ATapWhileTheWorkerStartsTheCameraOpensTheSheetOnceItAnswersWithoutHoldingTheMainThread) {
+    if (cameraModuleLoaded()) {
+        GTEST_SKIP() << "an earlier test of this process loaded the camera module";
+    }
+    const PhotoScreenCase& c = GetParam();
+    HeldWorker worker;
+    BaseViewController* screen = c.make();
+    navigation->pushViewController(screen, false);
+    ASSERT_TRUE(pumpUntil([&] { return worker.holding(); })) << "the camera was not made ready as the screen showed";
+
+    c.askForPhoto(*screen);
+    EXPECT_TRUE(worker.holding()) << "the tap waited for the camera's worker";
+    c.askForPhoto(*screen);
+    const auto waitingSign = [this] {
+        const uikit::ProgressOverlay* overlay = uikit::ProgressOverlay::of(navigation);
+        return overlay && overlay->isVisible();
+    };
+    EXPECT_TRUE(pumpUntil(waitingSign)) << "no waiting sign while the camera's answer takes long";
+    EXPECT_TRUE(worker.holding());
+    EXPECT_EQ(window.findChild<uikit::ActionSheet*>(QStringLiteral("photoSheet")), nullptr)
+        << "a sheet before the worker said whether there is a camera";
+
+    worker.letGo();
+    ASSERT_TRUE(pumpUntil([this] { return window.findChild<uikit::ActionSheet*>(QStringLiteral("photoSheet")) != nullptr; }))
+        << "the sheet never opened";
+    pumpPending();
+    EXPECT_EQ(window.findChildren<uikit::ActionSheet*>(QStringLiteral("photoSheet")).size(), 1) << "two taps, two sheets";
+    EXPECT_FALSE(waitingSign()) << "the waiting sign stayed over the sheet";
+    auto* first = window.findChild<QAbstractButton*>(QStringLiteral("actionSheetButton0"));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->text(), PhotoIntake::cameraAvailable() ? QStringLiteral("拍照") : QStringLiteral("相册"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, CameraAhead, ::testing::ValuesIn(kScreens),

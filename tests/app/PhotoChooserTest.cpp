@@ -40,6 +40,8 @@ protected:
     }
     // The sheet's "相册" (the camera, where there is one, comes first).
     void tapLibrary() {
+        // The sheet opens once the camera's worker has said whether there is a camera.
+        pumpUntil([this] { return visibleButton(QStringLiteral("actionSheetButton0")) != nullptr; });
         const int library = PhotoIntake::cameraAvailable() ? 1 : 0;
         auto* button = visibleButton(QStringLiteral("actionSheetButton%1").arg(library));
         ASSERT_NE(button, nullptr);
@@ -153,6 +155,7 @@ TEST_F(PhotoChooser, AWebPageDeletedWhileItsPhotoSheetIsUpIsNotCalled) {
     int cancelled = 0;
     QObject::connect(page->photoIntake(), &PhotoIntake::cancelled, [&] { ++cancelled; });
     page->photoIntake()->offer();
+    pumpUntil([this] { return window.findChild<uikit::ActionSheet*>(QStringLiteral("photoSheet")) != nullptr; });
     auto* sheet = window.findChild<uikit::ActionSheet*>(QStringLiteral("photoSheet"));
     ASSERT_NE(sheet, nullptr);
     const int cancel = sheet->cancelButtonIndex();
