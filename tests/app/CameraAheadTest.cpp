@@ -2,8 +2,6 @@
 // opens one returns before the module and the media backend are loaded, and they are loaded soon
 // after, on their own and off the main thread, so that neither the screen nor the photo sheet's
 // question whether there is a camera waits for them.
-#include <chrono>
-#include <condition_variable>
 #include <fstream>
 #include <functional>
 #include <mutex>
@@ -24,6 +22,7 @@
 #include "ViewController/Home/ServiceAppointment/NewComplainViewController.h"
 #include "ViewController/Home/ServiceAppointment/NewReportViewController.h"
 #include "app/AccountScreenTest.h"
+#include "app/HeldCameraWorker.h"
 #include "app/PhotoFiles.h"
 
 namespace briarton::test {
@@ -125,48 +124,6 @@ TEST_P(CameraAhead, TheCameraModuleAndMediaBackendAreMadeReadyOffTheMainThread) 
     EXPECT_EQ(use.onMain(), 0) << "the main thread loaded the camera module or started the media backend";
 }
 
-// Holds the camera's worker where it first reaches into the camera module, with the module's lock
-// taken, until the test lets it go. A worker the test forgets goes on by itself after the longest
-// wait of a screen test, which no passing test reaches: then the main thread waited for it.
-class HeldWorker {
-public:
-    HeldWorker() {
-        Camera::setModuleUseObserver([this, main = QThread::currentThread()] {
-            if (QThread::currentThread() == main) {
-                return;
-            }
-            std::unique_lock lock(lock_);
-            holding_ = true;
-            letGo_.wait_for(lock, std::chrono::milliseconds(kEventWaitMs), [this] { return released_; });
-            holding_ = false;
-        });
-    }
-    ~HeldWorker() {
-        letGo();
-        Camera::setModuleUseObserver({});
-    }
-    HeldWorker(const HeldWorker&) = delete;
-    HeldWorker& operator=(const HeldWorker&) = delete;
-
-    bool holding() const {
-        const std::lock_guard lock(lock_);
-        return holding_;
-    }
-    void letGo() {
-        {
-            const std::lock_guard lock(lock_);
-            released_ = true;
-        }
-        letGo_.notify_all();
-    }
-
-private:
-    mutable std::mutex lock_;
-    std::condition_variable letGo_;
-    bool holding_ = false;
-    bool released_ = false;
-};
-
 // A tap on the control while the worker still starts the camera: the main thread goes on turning
 // (it used to wait on the module's lock for as long as the worker held it), the screen shows its
 // waiting sign, a second tap meanwhile asks nothing more, and the one sheet opens once the worker
@@ -176,7 +133,7 @@ TEST_P(CameraAhead, ATapWhileTheWorkerStartsTheCameraOpensTheSheetOnceItAnswersW
         GTEST_SKIP() << "an earlier test of this process loaded the camera module";
     }
     const PhotoScreenCase& c = GetParam();
-    HeldWorker worker;
+    HeldCameraWorker worker;
     BaseViewController* screen = c.make();
     navigation->pushViewController(screen, false);
     ASSERT_TRUE(pumpUntil([&] { return worker.holding(); })) << "the camera was not made ready as the screen showed";
