@@ -21,6 +21,7 @@
 #include "Foundation/Log.h"
 #include "Platform/Qt/TokenOrigins.h"
 #include "Platform/Qt/UIKit/ActionSheet.h"
+#include "Platform/Qt/UIKit/ImageAssets.h"
 #include "Platform/Qt/UIKit/ActivityIndicatorView.h"
 #include "Platform/Qt/UIKit/Label.h"
 #include "Platform/Qt/UIKit/NavigationItem.h"
@@ -568,11 +569,18 @@ protected:
             auto* page = new WebViewController;
             page->setTitle(i == 0 ? QStringLiteral("社区购") : QStringLiteral("我的订单"));
             page->setWebURL(QString::fromStdString(origin + "/backend/pages/shop/"));
-            page->setTabBarItem(new CMTabBarItem(page->title(), QPixmap(), QPixmap(), i));
+            auto* item = new CMTabBarItem(page->title(), QPixmap(), QPixmap(), i);
+            const QString icon = i == 0 ? QStringLiteral("icon_menu02") : QStringLiteral("icon_menu04");
+            item->setIcon(uikit::imageNamed(icon + QStringLiteral(".png")));
+            item->setSelectedIcon(uikit::imageNamed(icon + QStringLiteral("_") + icon.back() + QStringLiteral(".png")));
+            item->setTitleColor(QColor(190, 188, 186));
+            item->setSelectedTitleColor(QColor(255, 135, 49));
+            page->setTabBarItem(item);
             pages[i] = page;
             navigations.append(new CMTNavigationController(page));
         }
         tabs->setViewControllers(navigations);
+        tabs->tabBar()->setBackgroundImage(uikit::imageNamed(QStringLiteral("home_banr_98.png")));
         window.setRootViewController(tabs);
         bar = tabs->tabBar();
         WebPageSource source = webPageSource();
