@@ -14,12 +14,15 @@
 #include <gtest/gtest.h>
 
 #include "Platform/Qt/Modules/CameraDevice.h"
+#include "Platform/Qt/UIKit/ActionSheet.h"
+#include "Platform/Qt/UIKit/ProgressOverlay.h"
 #include "ViewController/Account/PersonalInformationRootViewController.h"
 #include "ViewController/CommonView/PhotoIntake.h"
 #include "ViewController/Home/HouseRental/HouseRentalNewViewController.h"
 #include "ViewController/Home/ServiceAppointment/NewComplainViewController.h"
 #include "ViewController/Home/ServiceAppointment/NewReportViewController.h"
 #include "app/AccountScreenTest.h"
+#include "app/HeldCameraWorker.h"
 #include "app/PhotoFiles.h"
 
 namespace briarton::test {
@@ -67,9 +70,9 @@ TEST_P(CameraAhead, TheScreenOpensWithoutTheCameraModuleWhichIsLoadedOnceItShows
     ASSERT_TRUE(pumpUntil(cameraModuleLoaded)) << "the camera module was not made ready as the screen showed";
     pumpPending();
 
-    // The sheet offers what it offered before.
+    // The sheet offers what it offered before, once the worker has said whether there is a camera.
     c.askForPhoto(*screen);
-    pumpPending();
+    pumpUntil([this] { return window.findChild<QAbstractButton*>(QStringLiteral("actionSheetButton0")) != nullptr; });
     auto* first = window.findChild<QAbstractButton*>(QStringLiteral("actionSheetButton0"));
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->text(), PhotoIntake::cameraAvailable() ? QStringLiteral("拍照") : QStringLiteral("相册"));
@@ -119,6 +122,43 @@ TEST_P(CameraAhead, TheCameraModuleAndMediaBackendAreMadeReadyOffTheMainThread) 
     EXPECT_TRUE(cameraModuleLoaded());
     EXPECT_GT(use.elsewhere(), 0);
     EXPECT_EQ(use.onMain(), 0) << "the main thread loaded the camera module or started the media backend";
+}
+
+// A tap on the control while the worker still starts the camera: the main thread goes on turning
+// (it used to wait on the module's lock for as long as the worker held it), the screen shows its
+// waiting sign, a second tap meanwhile asks nothing more, and the one sheet opens once the worker
+// has answered.
+TEST_P(CameraAhead, ATapWhileTheWorkerStartsTheCameraOpensTheSheetOnceItAnswersWithoutHoldingTheMainThread) {
+    if (cameraModuleLoaded()) {
+        GTEST_SKIP() << "an earlier test of this process loaded the camera module";
+    }
+    const PhotoScreenCase& c = GetParam();
+    HeldCameraWorker worker;
+    BaseViewController* screen = c.make();
+    navigation->pushViewController(screen, false);
+    ASSERT_TRUE(pumpUntil([&] { return worker.holding(); })) << "the camera was not made ready as the screen showed";
+
+    c.askForPhoto(*screen);
+    EXPECT_TRUE(worker.holding()) << "the tap waited for the camera's worker";
+    c.askForPhoto(*screen);
+    const auto waitingSign = [this] {
+        const uikit::ProgressOverlay* overlay = uikit::ProgressOverlay::of(navigation);
+        return overlay && overlay->isVisible();
+    };
+    EXPECT_TRUE(pumpUntil(waitingSign)) << "no waiting sign while the camera's answer takes long";
+    EXPECT_TRUE(worker.holding());
+    EXPECT_EQ(window.findChild<uikit::ActionSheet*>(QStringLiteral("photoSheet")), nullptr)
+        << "a sheet before the worker said whether there is a camera";
+
+    worker.letGo();
+    ASSERT_TRUE(pumpUntil([this] { return window.findChild<uikit::ActionSheet*>(QStringLiteral("photoSheet")) != nullptr; }))
+        << "the sheet never opened";
+    pumpPending();
+    EXPECT_EQ(window.findChildren<uikit::ActionSheet*>(QStringLiteral("photoSheet")).size(), 1) << "two taps, two sheets";
+    EXPECT_FALSE(waitingSign()) << "the waiting sign stayed over the sheet";
+    auto* first = window.findChild<QAbstractButton*>(QStringLiteral("actionSheetButton0"));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->text(), PhotoIntake::cameraAvailable() ? QStringLiteral("拍照") : QStringLiteral("相册"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, CameraAhead, ::testing::ValuesIn(kScreens),

@@ -2,6 +2,8 @@
 // list, the binding form with its building and room search, the three binding ways (the invitation
 // read by the scanner from camera frames), and the owner's side: the accounts under the house, their
 // removal and the review of a request.
+#include <memory>
+
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +29,7 @@
 #include "ViewController/Base/ScreenViews.h"
 #include "ViewController/Home/visitor/Logic/QRCodeGenerator.h"
 #include "app/BusinessScreenTest.h"
+#include "app/HeldCameraWorker.h"
 
 namespace briarton::test {
 namespace {
@@ -291,6 +294,24 @@ TEST(QRFrameDecoderTest, ReadsACodeAndNothingFromAPictureWithout) {
     QImage blank(200, 200, QImage::Format_Grayscale8);
     blank.fill(Qt::white);
     EXPECT_FALSE(QRFrameDecoder::decodeImage(blank));
+}
+
+// A scanner closed while a frame is being read goes at once: the read goes on without it and its
+// text reaches nobody (closing it used to wait for the read, which may wait for the camera module).
+TEST(QRFrameDecoderTest, GoesWithoutWaitingForTheFrameBeingRead) {
+    HeldCameraWorker reading;
+    auto decoder = std::make_unique<QRFrameDecoder>();
+    int decoded = 0;
+    QObject::connect(decoder.get(), &QRFrameDecoder::decoded, [&decoded] { ++decoded; });
+    decoder->start();
+    decoder->offerImage(cameraFrameOf("invokeCode:1004,houseId:H006"));
+    ASSERT_TRUE(pumpUntil([&] { return reading.holding(); })) << "the frame was not read";
+    decoder.reset();
+    EXPECT_TRUE(reading.holding()) << "the decoder waited for the frame being read as it went";
+    reading.letGo();
+    ASSERT_TRUE(pumpUntil([&] { return !reading.holding(); }));
+    pumpPending();
+    EXPECT_EQ(decoded, 0);
 }
 
 TEST_F(HouseBindingScreens, TheAuthenticationListGroupsTheBindingsAndShowsTheServiceNumber) {

@@ -442,6 +442,8 @@ TEST_F(HouseRentalScreens, PublishingWithTwoPhotosArrivesInOrderAndShowsUnderMyL
     }
     for (const QString& path : {wide, tall}) {
         QTest::mouseClick(visibleButton(QStringLiteral("addPhoto")), Qt::LeftButton);
+        // The sheet opens once the camera's worker has said whether there is a camera.
+        pumpUntil([this] { return visibleButton(QStringLiteral("actionSheetButton0")) != nullptr; });
         auto* library = window.findChild<QPushButton*>(QStringLiteral("actionSheetButton0"));
         ASSERT_NE(library, nullptr);
         EXPECT_EQ(library->text(), QStringLiteral("相册"));

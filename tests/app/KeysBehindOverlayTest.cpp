@@ -218,6 +218,8 @@ const OverlayKind kKinds[] = {
          auto* intake = new PhotoIntake(qobject_cast<BaseViewController*>(&screen));
          intake->offer();
          pumpPending();
+         // The sheet opens once the camera's worker has said whether there is a camera.
+         pumpUntil([&window] { return window.findChild<QAbstractButton*>(QStringLiteral("actionSheetButton0")) != nullptr; });
          auto* library = window.findChild<QAbstractButton*>(QStringLiteral("actionSheetButton%1").arg(libraryButton()));
          if (!library) {
              return nullptr;

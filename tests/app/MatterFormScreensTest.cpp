@@ -139,6 +139,11 @@ protected:
         auto* add = find<QAbstractButton>(form->photoStrip(), "addPhoto");
         ASSERT_NE(add, nullptr) << "the add button shows";
         QTest::mouseClick(add, Qt::LeftButton);
+        // The sheet opens once the camera's worker has said whether there is a camera.
+        pumpUntil([this] {
+            auto* first = window.findChild<QPushButton*>(QStringLiteral("actionSheetButton0"));
+            return first && first->isVisible();
+        });
         auto* library = window.findChild<QPushButton*>(QStringLiteral("actionSheetButton0"));
         ASSERT_NE(library, nullptr);
         EXPECT_EQ(library->text(), QStringLiteral("相册"));

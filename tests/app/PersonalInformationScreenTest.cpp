@@ -263,6 +263,8 @@ TEST_F(ProfileScreen, ThePortraitRowOffersTheCameraWhereThereIsOneAndTheLibrary)
     openProfile();
     screen->didSelectRow(0);
     pumpPending();
+    // The sheet opens once the camera's worker has said whether there is a camera.
+    pumpUntil([this] { return shownSheetButton(QStringLiteral("相册")) != nullptr; });
     const bool camera = PhotoIntake::cameraAvailable();
     auto* first = window.findChild<QAbstractButton*>(QStringLiteral("actionSheetButton0"));
     ASSERT_NE(first, nullptr);
@@ -294,6 +296,7 @@ TEST_F(ProfileScreen, EachPortraitPickOnOneVisitSendsItsOwnPictureOnce) {
         SCOPED_TRACE(testing::Message() << "pick " << pick + 1);
         screen->didSelectRow(0);
         pumpPending();
+        pumpUntil([this] { return shownSheetButton(QStringLiteral("相册")) != nullptr; });
         auto* library = shownSheetButton(QStringLiteral("相册"));
         ASSERT_NE(library, nullptr);
         QTest::mouseClick(library, Qt::LeftButton);

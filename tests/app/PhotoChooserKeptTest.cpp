@@ -67,8 +67,14 @@ const PickingScreen kPickingScreens[] = {
 // The sheet's "相册" tapped, once the screen has asked for a photo; the chooser that shows for it.
 QFileDialog* tapLibrary(QWidget& window, PhotoIntake& intake) {
     pumpPending();
+    // The sheet opens once the camera's worker has said whether there is a camera.
+    const auto shownButton = [&window](int index) -> QAbstractButton* {
+        auto* button = window.findChild<QAbstractButton*>(QStringLiteral("actionSheetButton%1").arg(index));
+        return button && button->isVisible() ? button : nullptr;
+    };
+    pumpUntil([&] { return shownButton(0) != nullptr; });
     const int library = PhotoIntake::cameraAvailable() ? 1 : 0;
-    auto* button = window.findChild<QAbstractButton*>(QStringLiteral("actionSheetButton%1").arg(library));
+    auto* button = shownButton(library);
     if (!button || button->text() != QStringLiteral("相册")) {
         ADD_FAILURE() << "no \"相册\" on the sheet";
         return nullptr;

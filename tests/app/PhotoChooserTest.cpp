@@ -40,6 +40,8 @@ protected:
     }
     // The sheet's "相册" (the camera, where there is one, comes first).
     void tapLibrary() {
+        // The sheet opens once the camera's worker has said whether there is a camera.
+        pumpUntil([this] { return visibleButton(QStringLiteral("actionSheetButton0")) != nullptr; });
         const int library = PhotoIntake::cameraAvailable() ? 1 : 0;
         auto* button = visibleButton(QStringLiteral("actionSheetButton%1").arg(library));
         ASSERT_NE(button, nullptr);
@@ -153,6 +155,7 @@ TEST_F(PhotoChooser, AWebPageDeletedWhileItsPhotoSheetIsUpIsNotCalled) {
     int cancelled = 0;
     QObject::connect(page->photoIntake(), &PhotoIntake::cancelled, [&] { ++cancelled; });
     page->photoIntake()->offer();
+    pumpUntil([this] { return window.findChild<uikit::ActionSheet*>(QStringLiteral("photoSheet")) != nullptr; });
     auto* sheet = window.findChild<uikit::ActionSheet*>(QStringLiteral("photoSheet"));
     ASSERT_NE(sheet, nullptr);
     const int cancel = sheet->cancelButtonIndex();
@@ -189,6 +192,40 @@ TEST_F(PhotoChooser, AnArticleDeletedWhileItsRegistrationQuestionIsUpIsNotCalled
     QTest::mouseClick(yes, Qt::LeftButton);
     pumpPending();
     EXPECT_EQ(navigation->viewControllers().size(), 1) << "nothing pushed for the article that went";
+}
+
+// The one chooser shows one pick. Another screen's ask that reaches it meanwhile (a page's script
+// behind the chooser) ends as given up, where it used to wait for ever for an answer that went to
+// the pick shown; that pick goes on and answers its own screen.
+TEST_F(PhotoChooser, AnotherScreensPickWhileTheChooserShowsEndsAsGivenUp) {
+    auto* first = new BaseViewController;
+    navigation->pushViewController(first, false);
+    auto* showing = new PhotoIntake(first);
+    auto* other = new PhotoIntake(qobject_cast<BaseViewController*>(navigation->viewControllers().front()));
+    int showingAnswers = 0;
+    int otherCancelled = 0;
+    QObject::connect(showing, &PhotoIntake::picked, [&] { ++showingAnswers; });
+    QObject::connect(showing, &PhotoIntake::cancelled, [&] { ++showingAnswers; });
+    QObject::connect(other, &PhotoIntake::cancelled, [&] { ++otherCancelled; });
+    showing->offer();
+    tapLibrary();
+    QFileDialog* chooser = showing->fileDialog();
+    ASSERT_NE(chooser, nullptr);
+
+    other->offer();
+    tapLibrary();
+    EXPECT_EQ(otherCancelled, 1) << "the other screen's ask got no answer";
+    EXPECT_EQ(other->fileDialog(), nullptr);
+    EXPECT_EQ(showing->fileDialog(), chooser);
+    EXPECT_TRUE(chooser->isVisible());
+
+    QImage picture(20, 10, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    const QString file = QString::fromStdString((directory / "mine.png").string());
+    ASSERT_TRUE(picture.save(file));
+    ASSERT_TRUE(answerPhotoChooser(*showing, file));
+    EXPECT_EQ(showingAnswers, 1);
+    EXPECT_EQ(otherCancelled, 1);
 }
 
 }  // namespace

@@ -157,23 +157,34 @@ TEST(PaymentGateway, ThePageFieldsFillTheRequestAndResultsMapToTheirTexts) {
 }
 
 TEST(BridgeRequests, AResultReachesOnlyTheScreenAndPageThatAsked) {
-    BridgeRequests requests;
+    // Two web screens, each with what its page waits for.
+    BridgeRequests first;
+    BridgeRequests second;
     using Kind = BridgeRequests::Kind;
-    requests.begin(Kind::Photo, {7, 3});
-    EXPECT_FALSE(requests.take(Kind::Photo, 8)) << "another screen hears the upload too";
-    EXPECT_FALSE(requests.take(Kind::Payment, 7)) << "a payment result is not a photo";
-    const auto asker = requests.take(Kind::Photo, 7);
-    ASSERT_TRUE(asker);
+    first.begin(Kind::Photo, {7, 3});
+    EXPECT_FALSE(second.take(Kind::Photo, 7)) << "another screen hears the upload too";
+    EXPECT_FALSE(first.take(Kind::Payment, 7)) << "a payment result is not a photo";
+    second.begin(Kind::Photo, {8, 1});
+    const auto asker = first.take(Kind::Photo, 7);
+    ASSERT_TRUE(asker) << "another screen's photo took the place of this one's";
     EXPECT_EQ(asker->page, 3u);
-    EXPECT_FALSE(requests.take(Kind::Photo, 7)) << "one result per request";
+    EXPECT_FALSE(first.take(Kind::Photo, 7)) << "one result per request";
+    EXPECT_EQ(second.take(Kind::Photo, 8), (BridgeRequests::Asker{8, 1}));
 
-    requests.begin(Kind::Payment, {7, 4});
-    requests.begin(Kind::Payment, {9, 1});
-    EXPECT_FALSE(requests.take(Kind::Payment, 7)) << "a newer request takes the older's place";
-    requests.begin(Kind::Photo, {9, 1});
-    requests.forget(9);
-    EXPECT_FALSE(requests.isWaiting(Kind::Photo));
-    EXPECT_FALSE(requests.isWaiting(Kind::Payment));
+    // Payments of two screens, and two of one screen's pages, answered in another order.
+    first.begin(Kind::Payment, {10, 4});
+    second.begin(Kind::Payment, {11, 1});
+    first.begin(Kind::Payment, {12, 5});
+    EXPECT_FALSE(first.take(Kind::Payment, 11));
+    EXPECT_EQ(first.take(Kind::Payment, 12), (BridgeRequests::Asker{12, 5}));
+    EXPECT_EQ(second.take(Kind::Payment, 11), (BridgeRequests::Asker{11, 1}));
+    EXPECT_TRUE(first.isWaiting(Kind::Payment));
+    EXPECT_EQ(first.take(Kind::Payment, 10), (BridgeRequests::Asker{10, 4}));
+    EXPECT_FALSE(first.take(Kind::Payment, 0)) << "a result that names no request is nobody's";
+    for (const BridgeRequests* screen : {&first, &second}) {
+        EXPECT_FALSE(screen->isWaiting(Kind::Photo));
+        EXPECT_FALSE(screen->isWaiting(Kind::Payment));
+    }
 }
 
 TEST(WebAddress, OnlyWebAddressesLoadAndTokensStayOutOfLogsAndShares) {

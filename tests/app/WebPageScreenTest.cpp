@@ -21,6 +21,7 @@
 #include "Foundation/Log.h"
 #include "Platform/Qt/TokenOrigins.h"
 #include "Platform/Qt/UIKit/ActionSheet.h"
+#include "Platform/Qt/UIKit/ImageAssets.h"
 #include "Platform/Qt/UIKit/ActivityIndicatorView.h"
 #include "Platform/Qt/UIKit/Label.h"
 #include "Platform/Qt/UIKit/NavigationItem.h"
@@ -35,6 +36,9 @@
 #include "ViewController/CommonView/WebPageView.h"
 #include "ViewController/CommonView/WebViewController.h"
 #include "ViewController/Routing/ModuleLinkDispatch.h"
+#include "ViewController/TabBar/CMTabBar.h"
+#include "ViewController/TabBar/CMTabBarController.h"
+#include "ViewController/TabBar/CMTabBarButton.h"
 #include "app/BusinessScreenTest.h"
 #include "app/CapturedLog.h"
 #include "app/PhotoFiles.h"
@@ -191,6 +195,10 @@ protected:
     RecordingPaymentGateway payments;
     TemporaryDirectory photos;
     uikit::NavigationController* navigation;
+
+public:
+    std::filesystem::path photosFolder() const { return photos.path(); }
+    CommunityServer& communityServer() { return server; }
 };
 
 TEST_F(WebPageScreen, APageAsksForAPhotoAndReceivesTheUploadedFileId) {
@@ -531,6 +539,208 @@ TEST_F(WebPageScreen, AShopPageWhoseTokenDoesNotComeSaysItFailed) {
     EXPECT_EQ(server.countOf("/pages/shop/"), 0u);
     saveScreenshot(&window, QStringLiteral("shop-without-token"));
 }
+
+// The payments a page got through to the client, each answered only when the test says.
+class HeldPaymentGateway : public PaymentGateway {
+public:
+    void send(const PaymentRequest& request, Done done) override { held.emplace(request.prepayId, std::move(done)); }
+    // False when no payment of that id waits.
+    bool answer(const std::string& prepayId, int errorCode) {
+        const auto found = held.find(prepayId);
+        if (found == held.end()) {
+            return false;
+        }
+        const Done done = std::move(found->second);
+        held.erase(found);
+        done(errorCode);
+        return true;
+    }
+    std::map<std::string, Done> held;
+};
+
+// Two web screens that wait apart, as the shop tab and a page under 我的 do: each the root of its
+// own tab's navigation.
+class TwoWebScreens : public WebPageScreen {
+protected:
+    TwoWebScreens() {
+        auto* tabs = new CMTabBarController;
+        QList<uikit::ViewController*> navigations;
+        for (int i = 0; i < 2; ++i) {
+            auto* page = new WebViewController;
+            page->setTitle(i == 0 ? QStringLiteral("社区购") : QStringLiteral("我的订单"));
+            page->setWebURL(QString::fromStdString(origin + "/backend/pages/shop/"));
+            auto* item = new CMTabBarItem(page->title(), QPixmap(), QPixmap(), i);
+            const QString icon = i == 0 ? QStringLiteral("icon_menu02") : QStringLiteral("icon_menu04");
+            item->setIcon(uikit::imageNamed(icon + QStringLiteral(".png")));
+            item->setSelectedIcon(uikit::imageNamed(icon + QStringLiteral("_") + icon.back() + QStringLiteral(".png")));
+            item->setTitleColor(QColor(190, 188, 186));
+            item->setSelectedTitleColor(QColor(255, 135, 49));
+            page->setTabBarItem(item);
+            pages[i] = page;
+            navigations.append(new CMTNavigationController(page));
+        }
+        tabs->setViewControllers(navigations);
+        tabs->tabBar()->setBackgroundImage(uikit::imageNamed(QStringLiteral("home_banr_98.png")));
+        window.setRootViewController(tabs);
+        bar = tabs->tabBar();
+        WebPageSource source = webPageSource();
+        source.payment = &heldPayments;
+        setWebPageSource(std::move(source));
+    }
+
+public:
+    void showTab(int index) { QTest::mouseClick(bar->buttons().at(index), Qt::LeftButton); }
+
+    // A photo sheet that shows, not one that went with its answer.
+    uikit::ActionSheet* shownPhotoSheet() {
+        for (auto* sheet : window.findChildren<uikit::ActionSheet*>(QStringLiteral("photoSheet"))) {
+            if (sheet->isVisible()) {
+                return sheet;
+            }
+        }
+        return nullptr;
+    }
+    // The page asks for a photo and the resident picks the file, as on a phone.
+    void askForPhoto(WebViewController* page, const std::filesystem::path& file) {
+        evaluate(page->pageView(), QStringLiteral("document.getElementById('photo').click(); 'clicked'"));
+        ASSERT_TRUE(waitFor([this] { return shownPhotoSheet() != nullptr; }));
+        uikit::ActionSheet* sheet = shownPhotoSheet();
+        const int library = PhotoIntake::cameraAvailable() ? 1 : 0;
+        ASSERT_EQ(sheet->buttonTitleAtIndex(library), QStringLiteral("相册"));
+        auto* button = sheet->overlay()->findChild<QPushButton*>(QStringLiteral("actionSheetButton%1").arg(library));
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_TRUE(answerPhotoChooser(*page->photoIntake(), QString::fromStdString(file.string())));
+    }
+
+    // The page's answers of the kind, as its script recorded them.
+    std::vector<Dict> answersOf(WebViewController* page, const char* kind) {
+        std::vector<Dict> found;
+        for (const Dict& result : bridgeResults(page->pageView())) {
+            if (result["kind"] == kind) {
+                found.push_back(result);
+            }
+        }
+        return found;
+    }
+
+    HeldPaymentGateway heldPayments;
+    CMTabBar* bar = nullptr;
+    WebViewController* pages[2] = {nullptr, nullptr};
+};
+
+// What each of two pages asks, held until both have asked; then what each page must have got.
+struct TwoAsksCase {
+    const char* name;
+    // Asks on the page as its index's request; what is asked stays on its way.
+    std::function<void(TwoWebScreens&, int index)> ask;
+    // Lets both requests be answered.
+    std::function<void(TwoWebScreens&)> answerBoth;
+    // The page's own answer reached it, and no other.
+    std::function<void(TwoWebScreens&, int index)> checkOwnAnswer;
+};
+
+void PrintTo(const TwoAsksCase& c, std::ostream* out) { *out << c.name; }
+
+// Two distinct pictures, one for each page; the page's answer carries its own back.
+std::filesystem::path photoOf(TwoWebScreens& test, int index) {
+    const std::filesystem::path file = test.photosFolder() / (index == 0 ? "first.jpg" : "second.png");
+    if (!std::filesystem::exists(file)) {
+        EXPECT_TRUE(PhotoFiles::write(file, index == 0 ? PhotoFiles::jpegWithExif(60, 20, QColor(231, 85, 25))
+                                                       : PhotoFiles::pngWithText(30, 40, QColor(20, 120, 220))));
+    }
+    return file;
+}
+QSize photoSize(int index) { return index == 0 ? QSize(20, 60) : QSize(30, 40); }
+std::string prepayIdOf(int index) { return index == 0 ? "FIRST-SCREEN" : "SECOND-SCREEN"; }
+std::string payAnswerOf(int index) { return PaymentGateway::resultText(index == 0 ? 0 : -2); }
+
+const TwoAsksCase kTwoAsks[] = {
+    {"Photos",
+     [](TwoWebScreens& t, int index) {
+         if (index == 0) {
+             t.communityServer().holdReplies(kWebUploadPath);
+         }
+         ASSERT_NO_FATAL_FAILURE(t.askForPhoto(t.pages[index], photoOf(t, index)));
+         ASSERT_TRUE(waitFor([&] { return t.communityServer().countOf(kWebUploadPath) == std::size_t(index + 1); }));
+     },
+     [](TwoWebScreens& t) { t.communityServer().releaseReplies(kWebUploadPath); },
+     [](TwoWebScreens& t, int index) {
+         WebViewController* page = t.pages[index];
+         ASSERT_TRUE(waitFor([&] { return t.answersOf(page, "photo").size() == 1; }))
+             << "the upload's answer never reached the page that asked";
+         const Dict answer = Dict::parse(t.answersOf(page, "photo")[0]["text"].get<std::string>());
+         EXPECT_EQ(answer["status"], "0");
+         const QByteArray handed = QByteArray::fromBase64(evaluate(page->pageView(), QStringLiteral("window.lastPhoto")).toLatin1());
+         EXPECT_EQ(QImage::fromData(handed).size(), photoSize(index)) << "the page got another page's photo";
+         bool stored = false;
+         const Dict uploads = t.communityServer().data()["uploads"];
+         for (const Dict& upload : uploads) {
+             if (upload["fileId"] == answer["fileId"]) {
+                 stored = true;
+                 const auto& bytes = upload.at("bytes").get_binary();
+                 EXPECT_EQ(QImage::fromData(QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())))
+                               .size(),
+                           photoSize(index))
+                     << "the file id is another upload's";
+             }
+         }
+         EXPECT_TRUE(stored) << "no upload has the page's file id";
+     }},
+    {"Payments",
+     [](TwoWebScreens& t, int index) {
+         evaluate(t.pages[index]->pageView(),
+                  QStringLiteral("wxPay(JSON.stringify({prepayid: '%1'})); 1").arg(QString::fromStdString(prepayIdOf(index))));
+         ASSERT_TRUE(waitFor([&] { return t.heldPayments.held.count(prepayIdOf(index)) == 1; }));
+     },
+     [](TwoWebScreens& t) {
+         // The first screen's payment is answered first: the one a newer request used to take.
+         ASSERT_TRUE(t.heldPayments.answer(prepayIdOf(0), 0));
+         ASSERT_TRUE(t.heldPayments.answer(prepayIdOf(1), -2));
+     },
+     [](TwoWebScreens& t, int index) {
+         WebViewController* page = t.pages[index];
+         ASSERT_TRUE(waitFor([&] { return !t.answersOf(page, "pay").empty(); }))
+             << "the payment's result never reached the page that asked";
+         EXPECT_EQ(t.answersOf(page, "pay"), std::vector<Dict>{Dict({{"kind", "pay"}, {"text", payAnswerOf(index)}})})
+             << "the page got another page's result";
+     }},
+};
+
+class TwoWebScreensAsk : public TwoWebScreens, public ::testing::WithParamInterface<TwoAsksCase> {};
+
+// Each screen's requests are its own: a request of another screen made while one waits neither
+// takes its answer nor leaves it waiting, and the first screen still loads and follows links after.
+TEST_P(TwoWebScreensAsk, EachPageGetsItsOwnAnswerAndTheFirstScreenWaitsForNothingAfter) {
+    const TwoAsksCase& c = GetParam();
+    ASSERT_TRUE(pageShown(pages[0]));
+    ASSERT_NO_FATAL_FAILURE(c.ask(*this, 0));
+    showTab(1);
+    ASSERT_TRUE(pageShown(pages[1]));
+    ASSERT_NO_FATAL_FAILURE(c.ask(*this, 1));
+    saveShownPage(&window, QStringLiteral("web-pages-two-screens-asking-%1").arg(QString::fromLatin1(c.name)));
+    ASSERT_NO_FATAL_FAILURE(c.answerBoth(*this));
+    for (int index : {0, 1}) {
+        SCOPED_TRACE(index == 0 ? "first screen" : "second screen");
+        ASSERT_NO_FATAL_FAILURE(c.checkOwnAnswer(*this, index));
+        EXPECT_TRUE(waitFor([&] { return pages[index]->isRefresh(); })) << "the screen still waits";
+    }
+
+    // Shown again, the first screen loads its page afresh, follows its links, and has no waiting
+    // sign left.
+    WebViewController* first = pages[0];
+    leave(first);
+    showTab(0);
+    ASSERT_TRUE(arrivedAt(first, QString::fromStdString("127.0.0.1"))) << "the first screen did not load on showing";
+    EXPECT_EQ(uikit::ProgressOverlay::of(first->navigationController()), nullptr);
+    leave(first);
+    evaluate(first->pageView(), QStringLiteral("document.getElementById('vegetables').click(); 1"));
+    ASSERT_TRUE(arrivedAt(first, QString::fromStdString("127.0.0.1"))) << "the first screen did not follow its link";
+    EXPECT_TRUE(first->pageView()->webView()->url().path().endsWith(QStringLiteral("/shop/item")));
+}
+
+INSTANTIATE_TEST_SUITE_P(WebPageScreen, TwoWebScreensAsk, ::testing::ValuesIn(kTwoAsks),
+                         [](const ::testing::TestParamInfo<TwoAsksCase>& info) { return std::string(info.param.name); });
 
 // A site of its own for the bridge's hardest cases, under two names: pages of 127.0.0.1 may use the
 // bridge, the same server as localhost is another site. The other site answers with redirects to

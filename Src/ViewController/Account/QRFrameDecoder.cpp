@@ -6,24 +6,17 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QPointer>
+#include <QThreadPool>
 
 #include "Platform/Qt/Modules/CameraDevice.h"
 
 namespace briarton {
 
-QRFrameDecoder::QRFrameDecoder(QObject* parent) : QObject(parent) {
-    worker_ = new QObject;
-    worker_->moveToThread(&thread_);
-    connect(&thread_, &QThread::finished, worker_, &QObject::deleteLater);
-    thread_.setObjectName(QStringLiteral("qr-decoder"));
-    thread_.start();
-}
+QRFrameDecoder::QRFrameDecoder(QObject* parent) : QObject(parent) {}
 
-QRFrameDecoder::~QRFrameDecoder() {
-    ++generation_;
-    thread_.quit();
-    thread_.wait();
-}
+// A frame still being read goes on without the decoder, whose closing waits for nothing; its text
+// finds the decoder gone. The application waits for the global pool's workers before it goes.
+QRFrameDecoder::~QRFrameDecoder() = default;
 
 void QRFrameDecoder::start() {
     running_ = true;
@@ -45,7 +38,7 @@ void QRFrameDecoder::offerImage(const QImage& image) {
     QPointer<QRFrameDecoder> self(this);
     // The worker only reads its own copy of the picture; the result comes back through the main
     // thread's queue, where this decoder may already be gone.
-    QMetaObject::invokeMethod(worker_, [self, grey = std::move(grey), generation] {
+    QThreadPool::globalInstance()->start([self, grey = std::move(grey), generation] {
         const std::optional<QByteArray> text = decodeImage(grey);
         QMetaObject::invokeMethod(
             qApp,

@@ -6,11 +6,10 @@
 #include <QImage>
 #include <QObject>
 #include <QRect>
-#include <QThread>
 
 namespace briarton {
 
-// Decodes QR codes in camera frames with the camera module's reader on a worker thread of its own. Frames are offered
+// Decodes QR codes in camera frames with the camera module's reader on a worker of the global pool. Frames are offered
 // from the main thread; while one is being decoded, newer frames are dropped rather than queued, so
 // a slow decoder never falls behind the camera. The first text found is reported on the main
 // thread, and nothing more until the decoder is started again.
@@ -42,8 +41,6 @@ signals:
     void decoded(const QByteArray& text);
 
 private:
-    QThread thread_;
-    QObject* worker_ = nullptr;
     QRect area_;
     QSize viewSize_;
     bool running_ = false;

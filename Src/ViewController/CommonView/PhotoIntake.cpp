@@ -35,6 +35,14 @@ namespace briarton {
 
 PhotoIntake::PhotoIntake(BaseViewController* screen) : QObject(screen), screen_(screen) {}
 
+namespace {
+
+// How long the camera's answer may take before the screen shows its waiting sign: the worker's
+// usual start, not one on a loaded machine.
+constexpr int kCameraWaitSignDelayMs = 150;
+
+}  // namespace
+
 bool PhotoIntake::cameraAvailable() { return Camera::available(); }
 
 QImage PhotoIntake::pictureAlone(const QImage& photo) {
@@ -64,7 +72,28 @@ QImage PhotoIntake::readPhoto(const QString& path) {
 void PhotoIntake::prepareOnceShown() { Camera::prepareOnceShown(screen_); }
 
 void PhotoIntake::offer() {
-    offersCamera_ = cameraAvailable();
+    // One sheet per tap: a tap while the camera's answer is awaited asks nothing more.
+    if (awaitingCamera_) {
+        return;
+    }
+    awaitingCamera_ = true;
+    Camera::whenAvailable(this, [this](bool camera) {
+        awaitingCamera_ = false;
+        cameraWaiting_.hide();
+        showSheet(camera);
+    });
+    if (awaitingCamera_) {
+        // The camera's worker is still starting the media backend: a wait the resident may notice.
+        QTimer::singleShot(kCameraWaitSignDelayMs, this, [this] {
+            if (awaitingCamera_) {
+                cameraWaiting_.show(screen_);
+            }
+        });
+    }
+}
+
+void PhotoIntake::showSheet(bool offersCamera) {
+    offersCamera_ = offersCamera;
     const QStringList buttons = offersCamera_ ? QStringList{QStringLiteral("拍照"), QStringLiteral("相册")}
                                               : QStringList{QStringLiteral("相册")};
     auto* sheet = new uikit::ActionSheet(QString(), this, QStringLiteral("取消"), QString(), buttons);
@@ -201,9 +230,14 @@ void resetChooser(QFileDialog* dialog, QWidget* host) {
 }  // namespace
 
 void PhotoIntake::chooseFile() {
-    // One pick at a time: a second ask while the chooser shows brings it to the front.
+    // One pick at a time: a second ask while the chooser shows brings it to the front. An ask of
+    // another screen's intake meanwhile ends as given up, rather than wait for an answer that the
+    // chooser gives only to the pick it shows.
     if (chooserOwner() && theChooser() && theChooser()->isVisible()) {
         theChooser()->parentWidget()->raise();
+        if (chooserOwner() != this) {
+            emit cancelled();
+        }
         return;
     }
     QWidget* host = uikit::Window::windowOf(screen_);

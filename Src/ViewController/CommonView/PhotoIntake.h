@@ -8,6 +8,7 @@
 #include <QPointer>
 
 #include "Platform/Qt/UIKit/ActionSheet.h"
+#include "ViewController/Base/WaitingOverlay.h"
 
 namespace briarton {
 
@@ -25,13 +26,16 @@ class PhotoIntake : public QObject, public uikit::ActionSheetDelegate {
 public:
     explicit PhotoIntake(BaseViewController* screen);
 
-    // True when the machine has a camera (and the camera module is there).
+    // True when the machine has a camera (and the camera module is there). It waits for the camera's
+    // worker while that prepares: offer() asks without waiting.
     static bool cameraAvailable();
     // The picture of the file, upright and alone; a null image when it cannot be read as one.
     static QImage readPhoto(const QString& path);
     // The picture without what a file brought along with it (texts, colour profile).
     static QImage pictureAlone(const QImage& photo);
 
+    // The sheet, once the camera's worker says whether there is a camera; the screen's waiting sign
+    // shows if that takes long.
     void offer();
     // For a screen that shows a control asking for a photo: the camera module and the media
     // backend, which the sheet asks whether there is a camera, are made ready on a worker once the
@@ -51,6 +55,7 @@ signals:
     void cancelled();
 
 private:
+    void showSheet(bool offersCamera);
     void chooseFile();
     void takePhoto();
     void take(const QString& path);
@@ -58,6 +63,8 @@ private:
 
     BaseViewController* screen_;
     bool offersCamera_ = false;
+    bool awaitingCamera_ = false;
+    WaitingOverlay cameraWaiting_;
     QPointer<QFileDialog> fileDialog_;
     // Files being read, by the order they were chosen in, and what has been read out of order.
     quint64 nextRead_ = 0;

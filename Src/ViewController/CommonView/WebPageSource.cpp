@@ -20,9 +20,9 @@ void setWebPageSource(WebPageSource source) { currentWebPageSource() = std::move
 
 const WebPageSource& webPageSource() { return currentWebPageSource(); }
 
-void postPaymentResult(int errorCode) {
-    defaultNotificationCenter().post(PAG_RESULT_CALLBACK,
-                                     makeUserInfo({{"retcode", PaymentGateway::resultText(errorCode)}}));
+void postPaymentResult(int errorCode, std::uint64_t payment) {
+    defaultNotificationCenter().post(
+        Notification{PAG_RESULT_CALLBACK, makeUserInfo({{"retcode", PaymentGateway::resultText(errorCode)}}), payment});
 }
 
 }  // namespace briarton

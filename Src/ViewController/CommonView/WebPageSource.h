@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -50,7 +51,8 @@ struct WebPageSource {
 void setWebPageSource(WebPageSource source);
 const WebPageSource& webPageSource();
 
-// Posts PAG_RESULT_CALLBACK with the result text of the client's error code.
-void postPaymentResult(int errorCode);
+// Posts PAG_RESULT_CALLBACK with the result text of the client's error code, as the answer of the
+// payment of that number, which the screen that sent it took with RequestIdentity::next().
+void postPaymentResult(int errorCode, std::uint64_t payment);
 
 }  // namespace briarton

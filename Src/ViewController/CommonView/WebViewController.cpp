@@ -15,6 +15,7 @@
 #include "Business/Image/Picture.h"
 #include "Foundation/Base64.h"
 #include "Foundation/DictionaryExtra.h"
+#include "Foundation/RequestIdentity.h"
 #include "Platform/Qt/UIKit/AlertView.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
 #include "ViewController/Base/ScreenText.h"
@@ -48,12 +49,11 @@ QByteArray jpeg(const QImage& image, int quality) {
 
 }  // namespace
 
-WebViewController::WebViewController(QWidget* parent)
-    : BaseViewController(parent), screenNumber_(BridgeRequests::nextScreenNumber()) {
+WebViewController::WebViewController(QWidget* parent) : BaseViewController(parent) {
     setObjectName(QStringLiteral("WebViewController"));
 }
 
-WebViewController::~WebViewController() { BridgeRequests::shared().forget(screenNumber_); }
+WebViewController::~WebViewController() = default;
 
 bool WebViewController::isRefresh() const { return pageView_ && pageView_->followsNavigations(); }
 
@@ -82,7 +82,7 @@ void WebViewController::viewWillAppear(bool animated) {
         observing_ = true;
         observe(ConfigAnnouncements::kUploadImage, &WebViewController::onUploadImageToServerRespone_UI);
         observe(AccountAnnouncements::kShoppingToken, &WebViewController::onRequestShoppingTokenRespone_UI);
-        // The payment's result is posted by the gateway; BridgeRequests knows whether this screen asked.
+        // Every payment's result is posted to all; the screen takes only its own payments' (requests_).
         replies().listen(PAG_RESULT_CALLBACK, [this](const Notification& n) { onPayCallback(n); });
     }
     // A page waiting for its photo (chosen, taken with the camera or going up) keeps its state:
@@ -228,22 +228,23 @@ void WebViewController::photoChosen(const QImage& image) {
         givePageBack();
         return;
     }
-    BridgeRequests::shared().begin(BridgeRequests::Kind::Photo, {screenNumber_, pageView_->pageNumber()});
     if (!askSubmitting(nullptr, ConfigAnnouncements::kUploadImage, [this](BusinessManager& managers) {
             managers.systemConfigManager().uploadImageToServer(fileType_.toStdString(), pictureOf(cardImage_));
         })) {
         givePageBack();
+        return;
     }
+    requests_.begin(BridgeRequests::Kind::Photo,
+                    {replies().latestRequest(ConfigAnnouncements::kUploadImage), pageView_->pageNumber()});
 }
 
-void WebViewController::givePageBack() {
-    BridgeRequests::shared().take(BridgeRequests::Kind::Photo, screenNumber_);
-    photoRequestEnded();
-}
+void WebViewController::givePageBack() { photoRequestEnded(); }
 
 void WebViewController::onUploadImageToServerRespone_UI(const Notification& notification) {
-    const auto asker = BridgeRequests::shared().take(BridgeRequests::Kind::Photo, screenNumber_);
+    // The desk hands the screen only the answers of its own uploads.
+    const auto asker = requests_.take(BridgeRequests::Kind::Photo, notification.request);
     if (!asker) {
+        spdlog::warn("web pages: an upload's answer found no photo of this screen waiting for it");
         return;
     }
     netWorkDic_ = replyOf(notification);
@@ -283,14 +284,15 @@ void WebViewController::sendPay(const std::optional<Dict>& fields) {
         alert(QStringLiteral("提示信息"), QStringLiteral("服务器返回错误"), QStringLiteral("OK"));
         return;
     }
-    BridgeRequests::shared().begin(BridgeRequests::Kind::Payment, {screenNumber_, pageView_->pageNumber()});
+    const RequestIdentity::Id payment = RequestIdentity::next();
+    requests_.begin(BridgeRequests::Kind::Payment, {payment, pageView_->pageNumber()});
     static UnavailablePaymentGateway unavailable;
     PaymentGateway* gateway = webPageSource().payment ? webPageSource().payment : &unavailable;
-    gateway->send(PaymentRequest::fromPage(*fields), [](int errorCode) { postPaymentResult(errorCode); });
+    gateway->send(PaymentRequest::fromPage(*fields), [payment](int errorCode) { postPaymentResult(errorCode, payment); });
 }
 
 void WebViewController::onPayCallback(const Notification& notification) {
-    const auto asker = BridgeRequests::shared().take(BridgeRequests::Kind::Payment, screenNumber_);
+    const auto asker = requests_.take(BridgeRequests::Kind::Payment, notification.request);
     if (!asker || !notification.userInfo) {
         return;
     }

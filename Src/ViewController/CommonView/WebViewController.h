@@ -9,6 +9,7 @@
 #include "Foundation/Dict.h"
 #include "Platform/Qt/UIKit/WeakDelegate.h"
 #include "ViewController/Base/BaseViewController.h"
+#include "ViewController/CommonView/WebBridge/BridgeRequests.h"
 #include "ViewController/CommonView/WebBridge/WebBridgeCommand.h"
 
 namespace briarton {
@@ -111,7 +112,8 @@ private:
     WebPageView* pageView_ = nullptr;
     PhotoIntake* photoIntake_ = nullptr;
     uikit::WeakDelegate<WebViewControllerDelegate> delegate_;
-    const std::uint64_t screenNumber_;
+    // The page's upload and payments on their way: this screen's own, answered to this screen alone.
+    BridgeRequests requests_;
     bool observing_ = false;
     // From the page's ask until its answer (or the page given back).
     bool photoAsked_ = false;

@@ -98,6 +98,16 @@ void prepare(QObject* context, std::function<void()> ready) {
     });
 }
 
+void whenAvailable(QObject* context, std::function<void(bool camera)> answer) {
+    // The worker has let go of the module's lock before it said it was done: asking now waits for
+    // nobody.
+    if (preparation == Preparation::Done) {
+        answer(available());
+        return;
+    }
+    prepare(context, [answer = std::move(answer)] { answer(available()); });
+}
+
 bool available() {
     const std::lock_guard lock(moduleLock());
     auto* hasCamera = moduleEntry<HasCameraDevice>(kHasCameraDeviceEntry);

@@ -55,9 +55,13 @@ namespace Camera {
 
 // Whether the machine has a camera; false too when the camera module is missing (the log says so).
 // The first call loads the module and starts the media backend, which holds the calling thread for
-// a while: a screen asks prepare() first, once it has been painted. A call while prepare()'s worker
-// starts them waits for it.
+// a while, and a call while prepare()'s worker starts them waits for it: the main thread asks
+// whenAvailable() instead.
 bool available();
+// Answers whether the machine has a camera on the main thread while `context` lives: at once when
+// prepare()'s worker has made the module and the backend ready, else once it has (starting it when
+// nobody did), so that the main thread never waits for the worker. Main thread only.
+void whenAvailable(QObject* context, std::function<void(bool camera)> answer);
 // Loads the camera module and starts the media backend by asking available(), on a worker thread,
 // once per run, so that the main thread waits for neither. Then, or at once when that has been
 // done, `ready` runs on the main thread while `context` lives. Main thread only.

@@ -1,37 +1,25 @@
 #include "ViewController/CommonView/WebBridge/BridgeRequests.h"
 
+#include <algorithm>
+
 namespace briarton {
 
-BridgeRequests& BridgeRequests::shared() {
-    static BridgeRequests requests;
-    return requests;
-}
+void BridgeRequests::begin(Kind kind, Asker asker) { waiting_.push_back({kind, asker}); }
 
-std::uint64_t BridgeRequests::nextScreenNumber() {
-    static std::uint64_t last = 0;
-    return ++last;
-}
-
-void BridgeRequests::begin(Kind kind, Asker asker) { slot(kind) = asker; }
-
-std::optional<BridgeRequests::Asker> BridgeRequests::take(Kind kind, std::uint64_t screen) {
-    std::optional<Asker>& waiting = slot(kind);
-    if (!waiting || waiting->screen != screen) {
+std::optional<BridgeRequests::Asker> BridgeRequests::take(Kind kind, std::uint64_t request) {
+    const auto found = std::find_if(waiting_.begin(), waiting_.end(), [kind, request](const Waiting& one) {
+        return one.kind == kind && one.asker.request == request;
+    });
+    if (request == 0 || found == waiting_.end()) {
         return std::nullopt;
     }
-    const Asker asker = *waiting;
-    waiting.reset();
+    const Asker asker = found->asker;
+    waiting_.erase(found);
     return asker;
 }
 
-void BridgeRequests::forget(std::uint64_t screen) {
-    for (std::optional<Asker>* waiting : {&photo_, &payment_}) {
-        if (*waiting && (*waiting)->screen == screen) {
-            waiting->reset();
-        }
-    }
+bool BridgeRequests::isWaiting(Kind kind) const {
+    return std::any_of(waiting_.begin(), waiting_.end(), [kind](const Waiting& one) { return one.kind == kind; });
 }
-
-bool BridgeRequests::isWaiting(Kind kind) const { return (kind == Kind::Photo ? photo_ : payment_).has_value(); }
 
 }  // namespace briarton

@@ -2,39 +2,37 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace briarton {
 
-// Which page is waiting for a photo upload or a payment result. The results arrive as
-// announcements that every living web screen hears, so each screen asks here whether the result
-// is its own, and answers its page only when the page that asked is still the one it shows.
-// One upload and one payment wait at a time: a newer request takes the place of an older one.
-// Main thread only.
+// What one web screen's page waits for: the answer of its photo's upload and the results of its
+// payments. Each web screen keeps its own, so that another screen's request never takes the place
+// of this one's and this one never takes another's result. A result finds the request it answers by
+// that request's number (an upload's is the screen's request on its reply desk, a payment's goes out
+// with it and comes back with its result); the screen hands it to its page only when the page that
+// asked is still the one it shows. Main thread only.
 class BridgeRequests {
 public:
     enum class Kind { Photo, Payment };
-    // A web screen and the page it showed when the page asked.
+    // A request of the screen and the page it showed when the page asked.
     struct Asker {
-        std::uint64_t screen = 0;
+        std::uint64_t request = 0;
         std::uint64_t page = 0;
         bool operator==(const Asker&) const = default;
     };
 
-    static BridgeRequests& shared();
-    // A number for a new web screen, never 0.
-    static std::uint64_t nextScreenNumber();
-
     void begin(Kind kind, Asker asker);
-    // The asker when the waiting request of this kind is the screen's own; the request then ends.
-    std::optional<Asker> take(Kind kind, std::uint64_t screen);
-    // A screen that goes away drops what it waits for.
-    void forget(std::uint64_t screen);
+    // The asker when the request is one of this screen's of the kind; the request then ends.
+    std::optional<Asker> take(Kind kind, std::uint64_t request);
     bool isWaiting(Kind kind) const;
 
 private:
-    std::optional<Asker> photo_;
-    std::optional<Asker> payment_;
-    std::optional<Asker>& slot(Kind kind) { return kind == Kind::Photo ? photo_ : payment_; }
+    struct Waiting {
+        Kind kind;
+        Asker asker;
+    };
+    std::vector<Waiting> waiting_;
 };
 
 }  // namespace briarton
