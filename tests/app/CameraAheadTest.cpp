@@ -57,12 +57,29 @@ const PhotoScreenCase kScreens[] = {
     {"RentalListing", [] { return new HouseRentalNewViewController; }, tapAddPhoto},
 };
 
-class CameraAhead : public SignedInScreenTest, public ::testing::WithParamInterface<PhotoScreenCase> {};
+class CameraAhead : public SignedInScreenTest, public ::testing::WithParamInterface<PhotoScreenCase> {
+protected:
+    // Each row sees the module loaded for the first time in its process.
+    void SetUp() override {
+        SignedInScreenTest::SetUp();
+        if (cameraModuleLoaded()) {
+            GTEST_SKIP() << "an earlier test of this process loaded the camera module";
+        }
+    }
+    // The row's screen in front, its camera's worker held as it starts the camera; null when the
+    // worker never started.
+    BaseViewController* showWhileTheWorkerIsHeld(const HeldCameraWorker& worker) {
+        BaseViewController* screen = GetParam().make();
+        navigation->pushViewController(screen, false);
+        if (!pumpUntil([&] { return worker.holding(); })) {
+            ADD_FAILURE() << "the camera was not made ready as the screen showed";
+            return nullptr;
+        }
+        return screen;
+    }
+};
 
 TEST_P(CameraAhead, TheScreenOpensWithoutTheCameraModuleWhichIsLoadedOnceItShows) {
-    if (cameraModuleLoaded()) {
-        GTEST_SKIP() << "an earlier test of this process loaded the camera module";
-    }
     const PhotoScreenCase& c = GetParam();
     BaseViewController* screen = c.make();
     navigation->pushViewController(screen, false);
@@ -107,9 +124,6 @@ private:
 };
 
 TEST_P(CameraAhead, TheCameraModuleAndMediaBackendAreMadeReadyOffTheMainThread) {
-    if (cameraModuleLoaded()) {
-        GTEST_SKIP() << "an earlier test of this process loaded the camera module";
-    }
     ModuleUse use;
     navigation->pushViewController(GetParam().make(), false);
     ASSERT_TRUE(pumpUntil([&] { return use.onMain() + use.elsewhere() > 0; }))
@@ -129,14 +143,10 @@ TEST_P(CameraAhead, TheCameraModuleAndMediaBackendAreMadeReadyOffTheMainThread) 
 // waiting sign, a second tap meanwhile asks nothing more, and the one sheet opens once the worker
 // has answered.
 TEST_P(CameraAhead, ATapWhileTheWorkerStartsTheCameraOpensTheSheetOnceItAnswersWithoutHoldingTheMainThread) {
-    if (cameraModuleLoaded()) {
-        GTEST_SKIP() << "an earlier test of this process loaded the camera module";
-    }
     const PhotoScreenCase& c = GetParam();
     HeldCameraWorker worker;
-    BaseViewController* screen = c.make();
-    navigation->pushViewController(screen, false);
-    ASSERT_TRUE(pumpUntil([&] { return worker.holding(); })) << "the camera was not made ready as the screen showed";
+    BaseViewController* screen = showWhileTheWorkerIsHeld(worker);
+    ASSERT_NE(screen, nullptr);
 
     c.askForPhoto(*screen);
     EXPECT_TRUE(worker.holding()) << "the tap waited for the camera's worker";
@@ -159,6 +169,36 @@ TEST_P(CameraAhead, ATapWhileTheWorkerStartsTheCameraOpensTheSheetOnceItAnswersW
     auto* first = window.findChild<QAbstractButton*>(QStringLiteral("actionSheetButton0"));
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->text(), PhotoIntake::cameraAvailable() ? QStringLiteral("拍照") : QStringLiteral("相册"));
+}
+
+// A tap whose screen the resident has left, for a screen on top of it, before the worker answered:
+// the answer opens no sheet over the screen in front, now or when the resident comes back, and the
+// waiting sign goes with it.
+TEST_P(CameraAhead, ATapWhoseScreenWasLeftBeforeTheWorkerAnsweredOpensNoSheet) {
+    const PhotoScreenCase& c = GetParam();
+    HeldCameraWorker worker;
+    BaseViewController* screen = showWhileTheWorkerIsHeld(worker);
+    ASSERT_NE(screen, nullptr);
+    c.askForPhoto(*screen);
+    navigation->pushViewController(new BaseViewController, false);
+    pumpPending();
+    ASSERT_FALSE(screen->isVisible()) << "the screen tapped on is still in front";
+
+    worker.letGo();
+    // Told after the tap's question, which was asked first.
+    bool answered = false;
+    Camera::prepare(&window, [&answered] { answered = true; });
+    ASSERT_TRUE(pumpUntil([&] { return answered; }));
+    pumpPending();
+    const auto sheet = [this] { return window.findChild<uikit::ActionSheet*>(QStringLiteral("photoSheet")); };
+    EXPECT_EQ(sheet(), nullptr) << "the sheet opened over the screen in front";
+    const uikit::ProgressOverlay* overlay = uikit::ProgressOverlay::of(navigation);
+    EXPECT_FALSE(overlay && overlay->isVisible()) << "the waiting sign stayed after the answer";
+
+    navigation->popViewController(false);
+    pumpPending();
+    ASSERT_TRUE(screen->isVisible());
+    EXPECT_EQ(sheet(), nullptr) << "the sheet of a tap made before the screen was left opened on the way back";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, CameraAhead, ::testing::ValuesIn(kScreens),

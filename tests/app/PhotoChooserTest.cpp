@@ -194,14 +194,15 @@ TEST_F(PhotoChooser, AnArticleDeletedWhileItsRegistrationQuestionIsUpIsNotCalled
     EXPECT_EQ(navigation->viewControllers().size(), 1) << "nothing pushed for the article that went";
 }
 
-// The one chooser shows one pick. Another screen's ask that reaches it meanwhile (a page's script
+// The one chooser shows one pick. Another intake's ask that reaches it meanwhile (a page's script
 // behind the chooser) ends as given up, where it used to wait for ever for an answer that went to
-// the pick shown; that pick goes on and answers its own screen.
+// the pick shown; that pick goes on and answers its own intake. (An ask of a screen out of sight
+// ends before its sheet: CameraAhead's rows.)
 TEST_F(PhotoChooser, AnotherScreensPickWhileTheChooserShowsEndsAsGivenUp) {
     auto* first = new BaseViewController;
     navigation->pushViewController(first, false);
     auto* showing = new PhotoIntake(first);
-    auto* other = new PhotoIntake(qobject_cast<BaseViewController*>(navigation->viewControllers().front()));
+    auto* other = new PhotoIntake(first);
     int showingAnswers = 0;
     int otherCancelled = 0;
     QObject::connect(showing, &PhotoIntake::picked, [&] { ++showingAnswers; });

@@ -80,6 +80,12 @@ void PhotoIntake::offer() {
     Camera::whenAvailable(this, [this](bool camera) {
         awaitingCamera_ = false;
         cameraWaiting_.hide();
+        // The resident went elsewhere (another tab, a screen on top) while the camera's answer was
+        // awaited: the tap is over, and no sheet opens over what is in front now.
+        if (!screen_->isVisible()) {
+            emit cancelled();
+            return;
+        }
         showSheet(camera);
     });
     if (awaitingCamera_) {
