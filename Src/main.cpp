@@ -20,16 +20,12 @@
 #include "Communication/HttpTransportMaker.h"
 #include "DataAccess/SecretStore.h"
 #include "Foundation/PrivateFiles.h"
-#include "Platform/Qt/Application.h"
+#include "Platform/Qt/AppProcess.h"
 #include "Platform/Qt/CommandLine.h"
 #include "Platform/Qt/Modules/HttpTransportModule.h"
 #include "Platform/Qt/Modules/Keyring.h"
-#include "Platform/Qt/QtOwnSettings.h"
-#include "Platform/Qt/QtTranslations.h"
 #include "Platform/Qt/SingleInstance.h"
 #include "Platform/Qt/StartBlockedWindow.h"
-#include "Platform/Qt/UIKit/PhoneStyle.h"
-#include "Platform/Qt/WebEngineSetup.h"
 
 // Every transport of the app is the HTTP module's, loaded when the first request goes out: the app
 // itself links no curl, so the start maps none of it.
@@ -54,8 +50,6 @@ QString settingsFile(const briarton::CommandLine& line) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Before anything makes a file: the data, cache and log folders and their files are the user's alone.
-    briarton::PrivateFiles::keepNewFilesPrivate();
     // Before anything reads a display or touches the disk: help, the version and a mistake touch nothing.
     QStringList arguments;
     for (int i = 0; i < argc; ++i) {
@@ -92,14 +86,8 @@ int main(int argc, char** argv) {
         settings = std::move(*loaded);
     }
 
-    // No file of Qt's own names the folders a resident picked photos in.
-    briarton::QtOwnSettings::keepNone();
-    briarton::WebEngineSetup::prepareBeforeApplication();
-    briarton::Application app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("briarton"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Briarton"));
-    briarton::uikit::PhoneStyle::useForApplication();
-    briarton::QtTranslations::install();
+    // The first to make a file, and then only the user's own.
+    const auto app = briarton::AppProcess::makeApplication(argc, argv);
     // A later start hands its push or address to the app that runs, and ends; the first takes the
     // data folder and listens from here on.
     const QString instanceName = briarton::SingleInstance::defaultName();
@@ -131,7 +119,7 @@ int main(int argc, char** argv) {
     const briarton::AppFolders folders{data, data, folder(QStandardPaths::CacheLocation), data / "logs"};
     briarton::AppDelegate delegate(folders, std::move(settings),
                                    [] { return briarton::Keyring::open(QStringLiteral("Briarton")); });
-    QObject::connect(&app, &QGuiApplication::applicationStateChanged, &delegate,
+    QObject::connect(app.get(), &QGuiApplication::applicationStateChanged, &delegate,
                      [&delegate, background = false](Qt::ApplicationState state) mutable {
         const bool hidden = state == Qt::ApplicationHidden || state == Qt::ApplicationSuspended;
         if (background && !hidden) {

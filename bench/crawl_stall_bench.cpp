@@ -22,17 +22,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include "Platform/Qt/Application.h"
+#include "Platform/Qt/AppProcess.h"
 #include "Platform/Qt/ModuleLoader.h"
-#include "Platform/Qt/QtOwnSettings.h"
-#include "Platform/Qt/QtTranslations.h"
-#include "Platform/Qt/UIKit/PhoneStyle.h"
 #include "Platform/Qt/UIKit/ViewAnimation.h"
 #include "RatioReporter.h"
 #include "app/crawler/AppUnderTest.h"
 #include "app/crawler/ScreenChecks.h"
 #include "app/crawler/ScreenExplorer.h"
-#include "Platform/Qt/WebEngineSetup.h"
 
 namespace {
 
@@ -256,16 +252,11 @@ int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", /*overwrite=*/0);
     briarton::bench::DefaultFlags flags(argc, argv, briarton::bench::interleavedRepetitions(1));
     benchmark::Initialize(flags.argc(), flags.argv());
-    // As the app starts: Qt's photo chooser writes no settings file when a used one goes.
-    briarton::QtOwnSettings::keepNone();
-    briarton::WebEngineSetup::prepareBeforeApplication();
     int qtArgc = 1;
-    TimedApplication app(qtArgc, argv);
-    application = &app;
-    // The app's own style and translations: its scroll bars lie over the content and take no width
-    // from the rows, so a list that grows past the screen is not built again narrower.
-    briarton::uikit::PhoneStyle::useForApplication();
-    briarton::QtTranslations::install();
+    // As the app starts, with its style: its scroll bars lie over the content and take no width from
+    // the rows, so a list that grows past the screen is not built again narrower.
+    const auto app = briarton::AppProcess::makeApplication<TimedApplication>(qtArgc, argv);
+    application = app.get();
     briarton::ModuleLoader::addSearchFolder(QStringLiteral(BRIARTON_MODULE_DIR));
     briarton::uikit::ViewAnimation::setAnimationsEnabled(false);
     briarton::bench::RatioReporter reporter;

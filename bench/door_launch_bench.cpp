@@ -27,13 +27,10 @@
 #include "Door/device/SimulatedDoorController.h"
 #include "Door/device/SystemClock.h"
 #include "Platform/Qt/AppDoorServices.h"
-#include "Platform/Qt/Application.h"
+#include "Platform/Qt/AppProcess.h"
 #include "Platform/Qt/DefaultNotificationCenter.h"
 #include "Platform/Qt/ModuleLoader.h"
-#include "Platform/Qt/QtTranslations.h"
-#include "Platform/Qt/UIKit/PhoneStyle.h"
 #include "Platform/Qt/UIKit/Window.h"
-#include "Platform/Qt/WebEngineSetup.h"
 #include "RatioReporter.h"
 #include "ViewController/Account/LoginRootViewController.h"
 #include "ViewController/Base/CMTNavigationController.h"
@@ -232,11 +229,8 @@ int main(int argc, char** argv) {
     if (!child) {
         benchmark::Initialize(flags.argc(), flags.argv());
     }
-    briarton::WebEngineSetup::prepareBeforeApplication();
     int qtArgc = 1;
-    briarton::Application app(qtArgc, argv);
-    briarton::uikit::PhoneStyle::useForApplication();
-    briarton::QtTranslations::install();
+    const auto app = briarton::AppProcess::makeApplication(qtArgc, argv);
     briarton::ModuleLoader::addSearchFolder(QStringLiteral(BRIARTON_MODULE_DIR));
     if (child) {
         return launchOnceAtTheDoors(argv[2], argv[3]);

@@ -1,13 +1,10 @@
 #include "DataAccess/CustomPersistentStoreCoordinator.h"
 
 #include <atomic>
-#include <cerrno>
-#include <cstring>
 #include <ctime>
 
 #include <fcntl.h>
 #include <spdlog/spdlog.h>
-#include <sys/stat.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -15,6 +12,7 @@
 #include "DataAccess/StoreRecovery.h"
 #include "DataAccess/StoreSchema.h"
 #include "Foundation/MainLoop.h"
+#include "Foundation/PrivateFiles.h"
 
 namespace briarton {
 
@@ -31,17 +29,12 @@ const std::string kConnectionSettings = std::string("PRAGMA busy_timeout = 10000
 // The file holds personal data: only its owner may read it, whatever the umask. SQLite gives the
 // -wal and -shm files the same mode.
 bool createPrivateFile(const fs::path& path, std::string* error) {
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    const int fd = PrivateFiles::openPrivateFile(path, O_RDWR, error);
     if (fd < 0) {
-        *error = path.string() + ": " + std::strerror(errno);
         return false;
     }
-    const bool ok = ::fchmod(fd, 0600) == 0;
-    if (!ok) {
-        *error = path.string() + ": " + std::strerror(errno);
-    }
     ::close(fd);
-    return ok;
+    return true;
 }
 
 std::string timeStamp() {

@@ -1,9 +1,16 @@
 #include "DataAccess/SqliteDatabase.h"
 
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+
 #include <fcntl.h>
 #include <spdlog/spdlog.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include "Foundation/PrivateFiles.h"
 
 namespace briarton {
 
@@ -20,17 +27,49 @@ int noteDamage(sqlite3* db, int rc) {
     if (file == nullptr || *file == '\0') {
         return rc;
     }
-    const auto mark = SqliteDatabase::damageMarkOf(file);
-    const int fd = ::open(mark.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-    if (fd >= 0) {
-        ::close(fd);
-    }
+    (void)PrivateFiles::makePrivateFile(SqliteDatabase::damageMarkOf(file));
     SPDLOG_ERROR("the store file {} is damaged ({}); it will be moved aside at the next start", file,
                  sqlite3_errstr(rc));
     return rc;
 }
 
+// SQLite's own open of the store's files (the file, its log, shared memory and journal, their
+// folder to sync it, and its source of random bytes), which never waits on what is at the name: a
+// plain open of a pipe that another account left there waits for good for its other end. What is
+// opened is refused unless it is a regular file or a folder, or the system's own device SQLite asks
+// for by its name; SQLite then says it cannot open the file.
+int openWithoutWaiting(const char* file, int flags, int mode) {
+    const int fd = ::open(file, flags | O_NONBLOCK, mode);
+    if (fd < 0) {
+        return fd;
+    }
+    struct stat status {};
+    const bool examined = ::fstat(fd, &status) == 0;
+    if (!examined || !(S_ISREG(status.st_mode) || S_ISDIR(status.st_mode) ||
+                       (S_ISCHR(status.st_mode) && std::strncmp(file, "/dev/", 5) == 0))) {
+        const int error = examined ? ENXIO : errno;
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    if ((flags & O_NONBLOCK) == 0) {
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    }
+    return fd;
+}
+
 }  // namespace
+
+void SqliteDatabase::openOnlyFilesAndFolders() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+        if (vfs == nullptr || vfs->iVersion < 3 || vfs->xSetSystemCall == nullptr ||
+            vfs->xSetSystemCall(vfs, "open", reinterpret_cast<sqlite3_syscall_ptr>(&openWithoutWaiting)) != SQLITE_OK) {
+            SPDLOG_WARN("SQLite's open cannot be replaced: a pipe at the name of a store file could hold its open");
+        }
+    });
+}
 
 std::filesystem::path SqliteDatabase::damageMarkOf(const std::filesystem::path& file) {
     return file.string() + "-damaged";
@@ -110,6 +149,7 @@ SqliteDatabase& SqliteDatabase::operator=(SqliteDatabase&& other) noexcept {
 SqliteDatabase::~SqliteDatabase() { close(); }
 
 SqliteDatabase SqliteDatabase::open(const std::filesystem::path& path, bool create, std::string* error) {
+    openOnlyFilesAndFolders();
     SqliteDatabase database;
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
     sqlite3* db = nullptr;

@@ -78,6 +78,9 @@ public:
 
     // Opens (creating when asked) the file; on failure the result is closed and *error says why.
     static SqliteDatabase open(const std::filesystem::path& path, bool create, std::string* error);
+    // From now on SQLite opens no pipe, socket or device in this process (see the source). Every
+    // open of a store calls it first.
+    static void openOnlyFilesAndFolders();
 
     bool isOpen() const { return db_ != nullptr; }
     void close();

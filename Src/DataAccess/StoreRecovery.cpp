@@ -1,16 +1,23 @@
 #include "DataAccess/StoreRecovery.h"
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <set>
 #include <vector>
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include "DataAccess/ManagedObjectModel.h"
+#include "DataAccess/SqliteDatabase.h"
 #include "DataAccess/StoreSchema.h"
+#include "Foundation/PrivateFiles.h"
+#include "Foundation/SmallFile.h"
 
 namespace briarton::StoreRecovery {
 
@@ -33,12 +40,54 @@ std::uint32_t bigEndian(const unsigned char* bytes, std::size_t length) {
 
 bool isPageSize(std::uint32_t size) { return size >= 512 && size <= 65536 && (size & (size - 1)) == 0; }
 
+// Up to `limit` bytes from the start of the file; fewer when it is shorter, none when it is no
+// regular file (never a wait on a pipe at its name).
 std::string readBytes(const fs::path& path, std::size_t limit) {
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes(limit, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(limit));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    std::string bytes;
+    const int fd = openRegularFile(path, O_RDONLY, nullptr);
+    if (fd < 0) {
+        return bytes;
+    }
+    bytes.resize(limit);
+    std::size_t got = 0;
+    for (ssize_t read; got < limit && (read = ::pread(fd, bytes.data() + got, limit - got, off_t(got))) != 0;) {
+        if (read > 0) {
+            got += std::size_t(read);
+        } else if (errno != EINTR) {
+            break;
+        }
+    }
+    ::close(fd);
+    bytes.resize(got);
     return bytes;
+}
+
+// Copies the file as a regular file, read without waiting on what is at its name, into a file of
+// this user's.
+bool copyRegularFile(const fs::path& from, const fs::path& to, std::string* error) {
+    const int in = openRegularFile(from, O_RDONLY, error);
+    if (in < 0) {
+        return false;
+    }
+    const int out = PrivateFiles::openPrivateFile(to, O_WRONLY, error);
+    bool copied = out >= 0 && ::ftruncate(out, 0) == 0;
+    char buffer[64 * 1024];
+    ssize_t got = 0;
+    while (copied && (got = ::read(in, buffer, sizeof buffer)) != 0) {
+        const char* next = buffer;
+        while (copied && got > 0) {
+            const ssize_t wrote = ::write(out, next, std::size_t(got));
+            copied = wrote > 0 || errno == EINTR;
+            next += std::max<ssize_t>(wrote, 0);
+            got -= std::max<ssize_t>(wrote, 0);
+        }
+        copied = copied && (got == 0 || errno == EINTR);
+    }
+    if (!copied && out >= 0 && error) {
+        *error = "cannot copy " + from.string() + ": " + std::strerror(errno);
+    }
+    ::close(in);
+    return out >= 0 && ::close(out) == 0 && copied;
 }
 
 fs::path logOf(const fs::path& file) { return file.string() + "-wal"; }
@@ -65,6 +114,7 @@ std::optional<std::string> freshFirstPage(const fs::path& folder, std::uint32_t 
     const fs::path file = folder / "first-page.sqlite";
     sqlite3* db = nullptr;
     std::string bytes;
+    SqliteDatabase::openOnlyFilesAndFolders();
     if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK) {
         const std::string sql = "PRAGMA page_size = " + std::to_string(pageSize) + "; PRAGMA journal_mode = WAL";
         if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
@@ -95,6 +145,7 @@ std::optional<std::string> freshFirstPage(const fs::path& folder, std::uint32_t 
 class Connection {
 public:
     explicit Connection(const fs::path& file) {
+        SqliteDatabase::openOnlyFilesAndFolders();
         if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
             error_ = db_ ? sqlite3_errmsg(db_) : "out of memory";
             sqlite3_close(db_);
@@ -153,12 +204,13 @@ std::optional<std::uint32_t> logPageSize(const fs::path& storeFile) {
 std::optional<fs::path> readableCopy(const fs::path& storeFile, const fs::path& folder, std::string* error) {
     const fs::path copy = folder / storeFile.filename();
     std::error_code ec;
-    fs::copy_file(storeFile, copy, fs::copy_options::overwrite_existing, ec);
-    if (!ec && fs::exists(logOf(storeFile), ec)) {
-        fs::copy_file(logOf(storeFile), logOf(copy), fs::copy_options::overwrite_existing, ec);
+    std::string why;
+    bool copied = copyRegularFile(storeFile, copy, &why);
+    if (copied && fs::exists(fs::symlink_status(logOf(storeFile), ec))) {
+        copied = copyRegularFile(logOf(storeFile), logOf(copy), &why);
     }
-    if (ec) {
-        *error = "copying the store and its log failed: " + ec.message();
+    if (!copied) {
+        *error = "copying the store and its log failed: " + why;
         return std::nullopt;
     }
     const std::string header = readBytes(copy, kHeaderSize);

@@ -6,8 +6,16 @@
 #include <utility>
 #include <vector>
 
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <spdlog/details/os.h>
 #include <spdlog/fmt/fmt.h>
+
+#include "Foundation/PrivateFiles.h"
 
 namespace briarton {
 
@@ -31,6 +39,12 @@ BoundedDailyFileSink::BoundedDailyFileSink(fs::path folder, Limits limits)
     fs::create_directories(folder_, error);
     if (!fs::is_directory(folder_, error)) {
         throw spdlog::spdlog_ex("cannot make the log folder " + folder_.string());
+    }
+}
+
+BoundedDailyFileSink::~BoundedDailyFileSink() {
+    if (file_) {
+        std::fclose(file_);
     }
 }
 
@@ -69,19 +83,40 @@ void BoundedDailyFileSink::sink_it_(const spdlog::details::log_msg& message) {
         line.clear();
         line.append(note.data(), note.data() + note.size());
     }
-    file_.write(line);
+    if (std::fwrite(line.data(), 1, line.size(), file_) != line.size()) {
+        throw spdlog::spdlog_ex("cannot write the log file of the day in " + folder_.string(), errno);
+    }
     written_ += line.size();
 }
 
-void BoundedDailyFileSink::flush_() { file_.flush(); }
+void BoundedDailyFileSink::flush_() {
+    if (file_) {
+        std::fflush(file_);
+    }
+}
 
 void BoundedDailyFileSink::openDay(const std::tm& day) {
     const fs::path path = folder_ / fileNameOf(day);
-    file_.close();
+    if (file_) {
+        std::fclose(file_);
+        file_ = nullptr;
+    }
     removeOldFiles(path);
-    file_.open(path.string(), false);
     day_ = day.tm_year * 400 + day.tm_yday;
-    written_ = file_.size();
+    // Until the day's file opens, the day's lines have nowhere to go.
+    full_ = true;
+    std::string error;
+    const int fd = PrivateFiles::openPrivateFile(path, O_WRONLY | O_APPEND, &error);
+    if (fd < 0) {
+        throw spdlog::spdlog_ex("no log file for the day: " + error);
+    }
+    file_ = ::fdopen(fd, "a");
+    if (!file_) {
+        ::close(fd);
+        throw spdlog::spdlog_ex("no log file for the day: " + path.string(), errno);
+    }
+    struct stat status {};
+    written_ = ::fstat(fd, &status) == 0 ? std::uintmax_t(status.st_size) : 0;
     full_ = written_ + kNoteRoom > limits_.largestDay;
 }
 

@@ -2,11 +2,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <mutex>
 #include <string>
 
-#include <spdlog/details/file_helper.h>
 #include <spdlog/sinks/base_sink.h>
 
 namespace briarton {
@@ -28,8 +29,13 @@ public:
     };
 
     // Opens nothing yet: the first line opens its day's file. Throws spdlog_ex when the folder
-    // cannot be written.
+    // cannot be written. A day's file is only ever the user's own regular file, opened without
+    // waiting on what is at its name; where it cannot be, the first line of the day throws
+    // spdlog_ex with the reason (the logger's error output says it) and the day's lines are dropped.
     BoundedDailyFileSink(std::filesystem::path folder, Limits limits);
+    ~BoundedDailyFileSink() override;
+    BoundedDailyFileSink(const BoundedDailyFileSink&) = delete;
+    BoundedDailyFileSink& operator=(const BoundedDailyFileSink&) = delete;
 
     static std::string fileNameOf(const std::tm& day);
 
@@ -43,7 +49,7 @@ private:
 
     const std::filesystem::path folder_;
     const Limits limits_;
-    spdlog::details::file_helper file_;
+    std::FILE* file_ = nullptr;
     int day_ = -1;  // year * 400 + day of the year of the open file
     std::uintmax_t written_ = 0;
     bool full_ = false;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
+#include <string_view>
 
 namespace briarton {
 
@@ -18,6 +20,15 @@ bool makePrivateFolder(const std::filesystem::path& folder);
 
 // Creates the file empty when missing and sets it to 0600. False when that fails.
 bool makePrivateFile(const std::filesystem::path& file);
+
+// Opens the user's own regular file for `flags` (O_WRONLY, O_RDWR, O_APPEND; never O_TRUNC, which
+// would empty what is found before it is checked), made when missing and set to 0600, without
+// waiting on what is at the name (see openRegularFile). Never another account's file, which the
+// data written would be handed to. The descriptor, or -1 and a one-line reason.
+int openPrivateFile(const std::filesystem::path& file, int flags, std::string* error);
+
+// Writes the bytes as the whole of such a file: true when all of them are in it.
+bool writePrivateFile(const std::filesystem::path& file, std::string_view bytes, std::string* error);
 
 }  // namespace PrivateFiles
 

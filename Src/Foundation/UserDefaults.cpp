@@ -1,8 +1,11 @@
 #include "Foundation/UserDefaults.h"
 
 #include "Foundation/PrivateFiles.h"
+#include "Foundation/SmallFile.h"
 
-#include <fstream>
+#include <limits>
+#include <optional>
+#include <string>
 #include <system_error>
 
 #include <spdlog/spdlog.h>
@@ -10,11 +13,18 @@
 namespace briarton {
 
 UserDefaults::UserDefaults(std::filesystem::path file) : file_(std::move(file)) {
-    std::ifstream in(file_);
-    if (!in) {
+    std::error_code missing;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file_, missing))) {
         return;
     }
-    Dict stored = Dict::parse(in, nullptr, /*allow_exceptions=*/false);
+    // Read without waiting on what another account may have put at the name.
+    std::string error;
+    const std::optional<std::string> text = readSmallFile(file_, std::numeric_limits<std::size_t>::max(), &error);
+    if (!text) {
+        spdlog::warn("UserDefaults: {}; starting with no values", error);
+        return;
+    }
+    Dict stored = Dict::parse(*text, nullptr, /*allow_exceptions=*/false);
     if (stored.is_object()) {
         values_ = std::move(stored);
     } else {
@@ -64,19 +74,10 @@ bool UserDefaults::writeLocked() const {
     std::filesystem::create_directories(file_.parent_path(), error);
     auto temporary = file_;
     temporary += ".tmp";
-    {
-        // The defaults hold the phone number: the file is its owner's alone, as the renamed file keeps.
-        if (!PrivateFiles::makePrivateFile(temporary)) {
-            spdlog::error("UserDefaults: cannot write {}", temporary.string());
-            return false;
-        }
-        std::ofstream out(temporary, std::ios::trunc);
-        out << values_.dump(2);
-        out.flush();
-        if (!out) {
-            spdlog::error("UserDefaults: cannot write {}", temporary.string());
-            return false;
-        }
+    // The defaults hold the phone number: the file is its owner's alone, as the renamed file keeps.
+    if (std::string why; !PrivateFiles::writePrivateFile(temporary, values_.dump(2), &why)) {
+        spdlog::error("UserDefaults: {}", why);
+        return false;
     }
     std::filesystem::rename(temporary, file_, error);
     if (error) {

@@ -16,6 +16,7 @@
 #include "ViewController/Account/AccountForms.h"
 #include "ViewController/Account/ModifyPasswordViewController.h"
 #include "ViewController/Account/SuggestionViewController.h"
+#include "ViewController/Base/ScreenText.h"
 #include "ViewController/Home/ServiceAppointment/MatterForm.h"
 #include "ViewController/Home/visitor/Logic/VisitorPassForm.h"
 #include "ViewController/Home/visitor/VisitorRootViewController.h"

@@ -1,6 +1,7 @@
 // One app per user: what a later start hands over arrives whole at the running app, and only there.
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -393,8 +394,9 @@ TEST_F(SingleInstanceTest, TheRunningAppDropsAConnectionOfAnotherUser) {
 
 // A start held off the data folder says what holds it only as far as that is known: the process its
 // lock file names on this machine while it runs, one on another machine as the file says it, never
-// one that has ended (the file may be an earlier app's, the lock another's); and in the window in
-// the window's own language.
+// one that has ended (the file may be an earlier app's, the lock another's), and nothing of a file
+// this user's app did not write (another account's, or one with a second name another account gave
+// it); and in the window in the window's own language.
 TEST_F(SingleInstanceTest, AStartHeldOffSaysOnlyWhatItKnowsOfTheHolder) {
     const QString lock = SingleInstance::lockPath();
     ASSERT_FALSE(lock.isEmpty());
@@ -408,11 +410,13 @@ TEST_F(SingleInstanceTest, AStartHeldOffSaysOnlyWhatItKnowsOfTheHolder) {
     char host[256] = {};
     ::gethostname(host, sizeof host - 1);
     const QString here = QString::fromLocal8Bit(host);
+    enum class Made { ByTheApp, WithASecondName, ByAnotherAccount };
     struct Case {
         const char* file;
         QString content;
         QStringList said, shown;  // each is there
         QStringList notSaid;      // neither says any
+        Made made = Made::ByTheApp;
     };
     const Case cases[] = {
         {"names this process", running + "\nbriarton\n" + here + "\n",
@@ -424,20 +428,38 @@ TEST_F(SingleInstanceTest, AStartHeldOffSaysOnlyWhatItKnowsOfTheHolder) {
          {"does not answer", "its lock file names briarton, process 4242 on another-machine"},
          {"没有响应", "another-machine 上的进程 4242（briarton）"}, {}},
         {"says nothing", "", {"does not answer"}, {"没有响应"}, {"lock file", "锁文件"}},
+        {"names this process, and has a second name", running + "\nbriarton\n" + here + "\n", {"does not answer"},
+         {"没有响应"}, {"lock file", "锁文件", "process " + running, "进程 " + running}, Made::WithASecondName},
+        {"names this process, and is another account's", running + "\nbriarton\n" + here + "\n", {"does not answer"},
+         {"没有响应"}, {"lock file", "锁文件", "process " + running, "进程 " + running}, Made::ByAnotherAccount},
     };
+    const QByteArray lockFile = QFile::encodeName(lock);
+    const QByteArray secondName = lockFile + ".second";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
+        if (c.made == Made::ByAnotherAccount && ::geteuid() != 0) {
+            std::cout << "[ SKIPPED  ] " << c.file << ": only root can give a file to another account\n";
+            continue;
+        }
         {
             QFile file(lock);
             ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
             file.write(c.content.toUtf8());
         }
-        const int held = ::open(QFile::encodeName(lock).constData(), O_RDWR | O_CLOEXEC);
+        if (c.made == Made::WithASecondName) {
+            ASSERT_EQ(::link(lockFile.constData(), secondName.constData()), 0);
+        }
+        if (c.made == Made::ByAnotherAccount) {
+            ASSERT_EQ(::chown(lockFile.constData(), kNobody, kNobody), 0);
+        }
+        const int held = ::open(lockFile.constData(), O_RDWR | O_CLOEXEC);
         ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
         SingleInstance start;
         SingleInstance::Blocked why;
         const SingleInstance::Start turn = start.start(name(), Dict::object(), &why, std::chrono::milliseconds(0));
         ::close(held);
+        ::unlink(secondName.constData());
+        EXPECT_EQ(::chown(lockFile.constData(), ::geteuid(), ::getegid()), 0);
         ASSERT_EQ(turn, SingleInstance::Start::Unanswered);
         for (const QString& text : c.said) {
             EXPECT_TRUE(why.said.contains(text)) << text.toStdString() << " not in: " << why.said.toStdString();

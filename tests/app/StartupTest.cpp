@@ -1,6 +1,7 @@
 // The program itself, started as a user starts it: what its command line answers, and that one app
 // runs per data folder whatever the session of a later start says.
 #include <csignal>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -27,6 +28,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "DataAccess/CustomPersistentStoreCoordinator.h"
+#include "Foundation/BoundedDailyFileSink.h"
 #include "Platform/Qt/AppSettings.h"
 #include "Platform/Qt/CommandLine.h"
 #include "Platform/Qt/SingleInstance.h"
@@ -43,6 +46,8 @@ namespace fs = std::filesystem;
 
 // The user "nobody": another account, that a folder may be given to.
 constexpr uid_t kAnotherAccount = 65534;
+// A third account, with no name, that shares a data folder with the second.
+constexpr uid_t kThirdAccount = 65533;
 
 // A guard against a start that never ends (that ran a whole app where it should have ended): far
 // beyond what a start takes on a loaded machine, and the test fails when it is reached.
@@ -333,7 +338,7 @@ TEST(OneAppPerDataFolder, ALaterStartHandsItsPushToTheAppThatRunsThereWhateverIt
 
 // Whether a process holds the kernel lock on the file or folder (the data folder's lock), as a start asks.
 bool lockHeld(const fs::path& file) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         return false;
     }
@@ -416,6 +421,148 @@ private:
     int fd_;
 };
 
+struct StartCase {
+    const char* finds;
+    // Makes what the start finds; the folder the data then is in, as the app finds it.
+    std::function<fs::path(FreshHome&, std::unique_ptr<Program>&)> make;
+    // Where something else stands in the lock file's place: the app locks the folder the data is
+    // in, and what it found is still there as it was.
+    std::function<bool(FreshHome&)> keptInPlaceOfTheLock{};
+    // The push file of the later start with a push.
+    std::string push = R"({"aps": {"alert": "您的报修已派单", "messageType": "03", "messageId": "M904"}})";
+    // Pushes that make() had handed to the app before the start.
+    int pushesBefore = 0;
+    // Where the data folder cannot be kept to the user, the app listens only in its session: a
+    // later start there reaches it, one that has only the data folder says so and runs no app.
+    bool reachableInTheDataFolder = true;
+    // Only root can give a folder to another account.
+    bool madeOnlyByRoot = false;
+    // Where a process that never answers holds the data folder's lock, the start says so,
+    // naming no process that has ended, and goes on as the app once the holder lets go.
+    bool heldByAnother = false;
+    // The account every start of the case runs as, when it is not the test's own (root's).
+    std::optional<uid_t> resident{};
+    // What another account does in the data folder once the app runs and before later starts: a
+    // start that cannot reach the app then still finds the data held.
+    std::function<void(FreshHome&)> between{};
+    // The account whose app runs on the data before the start: the start says the data is held,
+    // naming nothing that account wrote, runs no app beside it, and goes on as the app once it ends.
+    std::optional<uid_t> appOfAnotherAccount{};
+    // Where the start cannot run at first, what it says, running no app; and what lets it run.
+    const char* saysFirst = nullptr;
+    std::function<void(FreshHome&)> thenLetGo{};
+};
+
+// What a start of the case finds, and how it and later starts go (see the table tests below); a
+// start held off names no process that has ended.
+void startAsTheCaseSays(const StartCase& c, pid_t ended) {
+    if (c.madeOnlyByRoot && ::geteuid() != 0) {
+        std::cout << "[ SKIPPED  ] " << c.finds << ": only root can give a folder to another account\n";
+        return;
+    }
+    FreshHome home;
+    for (const std::optional<uid_t>& account : {c.resident, c.appOfAnotherAccount}) {
+        if (account && Program({QStringLiteral("--version")}, home.environment(), account).status() != 0) {
+            std::cout << "[ SKIPPED  ] " << c.finds << ": the app's folder is closed to another account\n";
+            return;
+        }
+    }
+    std::unique_ptr<Program> live;
+    const fs::path data = c.make(home, live);
+    const fs::path dataSocket = data / SingleInstance::kDataSocketName;
+    // The app's socket where a later start reaches it: in the data folder, else in its session.
+    const fs::path appSocket = c.reachableInTheDataFolder
+                                   ? dataSocket
+                                   : home.runtime() / ("briarton-" + std::to_string(c.resident.value_or(::geteuid())));
+    const QProcessEnvironment reaching = c.reachableInTheDataFolder ? withoutRuntimeFolder(home) : home.environment();
+    std::optional<HeldLock> held;
+    if (c.heldByAnother) {
+        held.emplace(data / SingleInstance::kLockName);
+    }
+
+    std::unique_ptr<Program> othersApp;
+    if (c.appOfAnotherAccount) {
+        othersApp = std::make_unique<Program>(QStringList(), home.environment(), c.appOfAnotherAccount);
+        ASSERT_TRUE(othersApp->waitUntil(
+            [&] { return othersApp->err().contains(QStringLiteral("applicationDidBecomeActive")); }))
+            << "another account's app did not start:\n" << othersApp->err().toStdString();
+        ASSERT_TRUE(othersApp->running()) << othersApp->err().toStdString();
+    }
+
+    Program start({}, home.environment(), c.resident);
+    if (othersApp) {
+        ASSERT_TRUE(start.waitUntil([&] { return start.err().contains(QStringLiteral("is held by another process")); }))
+            << "it did not say that the data is held:\n" << start.err().toStdString();
+        ASSERT_TRUE(start.running()) << "it ended instead of saying why:\n" << start.err().toStdString();
+        EXPECT_FALSE(start.err().contains(QStringLiteral("lock file names")))
+            << "names what another account wrote:\n" << start.err().toStdString();
+        EXPECT_FALSE(answers(appSocket)) << "it runs as an app beside another account's";
+        othersApp->end();
+    }
+    if (c.saysFirst) {
+        ASSERT_TRUE(start.waitUntil([&] { return start.err().contains(QLatin1String(c.saysFirst)); }))
+            << "it did not say why it cannot run:\n" << start.err().toStdString();
+        ASSERT_TRUE(start.running()) << "it ended instead of saying why:\n" << start.err().toStdString();
+        EXPECT_FALSE(answers(appSocket)) << "it runs as an app all the same";
+        c.thenLetGo(home);
+    }
+    if (held) {
+        ASSERT_TRUE(start.waitUntil([&] { return start.err().contains(QStringLiteral("does not answer")); }));
+        ASSERT_TRUE(start.running()) << "it ended instead of saying why:\n" << start.err().toStdString();
+        EXPECT_FALSE(start.err().contains(QStringLiteral("process %1 ").arg(ended)))
+            << "names a process that has ended:\n" << start.err().toStdString();
+        EXPECT_FALSE(answers(dataSocket)) << "it runs as an app beside the holder";
+        held->letGo();
+    }
+    if (live) {
+        const std::optional<int> status = start.status();
+        ASSERT_TRUE(status.has_value()) << "it ran beside the live app";
+        EXPECT_EQ(*status, 0) << start.err().toStdString();
+    } else {
+        ASSERT_TRUE(start.waitUntil([&] { return answers(appSocket); }))
+            << "it neither runs nor ended: a start that waits for good\n" << start.err().toStdString();
+        ASSERT_TRUE(start.running()) << start.err().toStdString();
+    }
+    if (c.between) {
+        c.between(home);
+    }
+    Program& app = live ? *live : start;
+    // Besides the later start and the push, the start itself when an app ran before it.
+    const int handovers = (live ? 3 : 2) + c.pushesBefore;
+
+    Program later({}, reaching, c.resident);
+    const std::optional<int> laterStatus = later.status();
+    ASSERT_TRUE(laterStatus.has_value()) << "a later start ran as a second app";
+    EXPECT_EQ(*laterStatus, 0) << later.err().toStdString();
+    const fs::path file = home / "push.json";
+    std::ofstream(file) << c.push;
+    if (c.resident) {
+        giveTo(file, *c.resident);
+    }
+    Program push({QStringLiteral("--push"), QString::fromStdString(file.string())}, reaching, c.resident);
+    const std::optional<int> pushStatus = push.status();
+    ASSERT_TRUE(pushStatus.has_value()) << "a start with a push ran as a second app";
+    EXPECT_EQ(*pushStatus, 0) << push.err().toStdString();
+    if (!c.reachableInTheDataFolder) {
+        Program cut({}, withoutRuntimeFolder(home), c.resident);
+        ASSERT_TRUE(cut.waitUntil([&] { return cut.err().contains(QStringLiteral("cannot reach it")); }))
+            << "it did not say that the data is held:\n" << cut.err().toStdString();
+        EXPECT_TRUE(cut.running()) << "it ended instead of saying why:\n" << cut.err().toStdString();
+        EXPECT_FALSE(fs::exists(dataSocket));
+    }
+    EXPECT_TRUE(app.waitUntil(
+        [&] { return handoversReceivedBy(app) == handovers && pushesReceivedBy(app) == 1 + c.pushesBefore; }));
+    EXPECT_EQ(handoversReceivedBy(app), handovers) << app.err().toStdString();
+    EXPECT_EQ(pushesReceivedBy(app), 1 + c.pushesBefore);
+    EXPECT_TRUE(app.running());
+    if (c.keptInPlaceOfTheLock) {
+        EXPECT_TRUE(lockHeld(data)) << "the app holds the folder the data is in";
+        EXPECT_TRUE(c.keptInPlaceOfTheLock(home)) << "what stood in the lock's place was changed";
+    } else {
+        EXPECT_TRUE(lockHeld(data / SingleInstance::kLockName)) << "the app holds the folder the data is in";
+    }
+}
+
 // Whatever a start finds in the data folder, exactly one app runs on it, a later start and a push
 // reach that app through the data folder, and nobody is locked out: not by a lock that a crash, a
 // full disk or another machine left, not by a folder or a link in the lock's place, and not where the data folder or a folder above it is a link
@@ -424,35 +571,13 @@ private:
 // says so; no push is lost, to many starts at once, to an app that reads none yet, or to its size;
 // a start held off says only what it knows of the holder.
 TEST(OneAppPerDataFolder, WhateverAStartFindsOneAppRunsAndLaterStartsReachIt) {
-    struct Case {
-        const char* finds;
-        // Makes what the start finds; the folder the data then is in, as the app finds it.
-        std::function<fs::path(FreshHome&, std::unique_ptr<Program>&)> make;
-        // Where something else stands in the lock file's place: the app locks the folder the data is
-        // in, and what it found is still there as it was.
-        std::function<bool(FreshHome&)> keptInPlaceOfTheLock{};
-        // The push file of the later start with a push.
-        std::string push = R"({"aps": {"alert": "您的报修已派单", "messageType": "03", "messageId": "M904"}})";
-        // Pushes that make() had handed to the app before the start.
-        int pushesBefore = 0;
-        // Where the data folder cannot be kept to the user, the app listens only in its session: a
-        // later start there reaches it, one that has only the data folder says so and runs no app.
-        bool reachableInTheDataFolder = true;
-        // Only root can give a folder to another account.
-        bool madeOnlyByRoot = false;
-        // Where a process that never answers holds the data folder's lock, the start says so,
-        // naming no process that has ended, and goes on as the app once the holder lets go.
-        bool heldByAnother = false;
-        // The account every start of the case runs as, when it is not the test's own (root's).
-        std::optional<uid_t> resident{};
-    };
     const pid_t ended = anEndedProcess();
     const auto lockFile = [](FreshHome& home, const std::string& content) {
         FreshHome::makePrivateFolder(home.dataFolder());
         std::ofstream(home.dataFolder() / SingleInstance::kLockName) << content;
         return home.dataFolder();
     };
-    const Case cases[] = {
+    const StartCase cases[] = {
         {"nothing", [](FreshHome& home, auto&) { return home.dataFolder(); }},
         {"a live app's lock",
          [](FreshHome& home, std::unique_ptr<Program>& live) {
@@ -552,80 +677,230 @@ TEST(OneAppPerDataFolder, WhateverAStartFindsOneAppRunsAndLaterStartsReachIt) {
                      auto&) { return lockFile(home, std::to_string(ended) + "\nbriarton\n" + hostName() + "\n"); },
          .heldByAnother = true},
     };
-    for (const Case& c : cases) {
+    for (const StartCase& c : cases) {
         SCOPED_TRACE(c.finds);
-        if (c.madeOnlyByRoot && ::geteuid() != 0) {
-            std::cout << "[ SKIPPED  ] " << c.finds << ": only root can give a folder to another account\n";
-            continue;
-        }
-        FreshHome home;
-        if (c.resident && Program({QStringLiteral("--version")}, home.environment(), c.resident).status() != 0) {
-            std::cout << "[ SKIPPED  ] " << c.finds << ": the app's folder is closed to another account\n";
-            continue;
-        }
-        std::unique_ptr<Program> live;
-        const fs::path data = c.make(home, live);
-        const fs::path dataSocket = data / SingleInstance::kDataSocketName;
-        // The app's socket where a later start reaches it: in the data folder, else in its session.
-        const fs::path appSocket =
-            c.reachableInTheDataFolder ? dataSocket : home.runtime() / ("briarton-" + std::to_string(::geteuid()));
-        const QProcessEnvironment reaching = c.reachableInTheDataFolder ? withoutRuntimeFolder(home) : home.environment();
-        std::optional<HeldLock> held;
-        if (c.heldByAnother) {
-            held.emplace(data / SingleInstance::kLockName);
-        }
+        startAsTheCaseSays(c, ended);
+    }
+}
 
-        Program start({}, home.environment(), c.resident);
-        if (held) {
-            ASSERT_TRUE(start.waitUntil([&] { return start.err().contains(QStringLiteral("does not answer")); }));
-            ASSERT_TRUE(start.running()) << "it ended instead of saying why:\n" << start.err().toStdString();
-            EXPECT_FALSE(start.err().contains(QStringLiteral("process %1 ").arg(ended)))
-                << "names a process that has ended:\n" << start.err().toStdString();
-            EXPECT_FALSE(answers(dataSocket)) << "it runs as an app beside the holder";
-            held->letGo();
-        }
-        if (live) {
-            const std::optional<int> status = start.status();
-            ASSERT_TRUE(status.has_value()) << "it ran beside the live app";
-            EXPECT_EQ(*status, 0) << start.err().toStdString();
-        } else {
-            ASSERT_TRUE(start.waitUntil([&] { return answers(appSocket); }));
-            ASSERT_TRUE(start.running()) << start.err().toStdString();
-        }
-        Program& app = live ? *live : start;
-        // Besides the later start and the push, the start itself when an app ran before it.
-        const int handovers = (live ? 3 : 2) + c.pushesBefore;
+// The resident's home, given to the account every start of the case runs as, with a data folder in
+// it that this test's own account owns and every account may write: this test plays another local
+// account there, and what it leaves in the folder, or does between two starts, the resident's starts
+// find.
+fs::path sharedDataFolder(FreshHome& home) {
+    fs::create_directories(home.dataFolder());
+    giveTo(home, kAnotherAccount);
+    // The way to it open to every account, as a home's usually is.
+    for (fs::path folder = home.dataFolder().parent_path(); folder != home.home().parent_path().parent_path();
+         folder = folder.parent_path()) {
+        fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                    fs::perms::others_read | fs::perms::others_exec,
+                        fs::perm_options::replace);
+    }
+    EXPECT_EQ(::chown(home.dataFolder().c_str(), ::geteuid(), ::getegid()), 0);
+    fs::permissions(home.dataFolder(), fs::perms::all, fs::perm_options::replace);
+    return home.dataFolder();
+}
 
-        Program later({}, reaching, c.resident);
-        const std::optional<int> laterStatus = later.status();
-        ASSERT_TRUE(laterStatus.has_value()) << "a later start ran as a second app";
-        EXPECT_EQ(*laterStatus, 0) << later.err().toStdString();
-        const fs::path file = home / "push.json";
-        std::ofstream(file) << c.push;
-        if (c.resident) {
-            giveTo(file, *c.resident);
-        }
-        Program push({QStringLiteral("--push"), QString::fromStdString(file.string())}, reaching, c.resident);
-        const std::optional<int> pushStatus = push.status();
-        ASSERT_TRUE(pushStatus.has_value()) << "a start with a push ran as a second app";
-        EXPECT_EQ(*pushStatus, 0) << push.err().toStdString();
-        if (!c.reachableInTheDataFolder) {
-            Program cut({}, withoutRuntimeFolder(home), c.resident);
-            ASSERT_TRUE(cut.waitUntil([&] { return cut.err().contains(QStringLiteral("cannot reach it")); }));
-            EXPECT_TRUE(cut.running()) << "it ended instead of saying why:\n" << cut.err().toStdString();
-            EXPECT_FALSE(fs::exists(dataSocket));
-        }
-        EXPECT_TRUE(app.waitUntil(
-            [&] { return handoversReceivedBy(app) == handovers && pushesReceivedBy(app) == 1 + c.pushesBefore; }));
-        EXPECT_EQ(handoversReceivedBy(app), handovers) << app.err().toStdString();
-        EXPECT_EQ(pushesReceivedBy(app), 1 + c.pushesBefore);
-        EXPECT_TRUE(app.running());
-        if (c.keptInPlaceOfTheLock) {
-            EXPECT_TRUE(lockHeld(data)) << "the app holds the folder the data is in";
-            EXPECT_TRUE(c.keptInPlaceOfTheLock(home)) << "what stood in the lock's place was changed";
-        } else {
-            EXPECT_TRUE(lockHeld(data / SingleInstance::kLockName)) << "the app holds the folder the data is in";
-        }
+// A pipe of this test's at the path, of the mode whatever the umask: nobody writes to it.
+void pipeAt(const fs::path& path, mode_t mode) {
+    EXPECT_EQ(::mkfifo(path.c_str(), mode), 0) << path;
+    EXPECT_EQ(::chmod(path.c_str(), mode), 0) << path;
+}
+
+// A socket of this test's bound at the path; the file stays once it is closed.
+void socketAt(const fs::path& path) {
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    path.string().copy(address.sun_path, sizeof address.sun_path - 1);
+    EXPECT_EQ(::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0) << path;
+    ::close(socket);
+}
+
+// Whether the path is still this test's, of the type and mode it was left with.
+bool stillAsLeft(const fs::path& path, mode_t type, mode_t mode) {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0 && (status.st_mode & S_IFMT) == type &&
+           (status.st_mode & 07777) == mode && status.st_uid == ::geteuid();
+}
+
+// The names of the day's log file, and of the days beside it, should the day turn during the case.
+std::vector<std::string> logFilesAroundToday() {
+    std::vector<std::string> names;
+    for (const int days : {-1, 0, 1}) {
+        const std::time_t then = std::time(nullptr) + days * 24 * 60 * 60;
+        std::tm day{};
+        ::localtime_r(&then, &day);
+        names.push_back(BoundedDailyFileSink::fileNameOf(day));
+    }
+    return names;
+}
+
+// A case in such a shared folder: every start runs as the resident, who cannot keep the folder to
+// itself, so a later start reaches the app only in its session.
+StartCase inASharedFolder(StartCase c) {
+    c.reachableInTheDataFolder = false;
+    c.madeOnlyByRoot = true;
+    c.resident = kAnotherAccount;
+    return c;
+}
+
+const fs::path kLock = SingleInstance::kLockName;
+
+fs::path lockIn(const FreshHome& home) { return home.dataFolder() / kLock; }
+
+// Whatever another account leaves at the lock file's name in a data folder it may write, or does
+// there between two starts (this test plays that account; every start runs as the resident, another
+// account): no start waits for good, two apps never run on the same data, and a start held off by
+// that account's app says the data is held, naming nothing that account wrote. Each case runs only
+// where root can give the folder to the resident.
+TEST(OneAppPerDataFolder, WhateverAnotherAccountDoesAtTheLockFileNoStartWaitsAndOneAppRuns) {
+    const pid_t ended = anEndedProcess();
+    const fs::perms readableByAll =
+        fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
+    const fs::perms itsOwnAlone = fs::perms::owner_read | fs::perms::owner_write;
+    // Another account's pipe at the lock file, of the mode, that all may read by the later starts.
+    const auto pipeAtTheLock = [](const char* finds, mode_t mode) {
+        return inASharedFolder(
+            {.finds = finds,
+             .make =
+                 [mode](FreshHome& home, auto&) {
+                     pipeAt(sharedDataFolder(home) / kLock, mode);
+                     return home.dataFolder();
+                 },
+             .keptInPlaceOfTheLock = [](FreshHome& home) { return stillAsLeft(lockIn(home), S_IFIFO, 0644); }});
+    };
+    StartCase pipeOpened = pipeAtTheLock(
+        "another account's pipe at the lock file, its own alone until it lets all read it between two starts", 0600);
+    pipeOpened.between = [&](FreshHome& home) {
+        fs::permissions(lockIn(home), readableByAll, fs::perm_options::replace);
+    };
+    StartCase fileForAll = inASharedFolder(
+        {.finds = "another account's lock file that every account may write",
+         .make =
+             [](FreshHome& home, auto&) {
+                 std::ofstream(sharedDataFolder(home) / kLock) << "kept";
+                 fs::permissions(lockIn(home),
+                                 fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                     fs::perms::group_write | fs::perms::others_read | fs::perms::others_write,
+                                 fs::perm_options::replace);
+                 return home.dataFolder();
+             },
+         .keptInPlaceOfTheLock =
+             [](FreshHome& home) {
+                 std::ifstream kept(lockIn(home));
+                 return stillAsLeft(lockIn(home), S_IFREG, 0666) &&
+                        std::string(std::istreambuf_iterator<char>(kept), {}) == "kept";
+             }});
+    StartCase modeFlipped = inASharedFolder(
+        {.finds = "another account's lock file, readable by all until it makes it its own alone between two starts",
+         .make = [&](FreshHome& home, auto&) {
+             std::ofstream(sharedDataFolder(home) / kLock) << "";
+             fs::permissions(lockIn(home), readableByAll, fs::perm_options::replace);
+             return home.dataFolder();
+         }});
+    modeFlipped.between = [&](FreshHome& home) {
+        fs::permissions(lockIn(home), itsOwnAlone, fs::perm_options::replace);
+    };
+    StartCase removed = inASharedFolder(
+        {.finds = "the app's lock file, removed by another account between two starts",
+         .make = [](FreshHome& home, auto&) { return sharedDataFolder(home); },
+         .keptInPlaceOfTheLock = [](FreshHome& home) { return !fs::exists(fs::symlink_status(lockIn(home))); }});
+    removed.between = [](FreshHome& home) { EXPECT_TRUE(fs::remove(lockIn(home))); };
+    StartCase othersApp = inASharedFolder({.finds = "another account's app running there",
+                                           .make = [](FreshHome& home, auto&) { return sharedDataFolder(home); },
+                                           .keptInPlaceOfTheLock = [](FreshHome& home) {
+                                               struct stat status {};
+                                               return ::lstat(lockIn(home).c_str(), &status) == 0 &&
+                                                      status.st_uid == kThirdAccount;
+                                           }});
+    othersApp.appOfAnotherAccount = kThirdAccount;
+    StartCase unreadable = inASharedFolder({.finds = "another account's data folder that the resident may write in but "
+                                                     "not read, until that account lets it read",
+                                            .make = [](FreshHome& home, auto&) {
+                                                fs::permissions(sharedDataFolder(home),
+                                                                fs::perms::owner_all | fs::perms::group_write |
+                                                                    fs::perms::group_exec | fs::perms::others_write |
+                                                                    fs::perms::others_exec,
+                                                                fs::perm_options::replace);
+                                                return home.dataFolder();
+                                            }});
+    unreadable.saysFirst = "cannot be locked";
+    unreadable.thenLetGo = [](FreshHome& home) {
+        fs::permissions(home.dataFolder(), fs::perms::all, fs::perm_options::replace);
+    };
+    const StartCase cases[] = {
+        pipeAtTheLock("another account's pipe at the lock file, that all may read", 0644),
+        pipeOpened,
+        inASharedFolder({.finds = "another account's socket at the lock file",
+                         .make =
+                             [](FreshHome& home, auto&) {
+                                 socketAt(sharedDataFolder(home) / kLock);
+                                 return home.dataFolder();
+                             },
+                         .keptInPlaceOfTheLock =
+                             [](FreshHome& home) { return fs::is_socket(fs::symlink_status(lockIn(home))); }}),
+        fileForAll,
+        modeFlipped,
+        removed,
+        othersApp,
+        unreadable,
+    };
+    for (const StartCase& c : cases) {
+        SCOPED_TRACE(c.finds);
+        startAsTheCaseSays(c, ended);
+    }
+}
+
+// Pipes that another account leaves, in a data folder it may write, at the names of the files the
+// app opens once it has the lock (its log, its user defaults, its store's files): no start waits for
+// good on one, before its window or after, and the app runs and answers later starts. Each case runs
+// only where root can give the folder to the resident.
+TEST(OneAppPerDataFolder, PipesAnotherAccountLeavesAtTheAppsFilesHoldNoStart) {
+    const pid_t ended = anEndedProcess();
+    // Nobody writes to the pipes, or reads them.
+    const auto pipesAt = [](const char* finds, std::vector<std::pair<fs::path, mode_t>> pipes) {
+        return inASharedFolder({.finds = finds, .make = [pipes](FreshHome& home, auto&) {
+                                    const fs::path data = sharedDataFolder(home);
+                                    for (const auto& [file, mode] : pipes) {
+                                        if (fs::create_directories(data / file.parent_path())) {
+                                            fs::permissions(data / file.parent_path(), fs::perms::all,
+                                                            fs::perm_options::replace);
+                                        }
+                                        pipeAt(data / file, mode);
+                                    }
+                                    return data;
+                                }});
+    };
+    std::vector<std::pair<fs::path, mode_t>> logFiles;
+    for (const std::string& name : logFilesAroundToday()) {
+        logFiles.emplace_back(fs::path("logs") / name, 0666);
+    }
+    const std::string store = CustomPersistentStoreCoordinator::kStoreFileName;
+    // A store that the resident's app made and left as a crash leaves it, its log kept; then the
+    // other account puts a pipe in the place of one of its files.
+    const auto storeWithAPipeAt = [&](const char* finds, const std::string& file) {
+        return inASharedFolder({.finds = finds, .make = [&store, file](FreshHome& home, auto&) {
+                                    const fs::path data = sharedDataFolder(home);
+                                    Program crashed({}, home.environment(), kAnotherAccount);
+                                    EXPECT_TRUE(crashed.waitUntil([&] { return fs::exists(data / (store + "-kept")); }));
+                                    crashed.crash();
+                                    EXPECT_TRUE(fs::remove(data / file)) << "the store kept no " << file;
+                                    pipeAt(data / file, 0644);
+                                    return data;
+                                }});
+    };
+    const StartCase cases[] = {
+        pipesAt("pipes at the log files of the days about now", logFiles),
+        pipesAt("pipes at the user defaults and at the file they are written through",
+                {{"UserDefaults.json", 0644}, {"UserDefaults.json.tmp", 0666}}),
+        storeWithAPipeAt("a store of the resident's, with a pipe in the place of its log", store + "-wal"),
+        pipesAt("a pipe at the store's shared memory", {{store + "-shm", 0644}}),
+    };
+    for (const StartCase& c : cases) {
+        SCOPED_TRACE(c.finds);
+        startAsTheCaseSays(c, ended);
     }
 }
 

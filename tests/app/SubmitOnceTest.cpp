@@ -18,6 +18,7 @@
 
 #include "Platform/Qt/UIKit/AlertView.h"
 #include "Platform/Qt/UIKit/NavigationItem.h"
+#include "ViewController/Account/AccountFormView.h"
 #include "ViewController/Account/ForgetPasswordViewController.h"
 #include "ViewController/Account/ModifyTelViewController.h"
 #include "ViewController/Account/RegiterForThridViewController.h"

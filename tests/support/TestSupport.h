@@ -5,7 +5,9 @@
 
 namespace briarton::test {
 
-// A fresh folder under the system's temporary folder, removed again when the object dies.
+// A fresh folder, removed again with all it holds when the object dies. Made in the system's
+// temporary folder, or in /tmp where the sockets a test binds under it would not fit in a socket's
+// address beneath that one; throws, saying why, where neither leaves room.
 class TemporaryDirectory {
 public:
     TemporaryDirectory();

@@ -16,6 +16,7 @@
 #include "Communication/HttpTransport.h"
 #include "Communication/LogRedactor.h"
 #include "Door/device/SystemClock.h"
+#include "Foundation/SmallFile.h"
 
 namespace briarton {
 
@@ -255,8 +256,9 @@ void ImageDownloader::run(const std::shared_ptr<Job>& job) {
             Qt::QueuedConnection);
     };
     const QString path = QString::fromStdString(cacheFile(job->url).string());
-    if (QFile file(path); file.open(QIODevice::ReadOnly)) {
-        if (QImage image = decoded(file.readAll()); !image.isNull()) {
+    // Only a regular file is read: a pipe at its name would hold the pool's thread for good.
+    if (const auto cached = readSmallFile(cacheFile(job->url), std::size_t(kLargestPicture), nullptr)) {
+        if (QImage image = decoded(QByteArray::fromStdString(*cached)); !image.isNull()) {
             post(std::move(image), true);
             return;
         }

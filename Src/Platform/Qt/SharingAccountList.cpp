@@ -1,11 +1,16 @@
 #include "Platform/Qt/SharingAccountList.h"
 
-#include <QFile>
+#include <limits>
+#include <optional>
+#include <string>
+
 #include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 #include <spdlog/spdlog.h>
+
+#include "Foundation/SmallFile.h"
 
 namespace briarton {
 
@@ -113,11 +118,12 @@ std::optional<long long> platformOf(const Dict& record) {
 }  // namespace
 
 Dict SharingAccountList::read() const {
-    QFile file(pathText(file_));
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Only a regular file is read: a pipe at its name would hold the read for good.
+    const std::optional<std::string> text = readSmallFile(file_, std::numeric_limits<std::size_t>::max(), nullptr);
+    if (!text) {
         return Dict::array();
     }
-    QXmlStreamReader xml(&file);
+    QXmlStreamReader xml(QByteArray::fromStdString(*text));
     Dict records(Dict::value_t::discarded);
     if (xml.readNextStartElement() && xml.name() == u"plist" && xml.readNextStartElement()) {
         records = readValue(xml, 0);

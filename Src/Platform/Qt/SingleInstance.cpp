@@ -114,13 +114,16 @@ bool leftBehind(const QByteArray& path, const sockaddr_un& address) {
     return !answers;
 }
 
-// The lock of the data folder: a kernel lock on the open lock file, which ends with the process
-// that holds it, however it ends, whatever the file says. The file tells only who holds it, in the
-// lines "process id", "program", "host", for the message of a start that finds it held; an empty or
+// The lock of the data folder: a kernel lock on the folder itself, which ends with the process that
+// holds it, however it ends. Another account that may write in the folder can remove, rename or
+// replace every file in it (with a pipe, a socket, a file of its own) between two starts, but not the
+// folder: every start of this user on the data locks the same object, whatever is left in it. The
+// lock file beside it tells only who holds the folder, in the lines "process id", "program", "host",
+// for the message of a start that finds it held, and only from a file of this user's own; an empty or
 // foreign file, as a crash, a full disk or another machine leaves it, locks nobody out.
 enum class Locking { Taken, Held, Failed };
 
-Locking lockFile(int fd) {
+Locking lockOpen(int fd) {
     while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         if (errno == EWOULDBLOCK) {
             return Locking::Held;
@@ -132,50 +135,94 @@ Locking lockFile(int fd) {
     return Locking::Taken;
 }
 
-// Opens the lock file at the path and locks it; *fd is the open file (or -1), which the caller
-// closes. A lock taken on a file that its holder removed on its way out (as earlier versions of the
-// app did) is on no file a later start finds: it is let go and the file there now is locked (a few
-// times over at most, so that a folder whose files keep going cannot hold the start). Where no lock
-// file can be there (a folder or a link stands in its place), the data folder itself is locked: every
-// start that finds the same thing locks the same folder, and nothing found is removed. A lock needs
-// only read access to its file: a lock file that another account made first, in a data folder others
-// may write, is locked through a read-only open all the same (who holds it then goes unsaid), and one
-// this account cannot even read stands for the folder as a folder in its place does.
-Locking lockAt(const QByteArray& path, int* fd) {
-    for (int attempt = 1;; ++attempt) {
-        *fd = ::open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (*fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
-            *fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-        }
-        if (*fd < 0 && (errno == EISDIR || errno == ELOOP || errno == EACCES || errno == EPERM)) {
-            const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(path)).absolutePath());
-            *fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-            return *fd < 0 ? Locking::Failed : lockFile(*fd);
-        }
-        if (*fd < 0) {
-            return Locking::Failed;
-        }
-        const Locking locking = lockFile(*fd);
-        struct stat opened {};
-        struct stat there {};
-        if (locking != Locking::Taken || attempt == 8 ||
-            (::fstat(*fd, &opened) == 0 && ::lstat(path.constData(), &there) == 0 && opened.st_dev == there.st_dev &&
-             opened.st_ino == there.st_ino)) {
-            return locking;
-        }
-        ::close(*fd);
-    }
-}
-
-bool isRegularFile(int fd) {
+// A regular file of this user's with no other name: the only lock file that may be written, or
+// believed. What another account left at its name (its own file, one linked to another of this
+// user's, a pipe) is neither.
+bool isOwnPlainFile(int fd) {
     struct stat status {};
-    return ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+    return ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::geteuid() &&
+           status.st_nlink == 1;
 }
 
-// Writes who holds the lock into its file; a locked folder has no room for it, and a file locked
-// through a read-only open is another account's to write.
+// The lock file when a regular file is at its name (made when missing), never through a link, and
+// opened without waiting: a plain open of a pipe waits for good for a writer. For writing where this
+// user may, else for reading; -1 for anything else found there.
+int openLockFile(const QByteArray& path) {
+    const int how = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    int fd = ::open(path.constData(), O_RDWR | O_CREAT | how, 0600);
+    if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+        fd = ::open(path.constData(), O_RDONLY | how);
+    }
+    struct stat status {};
+    if (fd >= 0 && (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))) {
+        ::close(fd);
+        fd = -1;
+    }
+    return fd;
+}
+
+bool isStillAt(int fd, const QByteArray& path) {
+    struct stat opened {};
+    struct stat there {};
+    return ::fstat(fd, &opened) == 0 && ::lstat(path.constData(), &there) == 0 && opened.st_dev == there.st_dev &&
+           opened.st_ino == there.st_ino;
+}
+
+// What a running app keeps open: the locked folder, and the lock file where one could be locked.
+struct FolderLock {
+    int folder = -1;
+    int file = -1;
+};
+
+// Locks the data folder (its path with no link in it) and then the lock file in it, which earlier
+// versions of the app lock in its place: a start finds the data held while such an app runs, and
+// such an app finds it held by this one. Held leaves nothing open; Failed leaves the folder open
+// when only its lock failed (a file system that keeps none). A lock taken on a lock file that its
+// holder removed on its way out (as earlier versions did) is on no file a later start finds: it is
+// let go and the file there now is locked (a few times over at most, so that a folder whose files
+// keep going cannot hold the start).
+Locking lockFolder(const QByteArray& folder, const QByteArray& file, FolderLock* lock) {
+    // Never waits: a folder cannot be a pipe, and a path that is no folder fails at once.
+    lock->folder = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (lock->folder < 0) {
+        return Locking::Failed;
+    }
+    const Locking locking = lockOpen(lock->folder);
+    if (locking == Locking::Held) {
+        ::close(lock->folder);
+        lock->folder = -1;
+    }
+    if (locking != Locking::Taken) {
+        return locking;
+    }
+    for (int attempt = 1; attempt <= 8; ++attempt) {
+        lock->file = openLockFile(file);
+        if (lock->file < 0) {
+            return Locking::Taken;
+        }
+        const Locking locked = lockOpen(lock->file);
+        if (locked == Locking::Held) {
+            ::close(lock->file);
+            ::close(lock->folder);
+            *lock = {};
+            return Locking::Held;
+        }
+        if (locked == Locking::Taken && !isStillAt(lock->file, file) && attempt < 8) {
+            ::close(lock->file);
+            continue;
+        }
+        if (locked == Locking::Failed) {
+            ::close(lock->file);
+            lock->file = -1;
+        }
+        break;
+    }
+    return Locking::Taken;
+}
+
+// Writes who holds the lock into its file, when that is this user's own file, open for writing.
 void writeHolder(int fd) {
-    if (!isRegularFile(fd) || (::fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDONLY) {
+    if (fd < 0 || (::fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDONLY || !isOwnPlainFile(fd)) {
         return;
     }
     char host[256] = {};
@@ -197,11 +244,13 @@ struct Holder {
 };
 
 std::optional<Holder> holderOf(const QString& path) {
-    // Only the lock file itself is read: not what a link in its place leads to, and not a pipe.
+    // Only the lock file itself is read, as this user's app wrote it: not what a link in its place
+    // leads to, not a pipe, and not what another account wrote.
     QByteArray said;
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd >= 0) {
-        if (isRegularFile(fd)) {
+        if (isOwnPlainFile(fd)) {
             said.resize(1024);
             const ssize_t read = ::pread(fd, said.data(), said.size(), 0);
             said.resize(read > 0 ? int(read) : 0);
@@ -256,6 +305,16 @@ SingleInstance::Blocked blockedBy(const QString& lock, bool reachable) {
                            "接收别的启动，这次启动无法把要打开的内容交给它。")
                     .arg(folder) +
                 shown};
+}
+
+// Why a start runs no app on a data folder it cannot lock (another account keeps it from being
+// read): nothing would keep a second app off the same data.
+SingleInstance::Blocked cannotLock(const QString& lock, const char* error) {
+    const QString folder = QFileInfo(lock).absolutePath();
+    return {QStringLiteral("the data folder %1 cannot be locked (%2); this start does not run an app that a second one "
+                           "could run beside on the same data")
+                .arg(folder, QString::fromLocal8Bit(error)),
+            QStringLiteral("数据文件夹 %1 无法锁定，这次启动不运行，以免另一次启动在同一份数据上再运行一个。").arg(folder)};
 }
 
 quint64 inodeOf(const QByteArray& path) {
@@ -460,7 +519,11 @@ SingleInstance::~SingleInstance() {
         ::close(handed_);
     }
     // The lock goes last: a start that finds it free finds no socket of this app either. The file
-    // stays: removing it could let two starts lock two files of the same name.
+    // stays: removing it could let an earlier version of the app and this one lock two files of the
+    // same name.
+    if (noteFd_ >= 0) {
+        ::close(noteFd_);
+    }
     if (lockFd_ >= 0) {
         ::close(lockFd_);
     }
@@ -499,25 +562,31 @@ SingleInstance::Start SingleInstance::start(const QString& name, const Dict& mes
                 listen(name);
                 return Start::First;
             }
-            int fd = -1;
-            const Locking locking = lockAt(QFile::encodeName(path), &fd);
-            if (locking == Locking::Taken) {
-                // Held as long as the app runs: closed only at its end, and never passed to a program it starts.
-                lockFd_ = fd;
-                writeHolder(fd);
-            } else if (locking == Locking::Failed) {
+            FolderLock lock;
+            const Locking locking =
+                lockFolder(QFile::encodeName(QFileInfo(path).absolutePath()), QFile::encodeName(path), &lock);
+            if (locking == Locking::Failed && lock.folder < 0) {
+                // Nothing this start can lock keeps a second app off the data: it runs none.
+                *why = cannotLock(path, std::strerror(errno));
+                return Start::Unanswered;
+            }
+            if (locking == Locking::Failed) {
+                // A file system that keeps no locks: nothing another account does causes that.
                 spdlog::warn("SingleInstance: the data folder cannot be locked ({}: {}): this start cannot tell whether "
                              "another runs on it",
                              path.toStdString(), std::strerror(errno));
+                ::close(lock.folder);
+            }
+            if (locking == Locking::Taken) {
+                // Held as long as the app runs: closed only at its end, and never passed to a program it starts.
+                lockFd_ = lock.folder;
+                noteFd_ = lock.file;
+                writeHolder(lock.file);
             }
             if (locking != Locking::Held) {
-                if (locking == Locking::Failed && fd >= 0) {
-                    ::close(fd);
-                }
                 listen(name);
                 return Start::First;
             }
-            ::close(fd);
         }
         // Another app holds the data folder, or has the message and has not answered. It listens
         // right after it took the lock and answers once it runs; until it does, or when it never

@@ -24,10 +24,11 @@ namespace briarton {
 // in the app's data folder, unless the name is a path) and in its data folder, whatever the name, so
 // that a later start on the same data finds it whatever its session says. The data folder is the
 // folder itself, where a symbolic link to it (or to a folder above it) leads. The app holds the
-// folder's lock for its whole run, a kernel lock on the open lock file that ends with the process
-// however it ends: what the file says never keeps a start out. A start that finds the lock held and
-// cannot reach its holder does not run a second app on the same store, journal, log and user
-// defaults.
+// folder's lock for its whole run, a kernel lock on the open folder that ends with the process
+// however it ends: what the lock file beside it says never keeps a start out, and what another
+// account leaves or changes in the folder never lets two apps of this user run on it. A start that
+// finds the lock held and cannot reach its holder, or cannot lock the folder, does not run a second
+// app on the same store, journal, log and user defaults; nothing a start opens in the folder waits.
 //
 // The sockets are private to the user, and both ends check that the other is the same user: a start
 // that finds another user's socket there starts on its own and hands it nothing, and the running app
@@ -87,7 +88,8 @@ public:
     enum class Start {
         HandedOver,  // a running app answered that it took the message: this start ends
         First,       // this is the app: it holds the data folder's lock and listens
-        Unanswered,  // another holds the data folder and has not taken the message: this start runs no app
+        Unanswered,  // another holds the data folder and has not taken the message, or the folder cannot be
+                     // locked: this start runs no app
         NotTaken,    // the running app read the message and did not answer that it took it
     };
     // Why a start runs no app: a line for its error output, and the same for its window in the
@@ -127,6 +129,7 @@ private:
     };
     std::vector<Listener> listeners_;
     int lockFd_ = -1;  // the data folder's lock, held while this app runs
+    int noteFd_ = -1;  // the lock file, locked too where an earlier version of the app would lock it
     int handed_ = -1;  // the connection of a start whose message waits for the app's answer
     std::chrono::milliseconds idleTimeout_{5000};
     std::vector<Connection*> connections_;  // oldest first
