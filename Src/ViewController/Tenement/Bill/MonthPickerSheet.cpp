@@ -1,5 +1,7 @@
 #include "ViewController/Tenement/Bill/MonthPickerSheet.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -86,7 +88,12 @@ void MonthPickerSheet::keyPressEvent(QKeyEvent* event) {
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        emit confirmed(date());
+        // The button reached by Tab answers for itself, as a dialog's does.
+        if (auto* focused = qobject_cast<QAbstractButton*>(QApplication::focusWidget()); focused && isAncestorOf(focused)) {
+            focused->click();
+        } else {
+            emit confirmed(date());
+        }
         return;
     default:
         QWidget::keyPressEvent(event);

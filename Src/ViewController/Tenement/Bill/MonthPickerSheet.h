@@ -11,8 +11,9 @@ class DateWheels;
 
 // The month picker of the bill query: wheels of a year and a month (from January 1900) under a bar with "取消"
 // and "确认", at the bottom of the window over a dimmed layer (uikit::BottomSheet), which keeps the keys
-// and the taps from the bill beneath. Escape stands for "取消" and Return for "确认". It belongs to the
-// screen that made it: made as that screen's child, it goes away with the screen.
+// and the taps from the bill beneath. Escape stands for "取消", and Return for "确认" unless Tab has put
+// the focus on a button, which Return then presses. It belongs to the screen that made it: made as that
+// screen's child, it goes away with the screen.
 class MonthPickerSheet : public QWidget {
     Q_OBJECT
 public:
