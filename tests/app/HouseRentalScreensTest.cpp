@@ -24,6 +24,7 @@
 #include "Platform/Qt/UIKit/ImageButton.h"
 #include "Platform/Qt/UIKit/Label.h"
 #include "Platform/Qt/UIKit/NavigationItem.h"
+#include "Platform/Qt/UIKit/ProgressOverlay.h"
 #include "ViewController/Account/AccountListRootViewController.h"
 #include "ViewController/Base/CMTNavigationController.h"
 #include "ViewController/Base/PhoneCall.h"
@@ -243,7 +244,8 @@ TEST_F(HouseRentalScreens, AFilterDropDownTakesTheKeysAndTapsOfTheListingItCover
     EXPECT_FALSE(list->priceDropDown()->isVisible());
     EXPECT_EQ(price->text(), QStringLiteral("800元以下"));
     ASSERT_TRUE(pumpUntil([&] { return lastListField("rentFeeType") == "01"; }));
-    ASSERT_TRUE(pumpUntil([&] { return !list->list().isLoadingHistory(); }));
+    // The list's waiting sign over the new filter's first page holds the focus until the rows come.
+    ASSERT_TRUE(pumpUntil([&] { return !uikit::ProgressOverlay::of(navigation) && list->list().objectArray().size() == 3; }));
     pumpPending();
     EXPECT_EQ(QApplication::focusWidget(), price) << "the focus did not come back to 价格";
 
