@@ -1,6 +1,10 @@
 // The bill query against the demo community: the first certified house and the current month are
 // chosen at once, another house comes from the house picker and another month from the month
 // picker, and a query shows the month's totals and items, an empty month or the server's refusal.
+#include <ostream>
+#include <string>
+#include <vector>
+
 #include <QDate>
 #include <QLabel>
 #include <QScrollArea>
@@ -156,6 +160,51 @@ TEST_F(BillScreen, CancelKeepsTheMonthAndThePickerGoesAwayWithItsScreen) {
     navigation->popToRootViewController(false);
     ASSERT_TRUE(pumpUntil([&] { return picker.isNull(); }));
 }
+
+// The month picker lies over the bill in the kit's covering layer and answers the keys as a dialog
+// does: its wheels turn under the arrows at once, Return takes the month turned to, Escape keeps the
+// month shown, and Return on a button reached by Tab presses that button.
+struct MonthKeysCase {
+    const char* name;
+    std::vector<Qt::Key> keys;
+    bool taken;
+};
+
+void PrintTo(const MonthKeysCase& c, std::ostream* out) { *out << c.name; }
+
+const MonthKeysCase kMonthKeysCases[] = {
+    {"ReturnTakesTheMonthTurnedTo", {Qt::Key_Down, Qt::Key_Return}, true},
+    {"EscapeKeepsTheMonthShown", {Qt::Key_Down, Qt::Key_Escape}, false},
+    {"ReturnOnCancelReachedByTab", {Qt::Key_Down, Qt::Key_Tab, Qt::Key_Return}, false},
+};
+
+class MonthKeys : public BillScreen, public ::testing::WithParamInterface<MonthKeysCase> {};
+
+TEST_P(MonthKeys, AnswerThePickerAndLeaveTheBillAlone) {
+    const MonthKeysCase& c = GetParam();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const QString shown = text("monthLabel");
+    QTest::mouseClick(bill->tableView()->widget()->findChild<QWidget*>(QStringLiteral("month")), Qt::LeftButton);
+    MonthPickerSheet* picker = bill->monthPicker();
+    ASSERT_TRUE(picker->isShown());
+    pumpPending();
+    const std::size_t asked = server.countOf(kBillPath);
+    for (Qt::Key key : c.keys) {
+        if (key == c.keys.back()) {
+            ASSERT_NE(picker->date().toString(QStringLiteral("yyyy-MM")), shown) << "the arrows turned no wheel";
+        }
+        QTest::keyClick(window.windowHandle(), key);
+        pumpPending();
+    }
+    const QString turned = picker->date().toString(QStringLiteral("yyyy-MM"));
+    ASSERT_TRUE(pumpUntil([&] { return !picker->isShown(); })) << "the picker stayed";
+    EXPECT_EQ(text("monthLabel"), c.taken ? turned : shown);
+    EXPECT_EQ(server.countOf(kBillPath), asked) << "a key queried the bill beneath";
+}
+
+INSTANTIATE_TEST_SUITE_P(BillScreen, MonthKeys, ::testing::ValuesIn(kMonthKeysCases),
+                         [](const ::testing::TestParamInfo<MonthKeysCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace briarton::test

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
@@ -153,6 +154,61 @@ TEST_P(GuideKeys, ItsStartButtonAnswersTheKeyboard) {
 
 INSTANTIATE_TEST_SUITE_P(Guide, GuideKeys, ::testing::ValuesIn(kGuideKeyCases),
                          [](const ::testing::TestParamInfo<GuideKeyCase>& info) { return std::string(info.param.name); });
+
+// The guide follows the window as every layer does: resized while it shows, it still covers the whole
+// window, each page's picture is laid out at the window's size (no white strip beside it, nothing of it
+// cut off), the start button keeps its place on the last page, and the page in view stays in view.
+struct GuideSizeCase {
+    const char* name;
+    QSize shownAt;
+    QSize resizedTo;
+    int page;
+};
+
+void PrintTo(const GuideSizeCase& c, std::ostream* out) { *out << c.name; }
+
+const GuideSizeCase kGuideSizeCases[] = {
+    {"WiderOnTheFirstPage", {320, 568}, {360, 640}, 0},
+    {"SmallerOnTheFirstPage", {320, 568}, {280, 500}, 0},
+    {"WiderOnTheThirdPage", {320, 568}, {360, 640}, 2},
+    {"BackToThePhoneSizeOnTheLastPage", {360, 640}, {320, 568}, 3},
+};
+
+class GuideSizes : public ::testing::TestWithParam<GuideSizeCase> {};
+
+TEST_P(GuideSizes, CoversTheWindowWithEachPictureWhole) {
+    const GuideSizeCase& c = GetParam();
+    uikit::Window window(c.shownAt);
+    auto* navigation = new CMTNavigationController(new LoginRootViewController);
+    window.setRootViewController(navigation);
+    window.makeKeyAndVisible();
+    auto* guide = new IphoneGuideViewController;
+    guide->showOverView(navigation);
+    guide->scrollView()->setContentOffset(c.page * c.shownAt.width(), false);
+    pumpPending();
+
+    window.setFixedSize(c.resizedTo);
+    pumpPending();
+    const int w = c.resizedTo.width();
+    const int h = c.resizedTo.height();
+    EXPECT_EQ(QRect(guide->mapTo(&window, QPoint(0, 0)), guide->size()), window.rect());
+    EXPECT_EQ(guide->scrollView()->geometry(), guide->rect());
+    for (int i = 0; i < 4; ++i) {
+        auto* page = guide->findChild<QLabel*>(QStringLiteral("guidePage%1").arg(i));
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->geometry(), QRect(w * i, 0, w, h)) << "page " << i;
+        EXPECT_TRUE(page->hasScaledContents()) << "page " << i;
+    }
+    EXPECT_EQ(guide->scrollView()->currentPage(), c.page);
+    EXPECT_EQ(guide->scrollView()->contentOffset(), c.page * w) << "the page in view moved";
+    auto* start = guide->findChild<QWidget*>(QStringLiteral("startServiceButton"));
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(start->geometry(), QRect((w - 90) / 2, h - 25 - h / 9, 90, 25));
+    saveScreenshot(&window, QStringLiteral("first_run_guide_resized_%1").arg(QString::fromLatin1(c.name)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Guide, GuideSizes, ::testing::ValuesIn(kGuideSizeCases),
+                         [](const ::testing::TestParamInfo<GuideSizeCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace briarton::test

@@ -24,6 +24,7 @@
 #include "Platform/Qt/UIKit/ImageButton.h"
 #include "Platform/Qt/UIKit/Label.h"
 #include "Platform/Qt/UIKit/NavigationItem.h"
+#include "Platform/Qt/UIKit/ProgressOverlay.h"
 #include "ViewController/Account/AccountListRootViewController.h"
 #include "ViewController/Base/CMTNavigationController.h"
 #include "ViewController/Base/PhoneCall.h"
@@ -211,6 +212,67 @@ TEST_F(HouseRentalScreens, TheListingPagesThroughEveryListingWithEachFilter) {
     pumpPending();
     EXPECT_EQ(visibleButton(QStringLiteral("areaButton"))->text(), QStringLiteral("石牌街道"));
     saveScreenshot(&window, QStringLiteral("rental-list-filtered"));
+}
+
+// A filter's drop-down lies over the listing in a covering layer: while it is open the keys choose from
+// it and reach no row beneath (Tab, Down, Down and Return opened a listing of the hidden list), Escape
+// and a tap on the filter bar close it without a choice, and the focus goes back to the filter's
+// button. The mouse chooses from it as before.
+TEST_F(HouseRentalScreens, AFilterDropDownTakesTheKeysAndTapsOfTheListingItCovers) {
+    auto* list = new HouseRentalListViewController;
+    navigation->pushViewController(list, false);
+    ASSERT_TRUE(pumpUntil([&] { return list->list().objectArray().size() == 8; }));
+    pumpPending();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(window.windowHandle(), key, modifiers);
+        pumpPending();
+    };
+    auto* price = visibleButton(QStringLiteral("priceButton"));
+    ASSERT_NE(price, nullptr);
+
+    // Opened by the mouse, chosen by the keys.
+    QTest::mouseClick(price, Qt::LeftButton);
+    ASSERT_TRUE(list->priceDropDown() && list->priceDropDown()->isVisible());
+    for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Down, Qt::Key_Down}) {
+        press(key);
+    }
+    saveScreenshot(&window, QStringLiteral("rental-list-price-keys"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(navigation->topViewController(), list) << "a key opened a listing of the hidden list";
+    EXPECT_FALSE(list->priceDropDown()->isVisible());
+    EXPECT_EQ(price->text(), QStringLiteral("800元以下"));
+    ASSERT_TRUE(pumpUntil([&] { return lastListField("rentFeeType") == "01"; }));
+    // The list's waiting sign over the new filter's first page holds the focus until the rows come.
+    ASSERT_TRUE(pumpUntil([&] { return !uikit::ProgressOverlay::of(navigation) && list->list().objectArray().size() == 3; }));
+    pumpPending();
+    EXPECT_EQ(QApplication::focusWidget(), price) << "the focus did not come back to 价格";
+
+    // Opened by Space on its button and closed by Escape, which chooses nothing.
+    const std::size_t asked = server.countOf(kListPath);
+    press(Qt::Key_Space);
+    ASSERT_TRUE(list->priceDropDown()->isVisible());
+    EXPECT_TRUE(list->isPriceAction());
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(list->priceDropDown()->isVisible());
+    EXPECT_FALSE(list->isPriceAction());
+    EXPECT_EQ(QApplication::focusWidget(), price);
+    EXPECT_EQ(navigation->topViewController(), list) << "Escape left the listing";
+
+    // 户型 opened by the mouse and closed by a tap on the filter bar beside it.
+    QTest::mouseClick(visibleButton(QStringLiteral("houseTypeButton")), Qt::LeftButton);
+    ASSERT_TRUE(list->roomDropDown() && list->roomDropDown()->isVisible());
+    const QPoint bar = list->mapTo(&window, QPoint(list->width() / 6, HouseRentalListViewController::kFilterBarHeight / 2));
+    QWidget* tapped = window.childAt(bar);
+    ASSERT_NE(tapped, nullptr);
+    QTest::mouseClick(tapped, Qt::LeftButton, {}, tapped->mapFrom(&window, bar));
+    EXPECT_FALSE(list->roomDropDown()->isVisible());
+    EXPECT_FALSE(list->houseTypeAction());
+    EXPECT_EQ(navigation->topViewController(), list) << "the tap that closed it went on to 区域";
+    pumpPending();
+    EXPECT_EQ(server.countOf(kListPath), asked) << "closing a drop-down asked for rows";
+    EXPECT_EQ(visibleButton(QStringLiteral("houseTypeButton"))->text(), QStringLiteral("户型"));
 }
 
 // A filter whose first page fails leaves the rows as they were, and the filter titles over them too.

@@ -1,8 +1,8 @@
 // No key reaches anything behind an overlay. Each kind of overlay (the navigation's waiting overlay,
 // the door-opening overlay, alerts, action sheets, bottom sheets, the first-run guide, the start-up
-// advertisement, the photo chooser, a usage tip) keeps keys, typed text, Tab and shortcuts from what
-// it covers, and gives the focus back when it goes; an alert and an action sheet answer their keys
-// as a desktop dialog does (Escape, Return, Tab round their buttons); screens against a server
+// advertisement, the photo chooser, a usage tip, the rental filters' drop-downs, the bill's month
+// picker) keeps keys, typed text, Tab and shortcuts from what it covers, and gives the focus back
+// when it goes; an alert and an action sheet answer their keys as a desktop dialog does (Escape, Return, Tab round their buttons); screens against a server
 // that holds its reply: while the overlay shows, the keys a resident presses open, close and send
 // nothing (a list's Return opened the chosen row's screen under the overlay, twice with Space), and
 // after the reply they work again where the resident left off; and screens under an alert, an
@@ -45,11 +45,13 @@
 #include "ViewController/Guide/IphoneGuideViewController.h"
 #include "ViewController/Home/AdvertisingViewController.h"
 #include "ViewController/Home/HouseRental/HouseRentalDetailViewController.h"
+#include "ViewController/Home/HouseRental/HouseRentalListViewController.h"
 #include "ViewController/Home/HouseRental/MyHouseListViewController.h"
 #include "ViewController/Home/ServiceAppointment/NewComplainViewController.h"
 #include "ViewController/Home/ServiceAppointment/NewReportViewController.h"
 #include "ViewController/Home/ServiceAppointment/ReportListViewController.h"
 #include "ViewController/Home/visitor/VisitorRootViewController.h"
+#include "ViewController/Tenement/Bill/MonthPickerSheet.h"
 #include "app/AccountScreenTest.h"
 
 namespace briarton::test {
@@ -120,6 +122,8 @@ struct OverlayKind {
     std::function<void(QWidget* layer)> hide;
     // What the resident presses at it: every key of kKeys and a letter, or those it leaves unanswered.
     std::vector<Key> keys;
+    // The screen it comes over, when not a plain one.
+    std::function<BaseViewController*()> screen{};
 };
 
 void PrintTo(const OverlayKind& kind, std::ostream* out) { *out << kind.name; }
@@ -150,6 +154,33 @@ std::vector<Key> chooserKeys() {
 }
 
 int libraryButton() { return PhotoIntake::cameraAvailable() ? 1 : 0; }
+
+// At a rental filter's drop-down: its rows walked by the arrows, Tab both ways, F5, the screen left by
+// Alt+Left, a letter. Return and Space choose a row, Escape closes it.
+const std::vector<Key> kDropDownKeys = {{Qt::Key_Down}, {Qt::Key_Down},  {Qt::Key_Up},  {Qt::Key_Left},
+                                        {Qt::Key_Right}, {Qt::Key_Tab}, {Qt::Key_Backtab, Qt::ShiftModifier},
+                                        {Qt::Key_F5},   {Qt::Key_Left, Qt::AltModifier}, {Qt::Key_X}};
+
+// At the bill's month wheels: turned, Tab round its buttons both ways and the arrows on them, a letter.
+// Return and Escape answer it, and Space its focused button.
+const std::vector<Key> kMonthKeys = {{Qt::Key_Down}, {Qt::Key_Right}, {Qt::Key_Up}, {Qt::Key_Tab},
+                                     {Qt::Key_Backtab, Qt::ShiftModifier}, {Qt::Key_Tab}, {Qt::Key_Tab},
+                                     {Qt::Key_Left}, {Qt::Key_Left, Qt::AltModifier}, {Qt::Key_X}};
+
+// A rental filter's drop-down, opened over the listing as its filter button opens it.
+OverlayKind dropDownKind(const char* name, void (HouseRentalListViewController::*open)(),
+                         RentalDropDownList* (*dropDown)(const HouseRentalListViewController&)) {
+    return {name,
+            [open, dropDown](uikit::Window&, QWidget& screen) -> QWidget* {
+                auto& list = static_cast<HouseRentalListViewController&>(screen);
+                (list.*open)();
+                RentalDropDownList* shown = dropDown(list);
+                return shown ? shown->parentWidget() : nullptr;
+            },
+            // A tap on the filter bar, above the list, closes it.
+            [](QWidget* layer) { QTest::mouseClick(layer, Qt::LeftButton, {}, QPoint(10, 10)); }, kDropDownKeys,
+            [] { return new HouseRentalListViewController; }};
+}
 
 const OverlayKind kKinds[] = {
     {"Waiting", [](uikit::Window&, QWidget& screen) -> QWidget* { return uikit::ProgressOverlay::hold(&screen); },
@@ -229,6 +260,20 @@ const OverlayKind kKinds[] = {
          return intake->fileDialog();
      },
      [](QWidget* chooser) { qobject_cast<QFileDialog*>(chooser)->reject(); }, chooserKeys()},
+    dropDownKind("RentalPriceDropDown", &HouseRentalListViewController::priceAction,
+                 [](const HouseRentalListViewController& list) -> RentalDropDownList* { return list.priceDropDown(); }),
+    dropDownKind("RentalRoomDropDown", &HouseRentalListViewController::houseTypeAction_clicked,
+                 [](const HouseRentalListViewController& list) -> RentalDropDownList* { return list.roomDropDown(); }),
+    // The bill's month picker, as its month row opens it; its 取消 takes it away.
+    {"BillMonthPicker",
+     [](uikit::Window&, QWidget& screen) -> QWidget* {
+         auto* picker = new MonthPickerSheet(&screen);
+         QObject::connect(picker, &MonthPickerSheet::cancelled, picker, &MonthPickerSheet::hideSheet);
+         picker->showSheet();
+         return picker->isShown() ? picker->parentWidget() : nullptr;
+     },
+     [](QWidget* layer) { QTest::mouseClick(layer->findChild<QPushButton*>(QStringLiteral("btnCancel")), Qt::LeftButton); },
+     kMonthKeys},
     // 使用提示 over an empty report list: the first key takes it away and goes no further.
     {"UsageTip",
      [](uikit::Window&, QWidget& screen) -> QWidget* {
@@ -247,8 +292,8 @@ const OverlayKind kKinds[] = {
 
 class CoveredScreen : public ::testing::Test {
 protected:
-    CoveredScreen() {
-        screen = new BaseViewController;
+    explicit CoveredScreen(BaseViewController* made = nullptr) {
+        screen = made ? made : new BaseViewController;
         field = new QLineEdit(screen);
         field->setGeometry(20, 100, 200, 30);
         next = new QLineEdit(screen);
@@ -269,7 +314,10 @@ protected:
     int wentBack = 0;
 };
 
-class CoveredKeys : public CoveredScreen, public ::testing::WithParamInterface<OverlayKind> {};
+class CoveredKeys : public CoveredScreen, public ::testing::WithParamInterface<OverlayKind> {
+protected:
+    CoveredKeys() : CoveredScreen(GetParam().screen ? GetParam().screen() : nullptr) {}
+};
 
 TEST_P(CoveredKeys, TakeTheKeyboardWhileShownAndGiveTheFocusBack) {
     ASSERT_TRUE(activate(window));

@@ -1,15 +1,26 @@
 // The photo chooser belongs to the phone's window: Qt's own chooser in Chinese, laid over the window
-// and as large as it, whichever screen asks. A screen that goes while its photo sheet or its alert is
+// and as large as it, whichever screen asks, and it only reads. A screen that goes while its photo sheet or its alert is
 // up is never called after its deletion.
+#include <filesystem>
+#include <functional>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
 #include <QFileDialog>
+#include <QImage>
 #include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -148,6 +159,124 @@ TEST_F(PhotoChooser, HandsPhotosOverInTheOrderChosenAndRefusesAFileThatIsNoPictu
     EXPECT_EQ(message->text(), QStringLiteral("无法读取这张图片，请选择其他图片"));
     EXPECT_EQ(picked.size(), 2u);
 }
+
+// A photo picker only reads: what a resident does at a picture in the chooser, by the mouse or by a
+// key, neither deletes nor renames it, and no folder is made. Qt's chooser offered 删除, 重命名 and
+// 新建文件夹 on a right click and deleted the picture from the disk once its question was answered.
+struct ReadOnlyCase {
+    const char* name;
+    // What the resident does at the picture, which shows in the chooser's list with the focus.
+    std::function<void(QWidget& window, const QPoint& picture)> act;
+};
+
+void PrintTo(const ReadOnlyCase& c, std::ostream* out) { *out << c.name; }
+
+const ReadOnlyCase kReadOnlyCases[] = {
+    {"RightClick",
+     [](QWidget& window, const QPoint& picture) {
+         QTest::mouseClick(window.windowHandle(), Qt::RightButton, {}, picture);
+     }},
+    {"Delete", [](QWidget& window, const QPoint&) { QTest::keyClick(window.windowHandle(), Qt::Key_Delete); }},
+    {"F2AndANewName",
+     [](QWidget& window, const QPoint&) {
+         QTest::keyClick(window.windowHandle(), Qt::Key_F2);
+         for (const char key : std::string("renamed")) {
+             QTest::keyClick(window.windowHandle(), key);
+         }
+         QTest::keyClick(window.windowHandle(), Qt::Key_Return);
+     }},
+};
+
+class ReadOnlyChooser : public PhotoChooser, public ::testing::WithParamInterface<ReadOnlyCase> {};
+
+TEST_P(ReadOnlyChooser, NeitherDeletesNorRenamesAPictureNorMakesAFolder) {
+    const std::filesystem::path folder = directory / "photos";
+    std::filesystem::create_directories(folder);
+    QImage picture(30, 20, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(QString::fromStdString((folder / "pic.png").string())));
+    const auto entries = [&] {
+        QStringList names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            names << QString::fromStdString(entry.path().filename().string());
+        }
+        return names;
+    };
+
+    auto* screen = new BaseViewController;
+    navigation->pushViewController(screen, false);
+    auto* intake = new PhotoIntake(screen);
+    intake->offer();
+    tapLibrary();
+    QPointer<QFileDialog> chooser = intake->fileDialog();
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_FALSE(shownTexts(chooser).contains(QStringLiteral("新建文件夹"))) << "a new folder is offered";
+    chooser->setDirectory(QString::fromStdString(folder.string()));
+    auto* files = chooser->findChild<QAbstractItemView*>(QStringLiteral("listView"));
+    ASSERT_NE(files, nullptr);
+    QModelIndex shown;
+    ASSERT_TRUE(pumpUntil([&] {
+        const QAbstractItemModel* model = files->model();
+        for (int row = 0; row < model->rowCount(files->rootIndex()); ++row) {
+            const QModelIndex index = model->index(row, 0, files->rootIndex());
+            if (index.data().toString() == QStringLiteral("pic.png")) {
+                shown = index;
+            }
+        }
+        return shown.isValid();
+    })) << "the picture never showed";
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    files->setCurrentIndex(shown);
+    files->scrollTo(shown);
+    files->setFocus(Qt::MouseFocusReason);
+    pumpPending();
+    const QPoint at = files->viewport()->mapTo(&window, files->visualRect(shown).center());
+
+    // A menu or a question that comes is read and answered as a resident who wants the picture gone
+    // would: 删除, then yes. Qt shows both in a loop of their own.
+    QStringList offered;
+    QStringList asked;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            QAction* remove = nullptr;
+            for (QAction* action : menu->actions()) {
+                if (action->isVisible() && action->isEnabled() && !action->text().isEmpty()) {
+                    offered << action->text();
+                    remove = action->text().startsWith(QStringLiteral("删除")) ? action : remove;
+                }
+            }
+            menu->close();
+            if (remove) {
+                // Out of this answer, so that the question it brings is answered in turn.
+                QTimer::singleShot(0, remove, &QAction::trigger);
+            }
+        }
+        if (auto* question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            asked << question->text();
+            if (QAbstractButton* yes = question->button(QMessageBox::Yes)) {
+                yes->click();
+            }
+        }
+    });
+    answer.start(20);
+    GetParam().act(window, at);
+    QTest::qWait(200);
+    pumpPending();
+    answer.stop();
+
+    EXPECT_EQ(offered.join(QLatin1Char('|')).toStdString(), "") << "a menu came";
+    EXPECT_EQ(asked.join(QLatin1Char('|')).toStdString(), "") << "a question came";
+    EXPECT_EQ(entries().join(QLatin1Char('|')).toStdString(), "pic.png") << "the folder changed";
+    if (chooser && chooser->isVisible()) {
+        EXPECT_FALSE(shownTexts(chooser).contains(QStringLiteral("新建文件夹")));
+        chooser->reject();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(PhotoChooser, ReadOnlyChooser, ::testing::ValuesIn(kReadOnlyCases),
+                         [](const ::testing::TestParamInfo<ReadOnlyCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PhotoChooser, AWebPageDeletedWhileItsPhotoSheetIsUpIsNotCalled) {
     auto* page = new WebViewController;

@@ -162,12 +162,20 @@ QFileDialog* makeChooser(QWidget* host) {
     auto* dialog = new QFileDialog(layer, QString(), startFolder());
     dialog->setObjectName(QStringLiteral("photoLibrary"));
     dialog->setOption(QFileDialog::DontUseNativeDialog);
+    // A photo picker only reads: no file is deleted or renamed and no folder made, by Qt's menu of a
+    // file, its button or the keys (Delete, F2).
+    dialog->setOption(QFileDialog::ReadOnly);
+    for (const char* name : {"listView", "treeView"}) {
+        if (auto* files = dialog->findChild<QWidget*>(QString::fromLatin1(name))) {
+            files->setContextMenuPolicy(Qt::PreventContextMenu);
+        }
+    }
     // A part of the phone's window that covers it, not a desktop window of its own; a list of names
     // fits its width where the detail columns do not.
     dialog->setWindowFlags(Qt::Widget);
     dialog->setSizeGripEnabled(false);
-    // The folder's name needs the room of the view switches.
-    for (const char* name : {"listModeButton", "detailModeButton"}) {
+    // The folder's name needs the room of the view switches; a picker makes no folder.
+    for (const char* name : {"listModeButton", "detailModeButton", "newFolderButton"}) {
         if (auto* button = dialog->findChild<QWidget*>(QString::fromLatin1(name))) {
             button->hide();
         }

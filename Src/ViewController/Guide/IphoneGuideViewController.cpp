@@ -23,22 +23,17 @@ void IphoneGuideViewController::viewDidLoad() {
 }
 
 void IphoneGuideViewController::updateTheme(QObject*) {
-    const int w = width();
-    const int h = height();
     scrollView_ = new uikit::PagingScrollView(this);
-    scrollView_->setGeometry(rect());
     scrollView_->setPageCount(int(imageNameArray_.size()));
     for (int i = 0; i < imageNameArray_.size(); ++i) {
         auto* page = new uikit::Label(scrollView_->contentView());
         page->setObjectName(QStringLiteral("guidePage%1").arg(i));
         uikit::setViewTag(page, 1000 + i);
-        page->setGeometry(w * i, 0, w, h);
         page->setScaledContents(true);
         page->setPixmap(imageNamed(imageNameArray_.at(i)));
         if (i == 3) {
             auto* start = new uikit::ImageButton(page);
             start->setObjectName(QStringLiteral("startServiceButton"));
-            start->setGeometry((w - 90) / 2, h - 25 - h / 9, 90, 25);
             start->setBackgroundImage(imageNamed(QStringLiteral("guide_pic4_startService.png")));
             start->setText(QStringLiteral("开启服务"));
             start->setFocusPolicy(Qt::TabFocus);
@@ -48,6 +43,32 @@ void IphoneGuideViewController::updateTheme(QObject*) {
             connect(start, &QAbstractButton::clicked, this, [this, start] { startServiceBtn(start); });
         }
     }
+    layOutPages();
+}
+
+void IphoneGuideViewController::layOutPages() {
+    if (!scrollView_) {
+        return;
+    }
+    // The page in view stays in view at the new width.
+    const int shown = scrollView_->currentPage();
+    const int w = width();
+    const int h = height();
+    scrollView_->setGeometry(rect());
+    for (int i = 0; i < imageNameArray_.size(); ++i) {
+        if (auto* page = scrollView_->contentView()->findChild<QWidget*>(QStringLiteral("guidePage%1").arg(i))) {
+            page->setGeometry(w * i, 0, w, h);
+        }
+    }
+    if (auto* start = findChild<QWidget*>(QStringLiteral("startServiceButton"))) {
+        start->setGeometry((w - 90) / 2, h - 25 - h / 9, 90, 25);
+    }
+    scrollView_->setContentOffset(shown * w, false);
+}
+
+void IphoneGuideViewController::resizeEvent(QResizeEvent* event) {
+    BaseViewController::resizeEvent(event);
+    layOutPages();
 }
 
 void IphoneGuideViewController::showOverView(QWidget* view) {

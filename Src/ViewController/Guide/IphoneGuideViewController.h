@@ -11,7 +11,8 @@ class PagingScrollView;
 }
 
 // The first-run guide: four pictures to swipe through, laid over the login screen in a covering
-// layer, which keeps the keys from the login as it keeps the touches. Only the last page has the
+// layer, which keeps the keys from the login as it keeps the touches, and follows the window's size
+// as the layer does. Only the last page has the
 // "开启服务" button, which takes the guide away at once and deletes it. The button is the guide's one
 // key: Tab reaches it from any page (the guide turns to its page), Space and Return press it, and
 // Return presses it on the last page also unfocused.
@@ -34,8 +35,12 @@ signals:
 
 protected:
     void viewDidLoad() override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The pages and the start button at the guide's size, the page in view kept.
+    void layOutPages();
+
     QStringList imageNameArray_;
     uikit::PagingScrollView* scrollView_ = nullptr;
 };

@@ -34,7 +34,10 @@ void OverlayBackdrop::pinBottom(QWidget* content, int margin) {
     hold(content, Place::Bottom);
 }
 
-void OverlayBackdrop::fill(QWidget* content) { hold(content, Place::Fill); }
+void OverlayBackdrop::fill(QWidget* content, int top) {
+    fillTop_ = top;
+    hold(content, Place::Fill);
+}
 
 void OverlayBackdrop::hold(QWidget* content, Place place) {
     if (content_ && content_ != content) {
@@ -125,7 +128,7 @@ void OverlayBackdrop::placeContent() {
         return;
     }
     if (place_ == Place::Fill) {
-        content_->setGeometry(rect());
+        content_->setGeometry(rect().adjusted(0, fillTop_, 0, 0));
         return;
     }
     content_->adjustSize();

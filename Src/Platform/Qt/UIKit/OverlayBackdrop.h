@@ -30,8 +30,10 @@ public:
 
     void centre(QWidget* content);
     void pinBottom(QWidget* content, int margin);
-    // The content lies over the whole layer and follows its size (a screen of its own, a file chooser).
-    void fill(QWidget* content);
+    // The content lies over the whole layer and follows its size (a screen of its own, a file chooser),
+    // or over all of it below the top (a drop-down under a bar of the covered screen, which shows
+    // through above it).
+    void fill(QWidget* content, int top = 0);
     void showCovering(QWidget* host);
     // Gives the focus back now, before a part of the layer is hidden on its own.
     void giveBackFocus();
@@ -67,6 +69,7 @@ private:
     const QObject* held_ = nullptr;
     Place place_ = Place::Centre;
     int bottomMargin_ = 0;
+    int fillTop_ = 0;
     QPointer<QAbstractButton> cancel_;
     QPointer<QAbstractButton> default_;
     KeyboardCover* keyboard_;

@@ -11,6 +11,7 @@
 #include "Platform/Qt/UIKit/ImageAssets.h"
 #include "Platform/Qt/UIKit/ImageButton.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
+#include "Platform/Qt/UIKit/OverlayBackdrop.h"
 #include "ViewController/Base/HomePictures.h"
 #include "ViewController/Base/PhoneCall.h"
 #include "ViewController/Base/ScreenText.h"
@@ -148,13 +149,6 @@ void HouseRentalListViewController::layOut() {
         line->raise();
     }
     tableView()->setGeometry(0, kFilterBarHeight + 1, w, height() - kFilterBarHeight - 1);
-    const QRect below(0, kFilterBarHeight, w, height() - kFilterBarHeight);
-    if (priceList_) {
-        priceList_->setGeometry(below);
-    }
-    if (roomList_) {
-        roomList_->setGeometry(below);
-    }
 }
 
 void HouseRentalListViewController::resizeEvent(QResizeEvent* event) {
@@ -181,17 +175,40 @@ void HouseRentalListViewController::areaAction() {
 template <class DropDown, class Delegate>
 void HouseRentalListViewController::toggleDropDown(QPointer<DropDown>& list, bool& open,
                                                    void (DropDown::*setDelegate)(Delegate*)) {
-    if (!list) {
-        list = new DropDown(this);
-        (list->*setDelegate)(this);
-        list->setGeometry(0, kFilterBarHeight, width(), height() - kFilterBarHeight);
-        list->loadViewIfNeeded();
-    }
-    open = !open;
-    list->setVisible(open);
     if (open) {
-        list->raise();
+        closeDropDowns();
+        return;
     }
+    closeDropDowns();
+    if (!list) {
+        // Over the whole listing, the filter bar showing through above the list: the covered rows take
+        // no key and no tap while it is open.
+        auto* layer = new uikit::OverlayBackdrop(this, Qt::transparent);
+        layer->setObjectName(QStringLiteral("dropDownLayer"));
+        list = new DropDown(layer);
+        (list->*setDelegate)(this);
+        // Its rows are laid out at the size it shows at.
+        layer->fill(list, kFilterBarHeight);
+        list->loadViewIfNeeded();
+        connect(layer, &uikit::OverlayBackdrop::tappedOutside, this, [this] { closeDropDowns(); });
+        connect(list, &RentalDropDownList::cancelled, this, [this] { closeDropDowns(); });
+    }
+    open = true;
+    list->show();
+    static_cast<uikit::OverlayBackdrop*>(list->parentWidget())->showCovering(this);
+    // The arrows and Return choose from the list at once.
+    list->tableView()->setFocus(Qt::OtherFocusReason);
+}
+
+void HouseRentalListViewController::closeDropDowns() {
+    // The list hidden takes its layer away, which gives the focus back to where it was.
+    for (RentalDropDownList* list : {static_cast<RentalDropDownList*>(priceList_), static_cast<RentalDropDownList*>(roomList_)}) {
+        if (list) {
+            list->hide();
+        }
+    }
+    isPriceAction_ = false;
+    houseTypeAction_ = false;
 }
 
 void HouseRentalListViewController::priceAction() {
@@ -208,23 +225,19 @@ void HouseRentalListViewController::selectType(const Dict& picked) {
     refreshList();
 }
 
-void HouseRentalListViewController::takeChoice(std::optional<Dict>& filter, RentalDropDownList* list, bool& open,
-                                               const Dict& choice) {
+void HouseRentalListViewController::takeChoice(std::optional<Dict>& filter, const Dict& choice) {
     filter = choice;
-    if (list) {
-        list->hide();
-    }
-    open = false;
+    closeDropDowns();
     showFilters();
     refreshList();
 }
 
 void HouseRentalListViewController::selectHallToListView(const Dict& choice) {
-    takeChoice(priceDic_, priceList_, isPriceAction_, choice);
+    takeChoice(priceDic_, choice);
 }
 
 void HouseRentalListViewController::selectRentalToListView(const Dict& choice) {
-    takeChoice(roomDic_, roomList_, houseTypeAction_, choice);
+    takeChoice(roomDic_, choice);
 }
 
 void HouseRentalListViewController::telButton(int row) {

@@ -54,13 +54,15 @@ protected:
 
 private:
     void layOut();
-    // Opens a drop-down below the filter bar (made on first use), or closes it when open.
+    // Opens a drop-down below the filter bar (made on first use, in a covering layer over the listing
+    // that a tap on the bar closes), or closes it when open. One is open at a time.
     template <class DropDown, class Delegate>
     void toggleDropDown(QPointer<DropDown>& list, bool& open, void (DropDown::*setDelegate)(Delegate*));
+    // Closes whichever drop-down is open, without a choice.
+    void closeDropDowns();
     // A drop-down's choice: it becomes the filter and the button's title, the drop-down closes and
     // the first page of the new filter is asked for.
-    void takeChoice(std::optional<Dict>& filter, RentalDropDownList* list, bool& open,
-                    const Dict& choice);
+    void takeChoice(std::optional<Dict>& filter, const Dict& choice);
     std::optional<std::string> filterKey(const std::optional<Dict>& choice, const char* key) const;
 
     // Shows the filters on their buttons.

@@ -1,5 +1,7 @@
 #include "ViewController/Home/HouseRental/RentalDropDownList.h"
 
+#include <QKeyEvent>
+
 #include "ViewController/Base/ScreenText.h"
 #include "ViewController/Base/ScreenViews.h"
 
@@ -39,6 +41,14 @@ void RentalDropDownList::resizeEvent(QResizeEvent* event) {
     if (tableView_) {
         tableView_->setGeometry(rect());
     }
+}
+
+void RentalDropDownList::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Cancel)) {
+        emit cancelled();
+        return;
+    }
+    uikit::ViewController::keyPressEvent(event);
 }
 
 int RentalDropDownList::numberOfRowsInSection(uikit::TableView*, int) { return static_cast<int>(dataArray_.size()); }

@@ -10,8 +10,9 @@
 
 namespace briarton {
 
-// A fixed list of filter choices that the rental listing lays over itself below its filter bar.
-// A tap hands the row's choice {key, value} on; the listing hides the list.
+// A fixed list of filter choices that the rental listing lays over itself below its filter bar, in a
+// covering layer. A tap, or Return on the row chosen by the arrows, hands the row's choice {key, value}
+// on; the listing hides the list. Escape asks the listing to close it without a choice.
 class RentalDropDownList : public uikit::ViewController,
                            public uikit::TableViewDataSource,
                            public uikit::TableViewDelegate {
@@ -27,10 +28,14 @@ public:
     QWidget* cellForRowAtIndexPath(uikit::TableView*, const uikit::IndexPath& indexPath) override;
     void didSelectRowAtIndexPath(uikit::TableView* tableView, const uikit::IndexPath& indexPath) override;
 
+signals:
+    void cancelled();
+
 protected:
     RentalDropDownList(const char* name, const std::vector<RentalTexts::Choice>& choices, QWidget* parent);
     void viewDidLoad() override;
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     // Hands each choice to the delegate's method; none: choices go nowhere.
     template <class Delegate>
     void chooseWith(Delegate* delegate, void (Delegate::*method)(const Dict&)) {

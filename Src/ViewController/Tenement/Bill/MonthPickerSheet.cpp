@@ -1,10 +1,12 @@
 #include "ViewController/Tenement/Bill/MonthPickerSheet.h"
 
-#include <QEvent>
+#include <QAbstractButton>
+#include <QApplication>
 #include <QHBoxLayout>
-#include <QPropertyAnimation>
+#include <QKeyEvent>
 #include <QPushButton>
 
+#include "Platform/Qt/UIKit/BottomSheet.h"
 #include "Platform/Qt/UIKit/DateWheels.h"
 #include "Platform/Qt/UIKit/Label.h"
 #include "ViewController/Base/Palette.h"
@@ -52,6 +54,8 @@ MonthPickerSheet::MonthPickerSheet(QWidget* owner) : QWidget(owner), owner_(owne
     layout->setSpacing(0);
     layout->addWidget(toolbar);
     layout->addWidget(wheels_, 1);
+    // The keys go to the wheels once it shows.
+    setFocusProxy(wheels_);
 
     connect(cancel, &QPushButton::clicked, this, [this] { emit cancelled(); });
     connect(ok, &QPushButton::clicked, this, [this] { emit confirmed(date()); });
@@ -66,54 +70,34 @@ QDate MonthPickerSheet::date() const {
 
 void MonthPickerSheet::setDate(const QDate& date) { wheels_->setDate(date); }
 
-void MonthPickerSheet::showSheet() {
-    if (shown_) {
-        return;
-    }
-    shown_ = true;
-    focusReturn_.remember(this);
-    // Above every screen of the window, as long as the owner lives.
-    QWidget* top = owner_->window();
-    setParent(top);
-    top->installEventFilter(this);
-    place(false);
-    show();
-    raise();
-    auto* slide = new QPropertyAnimation(this, "pos", this);
-    slide->setDuration(150);
-    slide->setEndValue(QPoint(0, top->height() - height()));
-    slide->start(QAbstractAnimation::DeleteWhenStopped);
+void MonthPickerSheet::showSheet() { uikit::BottomSheet::present(this, owner_); }
+
+void MonthPickerSheet::hideSheet() { uikit::BottomSheet::dismiss(this); }
+
+bool MonthPickerSheet::isShown() const { return uikit::BottomSheet::isPresented(this); }
+
+QSize MonthPickerSheet::sizeHint() const {
+    const QWidget* host = parentWidget();
+    return QSize(host ? host->width() : width(), kPickerHeight + kToolbarHeight);
 }
 
-void MonthPickerSheet::hideSheet() {
-    if (!shown_) {
+void MonthPickerSheet::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        emit cancelled();
         return;
-    }
-    shown_ = false;
-    focusReturn_.giveBack(this);
-    QWidget* top = parentWidget();
-    auto* slide = new QPropertyAnimation(this, "pos", this);
-    slide->setDuration(400);
-    slide->setEndValue(QPoint(0, top ? top->height() : y() + height()));
-    connect(slide, &QPropertyAnimation::finished, this, [this] {
-        if (!shown_) {
-            hide();
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // The button reached by Tab answers for itself, as a dialog's does.
+        if (auto* focused = qobject_cast<QAbstractButton*>(QApplication::focusWidget()); focused && isAncestorOf(focused)) {
+            focused->click();
+        } else {
+            emit confirmed(date());
         }
-    });
-    slide->start(QAbstractAnimation::DeleteWhenStopped);
-}
-
-void MonthPickerSheet::place(bool onScreen) {
-    QWidget* top = parentWidget();
-    const int h = kPickerHeight + kToolbarHeight;
-    setGeometry(0, onScreen ? top->height() - h : top->height(), top->width(), h);
-}
-
-bool MonthPickerSheet::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == parentWidget() && event->type() == QEvent::Resize && shown_) {
-        place(true);
+        return;
+    default:
+        QWidget::keyPressEvent(event);
     }
-    return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace briarton

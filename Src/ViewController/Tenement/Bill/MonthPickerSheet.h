@@ -3,8 +3,6 @@
 #include <QDate>
 #include <QWidget>
 
-#include "Platform/Qt/UIKit/FocusReturn.h"
-
 namespace briarton {
 
 namespace uikit {
@@ -12,8 +10,10 @@ class DateWheels;
 }
 
 // The month picker of the bill query: wheels of a year and a month (from January 1900) under a bar with "取消"
-// and "确认", slid up from the bottom of the window. It belongs to the screen that made it: made as
-// that screen's child, it is shown over the whole window and goes away with the screen.
+// and "确认", at the bottom of the window over a dimmed layer (uikit::BottomSheet), which keeps the keys
+// and the taps from the bill beneath. Escape stands for "取消", and Return for "确认" unless Tab has put
+// the focus on a button, which Return then presses. It belongs to the screen that made it: made as that
+// screen's child, it goes away with the screen.
 class MonthPickerSheet : public QWidget {
     Q_OBJECT
 public:
@@ -26,25 +26,24 @@ public:
     void setDate(const QDate& date);
     uikit::DateWheels* wheels() const { return wheels_; }
 
-    // Slides in over the owner's window unless shown already; slides out and hides.
+    // Shows it over the owner's window unless shown already; takes it away.
     void showSheet();
     void hideSheet();
-    bool isShown() const { return shown_; }
+    bool isShown() const;
+
+    // As wide as the window it shows in.
+    QSize sizeHint() const override;
 
 signals:
     void cancelled();
     void confirmed(const QDate& month);
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void place(bool onScreen);
-
     QWidget* owner_;
     uikit::DateWheels* wheels_;
-    bool shown_ = false;
-    uikit::FocusReturn focusReturn_;
 };
 
 }  // namespace briarton
