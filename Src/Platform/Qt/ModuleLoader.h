@@ -15,7 +15,9 @@ void addSearchFolder(const QString& folder);
 
 // The module's entry point of that name, the module loaded on the first call and kept for the
 // rest of the run; null, with a log line saying what is missing, when the module or the entry
-// cannot be found. Any thread.
+// cannot be found. Any thread. An entry asked for before is kept and given at once: the main thread
+// asking for it again never waits for a module that loads meanwhile on a worker. (The first look-up
+// of a name still waits for such a load: the dynamic loader looks up under the lock a load holds.)
 void* entry(const char* module, const char* name);
 
 // Loads the modules on a worker thread, one after the other, so that the first entry asked for
