@@ -758,8 +758,14 @@ const LayerCase kLayers[] = {
      [](BaseViewController&, QWidget& window) { press(window, {Qt::Key_Space}); }, kChoiceKeys,
      [](BaseViewController&, QWidget& window) { return WindowProbe{&window}.answerAlert(0); }, chosenRow},
     // 个人信息: 头像 chosen with Return offers its photo sources.
+    // The sheet opens once the camera's worker has said whether there is a camera; on a busy
+    // machine its waiting sign comes first.
     {"PortraitSources", [] { return new PersonalInformationRootViewController; }, tableWithRow(0),
-     [](BaseViewController&, QWidget& window) { press(window, {Qt::Key_Return}); }, kChoiceKeys,
+     [](BaseViewController&, QWidget& window) {
+         press(window, {Qt::Key_Return});
+         pumpUntil([&window] { return window.findChild<uikit::ActionSheet*>(QStringLiteral("photoSheet")) != nullptr; });
+     },
+     kChoiceKeys,
      [](BaseViewController&, QWidget& window) { return cancelSheet(window); }, chosenRow},
     // 报修: the visit's time from its wheels, taken with 确认.
     {"ReportTimePicker", [] { return new NewReportViewController; },
