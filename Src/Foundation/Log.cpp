@@ -5,6 +5,8 @@
 
 #include <spdlog/sinks/stdout_color_sinks.h>
 
+#include "Foundation/PrivateFiles.h"
+
 namespace briarton::Log {
 
 namespace {
@@ -48,11 +50,17 @@ bool setup(const std::filesystem::path& folder) { return setup(folder, BoundedDa
 bool setup(const std::filesystem::path& folder, const BoundedDailyFileSink::Limits& limits) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
+    std::vector<spdlog::sink_ptr> sinks{std::make_shared<spdlog::sinks::stderr_color_sink_mt>()};
     // The logs keep thirty days of replies, with the user's phone number, name and address: they
-    // are for this user's eyes only.
+    // are for this user's eyes only, never in a folder another account keeps (or leads to, by a link
+    // it left in the data folder), where that account could read or remove them.
+    if (std::string why; !PrivateFiles::isOwnFolder(folder, &why)) {
+        install(std::move(sinks));
+        spdlog::error("Log: no log files are kept: {}", why);
+        return false;
+    }
     std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace,
                                  error);
-    std::vector<spdlog::sink_ptr> sinks{std::make_shared<spdlog::sinks::stderr_color_sink_mt>()};
     try {
         sinks.push_back(std::make_shared<BoundedDailyFileSink>(folder, limits));
     } catch (const spdlog::spdlog_ex& e) {

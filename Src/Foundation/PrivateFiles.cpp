@@ -29,6 +29,23 @@ bool makePrivateFolder(const std::filesystem::path& folder) {
     return true;
 }
 
+bool isOwnFolder(const std::filesystem::path& folder, std::string* why) {
+    struct stat link {};
+    struct stat status {};
+    if (::lstat(folder.c_str(), &link) != 0 || ::stat(folder.c_str(), &status) != 0) {
+        *why = "cannot read " + folder.string() + ": " + std::strerror(errno);
+    } else if (S_ISLNK(link.st_mode) && link.st_uid != ::geteuid()) {
+        *why = folder.string() + " is a link another account made";
+    } else if (!S_ISDIR(status.st_mode)) {
+        *why = folder.string() + " is no folder";
+    } else if (status.st_uid != ::geteuid()) {
+        *why = folder.string() + " is another account's";
+    } else {
+        return true;
+    }
+    return false;
+}
+
 bool makePrivateFile(const std::filesystem::path& file) {
     const int fd = openPrivateFile(file, O_WRONLY, nullptr);
     if (fd < 0) {

@@ -18,6 +18,11 @@ void keepNewFilesPrivate();
 // earlier run or another program made it with a wider mode. False when that fails.
 bool makePrivateFolder(const std::filesystem::path& folder);
 
+// Whether the folder is the user's own: a folder of the user's, reached at its last step by its own
+// name or by a link the user made, never by a link another account left there. *why says what it
+// is otherwise.
+bool isOwnFolder(const std::filesystem::path& folder, std::string* why);
+
 // Creates the file empty when missing and sets it to 0600. False when that fails.
 bool makePrivateFile(const std::filesystem::path& file);
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <spdlog/spdlog.h>
@@ -36,6 +37,77 @@ TEST(Log, TheLogFolderIsReadableByItsOwnerOnly) {
         EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all) << folder;
     }
     spdlog::set_default_logger(previous);
+}
+
+// Another account that may write in the data folder leaves a "logs" of its own there, or a link to
+// a folder of its own: the day's file, with the resident's replies, would be kept where that account
+// reads, renames or removes it. No log file is kept then; the resident's own link still leads to the
+// resident's own folder, as the data folder may.
+TEST(Log, NoLogFileGoesIntoAFolderAnotherAccountLeftOrLeadsTo) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "making files of another account needs root";
+    }
+    // The entry itself, a link or a folder, becomes the other account's.
+    static const auto giveAway = [](const fs::path& entry) {
+        constexpr uid_t kOther = 65534;
+        EXPECT_EQ(::lchown(entry.c_str(), kOther, kOther), 0) << entry;
+    };
+    struct Case {
+        const char* name;
+        // Makes "logs" in the data folder; the folder its files would go into.
+        fs::path (*make)(const fs::path& data, const fs::path& elsewhere);
+        bool kept;
+    };
+    const Case cases[] = {
+        {"another account's link to its folder",
+         [](const fs::path& data, const fs::path& elsewhere) {
+             fs::create_directory(elsewhere);
+             giveAway(elsewhere);
+             fs::permissions(elsewhere, fs::perms::all);
+             fs::create_directory_symlink(elsewhere, data / "logs");
+             giveAway(data / "logs");
+             return elsewhere;
+         },
+         false},
+        {"another account's link to a folder of the resident's",
+         [](const fs::path& data, const fs::path& elsewhere) {
+             fs::create_directory(elsewhere);
+             fs::create_directory_symlink(elsewhere, data / "logs");
+             giveAway(data / "logs");
+             return elsewhere;
+         },
+         false},
+        {"another account's folder",
+         [](const fs::path& data, const fs::path&) {
+             fs::create_directory(data / "logs");
+             giveAway(data / "logs");
+             fs::permissions(data / "logs", fs::perms::all);
+             return data / "logs";
+         },
+         false},
+        {"the resident's own link to the resident's folder",
+         [](const fs::path& data, const fs::path& elsewhere) {
+             fs::create_directory(elsewhere);
+             fs::create_directory_symlink(elsewhere, data / "logs");
+             return elsewhere;
+         },
+         true},
+    };
+    const auto previous = spdlog::default_logger();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TemporaryDirectory root;
+        const fs::path data = root.path() / "data";
+        fs::create_directory(data);
+        fs::permissions(data, fs::perms::all);
+        const fs::path folder = c.make(data, root.path() / "elsewhere");
+
+        EXPECT_EQ(Log::setup(data / "logs"), c.kept);
+        spdlog::info("a line with the resident's reply");
+        spdlog::default_logger()->flush();
+        EXPECT_EQ(fs::is_empty(folder), !c.kept);
+        spdlog::set_default_logger(previous);
+    }
 }
 
 // The log files hold what pages and servers send; however much that is, the folder stays bounded.
