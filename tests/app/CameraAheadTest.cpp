@@ -66,15 +66,16 @@ protected:
             GTEST_SKIP() << "an earlier test of this process loaded the camera module";
         }
     }
-    // The row's screen in front, its camera's worker held as it starts the camera; null when the
-    // worker never started.
-    BaseViewController* showWhileTheWorkerIsHeld(const HeldCameraWorker& worker) {
+    // The row's screen in front, its camera's worker held as it starts the camera, and its control
+    // tapped; null when the worker never started.
+    BaseViewController* tapWhileTheWorkerIsHeld(const HeldCameraWorker& worker) {
         BaseViewController* screen = GetParam().make();
         navigation->pushViewController(screen, false);
         if (!pumpUntil([&] { return worker.holding(); })) {
             ADD_FAILURE() << "the camera was not made ready as the screen showed";
             return nullptr;
         }
+        GetParam().askForPhoto(*screen);
         return screen;
     }
 };
@@ -145,10 +146,8 @@ TEST_P(CameraAhead, TheCameraModuleAndMediaBackendAreMadeReadyOffTheMainThread) 
 TEST_P(CameraAhead, ATapWhileTheWorkerStartsTheCameraOpensTheSheetOnceItAnswersWithoutHoldingTheMainThread) {
     const PhotoScreenCase& c = GetParam();
     HeldCameraWorker worker;
-    BaseViewController* screen = showWhileTheWorkerIsHeld(worker);
+    BaseViewController* screen = tapWhileTheWorkerIsHeld(worker);
     ASSERT_NE(screen, nullptr);
-
-    c.askForPhoto(*screen);
     EXPECT_TRUE(worker.holding()) << "the tap waited for the camera's worker";
     c.askForPhoto(*screen);
     const auto waitingSign = [this] {
@@ -175,11 +174,9 @@ TEST_P(CameraAhead, ATapWhileTheWorkerStartsTheCameraOpensTheSheetOnceItAnswersW
 // the answer opens no sheet over the screen in front, now or when the resident comes back, and the
 // waiting sign goes with it.
 TEST_P(CameraAhead, ATapWhoseScreenWasLeftBeforeTheWorkerAnsweredOpensNoSheet) {
-    const PhotoScreenCase& c = GetParam();
     HeldCameraWorker worker;
-    BaseViewController* screen = showWhileTheWorkerIsHeld(worker);
+    BaseViewController* screen = tapWhileTheWorkerIsHeld(worker);
     ASSERT_NE(screen, nullptr);
-    c.askForPhoto(*screen);
     navigation->pushViewController(new BaseViewController, false);
     pumpPending();
     ASSERT_FALSE(screen->isVisible()) << "the screen tapped on is still in front";
