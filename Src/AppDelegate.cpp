@@ -224,8 +224,8 @@ AppDelegate::~AppDelegate() {
 bool AppDelegate::didFinishLaunchingWithOptions() {
     frestLoginOut_ = false;
     for (const auto* folder : {&folders_.data, &folders_.cache}) {
-        if (!folder->empty()) {
-            PrivateFiles::makePrivateFolder(*folder);
+        if (std::string why; !folder->empty() && !PrivateFiles::claimFolder(*folder, &why)) {
+            spdlog::error("AppDelegate: {}", why);
         }
     }
     if (folders_.logs.empty()) {

@@ -35,10 +35,13 @@ std::unique_ptr<briarton::HttpTransport> briarton::makeHttpTransport() {
 
 namespace {
 
-std::filesystem::path folder(QStandardPaths::StandardLocation location) {
-    const std::filesystem::path path = QStandardPaths::writableLocation(location).toStdString();
-    briarton::PrivateFiles::makePrivateFolder(path);
-    return path;
+// Why a start runs no app, on its error output and in a window of its own: a start from a launcher
+// has no error output anyone reads. Ends with status 1 once the window is closed.
+int refuse(const briarton::SingleInstance::Blocked& why) {
+    std::fprintf(stderr, "briarton: %s\n", qPrintable(why.said));
+    briarton::StartBlockedWindow refused(why.shown);
+    (void)refused.wait();
+    return 1;
 }
 
 // The settings file named on the command line or in the environment; empty when none is.
@@ -88,6 +91,18 @@ int main(int argc, char** argv) {
 
     // The first to make a file, and then only the user's own.
     const auto app = briarton::AppProcess::makeApplication(argc, argv);
+    // The data and cache folders are the user's alone, or the app does not run: nothing in them is
+    // used, and no push is taken. The data folder first: what the start says is about the data.
+    const QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    const QString cacheFolder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    std::string refused;
+    if (!briarton::PrivateFiles::claimFolder(QFile::encodeName(dataFolder).toStdString(), &refused)) {
+        return refuse(briarton::SingleInstance::refusedFolder(dataFolder, refused, briarton::SingleInstance::Folder::Data));
+    }
+    const auto cache = briarton::PrivateFiles::claimFolder(QFile::encodeName(cacheFolder).toStdString(), &refused);
+    if (!cache) {
+        return refuse(briarton::SingleInstance::refusedFolder(cacheFolder, refused, briarton::SingleInstance::Folder::Cache));
+    }
     // A later start hands its push or address to the app that runs, and ends; the first takes the
     // data folder and listens from here on.
     const QString instanceName = briarton::SingleInstance::defaultName();
@@ -107,6 +122,9 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    if (start == briarton::SingleInstance::Start::Refused) {
+        return refuse(held);
+    }
     if (start == briarton::SingleInstance::Start::NotTaken) {
         std::fprintf(stderr, "briarton: %s\n", qPrintable(held.said));
         return 1;
@@ -115,8 +133,17 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    const std::filesystem::path data = folder(QStandardPaths::AppDataLocation);
-    const briarton::AppFolders folders{data, data, folder(QStandardPaths::CacheLocation), data / "logs"};
+    // This app holds the data folder: what another account left in its folders while they were open
+    // to it is set aside, and never taken for the app's own.
+    const std::filesystem::path data = instance->dataFolder();
+    if (data.empty()) {
+        return refuse({QStringLiteral("the system names no data folder for the app; this start runs no app"),
+                       QStringLiteral("系统没有为应用指定数据文件夹，这次启动不运行。")});
+    }
+    for (const std::filesystem::path& folder : {data, *cache}) {
+        briarton::PrivateFiles::setAsideWhatOthersLeft(folder);
+    }
+    const briarton::AppFolders folders{data, data, *cache, data / "logs"};
     briarton::AppDelegate delegate(folders, std::move(settings),
                                    [] { return briarton::Keyring::open(QStringLiteral("Briarton")); });
     QObject::connect(app.get(), &QGuiApplication::applicationStateChanged, &delegate,

@@ -26,15 +26,10 @@ std::atomic<std::uint64_t> nextSerial{1};
 // raises the synchronous level for the saves that must survive a power cut.
 const std::string kConnectionSettings = std::string("PRAGMA busy_timeout = 10000; ") + ChangeWriter::kSynchronousLevel;
 
-// The file holds personal data: only its owner may read it, whatever the umask. SQLite gives the
-// -wal and -shm files the same mode.
+// The file holds personal data: only its owner may read it, whatever the umask; SQLite's files
+// beside it are opened the same way. What another account left at its name is set aside.
 bool createPrivateFile(const fs::path& path, std::string* error) {
-    const int fd = PrivateFiles::openPrivateFile(path, O_RDWR, error);
-    if (fd < 0) {
-        return false;
-    }
-    ::close(fd);
-    return true;
+    return bool(PrivateFiles::openOwnFile(path, O_RDWR | O_CREAT, error));
 }
 
 std::string timeStamp() {
@@ -52,24 +47,18 @@ CustomPersistentStoreCoordinator::CustomPersistentStoreCoordinator(const fs::pat
                                                                    SecretStore& secrets)
     : serial_(nextSerial++), storeFile_(folder / kStoreFileName), mainLoop_(mainLoop), secrets_(secrets) {
     std::error_code ec;
-    const bool existed = fs::exists(folder, ec);
-    if (!existed) {
-        fs::create_directories(folder, ec);
-        if (!ec) {
-            fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
-        }
-        if (ec) {
-            SPDLOG_ERROR("Unresolved error {}, {}", ec.message(), folder.string());
-            return;
-        }
+    if (std::string why; !fs::exists(folder, ec) && !PrivateFiles::claimFolder(folder, &why)) {
+        SPDLOG_ERROR("Unresolved error {}, {}", why, folder.string());
+        return;
     }
     std::string error;
     StoreSchema::Outcome outcome = StoreSchema::Outcome::Unreadable;
     const fs::path damageMark = SqliteDatabase::damageMarkOf(storeFile_);
-    if (fs::exists(damageMark, ec) && !fs::exists(storeFile_, ec)) {
+    // Only the app's own marks count: a file another account left at a mark's name says nothing.
+    if (PrivateFiles::isOwnFile(damageMark) && !fs::exists(fs::symlink_status(storeFile_, ec))) {
         fs::remove(damageMark, ec);
     }
-    if (fs::exists(damageMark, ec)) {
+    if (PrivateFiles::isOwnFile(damageMark)) {
         error = "an earlier run found the file damaged";
     } else {
         outcome = openStoreFile(&error);
@@ -160,7 +149,7 @@ void CustomPersistentStoreCoordinator::markKept() const {
     std::error_code ec;
     const fs::path mark = keptMarkOf(storeFile_);
     std::string error;
-    if (!fs::exists(mark, ec) && !createPrivateFile(mark, &error)) {
+    if (!PrivateFiles::isOwnFile(mark) && !createPrivateFile(mark, &error)) {
         SPDLOG_WARN("the store's mark {} could not be made ({}); an emptied store would pass for a new one",
                     mark.string(), error);
     }
@@ -171,12 +160,12 @@ StoreSchema::Outcome CustomPersistentStoreCoordinator::openStoreFile(std::string
     // A file that was removed starts anew; one that is there but empty has lost the store kept in
     // it, which its log may still hold. Told before SQLite opens it, which would take it for a new
     // database and wipe its log.
-    if (fs::is_regular_file(storeFile_, ec) && fs::file_size(storeFile_, ec) == 0 && !ec) {
+    if (PrivateFiles::isOwnFile(storeFile_) && fs::file_size(storeFile_, ec) == 0 && !ec) {
         if (StoreRecovery::logPageSize(storeFile_)) {
             *error = "the file is empty, and its log holds pages";
             return StoreSchema::Outcome::Unreadable;
         }
-        if (fs::exists(keptMarkOf(storeFile_), ec)) {
+        if (PrivateFiles::isOwnFile(keptMarkOf(storeFile_))) {
             *error = "the file is empty, though a store was kept in it";
             return StoreSchema::Outcome::Unreadable;
         }

@@ -27,35 +27,50 @@ int noteDamage(sqlite3* db, int rc) {
     if (file == nullptr || *file == '\0') {
         return rc;
     }
-    (void)PrivateFiles::makePrivateFile(SqliteDatabase::damageMarkOf(file));
+    (void)PrivateFiles::openOwnFile(SqliteDatabase::damageMarkOf(file), O_WRONLY | O_CREAT, nullptr);
     SPDLOG_ERROR("the store file {} is damaged ({}); it will be moved aside at the next start", file,
                  sqlite3_errstr(rc));
     return rc;
 }
 
 // SQLite's own open of the store's files (the file, its log, shared memory and journal, their
-// folder to sync it, and its source of random bytes), which never waits on what is at the name: a
-// plain open of a pipe that another account left there waits for good for its other end. What is
-// opened is refused unless it is a regular file or a folder, or the system's own device SQLite asks
-// for by its name; SQLite then says it cannot open the file.
-int openWithoutWaiting(const char* file, int flags, int mode) {
-    const int fd = ::open(file, flags | O_NONBLOCK, mode);
-    if (fd < 0) {
-        return fd;
+// folder to sync it, and its source of random bytes). The files are the app's own: opened as every
+// file the app keeps is (PrivateFiles::openOwnFile), never through a link, never waiting on what is
+// at the name, and only when they are the user's with no other name; what another account left at
+// one of their names is set aside and the file made anew, so that SQLite never writes the store's
+// pages into a file that account can read. The folder is opened only as a folder, and a device only
+// under the system's own /dev/; SQLite says it cannot open anything else.
+int openStoreFile(const char* file, int flags, int mode) {
+    (void)mode;  // the files are 0600 whatever SQLite would copy from the store
+    if (std::strncmp(file, "/dev/", 5) == 0) {
+        FileDescriptor device(::open(file, flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+        struct stat status {};
+        if (!device) {
+            return -1;
+        }
+        if (::fstat(device.get(), &status) != 0 || !S_ISCHR(status.st_mode)) {
+            errno = ENXIO;
+            return -1;
+        }
+        ::fcntl(device.get(), F_SETFL, ::fcntl(device.get(), F_GETFL) & ~O_NONBLOCK);
+        return device.release();
     }
     struct stat status {};
-    const bool examined = ::fstat(fd, &status) == 0;
-    if (!examined || !(S_ISREG(status.st_mode) || S_ISDIR(status.st_mode) ||
-                       (S_ISCHR(status.st_mode) && std::strncmp(file, "/dev/", 5) == 0))) {
-        const int error = examined ? ENXIO : errno;
-        ::close(fd);
-        errno = error;
+    if ((flags & O_ACCMODE) == O_RDONLY && (flags & O_CREAT) == 0 && ::lstat(file, &status) == 0 &&
+        S_ISDIR(status.st_mode)) {
+        return ::open(file, flags | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    }
+    std::string error;
+    FileDescriptor fd = PrivateFiles::openOwnFile(file, flags, &error);
+    if (!fd) {
+        const int code = errno;
+        if (code != ENOENT) {
+            SPDLOG_WARN("the store's file is not opened: {}", error);
+        }
+        errno = code;
         return -1;
     }
-    if ((flags & O_NONBLOCK) == 0) {
-        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    }
-    return fd;
+    return fd.release();
 }
 
 }  // namespace
@@ -65,7 +80,7 @@ void SqliteDatabase::openOnlyFilesAndFolders() {
     std::call_once(once, [] {
         sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
         if (vfs == nullptr || vfs->iVersion < 3 || vfs->xSetSystemCall == nullptr ||
-            vfs->xSetSystemCall(vfs, "open", reinterpret_cast<sqlite3_syscall_ptr>(&openWithoutWaiting)) != SQLITE_OK) {
+            vfs->xSetSystemCall(vfs, "open", reinterpret_cast<sqlite3_syscall_ptr>(&openStoreFile)) != SQLITE_OK) {
             SPDLOG_WARN("SQLite's open cannot be replaced: a pipe at the name of a store file could hold its open");
         }
     });

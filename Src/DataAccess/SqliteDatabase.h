@@ -78,7 +78,8 @@ public:
 
     // Opens (creating when asked) the file; on failure the result is closed and *error says why.
     static SqliteDatabase open(const std::filesystem::path& path, bool create, std::string* error);
-    // From now on SQLite opens no pipe, socket or device in this process (see the source). Every
+    // From now on SQLite opens the store's files as the app opens every file it keeps: no link, no
+    // pipe, socket or device, nothing of another account's (see the source). Every
     // open of a store calls it first.
     static void openOnlyFilesAndFolders();
 

@@ -41,53 +41,50 @@ std::uint32_t bigEndian(const unsigned char* bytes, std::size_t length) {
 bool isPageSize(std::uint32_t size) { return size >= 512 && size <= 65536 && (size & (size - 1)) == 0; }
 
 // Up to `limit` bytes from the start of the file; fewer when it is shorter, none when it is no
-// regular file (never a wait on a pipe at its name).
+// file of the app's own (never a wait on a pipe at its name, never a read through a link).
 std::string readBytes(const fs::path& path, std::size_t limit) {
     std::string bytes;
-    const int fd = openRegularFile(path, O_RDONLY, nullptr);
-    if (fd < 0) {
+    const FileDescriptor fd = PrivateFiles::openOwnFile(path, O_RDONLY, nullptr);
+    if (!fd) {
         return bytes;
     }
     bytes.resize(limit);
     std::size_t got = 0;
-    for (ssize_t read; got < limit && (read = ::pread(fd, bytes.data() + got, limit - got, off_t(got))) != 0;) {
+    for (ssize_t read; got < limit && (read = ::pread(fd.get(), bytes.data() + got, limit - got, off_t(got))) != 0;) {
         if (read > 0) {
             got += std::size_t(read);
         } else if (errno != EINTR) {
             break;
         }
     }
-    ::close(fd);
     bytes.resize(got);
     return bytes;
 }
 
-// Copies the file as a regular file, read without waiting on what is at its name, into a file of
-// this user's.
+// Copies the app's own file, read without waiting on what is at its name, into a file made anew.
 bool copyRegularFile(const fs::path& from, const fs::path& to, std::string* error) {
-    const int in = openRegularFile(from, O_RDONLY, error);
-    if (in < 0) {
+    const FileDescriptor in = PrivateFiles::openOwnFile(from, O_RDONLY, error);
+    if (!in) {
         return false;
     }
-    const int out = PrivateFiles::openPrivateFile(to, O_WRONLY, error);
-    bool copied = out >= 0 && ::ftruncate(out, 0) == 0;
+    FileDescriptor out = PrivateFiles::makeFreshFile(to, error);
+    bool copied = bool(out);
     char buffer[64 * 1024];
     ssize_t got = 0;
-    while (copied && (got = ::read(in, buffer, sizeof buffer)) != 0) {
+    while (copied && (got = ::read(in.get(), buffer, sizeof buffer)) != 0) {
         const char* next = buffer;
         while (copied && got > 0) {
-            const ssize_t wrote = ::write(out, next, std::size_t(got));
+            const ssize_t wrote = ::write(out.get(), next, std::size_t(got));
             copied = wrote > 0 || errno == EINTR;
             next += std::max<ssize_t>(wrote, 0);
             got -= std::max<ssize_t>(wrote, 0);
         }
         copied = copied && (got == 0 || errno == EINTR);
     }
-    if (!copied && out >= 0 && error) {
+    if (!copied && out && error) {
         *error = "cannot copy " + from.string() + ": " + std::strerror(errno);
     }
-    ::close(in);
-    return out >= 0 && ::close(out) == 0 && copied;
+    return out.close() && copied;
 }
 
 fs::path logOf(const fs::path& file) { return file.string() + "-wal"; }

@@ -106,17 +106,23 @@ void BoundedDailyFileSink::openDay(const std::tm& day) {
     // Until the day's file opens, the day's lines have nowhere to go.
     full_ = true;
     std::string error;
-    const int fd = PrivateFiles::openPrivateFile(path, O_WRONLY | O_APPEND, &error);
-    if (fd < 0) {
+    // What is set aside is said in the day's file itself: the log cannot log from inside its own sink.
+    std::string setAside;
+    FileDescriptor fd = PrivateFiles::openOwnFile(path, O_WRONLY | O_APPEND | O_CREAT, &error, &setAside);
+    if (!fd) {
         throw spdlog::spdlog_ex("no log file for the day: " + error);
     }
-    file_ = ::fdopen(fd, "a");
+    file_ = ::fdopen(fd.get(), "a");
     if (!file_) {
-        ::close(fd);
         throw spdlog::spdlog_ex("no log file for the day: " + path.string(), errno);
     }
+    (void)fd.release();  // the FILE closes it
+    if (!setAside.empty()) {
+        std::fprintf(file_, "[log] %s\n", setAside.c_str());
+        std::fflush(file_);
+    }
     struct stat status {};
-    written_ = ::fstat(fd, &status) == 0 ? std::uintmax_t(status.st_size) : 0;
+    written_ = ::fstat(::fileno(file_), &status) == 0 ? std::uintmax_t(status.st_size) : 0;
     full_ = written_ + kNoteRoom > limits_.largestDay;
 }
 
@@ -124,7 +130,9 @@ void BoundedDailyFileSink::removeOldFiles(const fs::path& keep) {
     std::error_code error;
     std::vector<std::pair<fs::path, std::uintmax_t>> files;
     for (const auto& entry : fs::directory_iterator(folder_, error)) {
-        if (entry.path().filename() != keep.filename() && isLogFile(entry.path()) && entry.is_regular_file(error)) {
+        // Only the app's own files: what another account left is not the app's to remove.
+        if (entry.path().filename() != keep.filename() && isLogFile(entry.path()) &&
+            PrivateFiles::isOwnFile(entry.path())) {
             files.emplace_back(entry.path(), entry.file_size(error));
         }
     }

@@ -48,21 +48,20 @@ void setupConsole() { install({std::make_shared<spdlog::sinks::stderr_color_sink
 bool setup(const std::filesystem::path& folder) { return setup(folder, BoundedDailyFileSink::Limits{}); }
 
 bool setup(const std::filesystem::path& folder, const BoundedDailyFileSink::Limits& limits) {
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
     std::vector<spdlog::sink_ptr> sinks{std::make_shared<spdlog::sinks::stderr_color_sink_mt>()};
     // The logs keep thirty days of replies, with the user's phone number, name and address: they
-    // are for this user's eyes only, never in a folder another account keeps (or leads to, by a link
-    // it left in the data folder), where that account could read or remove them.
-    if (std::string why; !PrivateFiles::isOwnFolder(folder, &why)) {
+    // are for this user's eyes only, never in a folder another account keeps or may write (or leads
+    // to, by a link it left in the data folder). What such an account left there is set aside, and
+    // the logs go into a folder of the user's own.
+    std::string why;
+    const std::optional<std::filesystem::path> own = PrivateFiles::ownSubfolder(folder, &why);
+    if (!own) {
         install(std::move(sinks));
         spdlog::error("Log: no log files are kept: {}", why);
         return false;
     }
-    std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace,
-                                 error);
     try {
-        sinks.push_back(std::make_shared<BoundedDailyFileSink>(folder, limits));
+        sinks.push_back(std::make_shared<BoundedDailyFileSink>(*own, limits));
     } catch (const spdlog::spdlog_ex& e) {
         install(std::move(sinks));
         spdlog::error("Log: cannot write log files in {}: {}", folder.string(), e.what());

@@ -9,6 +9,7 @@
 #include <spdlog/spdlog.h>
 
 #include "Foundation/DateFormatter.h"
+#include "Foundation/PrivateFiles.h"
 #include "Foundation/UserDefaults.h"
 
 namespace briarton {
@@ -169,15 +170,11 @@ std::optional<std::filesystem::path> SystemUtils::mideaFilePathForFileName(const
 }
 
 std::optional<std::filesystem::path> SystemUtils::createMediaFile() {
-    const auto folder = mideaFilePath();
-    std::error_code error;
-    if (std::filesystem::is_directory(folder, error)) {
-        return folder;
-    }
-    std::filesystem::create_directories(folder, error);
-    if (error) {
-        spdlog::error("SystemUtils createMediaFile error:{}", error.message());
-        return std::nullopt;
+    // A folder of the user's own: what another account left at its name is set aside.
+    std::string why;
+    const auto folder = PrivateFiles::ownSubfolder(mideaFilePath(), &why);
+    if (!folder) {
+        spdlog::error("SystemUtils createMediaFile error:{}", why);
     }
     return folder;
 }

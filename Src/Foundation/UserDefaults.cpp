@@ -1,7 +1,6 @@
 #include "Foundation/UserDefaults.h"
 
 #include "Foundation/PrivateFiles.h"
-#include "Foundation/SmallFile.h"
 
 #include <limits>
 #include <optional>
@@ -17,9 +16,11 @@ UserDefaults::UserDefaults(std::filesystem::path file) : file_(std::move(file)) 
     if (!std::filesystem::exists(std::filesystem::symlink_status(file_, missing))) {
         return;
     }
-    // Read without waiting on what another account may have put at the name.
+    // Only the user's own file, never through a link or a second name, and without waiting on what
+    // another account may have put at the name. Anything else is set aside by the first write.
     std::string error;
-    const std::optional<std::string> text = readSmallFile(file_, std::numeric_limits<std::size_t>::max(), &error);
+    const std::optional<std::string> text =
+        PrivateFiles::readOwnFile(file_, std::numeric_limits<std::size_t>::max(), &error);
     if (!text) {
         spdlog::warn("UserDefaults: {}; starting with no values", error);
         return;
@@ -72,16 +73,10 @@ bool UserDefaults::removeObjectForKey(const std::string& key) {
 bool UserDefaults::writeLocked() const {
     std::error_code error;
     std::filesystem::create_directories(file_.parent_path(), error);
-    auto temporary = file_;
-    temporary += ".tmp";
-    // The defaults hold the phone number: the file is its owner's alone, as the renamed file keeps.
-    if (std::string why; !PrivateFiles::writePrivateFile(temporary, values_.dump(2), &why)) {
+    // The defaults hold the phone number: the file is its owner's alone, written whole through a
+    // temporary file made anew beside it.
+    if (std::string why; !PrivateFiles::replaceFile(file_, values_.dump(2), &why)) {
         spdlog::error("UserDefaults: {}", why);
-        return false;
-    }
-    std::filesystem::rename(temporary, file_, error);
-    if (error) {
-        spdlog::error("UserDefaults: cannot replace {}: {}", file_.string(), error.message());
         return false;
     }
     return true;

@@ -395,8 +395,9 @@ TEST_F(SingleInstanceTest, TheRunningAppDropsAConnectionOfAnotherUser) {
 // A start held off the data folder says what holds it only as far as that is known: the process its
 // lock file names on this machine while it runs, one on another machine as the file says it, never
 // one that has ended (the file may be an earlier app's, the lock another's), and nothing of a file
-// this user's app did not write (another account's, or one with a second name another account gave
-// it); and in the window in the window's own language.
+// this user's app did not write (one with a second name another account gave it); and in the window
+// in the window's own language. Another account's file at the lock's name, locked by that account,
+// holds no one off: the start sets it aside as it was, and runs.
 TEST_F(SingleInstanceTest, AStartHeldOffSaysOnlyWhatItKnowsOfTheHolder) {
     const QString lock = SingleInstance::lockPath();
     ASSERT_FALSE(lock.isEmpty());
@@ -417,6 +418,7 @@ TEST_F(SingleInstanceTest, AStartHeldOffSaysOnlyWhatItKnowsOfTheHolder) {
         QStringList said, shown;  // each is there
         QStringList notSaid;      // neither says any
         Made made = Made::ByTheApp;
+        bool heldOff = true;
     };
     const Case cases[] = {
         {"names this process", running + "\nbriarton\n" + here + "\n",
@@ -431,7 +433,7 @@ TEST_F(SingleInstanceTest, AStartHeldOffSaysOnlyWhatItKnowsOfTheHolder) {
         {"names this process, and has a second name", running + "\nbriarton\n" + here + "\n", {"does not answer"},
          {"没有响应"}, {"lock file", "锁文件", "process " + running, "进程 " + running}, Made::WithASecondName},
         {"names this process, and is another account's", running + "\nbriarton\n" + here + "\n", {"does not answer"},
-         {"没有响应"}, {"lock file", "锁文件", "process " + running, "进程 " + running}, Made::ByAnotherAccount},
+         {"没有响应"}, {"lock file", "锁文件", "process " + running, "进程 " + running}, Made::ByAnotherAccount, false},
     };
     const QByteArray lockFile = QFile::encodeName(lock);
     const QByteArray secondName = lockFile + ".second";
@@ -460,6 +462,20 @@ TEST_F(SingleInstanceTest, AStartHeldOffSaysOnlyWhatItKnowsOfTheHolder) {
         ::close(held);
         ::unlink(secondName.constData());
         EXPECT_EQ(::chown(lockFile.constData(), ::geteuid(), ::getegid()), 0);
+        if (!c.heldOff) {
+            EXPECT_EQ(turn, SingleInstance::Start::First);
+            int keptAsLeft = 0;
+            for (const auto& entry : std::filesystem::directory_iterator(QFileInfo(lock).absolutePath().toStdString())) {
+                struct stat status {};
+                QFile aside(QString::fromStdString(entry.path().string()));
+                keptAsLeft += entry.path().filename().string().starts_with(std::string(SingleInstance::kLockName) +
+                                                                           ".set-aside-") &&
+                              ::lstat(entry.path().c_str(), &status) == 0 && status.st_uid == kNobody &&
+                              aside.open(QIODevice::ReadOnly) && aside.readAll() == c.content.toUtf8();
+            }
+            EXPECT_EQ(keptAsLeft, 1) << "another account's file was not set aside as it was";
+            continue;
+        }
         ASSERT_EQ(turn, SingleInstance::Start::Unanswered);
         for (const QString& text : c.said) {
             EXPECT_TRUE(why.said.contains(text)) << text.toStdString() << " not in: " << why.said.toStdString();

@@ -1,11 +1,13 @@
 // The program itself, started as a user starts it: what its command line answers, and that one app
 // runs per data folder whatever the session of a later start says.
+#include <algorithm>
 #include <csignal>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <functional>
+#include <map>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -37,6 +39,7 @@
 #include "Platform/Qt/UIKit/AlertView.h"
 #include "Platform/Qt/UIKit/Window.h"
 #include "app/ScreenTestSupport.h"
+#include "support/FileEntries.h"
 #include "support/TestSupport.h"
 
 namespace briarton::test {
@@ -432,11 +435,13 @@ struct StartCase {
     std::string push = R"({"aps": {"alert": "您的报修已派单", "messageType": "03", "messageId": "M904"}})";
     // Pushes that make() had handed to the app before the start.
     int pushesBefore = 0;
-    // Where the data folder cannot be kept to the user, the app listens only in its session: a
-    // later start there reaches it, one that has only the data folder says so and runs no app.
-    bool reachableInTheDataFolder = true;
     // Only root can give a folder to another account.
     bool madeOnlyByRoot = false;
+    // Where the data folder is not the resident's alone (another account owns it or may write in it),
+    // why every start says it is not used (see notUsedAsTheCaseSays).
+    const char* notUsedFor = nullptr;
+    // What is checked once the app ran and took its starts and push.
+    std::function<void(FreshHome&)> afterwards{};
     // Where a process that never answers holds the data folder's lock, the start says so,
     // naming no process that has ended, and goes on as the app once the holder lets go.
     bool heldByAnother = false;
@@ -452,6 +457,40 @@ struct StartCase {
     const char* saysFirst = nullptr;
     std::function<void(FreshHome&)> thenLetGo{};
 };
+
+// A start on a data folder that is not the resident's alone, and a start with a push beside it:
+// each says that the folder is not used and why, naming it (on its error output, and in its window,
+// which stays until the resident closes it), hands nothing over, takes no push, runs no app, and
+// leaves the data and cache folders as it found them: nothing is made, written, locked or moved.
+void notUsedAsTheCaseSays(const StartCase& c, FreshHome& home) {
+    const fs::path cache = home.home() / ".cache/briarton";
+    const std::map<fs::path, FileEntry> before = treeOf(home.dataFolder());
+    const FileEntry cacheBefore = entryAt(cache);
+    const fs::path file = home / "push.json";
+    std::ofstream(file) << c.push;
+    if (c.resident) {
+        giveTo(file, *c.resident);
+    }
+    Program start({}, home.environment(), c.resident);
+    Program push({QStringLiteral("--push"), QString::fromStdString(file.string())}, home.environment(), c.resident);
+    for (Program* program : {&start, &push}) {
+        ASSERT_TRUE(program->waitUntil([&] { return program->err().contains(QStringLiteral("is not used")); }))
+            << "it did not say that the data folder is not used:\n" << program->err().toStdString();
+        EXPECT_TRUE(program->err().contains(QLatin1String(c.notUsedFor))) << program->err().toStdString();
+        EXPECT_TRUE(program->err().contains(QString::fromStdString(home.dataFolder().string())))
+            << "it does not name the folder:\n" << program->err().toStdString();
+        ASSERT_TRUE(program->running()) << "it ended instead of showing why:\n" << program->err().toStdString();
+    }
+    EXPECT_FALSE(lockHeld(home.dataFolder())) << "the folder is locked";
+    EXPECT_FALSE(answers(home.dataFolder() / SingleInstance::kDataSocketName)) << "an app runs on it";
+    EXPECT_FALSE(answers(home.runtime() / ("briarton-" + std::to_string(c.resident.value_or(::geteuid())))))
+        << "an app runs in the session";
+    start.end();
+    push.end();
+    EXPECT_EQ(pushesReceivedBy(start), 0);
+    EXPECT_EQ(treeOf(home.dataFolder()), before) << "the data folder was changed";
+    EXPECT_EQ(entryAt(cache), cacheBefore) << "the cache folder was changed";
+}
 
 // What a start of the case finds, and how it and later starts go (see the table tests below); a
 // start held off names no process that has ended.
@@ -469,12 +508,14 @@ void startAsTheCaseSays(const StartCase& c, pid_t ended) {
     }
     std::unique_ptr<Program> live;
     const fs::path data = c.make(home, live);
+    if (c.notUsedFor) {
+        notUsedAsTheCaseSays(c, home);
+        return;
+    }
     const fs::path dataSocket = data / SingleInstance::kDataSocketName;
-    // The app's socket where a later start reaches it: in the data folder, else in its session.
-    const fs::path appSocket = c.reachableInTheDataFolder
-                                   ? dataSocket
-                                   : home.runtime() / ("briarton-" + std::to_string(c.resident.value_or(::geteuid())));
-    const QProcessEnvironment reaching = c.reachableInTheDataFolder ? withoutRuntimeFolder(home) : home.environment();
+    // The app's socket where a later start reaches it, whatever its session.
+    const fs::path& appSocket = dataSocket;
+    const QProcessEnvironment reaching = withoutRuntimeFolder(home);
     std::optional<HeldLock> held;
     if (c.heldByAnother) {
         held.emplace(data / SingleInstance::kLockName);
@@ -543,13 +584,6 @@ void startAsTheCaseSays(const StartCase& c, pid_t ended) {
     const std::optional<int> pushStatus = push.status();
     ASSERT_TRUE(pushStatus.has_value()) << "a start with a push ran as a second app";
     EXPECT_EQ(*pushStatus, 0) << push.err().toStdString();
-    if (!c.reachableInTheDataFolder) {
-        Program cut({}, withoutRuntimeFolder(home), c.resident);
-        ASSERT_TRUE(cut.waitUntil([&] { return cut.err().contains(QStringLiteral("cannot reach it")); }))
-            << "it did not say that the data is held:\n" << cut.err().toStdString();
-        EXPECT_TRUE(cut.running()) << "it ended instead of saying why:\n" << cut.err().toStdString();
-        EXPECT_FALSE(fs::exists(dataSocket));
-    }
     EXPECT_TRUE(app.waitUntil(
         [&] { return handoversReceivedBy(app) == handovers && pushesReceivedBy(app) == 1 + c.pushesBefore; }));
     EXPECT_EQ(handoversReceivedBy(app), handovers) << app.err().toStdString();
@@ -560,6 +594,9 @@ void startAsTheCaseSays(const StartCase& c, pid_t ended) {
         EXPECT_TRUE(c.keptInPlaceOfTheLock(home)) << "what stood in the lock's place was changed";
     } else {
         EXPECT_TRUE(lockHeld(data / SingleInstance::kLockName)) << "the app holds the folder the data is in";
+    }
+    if (c.afterwards) {
+        c.afterwards(home);
     }
 }
 
@@ -642,8 +679,8 @@ TEST(OneAppPerDataFolder, WhateverAStartFindsOneAppRunsAndLaterStartsReachIt) {
                  EXPECT_EQ(::chown(home.dataFolder().c_str(), kAnotherAccount, kAnotherAccount), 0);
                  return home.dataFolder();
              },
-         .reachableInTheDataFolder = false,
-         .madeOnlyByRoot = true},
+         .madeOnlyByRoot = true,
+         .notUsedFor = "is another account's"},
         {.finds = "a lock file another account made first, in a data folder others may write",
          .make =
              [](FreshHome& home, auto&) {
@@ -708,15 +745,6 @@ void pipeAt(const fs::path& path, mode_t mode) {
     EXPECT_EQ(::chmod(path.c_str(), mode), 0) << path;
 }
 
-// A socket of this test's bound at the path; the file stays once it is closed.
-void socketAt(const fs::path& path) {
-    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    path.string().copy(address.sun_path, sizeof address.sun_path - 1);
-    EXPECT_EQ(::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0) << path;
-    ::close(socket);
-}
 
 // Whether the path is still this test's, of the type and mode it was left with.
 bool stillAsLeft(const fs::path& path, mode_t type, mode_t mode) {
@@ -737,10 +765,11 @@ std::vector<std::string> logFilesAroundToday() {
     return names;
 }
 
-// A case in such a shared folder: every start runs as the resident, who cannot keep the folder to
-// itself, so a later start reaches the app only in its session.
+// A case in such a shared folder: every start runs as the resident, whose data folder is not its
+// own alone, and is not used at all: whatever that account left there or does, nothing in it is read
+// or written.
 StartCase inASharedFolder(StartCase c) {
-    c.reachableInTheDataFolder = false;
+    c.notUsedFor = "is root's";
     c.madeOnlyByRoot = true;
     c.resident = kAnotherAccount;
     return c;
@@ -748,12 +777,77 @@ StartCase inASharedFolder(StartCase c) {
 
 const fs::path kLock = SingleInstance::kLockName;
 
+// The resident's home, given to the account every start of the case runs as, with its data folder
+// open to every account, as an earlier version, another program or the resident may have left it:
+// this test plays another local account that leaves things there meanwhile.
+fs::path residentsOpenFolder(FreshHome& home) {
+    const fs::path data = sharedDataFolder(home);
+    EXPECT_EQ(::chown(data.c_str(), kAnotherAccount, kAnotherAccount), 0);
+    return data;
+}
+
+// What another account left in the resident's folder while it was open (by `leave`, as this test's
+// account), beside a file of the resident's own outside the folder that a link it leaves may lead
+// to. The resident's start makes the folder its own alone again, sets aside what was left, as it was,
+// and runs, reached in the data folder. Once it ran and took a push: whatever was left is there
+// still, unchanged (so that account never reads a byte the app wrote), no other file in the folder is
+// one another account may read, and the resident's file outside is as it was, content and mode.
+StartCase inTheResidentsOpenFolder(const char* finds,
+                                   std::function<void(const fs::path& data, const fs::path& residentsFile)> leave) {
+    struct Left {
+        std::vector<FileEntry> entries;
+        FileEntry outside;
+    };
+    const auto left = std::make_shared<Left>();
+    const auto residentsFile = [](FreshHome& home) { return home / "residents-own.txt"; };
+    StartCase c{
+        .finds = finds,
+        .make =
+            [=](FreshHome& home, auto&) {
+                const fs::path data = residentsOpenFolder(home);
+                std::ofstream(residentsFile(home)) << "the resident's own, outside the data folder";
+                giveTo(residentsFile(home), kAnotherAccount);
+                fs::permissions(residentsFile(home), fs::perms::owner_read | fs::perms::owner_write |
+                                                         fs::perms::group_read | fs::perms::others_read,
+                                fs::perm_options::replace);
+                leave(data, residentsFile(home));
+                for (const auto& [path, entry] : treeOf(data)) {
+                    if (entry.owner != kAnotherAccount) {
+                        left->entries.push_back(entry);
+                    }
+                }
+                left->outside = entryAt(residentsFile(home));
+                return data;
+            },
+        .madeOnlyByRoot = true,
+        .resident = kAnotherAccount,
+    };
+    c.afterwards = [=](FreshHome& home) {
+        EXPECT_EQ(entryAt(residentsFile(home)), left->outside) << "the resident's file outside the folder was changed";
+        std::vector<FileEntry> unfound = left->entries;
+        for (const auto& [path, entry] : treeOf(home.dataFolder())) {
+            const auto found = std::find(unfound.begin(), unfound.end(), entry);
+            if (found != unfound.end()) {
+                unfound.erase(found);
+            } else if (entry.type == S_IFREG) {
+                EXPECT_TRUE(entry.owner == kAnotherAccount && (entry.mode & 077) == 0)
+                    << path << " (" << entry << ") is a file another account may read";
+            }
+        }
+        for (const FileEntry& entry : unfound) {
+            ADD_FAILURE() << "what another account left is gone or changed: " << entry;
+        }
+    };
+    return c;
+}
+
+
 fs::path lockIn(const FreshHome& home) { return home.dataFolder() / kLock; }
 
-// Whatever another account leaves at the lock file's name in a data folder it may write, or does
-// there between two starts (this test plays that account; every start runs as the resident, another
-// account): no start waits for good, two apps never run on the same data, and a start held off by
-// that account's app says the data is held, naming nothing that account wrote. Each case runs only
+// Whatever another account leaves at the lock file's name in a data folder it owns and lets the
+// resident write, or does there between two starts (this test plays that account; every start runs
+// as the resident, another account): the folder is not the resident's alone, and is not used at all.
+// No start waits, runs an app or takes a push, and nothing in the folder changes. Each case runs only
 // where root can give the folder to the resident.
 TEST(OneAppPerDataFolder, WhateverAnotherAccountDoesAtTheLockFileNoStartWaitsAndOneAppRuns) {
     const pid_t ended = anEndedProcess();
@@ -836,7 +930,7 @@ TEST(OneAppPerDataFolder, WhateverAnotherAccountDoesAtTheLockFileNoStartWaitsAnd
         inASharedFolder({.finds = "another account's socket at the lock file",
                          .make =
                              [](FreshHome& home, auto&) {
-                                 socketAt(sharedDataFolder(home) / kLock);
+                                 EXPECT_TRUE(socketAt(sharedDataFolder(home) / kLock));
                                  return home.dataFolder();
                              },
                          .keptInPlaceOfTheLock =
@@ -853,25 +947,24 @@ TEST(OneAppPerDataFolder, WhateverAnotherAccountDoesAtTheLockFileNoStartWaitsAnd
     }
 }
 
-// Pipes that another account leaves, in a data folder it may write, at the names of the files the
-// app opens once it has the lock (its log, its user defaults, its store's files): no start waits for
-// good on one, before its window or after, and the app runs and answers later starts. Each case runs
-// only where root can give the folder to the resident.
+// Pipes that another account left in the resident's data folder while it was open to every
+// account, at the names of the files the app opens once it has the lock (its log, its user defaults,
+// its store's files): no start waits for good on one, before its window or after; they are set aside
+// as they were, and the app runs and answers later starts. Each case runs only where root can give
+// the folder to the resident.
 TEST(OneAppPerDataFolder, PipesAnotherAccountLeavesAtTheAppsFilesHoldNoStart) {
     const pid_t ended = anEndedProcess();
     // Nobody writes to the pipes, or reads them.
     const auto pipesAt = [](const char* finds, std::vector<std::pair<fs::path, mode_t>> pipes) {
-        return inASharedFolder({.finds = finds, .make = [pipes](FreshHome& home, auto&) {
-                                    const fs::path data = sharedDataFolder(home);
-                                    for (const auto& [file, mode] : pipes) {
-                                        if (fs::create_directories(data / file.parent_path())) {
-                                            fs::permissions(data / file.parent_path(), fs::perms::all,
-                                                            fs::perm_options::replace);
-                                        }
-                                        pipeAt(data / file, mode);
-                                    }
-                                    return data;
-                                }});
+        return inTheResidentsOpenFolder(finds, [pipes](const fs::path& data, const fs::path&) {
+            for (const auto& [file, mode] : pipes) {
+                if (fs::create_directories(data / file.parent_path())) {
+                    fs::permissions(data / file.parent_path(), fs::perms::all, fs::perm_options::replace);
+                    giveTo(data / file.parent_path(), kAnotherAccount);
+                }
+                pipeAt(data / file, mode);
+            }
+        });
     };
     std::vector<std::pair<fs::path, mode_t>> logFiles;
     for (const std::string& name : logFilesAroundToday()) {
@@ -881,15 +974,18 @@ TEST(OneAppPerDataFolder, PipesAnotherAccountLeavesAtTheAppsFilesHoldNoStart) {
     // A store that the resident's app made and left as a crash leaves it, its log kept; then the
     // other account puts a pipe in the place of one of its files.
     const auto storeWithAPipeAt = [&](const char* finds, const std::string& file) {
-        return inASharedFolder({.finds = finds, .make = [&store, file](FreshHome& home, auto&) {
-                                    const fs::path data = sharedDataFolder(home);
-                                    Program crashed({}, home.environment(), kAnotherAccount);
-                                    EXPECT_TRUE(crashed.waitUntil([&] { return fs::exists(data / (store + "-kept")); }));
-                                    crashed.crash();
-                                    EXPECT_TRUE(fs::remove(data / file)) << "the store kept no " << file;
-                                    pipeAt(data / file, 0644);
-                                    return data;
-                                }});
+        StartCase c = inTheResidentsOpenFolder(finds, [file](const fs::path& data, const fs::path&) {
+            pipeAt(data / file, 0644);
+        });
+        c.make = [&store, file, leave = c.make](FreshHome& home, std::unique_ptr<Program>& live) {
+            const fs::path data = residentsOpenFolder(home);
+            Program crashed({}, home.environment(), kAnotherAccount);
+            EXPECT_TRUE(crashed.waitUntil([&] { return fs::exists(data / (store + "-kept")); }));
+            crashed.crash();
+            EXPECT_TRUE(fs::remove(data / file)) << "the store kept no " << file;
+            return leave(home, live);
+        };
+        return c;
     };
     const StartCase cases[] = {
         pipesAt("pipes at the log files of the days about now", logFiles),
@@ -897,6 +993,65 @@ TEST(OneAppPerDataFolder, PipesAnotherAccountLeavesAtTheAppsFilesHoldNoStart) {
                 {{"UserDefaults.json", 0644}, {"UserDefaults.json.tmp", 0666}}),
         storeWithAPipeAt("a store of the resident's, with a pipe in the place of its log", store + "-wal"),
         pipesAt("a pipe at the store's shared memory", {{store + "-shm", 0644}}),
+    };
+    for (const StartCase& c : cases) {
+        SCOPED_TRACE(c.finds);
+        startAsTheCaseSays(c, ended);
+    }
+}
+
+// The data folder is used only where it is the resident's alone. A folder another account owns, even
+// one open to all with the sticky bit, is not used at all, nor is the resident's own folder by root;
+// what another account left in the resident's folder while it was open to it (files that all may
+// write at the names of the store's log, shared memory and journal; links at the file the user
+// defaults are written through and at the store, to a file of the resident's) is set aside as it
+// was, and never holds a byte the app writes. Each case runs only where root can give a folder to
+// another account.
+TEST(OneAppPerDataFolder, AFolderThatIsNotTheResidentsAloneIsNotUsedAndWhatOthersLeftInItIsSetAside) {
+    const pid_t ended = anEndedProcess();
+    const std::string store = CustomPersistentStoreCoordinator::kStoreFileName;
+    const StartCase cases[] = {
+        inTheResidentsOpenFolder(
+            "another account's empty files that all may write, at the store's log, shared memory and journal",
+            [&store](const fs::path& data, const fs::path&) {
+                for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+                    std::ofstream(data / (store + suffix)) << "";
+                    fs::permissions(data / (store + suffix),
+                                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                        fs::perms::group_write | fs::perms::others_read | fs::perms::others_write,
+                                    fs::perm_options::replace);
+                }
+            }),
+        inTheResidentsOpenFolder("another account's link at the file the user defaults are written through, to a "
+                                 "file of the resident's",
+                                 [](const fs::path& data, const fs::path& residentsFile) {
+                                     fs::create_symlink(residentsFile, data / "UserDefaults.json.tmp");
+                                 }),
+        inTheResidentsOpenFolder("another account's link at the store, to a file of the resident's",
+                                 [&store](const fs::path& data, const fs::path& residentsFile) {
+                                     fs::create_symlink(residentsFile, data / store);
+                                 }),
+        {.finds = "another account's folder open to all with the sticky bit, as the data folder",
+         .make =
+             [](FreshHome& home, auto&) {
+                 const fs::path data = sharedDataFolder(home);
+                 fs::permissions(data, fs::perms::all | fs::perms::sticky_bit, fs::perm_options::replace);
+                 return data;
+             },
+         .madeOnlyByRoot = true,
+         .notUsedFor = "is root's",
+         .resident = kAnotherAccount},
+        {.finds = "the resident's data folder, with the store the resident's app left, for a start as root",
+         .make =
+             [&store](FreshHome& home, auto&) {
+                 const fs::path data = residentsOpenFolder(home);
+                 Program residents({}, home.environment(), kAnotherAccount);
+                 EXPECT_TRUE(residents.waitUntil([&] { return fs::exists(data / (store + "-kept")); }));
+                 residents.crash();
+                 return data;
+             },
+         .madeOnlyByRoot = true,
+         .notUsedFor = "is another account's"},
     };
     for (const StartCase& c : cases) {
         SCOPED_TRACE(c.finds);

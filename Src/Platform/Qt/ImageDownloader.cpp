@@ -7,7 +7,6 @@
 #include <QEvent>
 #include <QFile>
 #include <QLabel>
-#include <QSaveFile>
 #include <QTimer>
 #include <QUrl>
 
@@ -16,7 +15,7 @@
 #include "Communication/HttpTransport.h"
 #include "Communication/LogRedactor.h"
 #include "Door/device/SystemClock.h"
-#include "Foundation/SmallFile.h"
+#include "Foundation/PrivateFiles.h"
 
 namespace briarton {
 
@@ -106,11 +105,8 @@ ImageDownloader::ImageDownloader(const std::filesystem::path& cachesFolder, Http
     pool_.setMaxThreadCount(3);
     memory_.setMaxCost(kMemoryKilobytes);
     fittedMemory_.setMaxCost(kFittedMemoryKilobytes);
-    std::error_code error;
-    std::filesystem::create_directories(folder_, error);
-    std::filesystem::permissions(folder_, std::filesystem::perms::owner_all, error);
-    if (error) {
-        spdlog::warn("picture cache: cannot prepare {}: {}", folder_.string(), error.message());
+    if (std::string why; !PrivateFiles::ownSubfolder(folder_, &why)) {
+        spdlog::warn("picture cache: cannot prepare {}: {}", folder_.string(), why);
     }
 }
 
@@ -257,7 +253,7 @@ void ImageDownloader::run(const std::shared_ptr<Job>& job) {
     };
     const QString path = QString::fromStdString(cacheFile(job->url).string());
     // Only a regular file is read: a pipe at its name would hold the pool's thread for good.
-    if (const auto cached = readSmallFile(cacheFile(job->url), std::size_t(kLargestPicture), nullptr)) {
+    if (const auto cached = PrivateFiles::readOwnFile(cacheFile(job->url), std::size_t(kLargestPicture), nullptr)) {
         if (QImage image = decoded(QByteArray::fromStdString(*cached)); !image.isNull()) {
             post(std::move(image), true);
             return;
@@ -301,10 +297,9 @@ void ImageDownloader::run(const std::shared_ptr<Job>& job) {
         post(QImage(), false);
         return;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFile::ReadOwner | QFile::WriteOwner) ||
-        file.write(bytes) != bytes.size() || !file.commit()) {
-        spdlog::warn("picture cache: cannot write {}: {}", path.toStdString(), file.errorString().toStdString());
+    if (std::string why;
+        !PrivateFiles::replaceFile(cacheFile(job->url), std::string_view(bytes.constData(), std::size_t(bytes.size())), &why)) {
+        spdlog::warn("picture cache: {}", why);
     }
     post(std::move(image), false);
 }

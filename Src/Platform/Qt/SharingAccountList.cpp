@@ -4,13 +4,12 @@
 #include <optional>
 #include <string>
 
-#include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 #include <spdlog/spdlog.h>
 
-#include "Foundation/SmallFile.h"
+#include "Foundation/PrivateFiles.h"
 
 namespace briarton {
 
@@ -18,8 +17,6 @@ namespace {
 
 // Deeper nesting than this is no list of account records.
 constexpr int kMaximumDepth = 16;
-
-QString pathText(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
 
 // Reads the value whose start element the reader stands on, through its end element; discarded on
 // anything that is no property list value.
@@ -119,7 +116,8 @@ std::optional<long long> platformOf(const Dict& record) {
 
 Dict SharingAccountList::read() const {
     // Only a regular file is read: a pipe at its name would hold the read for good.
-    const std::optional<std::string> text = readSmallFile(file_, std::numeric_limits<std::size_t>::max(), nullptr);
+    const std::optional<std::string> text =
+        PrivateFiles::readOwnFile(file_, std::numeric_limits<std::size_t>::max(), nullptr);
     if (!text) {
         return Dict::array();
     }
@@ -136,12 +134,8 @@ Dict SharingAccountList::read() const {
 }
 
 bool SharingAccountList::write(const Dict& records) const {
-    QSaveFile file(pathText(file_));
-    if (!file.open(QIODevice::WriteOnly)) {
-        spdlog::warn("sharing accounts: {} cannot be written", file_.string());
-        return false;
-    }
-    QXmlStreamWriter xml(&file);
+    QByteArray bytes;
+    QXmlStreamWriter xml(&bytes);
     xml.setAutoFormatting(true);
     xml.writeStartDocument();
     xml.writeStartElement(QStringLiteral("plist"));
@@ -149,8 +143,10 @@ bool SharingAccountList::write(const Dict& records) const {
     writeValue(xml, records);
     xml.writeEndElement();
     xml.writeEndDocument();
-    if (xml.hasError() || !file.commit()) {
-        spdlog::warn("sharing accounts: {} cannot be written", file_.string());
+    std::string why;
+    if (xml.hasError() ||
+        !PrivateFiles::replaceFile(file_, std::string_view(bytes.constData(), std::size_t(bytes.size())), &why)) {
+        spdlog::warn("sharing accounts: {} cannot be written: {}", file_.string(), why);
         return false;
     }
     return true;

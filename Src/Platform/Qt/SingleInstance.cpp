@@ -32,6 +32,7 @@
 #include "Foundation/PrivateFiles.h"
 #include "Foundation/ReplyParser.h"
 #include "Foundation/SmallFile.h"
+#include "Platform/Qt/DataFolderLock.h"
 
 namespace briarton {
 
@@ -52,11 +53,11 @@ QString privateRuntimeFolder() {
     return isPrivateFolder(given) ? given : QString();
 }
 
-// The app's data folder as the folder itself, wherever links to it or to a folder above it lead:
-// every start on the same data finds the same lock and socket, whichever way its path goes. Made
-// private where it can be; where it cannot (another account owns it, its file system keeps no
-// Unix modes) it is still the folder the data is in, and is locked all the same.
-QString dataFolder() {
+// The app's data folder as the folder itself, wherever links the user made to it or to a folder
+// above it lead: every start on the same data finds the same lock and socket, whichever way its path
+// goes. Made when missing, and kept to the user; empty where there is none (no application name),
+// and empty with why where it is not used (see PrivateFiles::claimFolder).
+QString claimedDataFolder(std::string* refused = nullptr) {
     // Without the app's name that would be the shared data folder of every program.
     if (QCoreApplication::applicationName().isEmpty()) {
         return QString();
@@ -65,13 +66,19 @@ QString dataFolder() {
     if (data.isEmpty()) {
         return QString();
     }
-    PrivateFiles::makePrivateFolder(QFile::encodeName(data).toStdString());
-    const QFileInfo folder(data);
-    return folder.isDir() ? folder.canonicalFilePath() : QString();
+    std::string why;
+    const std::optional<std::filesystem::path> own = PrivateFiles::claimFolder(QFile::encodeName(data).toStdString(), &why);
+    if (!own) {
+        if (refused) {
+            *refused = why;
+        }
+        return QString();
+    }
+    return QFile::decodeName(QByteArray::fromStdString(own->string()));
 }
 
 QString inDataFolder(const char* file) {
-    const QString folder = dataFolder();
+    const QString folder = claimedDataFolder();
     return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + QLatin1String(file);
 }
 
@@ -114,172 +121,10 @@ bool leftBehind(const QByteArray& path, const sockaddr_un& address) {
     return !answers;
 }
 
-// The lock of the data folder: a kernel lock on the folder itself, which ends with the process that
-// holds it, however it ends. Another account that may write in the folder can remove, rename or
-// replace every file in it (with a pipe, a socket, a file of its own) between two starts, but not the
-// folder: every start of this user on the data locks the same object, whatever is left in it. The
-// lock file beside it tells only who holds the folder, in the lines "process id", "program", "host",
-// for the message of a start that finds it held, and only from a file of this user's own; an empty or
-// foreign file, as a crash, a full disk or another machine leaves it, locks nobody out.
-enum class Locking { Taken, Held, Failed };
-
-Locking lockOpen(int fd) {
-    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        if (errno == EWOULDBLOCK) {
-            return Locking::Held;
-        }
-        if (errno != EINTR) {
-            return Locking::Failed;
-        }
-    }
-    return Locking::Taken;
-}
-
-// A regular file of this user's with no other name: the only lock file that may be written, or
-// believed. What another account left at its name (its own file, one linked to another of this
-// user's, a pipe) is neither.
-bool isOwnPlainFile(int fd) {
-    struct stat status {};
-    return ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::geteuid() &&
-           status.st_nlink == 1;
-}
-
-// The lock file when a regular file is at its name (made when missing), never through a link, and
-// opened without waiting: a plain open of a pipe waits for good for a writer. For writing where this
-// user may, else for reading; -1 for anything else found there.
-int openLockFile(const QByteArray& path) {
-    const int how = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-    int fd = ::open(path.constData(), O_RDWR | O_CREAT | how, 0600);
-    if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
-        fd = ::open(path.constData(), O_RDONLY | how);
-    }
-    struct stat status {};
-    if (fd >= 0 && (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))) {
-        ::close(fd);
-        fd = -1;
-    }
-    return fd;
-}
-
-bool isStillAt(int fd, const QByteArray& path) {
-    struct stat opened {};
-    struct stat there {};
-    return ::fstat(fd, &opened) == 0 && ::lstat(path.constData(), &there) == 0 && opened.st_dev == there.st_dev &&
-           opened.st_ino == there.st_ino;
-}
-
-// What a running app keeps open: the locked folder, and the lock file where one could be locked.
-struct FolderLock {
-    int folder = -1;
-    int file = -1;
-};
-
-// Locks the data folder (its path with no link in it) and then the lock file in it, which earlier
-// versions of the app lock in its place: a start finds the data held while such an app runs, and
-// such an app finds it held by this one. Held leaves nothing open; Failed leaves the folder open
-// when only its lock failed (a file system that keeps none). A lock taken on a lock file that its
-// holder removed on its way out (as earlier versions did) is on no file a later start finds: it is
-// let go and the file there now is locked (a few times over at most, so that a folder whose files
-// keep going cannot hold the start).
-Locking lockFolder(const QByteArray& folder, const QByteArray& file, FolderLock* lock) {
-    // Never waits: a folder cannot be a pipe, and a path that is no folder fails at once.
-    lock->folder = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (lock->folder < 0) {
-        return Locking::Failed;
-    }
-    const Locking locking = lockOpen(lock->folder);
-    if (locking == Locking::Held) {
-        ::close(lock->folder);
-        lock->folder = -1;
-    }
-    if (locking != Locking::Taken) {
-        return locking;
-    }
-    for (int attempt = 1; attempt <= 8; ++attempt) {
-        lock->file = openLockFile(file);
-        if (lock->file < 0) {
-            return Locking::Taken;
-        }
-        const Locking locked = lockOpen(lock->file);
-        if (locked == Locking::Held) {
-            ::close(lock->file);
-            ::close(lock->folder);
-            *lock = {};
-            return Locking::Held;
-        }
-        if (locked == Locking::Taken && !isStillAt(lock->file, file) && attempt < 8) {
-            ::close(lock->file);
-            continue;
-        }
-        if (locked == Locking::Failed) {
-            ::close(lock->file);
-            lock->file = -1;
-        }
-        break;
-    }
-    return Locking::Taken;
-}
-
-// Writes who holds the lock into its file, when that is this user's own file, open for writing.
-void writeHolder(int fd) {
-    if (fd < 0 || (::fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDONLY || !isOwnPlainFile(fd)) {
-        return;
-    }
-    char host[256] = {};
-    ::gethostname(host, sizeof host - 1);
-    const std::string holder = std::to_string(::getpid()) + '\n' + QCoreApplication::applicationName().toStdString() +
-                               '\n' + host + '\n';
-    if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, holder.data(), holder.size(), 0) != ssize_t(holder.size())) {
-        spdlog::warn("SingleInstance: cannot write who holds the data folder: {}", std::strerror(errno));
-    }
-}
-
-// Who the lock file says holds it, as far as that can be known: the program and process it names
-// on another machine, as it says; on this one, only while that process runs (the file may be an
-// ended app's, and the lock another's). Empty when it says no more.
-struct Holder {
-    QString program;
-    QString process;
-    QString host;  // empty: this machine
-};
-
-std::optional<Holder> holderOf(const QString& path) {
-    // Only the lock file itself is read, as this user's app wrote it: not what a link in its place
-    // leads to, not a pipe, and not what another account wrote.
-    QByteArray said;
-    const int fd =
-        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd >= 0) {
-        if (isOwnPlainFile(fd)) {
-            said.resize(1024);
-            const ssize_t read = ::pread(fd, said.data(), said.size(), 0);
-            said.resize(read > 0 ? int(read) : 0);
-        }
-        ::close(fd);
-    }
-    const QStringList lines = QString::fromUtf8(said).split(QLatin1Char('\n'));
-    bool number = false;
-    const long long process = lines.value(0).toLongLong(&number);
-    if (lines.size() < 3 || !number || process <= 0 || process > std::numeric_limits<pid_t>::max()) {
-        return std::nullopt;
-    }
-    char host[256] = {};
-    ::gethostname(host, sizeof host - 1);
-    if (lines[2] != QString::fromLocal8Bit(host)) {
-        return Holder{lines[1], QString::number(process), lines[2]};
-    }
-    if (::kill(pid_t(process), 0) != 0 && errno == ESRCH) {
-        return std::nullopt;
-    }
-    return Holder{lines[1], QString::number(process), QString()};
-}
-
-// Why a start runs no app on the data folder it found held: reachable, when an app there could have
-// answered it in the folder (it did not); else the folder is no one's alone, and no app listens there.
-SingleInstance::Blocked blockedBy(const QString& lock, bool reachable) {
-    const QString folder = lock.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
-                                          : QFileInfo(lock).absolutePath();
-    const std::optional<Holder> holder = holderOf(lock);
+// Why a start runs no app on the data folder it found held by an app that does not answer.
+SingleInstance::Blocked blockedBy(const QString& lock) {
+    const QString folder = QFileInfo(lock).absolutePath();
+    const std::optional<HolderNote> holder = HolderNote::read(QFile::encodeName(lock).toStdString());
     QString named;
     QString shown;
     if (holder) {
@@ -291,24 +136,14 @@ SingleInstance::Blocked blockedBy(const QString& lock, bool reachable) {
                     : QStringLiteral("锁文件记载的占用者是 %1 上的进程 %2（%3）。")
                           .arg(holder->host, holder->process, holder->program);
     }
-    if (reachable) {
-        return {QStringLiteral("the data folder %1 is held by another process that does not answer%2; this start does "
-                               "not run a second app on the same data")
-                    .arg(folder, named),
-                QStringLiteral("数据文件夹 %1 被另一个程序占用，它没有响应。").arg(folder) + shown};
-    }
-    return {QStringLiteral("the data folder %1 is held by another process%2, and this start cannot reach it: the "
-                           "folder is open to other accounts, so no app listens in it; this start does not run a "
-                           "second app on the same data")
+    return {QStringLiteral("the data folder %1 is held by another process that does not answer%2; this start does "
+                           "not run a second app on the same data")
                 .arg(folder, named),
-            QStringLiteral("数据文件夹 %1 被另一个程序占用。这个文件夹其他账户也能进入，占用它的程序不在其中"
-                           "接收别的启动，这次启动无法把要打开的内容交给它。")
-                    .arg(folder) +
-                shown};
+            QStringLiteral("数据文件夹 %1 被另一个程序占用，它没有响应。").arg(folder) + shown};
 }
 
-// Why a start runs no app on a data folder it cannot lock (another account keeps it from being
-// read): nothing would keep a second app off the same data.
+// Why a start runs no app on a data folder it cannot lock: nothing would keep a second app off the
+// same data.
 SingleInstance::Blocked cannotLock(const QString& lock, const char* error) {
     const QString folder = QFileInfo(lock).absolutePath();
     return {QStringLiteral("the data folder %1 cannot be locked (%2); this start does not run an app that a second one "
@@ -323,6 +158,16 @@ quint64 inodeOf(const QByteArray& path) {
 }
 
 }  // namespace
+
+SingleInstance::Blocked SingleInstance::refusedFolder(const QString& folder, const std::string& why, Folder kind) {
+    const bool data = kind == Folder::Data;
+    return {QStringLiteral("the %1 folder %2 is not used: %3. The app keeps its data only in a folder of the user's own "
+                           "that no other account may write; this start runs no app")
+                .arg(data ? QStringLiteral("data") : QStringLiteral("cache"), folder, QString::fromStdString(why)),
+            QStringLiteral("%1 %2 不能使用：它属于其他账户，或其他账户也能写入。应用只把数据存放在本账户独有、其他账户"
+                           "不能写入的文件夹里，这次启动不运行。")
+                .arg(data ? QStringLiteral("数据文件夹") : QStringLiteral("缓存文件夹"), folder)};
+}
 
 QString SingleInstance::dataSocketPath() {
     // Only in a folder no one else may enter: a socket there is where another account could listen
@@ -521,19 +366,22 @@ SingleInstance::~SingleInstance() {
     // The lock goes last: a start that finds it free finds no socket of this app either. The file
     // stays: removing it could let an earlier version of the app and this one lock two files of the
     // same name.
-    if (noteFd_ >= 0) {
-        ::close(noteFd_);
-    }
-    if (lockFd_ >= 0) {
-        ::close(lockFd_);
-    }
+    lock_ = DataFolderLock();
 }
 
 SingleInstance::Start SingleInstance::start(const QString& name, const Dict& message, Blocked* why,
                                             std::chrono::milliseconds patience) {
     const QDeadlineTimer deadline(patience);
     const std::string text = message.dump();
-    const QString path = lockPath();
+    // Before anything is handed over, read or locked: a folder that is not the user's alone is not
+    // used at all, and a start on it takes no push.
+    std::string refused;
+    const QString folder = claimedDataFolder(&refused);
+    if (!refused.empty()) {
+        *why = refusedFolder(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation), refused, Folder::Data);
+        return Start::Refused;
+    }
+    const QString path = folder.isEmpty() ? QString() : folder + QLatin1Char('/') + QLatin1String(kLockName);
     for (;;) {
         // A message handed over on an earlier turn may be taken yet: it is waited for, never handed
         // again, and this start does not become the app while an app may still take it.
@@ -562,28 +410,24 @@ SingleInstance::Start SingleInstance::start(const QString& name, const Dict& mes
                 listen(name);
                 return Start::First;
             }
-            FolderLock lock;
-            const Locking locking =
-                lockFolder(QFile::encodeName(QFileInfo(path).absolutePath()), QFile::encodeName(path), &lock);
-            if (locking == Locking::Failed && lock.folder < 0) {
+            DataFolderLock::Taking taking = DataFolderLock::Taking::Held;
+            DataFolderLock lock = DataFolderLock::take(QFile::encodeName(folder).toStdString(), &taking);
+            if (taking == DataFolderLock::Taking::Unlockable) {
                 // Nothing this start can lock keeps a second app off the data: it runs none.
                 *why = cannotLock(path, std::strerror(errno));
                 return Start::Unanswered;
             }
-            if (locking == Locking::Failed) {
-                // A file system that keeps no locks: nothing another account does causes that.
+            if (taking == DataFolderLock::Taking::NoLocks) {
                 spdlog::warn("SingleInstance: the data folder cannot be locked ({}: {}): this start cannot tell whether "
                              "another runs on it",
-                             path.toStdString(), std::strerror(errno));
-                ::close(lock.folder);
+                             folder.toStdString(), std::strerror(errno));
             }
-            if (locking == Locking::Taken) {
-                // Held as long as the app runs: closed only at its end, and never passed to a program it starts.
-                lockFd_ = lock.folder;
-                noteFd_ = lock.file;
-                writeHolder(lock.file);
+            if (taking == DataFolderLock::Taking::Taken) {
+                lock.nameHolder();
+                lock_ = std::move(lock);
             }
-            if (locking != Locking::Held) {
+            if (taking != DataFolderLock::Taking::Held) {
+                folder_ = QFile::encodeName(folder).toStdString();
                 listen(name);
                 return Start::First;
             }
@@ -592,7 +436,7 @@ SingleInstance::Start SingleInstance::start(const QString& name, const Dict& mes
         // right after it took the lock and answers once it runs; until it does, or when it never
         // will, this start waits rather than run a second app on its data.
         if (deadline.hasExpired()) {
-            *why = blockedBy(path, handed == Handover::Waiting || !dataSocketPath().isEmpty());
+            *why = blockedBy(path);
             return Start::Unanswered;
         }
         QThread::msleep(100);

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include <QString>
 
 #include "Foundation/Dict.h"
+#include "Platform/Qt/DataFolderLock.h"
 
 namespace briarton {
 
@@ -23,18 +25,17 @@ namespace briarton {
 // The running app listens under its name (a Unix socket in the user's private runtime folder, else
 // in the app's data folder, unless the name is a path) and in its data folder, whatever the name, so
 // that a later start on the same data finds it whatever its session says. The data folder is the
-// folder itself, where a symbolic link to it (or to a folder above it) leads. The app holds the
-// folder's lock for its whole run, a kernel lock on the open folder that ends with the process
-// however it ends: what the lock file beside it says never keeps a start out, and what another
-// account leaves or changes in the folder never lets two apps of this user run on it. A start that
-// finds the lock held and cannot reach its holder, or cannot lock the folder, does not run a second
-// app on the same store, journal, log and user defaults; nothing a start opens in the folder waits.
+// folder itself, where a symbolic link the user made to it (or to a folder above it) leads, and it
+// is used only when it is the user's alone (PrivateFiles::claimFolder): a start on a folder another
+// account owns or may write hands nothing over, locks nothing and runs no app, and says why. The app
+// holds the folder's lock for its whole run (DataFolderLock), a kernel lock that ends with the
+// process however it ends. A start that finds the lock held and cannot reach its holder does not run
+// a second app on the same store, journal, log and user defaults; nothing a start opens in the folder
+// waits.
 //
 // The sockets are private to the user, and both ends check that the other is the same user: a start
 // that finds another user's socket there starts on its own and hands it nothing, and the running app
-// drops a connection of another user unread. Where the data folder cannot be kept to the user (a
-// folder another account owns, a file system without Unix modes) the app still locks it but makes no
-// socket there: a later start that could reach it only there says so rather than run a second app.
+// drops a connection of another user unread.
 // It is spoken over the system's own calls, so that the check every start makes before its first
 // window loads no network library. Messages are one JSON object: {"push": payload} or {"url": text},
 // or {} from a plain later start, ended by the sender's end of writing; a message that is not one
@@ -68,8 +69,7 @@ public:
     // empty when neither can be used.
     static QString socketPath(const QString& name);
     // The socket and the lock in the app's data folder (made 0700 when missing), in the folder a
-    // link to it leads to; empty when that folder cannot be made, and no socket where it is not the
-    // user's alone.
+    // link the user made to it leads to; empty when that folder cannot be made or is not used.
     static QString dataSocketPath();
     static QString lockPath();
     // The message a start hands over: its push file's payload or its address; none for neither, and
@@ -91,6 +91,7 @@ public:
         Unanswered,  // another holds the data folder and has not taken the message, or the folder cannot be
                      // locked: this start runs no app
         NotTaken,    // the running app read the message and did not answer that it took it
+        Refused,     // the data folder is not the user's alone: nothing in it is used, and no app runs
     };
     // Why a start runs no app: a line for its error output, and the same for its window in the
     // window's own language. Each says only what is known of the holder.
@@ -98,10 +99,19 @@ public:
         QString said;
         QString shown;
     };
+    // Why a start runs no app on a folder that is not the user's alone (PrivateFiles::claimFolder
+    // says why): another account owns it or may write in it, and could read, swap or link any file the
+    // app keeps there under a running app.
+    enum class Folder { Data, Cache };
+    static Blocked refusedFolder(const QString& folder, const std::string& why, Folder kind);
     // A start's turn: hands the message over to the app that runs, else becomes the app. With
-    // Unanswered, why says what holds the data folder. A message handed over and not answered yet
-    // is the one a later turn waits for: it is never handed twice.
+    // Unanswered, why says what holds the data folder; with Refused, why the folder is not used. A
+    // message handed over and not answered yet is the one a later turn waits for: it is never
+    // handed twice.
     Start start(const QString& name, const Dict& message, Blocked* why, std::chrono::milliseconds patience = kPatience);
+    // The data folder this app runs on, as start() found it (the folder itself, not a link to it);
+    // empty before, or where there is none.
+    const std::filesystem::path& dataFolder() const { return folder_; }
     // Starts listening under the name and in the data folder; false when the name cannot be taken.
     bool listen(const QString& name);
     // How long a connection may take to send its message.
@@ -128,8 +138,8 @@ private:
         quint64 inode;
     };
     std::vector<Listener> listeners_;
-    int lockFd_ = -1;  // the data folder's lock, held while this app runs
-    int noteFd_ = -1;  // the lock file, locked too where an earlier version of the app would lock it
+    DataFolderLock lock_;  // held while this app runs
+    std::filesystem::path folder_;
     int handed_ = -1;  // the connection of a start whose message waits for the app's answer
     std::chrono::milliseconds idleTimeout_{5000};
     std::vector<Connection*> connections_;  // oldest first

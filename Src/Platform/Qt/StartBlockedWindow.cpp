@@ -14,11 +14,15 @@ StartBlockedWindow::StartBlockedWindow(const QString& why, std::function<bool()>
     window_->setRootViewController(new uikit::ViewController);
     window_->installEventFilter(this);
     window_->makeKeyAndVisible();
-    alert_ = new uikit::AlertView(QStringLiteral("无法启动"),
-                                  QStringLiteral("为免两个 Briarton 同时使用同一份数据，这次启动没有运行。占用这些数据的程序关闭后，这里会自动继续。\n\n") + why,
-                                  nullptr, QStringLiteral("关闭"));
+    // Where nothing can pass, the reason is all there is to say.
+    const QString lead = passed_ ? QStringLiteral("为免两个 Briarton 同时使用同一份数据，这次启动没有运行。占用这些数据的程序关闭后，这里会自动继续。\n\n")
+                                 : QString();
+    alert_ = new uikit::AlertView(QStringLiteral("无法启动"), lead + why, nullptr, QStringLiteral("关闭"));
     connect(alert_, &uikit::AlertView::clickedButtonAtIndex, this, [this] { end(false); });
     alert_->showIn(window_);
+    if (!passed_) {
+        return;
+    }
     auto* check = new QTimer(this);
     connect(check, &QTimer::timeout, this, [this] {
         if (passed_()) {
@@ -27,6 +31,8 @@ StartBlockedWindow::StartBlockedWindow(const QString& why, std::function<bool()>
     });
     check->start(kCheckIntervalMs);
 }
+
+StartBlockedWindow::StartBlockedWindow(const QString& why, QObject* parent) : StartBlockedWindow(why, nullptr, parent) {}
 
 StartBlockedWindow::~StartBlockedWindow() { delete window_; }
 

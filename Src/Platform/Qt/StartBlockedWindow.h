@@ -11,16 +11,20 @@
 
 namespace briarton {
 
-// Why a start cannot run (another holds the data folder and does not answer, or cannot be reached),
-// for a resident who started the app from a launcher and sees no error output: an alert in a phone
-// window of its own, the reason (in the window's language) below a line the resident reads. It ends when the resident taps its button or
-// closes the window, or by itself once the cause has passed: `passed` is asked every second.
+// Why a start cannot run (another holds the data folder and does not answer, or the data folder is
+// not the user's alone), for a resident who started the app from a launcher and sees no error output:
+// an alert in a phone window of its own, the reason (in the window's language) below a line the
+// resident reads. It ends when the resident taps its button or closes the window, or by itself once
+// the cause has passed: `passed` is asked every second.
 class StartBlockedWindow : public QObject {
     Q_OBJECT
 public:
     static constexpr int kCheckIntervalMs = 1000;
 
     StartBlockedWindow(const QString& why, std::function<bool()> passed, QObject* parent = nullptr);
+    // A start that cannot run however long it waits (its data folder is not the user's alone): the
+    // reason alone, until the resident closes it.
+    explicit StartBlockedWindow(const QString& why, QObject* parent = nullptr);
     ~StartBlockedWindow() override;
 
     uikit::Window* window() const { return window_; }

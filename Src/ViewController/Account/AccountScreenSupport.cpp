@@ -2,6 +2,7 @@
 
 #include "Business/BusinessManager.h"
 #include "Business/BusinessManager/SystemAccountManager.h"
+#include "ViewController/Base/ReplyDesk.h"
 
 namespace briarton {
 

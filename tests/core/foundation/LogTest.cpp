@@ -2,6 +2,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -41,8 +42,9 @@ TEST(Log, TheLogFolderIsReadableByItsOwnerOnly) {
 
 // Another account that may write in the data folder leaves a "logs" of its own there, or a link to
 // a folder of its own: the day's file, with the resident's replies, would be kept where that account
-// reads, renames or removes it. No log file is kept then; the resident's own link still leads to the
-// resident's own folder, as the data folder may.
+// reads, renames or removes it. What it left is set aside, as it was, and the day's file goes into a
+// folder of the resident's own; the resident's own link still leads to the resident's own folder, as
+// the data folder may.
 TEST(Log, NoLogFileGoesIntoAFolderAnotherAccountLeftOrLeadsTo) {
     if (::geteuid() != 0) {
         GTEST_SKIP() << "making files of another account needs root";
@@ -56,7 +58,7 @@ TEST(Log, NoLogFileGoesIntoAFolderAnotherAccountLeftOrLeadsTo) {
         const char* name;
         // Makes "logs" in the data folder; the folder its files would go into.
         fs::path (*make)(const fs::path& data, const fs::path& elsewhere);
-        bool kept;
+        bool usedAsItIs;  // the resident's own: the day's file goes there
     };
     const Case cases[] = {
         {"another account's link to its folder",
@@ -78,11 +80,13 @@ TEST(Log, NoLogFileGoesIntoAFolderAnotherAccountLeftOrLeadsTo) {
          },
          false},
         {"another account's folder",
-         [](const fs::path& data, const fs::path&) {
-             fs::create_directory(data / "logs");
-             giveAway(data / "logs");
-             fs::permissions(data / "logs", fs::perms::all);
-             return data / "logs";
+         [](const fs::path& data, const fs::path& elsewhere) {
+             fs::create_directory(elsewhere);
+             giveAway(elsewhere);
+             fs::permissions(elsewhere, fs::perms::all);
+             fs::rename(elsewhere, data / "logs");
+             // Where it is once it is set aside: the only entry beside "logs".
+             return data;
          },
          false},
         {"the resident's own link to the resident's folder",
@@ -100,13 +104,68 @@ TEST(Log, NoLogFileGoesIntoAFolderAnotherAccountLeftOrLeadsTo) {
         const fs::path data = root.path() / "data";
         fs::create_directory(data);
         fs::permissions(data, fs::perms::all);
-        const fs::path folder = c.make(data, root.path() / "elsewhere");
+        fs::path others = c.make(data, root.path() / "elsewhere");
 
-        EXPECT_EQ(Log::setup(data / "logs"), c.kept);
+        EXPECT_TRUE(Log::setup(data / "logs"));
         spdlog::info("a line with the resident's reply");
         spdlog::default_logger()->flush();
-        EXPECT_EQ(fs::is_empty(folder), !c.kept);
         spdlog::set_default_logger(previous);
+        if (others == data) {
+            for (const auto& entry : fs::directory_iterator(data)) {
+                if (entry.path().filename() != "logs") {
+                    others = entry.path();
+                }
+            }
+            ASSERT_NE(others, data) << "what the other account left is gone";
+        }
+        EXPECT_EQ(fs::is_empty(others), !c.usedAsItIs) << others;
+        struct stat logs {};
+        ASSERT_EQ(::stat((data / "logs").c_str(), &logs), 0);
+        EXPECT_EQ(logs.st_uid, ::geteuid());
+        EXPECT_EQ(logs.st_mode & 0777, 0700u);
+        EXPECT_FALSE(fs::is_empty(data / "logs")) << "no log file was kept";
+    }
+}
+
+// A file another account left at the name of the day's log file, a pipe among them, is set aside as
+// it was, and the day's file (made anew) says so: the log's own file cannot log while it opens.
+TEST(Log, WhatAnotherAccountLeftAtTheDaysFileIsSetAsideAndSaidInTheNewFile) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "making files of another account needs root";
+    }
+    for (const bool pipe : {false, true}) {
+        SCOPED_TRACE(pipe ? "a pipe" : "a file all may write");
+        test::TemporaryDirectory root;
+        const fs::path logs = root.path() / "logs";
+        fs::create_directory(logs);
+        const std::time_t now = std::time(nullptr);
+        std::tm today{};
+        ::localtime_r(&now, &today);
+        const fs::path day = logs / BoundedDailyFileSink::fileNameOf(today);
+        if (pipe) {
+            ASSERT_EQ(::mkfifo(day.c_str(), 0666), 0);
+        } else {
+            std::ofstream(day) << "";
+        }
+        ASSERT_EQ(::chmod(day.c_str(), 0666), 0);
+        ASSERT_EQ(::chown(day.c_str(), 65534, 65534), 0);
+
+        const auto previous = spdlog::default_logger();
+        ASSERT_TRUE(Log::setup(logs));
+        spdlog::info("a line with the resident's reply");
+        spdlog::default_logger()->flush();
+        spdlog::set_default_logger(previous);
+        std::ifstream written(day);
+        const std::string text(std::istreambuf_iterator<char>(written), {});
+        EXPECT_NE(text.find("set aside as"), std::string::npos) << text;
+        EXPECT_NE(text.find("the resident's reply"), std::string::npos) << text;
+        int keptAsLeft = 0;
+        for (const auto& entry : fs::directory_iterator(logs)) {
+            struct stat status {};
+            keptAsLeft += ::lstat(entry.path().c_str(), &status) == 0 && status.st_uid == 65534 &&
+                          status.st_size == 0 && (S_ISFIFO(status.st_mode) == pipe);
+        }
+        EXPECT_EQ(keptAsLeft, 1);
     }
 }
 
