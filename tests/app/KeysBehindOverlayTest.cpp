@@ -7,7 +7,8 @@
 // nothing (a list's Return opened the chosen row's screen under the overlay, twice with Space), and
 // after the reply they work again where the resident left off; and screens under an alert, an
 // action sheet or a picker: the keys change nothing beneath (Space on the focused button asked
-// again, Tab walked the covered form) while a picker's own keys still turn it.
+// again, Tab walked the covered form) while a picker's own keys still turn it; and each picker of the
+// screens cancels when Return is pressed on its 取消 reached by Tab.
 #include <functional>
 #include <ostream>
 #include <string>
@@ -46,6 +47,7 @@
 #include "ViewController/Home/AdvertisingViewController.h"
 #include "ViewController/Home/HouseRental/HouseRentalDetailViewController.h"
 #include "ViewController/Home/HouseRental/HouseRentalListViewController.h"
+#include "ViewController/Home/HouseRental/HouseRentalNewViewController.h"
 #include "ViewController/Home/HouseRental/MyHouseListViewController.h"
 #include "ViewController/Home/ServiceAppointment/NewComplainViewController.h"
 #include "ViewController/Home/ServiceAppointment/NewReportViewController.h"
@@ -861,6 +863,121 @@ TEST_P(LayerKeys, ChangeNothingBeneathAndGiveTheFocusBackWhenTheLayerGoes) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, LayerKeys, ::testing::ValuesIn(kLayers),
                          [](const ::testing::TestParamInfo<LayerCase>& info) { return std::string(info.param.name); });
+
+// ---- Return on a picker's 取消 reached by Tab
+
+// Each picker of the app, as its screen opens it: Return on its 取消, reached by Tab after the wheel
+// was turned, cancels as the button does, instead of taking the value turned to (性别 saved the other
+// sex to the server).
+struct PickerCase {
+    const char* name;
+    std::function<BaseViewController*()> make;
+    // The screen is there to be used: what opens the picker, and the value it shows.
+    std::function<bool(BaseViewController&)> ready;
+    // Brings the picker up, as the resident does.
+    std::function<void(BaseViewController&)> open;
+    // The value the screen shows, which only 确认 changes.
+    std::function<QString(BaseViewController&)> shown;
+};
+
+void PrintTo(const PickerCase& c, std::ostream* out) { *out << c.name; }
+
+PickerPanel* shownPicker(const QWidget& window) {
+    for (auto* panel : window.findChildren<PickerPanel*>()) {
+        if (panel->isVisible()) {
+            return panel;
+        }
+    }
+    return nullptr;
+}
+
+// What the picker's wheel or list stands at.
+QString turnedTo(const PickerPanel* panel) {
+    if (const auto* dates = qobject_cast<const DatePickerView*>(panel)) {
+        return dates->selectDate().toString(Qt::ISODate);
+    }
+    const auto* choices = qobject_cast<const CommonPickerView*>(panel);
+    return choices ? choices->selectString() : QString();
+}
+
+QString labelText(BaseViewController& s, const char* name) {
+    auto* label = s.findChild<QLabel*>(QString::fromLatin1(name));
+    return label ? label->text() : QString();
+}
+
+std::function<bool(BaseViewController&)> has(const char* name) {
+    return [name](BaseViewController& s) { return s.findChild<QWidget*>(QString::fromLatin1(name)) != nullptr; };
+}
+
+std::function<void(BaseViewController&)> clickOn(const char* name) {
+    return [name](BaseViewController& s) { clickAsAMouseWould(s.findChild<QWidget*>(QString::fromLatin1(name))); };
+}
+
+std::function<QString(BaseViewController&)> shownIn(const char* label) {
+    return [label](BaseViewController& s) { return labelText(s, label); };
+}
+
+std::function<QString(BaseViewController&)> profileRow(int row) {
+    return [row](BaseViewController& s) { return as<PersonalInformationRootViewController>(s).valueOfRow(row); };
+}
+
+const PickerCase kPickers[] = {
+    // 报修: 上门时段.
+    {"ReportVisitTime", [] { return new NewReportViewController; }, has("timeRow"), clickOn("timeRow"),
+     shownIn("startTimeLab")},
+    // 访客通行: the pass's first and last day.
+    {"VisitorStartDate", [] { return new VisitorRootViewController; }, has("startTimeLab"), clickOn("startTimeLab"),
+     shownIn("startTimeLab")},
+    {"VisitorEndDate", [] { return new VisitorRootViewController; }, has("endTimeLab"), clickOn("endTimeLab"),
+     shownIn("endTimeLab")},
+    // 个人信息: 性别 and 生日, each saved to the server when 确认 changes it.
+    {"ProfileSex", [] { return new PersonalInformationRootViewController; },
+     [](BaseViewController& s) { return as<PersonalInformationRootViewController>(s).valueOfRow(5) == QStringLiteral("男"); },
+     [](BaseViewController& s) { as<PersonalInformationRootViewController>(s).didSelectRow(5); }, profileRow(5)},
+    {"ProfileBirthday", [] { return new PersonalInformationRootViewController; },
+     [](BaseViewController& s) { return !as<PersonalInformationRootViewController>(s).valueOfRow(7).isEmpty(); },
+     [](BaseViewController& s) { as<PersonalInformationRootViewController>(s).didSelectRow(7); }, profileRow(7)},
+    // 发布房源: 性别要求.
+    {"RentalSexRequirement", [] { return new HouseRentalNewViewController; },
+     [](BaseViewController& s) { return as<HouseRentalNewViewController>(s).form().facilities().size() == 8; },
+     [](BaseViewController& s) { as<HouseRentalNewViewController>(s).openPicker(HouseRentalNewViewController::Row::Sex); },
+     [](BaseViewController& s) { return QString::fromStdString(as<HouseRentalNewViewController>(s).form().sexStr); }},
+};
+
+class PickerCancelKeys : public SignedInScreenTest, public ::testing::WithParamInterface<PickerCase> {};
+
+TEST_P(PickerCancelKeys, ReturnOnCancelReachedByTabCancelsAndTakesNothing) {
+    const PickerCase& c = GetParam();
+    ASSERT_TRUE(activate(window));
+    QPointer<BaseViewController> screen = open(c.make());
+    ASSERT_TRUE(pumpUntil([&] { return screen && c.ready(*screen); })) << "the screen never got ready";
+    settle();
+    c.open(*screen);
+    ASSERT_TRUE(pumpUntil([&] { return shownPicker(window) != nullptr; })) << "the picker did not come";
+    QPointer<PickerPanel> picker = shownPicker(window);
+    pumpPending();
+    server.clearRequests();
+    const QString shown = c.shown(*screen);
+    const QString before = turnedTo(picker);
+
+    press(window, {Qt::Key_Down});
+    ASSERT_NE(turnedTo(picker), before) << "the arrows turned nothing";
+    press(window, {Qt::Key_Tab});
+    ASSERT_EQ(QApplication::focusWidget(), picker->toolbar()->cancelButton()) << "Tab did not reach 取消";
+    saveScreenshot(&window, QStringLiteral("keys-picker-cancel-%1").arg(QString::fromLatin1(c.name)));
+    press(window, {Qt::Key_Return});
+
+    // Taken, a value may be refused with an alert over the picker, which then stays.
+    ASSERT_TRUE(pumpUntil([&] { return !picker || !picker->isVisible() || shownLayers(window) > 1; }));
+    EXPECT_FALSE(overlayShown()) << "a request went as if 确认 had been pressed";
+    EXPECT_EQ(c.shown(*screen).toStdString(), shown.toStdString()) << "the value turned to was taken";
+    EXPECT_EQ(shownLayers(window), 0) << "the picker stayed, or another layer came";
+    EXPECT_EQ(navigation->topViewController(), screen.data());
+    EXPECT_TRUE(server.requests().empty()) << "a request went to the server";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, PickerCancelKeys, ::testing::ValuesIn(kPickers),
+                         [](const ::testing::TestParamInfo<PickerCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace briarton::test

@@ -1,9 +1,11 @@
 #include "ViewController/CommonView/PickerToolbar.h"
 
+#include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
 
+#include "Platform/Qt/UIKit/FocusedButton.h"
 #include "Platform/Qt/UIKit/Label.h"
 #include "Platform/Qt/UIKit/ViewTag.h"
 #include "ViewController/Base/Palette.h"
@@ -81,7 +83,12 @@ void PickerPanel::keyPressEvent(QKeyEvent* event) {
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        btnOKClick();
+        // A button reached by Tab answers for itself, as a dialog's does: Return on "取消" takes nothing.
+        if (QAbstractButton* focused = uikit::focusedButtonIn(this)) {
+            focused->click();
+        } else {
+            btnOKClick();
+        }
         return;
     default:
         QWidget::keyPressEvent(event);

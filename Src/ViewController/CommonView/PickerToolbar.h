@@ -28,7 +28,8 @@ private:
 };
 
 // The panel both pickers are: the toolbar over a 216-point picker on white, 256 points high.
-// Escape stands for "取消" and Return for "确认".
+// Escape stands for "取消", and Return for "确认" unless Tab has put the focus on a button, which
+// Return then presses.
 class PickerPanel : public QWidget {
     Q_OBJECT
 public:

@@ -1,13 +1,13 @@
 #include "Platform/Qt/UIKit/OverlayBackdrop.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QChildEvent>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "Platform/Qt/UIKit/FocusedButton.h"
 #include "Platform/Qt/UIKit/KeyboardCover.h"
 
 namespace briarton::uikit {
@@ -96,7 +96,7 @@ QAbstractButton* OverlayBackdrop::buttonFor(const QKeyEvent* key) const {
     if (!plain || (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)) {
         return nullptr;
     }
-    if (auto* focused = qobject_cast<QAbstractButton*>(QApplication::focusWidget()); focused && isAncestorOf(focused)) {
+    if (QAbstractButton* focused = focusedButtonIn(this)) {
         return usable(focused) ? focused : nullptr;
     }
     return usable(default_) && !default_->visibleRegion().isEmpty() ? default_.data() : nullptr;

@@ -1,13 +1,13 @@
 #include "ViewController/Tenement/Bill/MonthPickerSheet.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
 
 #include "Platform/Qt/UIKit/BottomSheet.h"
 #include "Platform/Qt/UIKit/DateWheels.h"
+#include "Platform/Qt/UIKit/FocusedButton.h"
 #include "Platform/Qt/UIKit/Label.h"
 #include "ViewController/Base/Palette.h"
 
@@ -89,7 +89,7 @@ void MonthPickerSheet::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
         // The button reached by Tab answers for itself, as a dialog's does.
-        if (auto* focused = qobject_cast<QAbstractButton*>(QApplication::focusWidget()); focused && isAncestorOf(focused)) {
+        if (QAbstractButton* focused = uikit::focusedButtonIn(this)) {
             focused->click();
         } else {
             emit confirmed(date());
