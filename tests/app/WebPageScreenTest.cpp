@@ -3,8 +3,9 @@
 // page from a server off the allowed list reaches nothing and gets no bridge, however it was
 // reached, nor does a frame of another site inside an accepted page, nor another site that an
 // accepted page reaches and that answers with a redirect to a command, a missing page shows the
-// not-found picture, so does a page that never answers once the request time-out has passed, and
-// the shop tab loads its home page with the shop token.
+// not-found picture, so does a page that never answers once the request time-out has passed, the
+// shop tab loads its home page with the shop token, and a failed upload is told by the screen that
+// asked, when that screen is in front.
 #include <map>
 #include <mutex>
 #include <thread>
@@ -602,15 +603,28 @@ public:
     }
     // The page asks for a photo and the resident picks the file, as on a phone.
     void askForPhoto(WebViewController* page, const std::filesystem::path& file) {
+        ASSERT_NO_FATAL_FAILURE(openPhotoChooser(page));
+        ASSERT_TRUE(answerPhotoChooser(*page->photoIntake(), QString::fromStdString(file.string())));
+    }
+    // The page asks for a photo; its sheet shows.
+    void openPhotoSheet(WebViewController* page) {
         evaluate(page->pageView(), QStringLiteral("document.getElementById('photo').click(); 'clicked'"));
         ASSERT_TRUE(waitFor([this] { return shownPhotoSheet() != nullptr; }));
-        uikit::ActionSheet* sheet = shownPhotoSheet();
+    }
+    // The page asks for a photo and the resident taps "相册": the chooser shows.
+    void openPhotoChooser(WebViewController* page) {
+        ASSERT_NO_FATAL_FAILURE(openPhotoSheet(page));
         const int library = PhotoIntake::cameraAvailable() ? 1 : 0;
-        ASSERT_EQ(sheet->buttonTitleAtIndex(library), QStringLiteral("相册"));
-        auto* button = sheet->overlay()->findChild<QPushButton*>(QStringLiteral("actionSheetButton%1").arg(library));
+        ASSERT_EQ(shownPhotoSheet()->buttonTitleAtIndex(library), QStringLiteral("相册"));
+        ASSERT_NO_FATAL_FAILURE(tapShownSheetButton(library));
+        ASSERT_TRUE(waitFor([page] { return page->photoIntake()->fileDialog() && page->photoIntake()->fileDialog()->isVisible(); }));
+    }
+    void tapShownSheetButton(int index) {
+        uikit::ActionSheet* sheet = shownPhotoSheet();
+        ASSERT_NE(sheet, nullptr);
+        auto* button = sheet->overlay()->findChild<QPushButton*>(QStringLiteral("actionSheetButton%1").arg(index));
         ASSERT_NE(button, nullptr);
         QTest::mouseClick(button, Qt::LeftButton);
-        ASSERT_TRUE(answerPhotoChooser(*page->photoIntake(), QString::fromStdString(file.string())));
     }
 
     // The page's answers of the kind, as its script recorded them.
@@ -741,6 +755,171 @@ TEST_P(TwoWebScreensAsk, EachPageGetsItsOwnAnswerAndTheFirstScreenWaitsForNothin
 
 INSTANTIATE_TEST_SUITE_P(WebPageScreen, TwoWebScreensAsk, ::testing::ValuesIn(kTwoAsks),
                          [](const ::testing::TestParamInfo<TwoAsksCase>& info) { return std::string(info.param.name); });
+
+// What an upload can fail with, and what the screen says of it.
+struct UploadFailure {
+    const char* name;
+    ScriptedReply reply;
+    QString text;
+};
+
+const UploadFailure kUploadFailures[] = {
+    {"Refused", {200, Envelope::failure("1", "服务器维护中，请稍后再试").body}, QStringLiteral("服务器维护中，请稍后再试")},
+    {"NetworkDown", {.cutOff = true}, QStringLiteral("网络请求失败，请重试")},
+    {"ServerError", {500, "Internal Server Error"}, QStringLiteral("HTTP/1.1 500 Internal Server Error")},
+};
+
+// What is in front when the first screen's upload fails.
+enum class InFront { TheScreenThatAsked, AnotherTabsScreen, ItsPhotoSheet, ItsPhotoChooser };
+
+struct FailedUploadCase {
+    const UploadFailure* failure;
+    InFront front;
+};
+
+std::string nameOf(InFront front) {
+    switch (front) {
+    case InFront::TheScreenThatAsked: return "TheScreenThatAsked";
+    case InFront::AnotherTabsScreen: return "AnotherTabsScreen";
+    case InFront::ItsPhotoSheet: return "AnotherScreensPhotoSheet";
+    case InFront::ItsPhotoChooser: return "AnotherScreensPhotoChooser";
+    }
+    return "?";
+}
+
+void PrintTo(const FailedUploadCase& c, std::ostream* out) { *out << c.failure->name << "_" << nameOf(c.front); }
+
+std::vector<FailedUploadCase> failedUploadCases() {
+    std::vector<FailedUploadCase> cases;
+    for (const UploadFailure& failure : kUploadFailures) {
+        for (InFront front : {InFront::TheScreenThatAsked, InFront::AnotherTabsScreen, InFront::ItsPhotoSheet,
+                              InFront::ItsPhotoChooser}) {
+            cases.push_back({&failure, front});
+        }
+    }
+    return cases;
+}
+
+// What the first of two web screens has to tell, seen from wherever the resident is.
+class ScreenAlerts : public TwoWebScreens {
+protected:
+    // The texts of the alerts that show, wherever they were raised, joined by " | ".
+    std::string shownAlerts() {
+        QStringList texts;
+        for (auto* alert : window.findChildren<uikit::AlertView*>()) {
+            if (alert->isVisible()) {
+                texts.append(alert->message());
+            }
+        }
+        return texts.join(QStringLiteral(" | ")).toStdString();
+    }
+
+    // The first screen, in front, tells the text alone; once it is answered, the screen has nothing
+    // more to say, away and back.
+    void expectToldOnceByTheFirstScreen(const QString& text, const QString& picture) {
+        ASSERT_TRUE(waitFor([&] { return !shownAlerts().empty(); })) << "it is never told";
+        EXPECT_TRUE(pages[0]->isOnScreen());
+        EXPECT_EQ(shownAlerts(), text.toStdString());
+        saveShownPage(&window, picture);
+        window.findChild<uikit::AlertView*>()->dismissWithClickedButtonIndex(0);
+        showTab(1);
+        showTab(0);
+        ASSERT_TRUE(waitFor([this] { return pages[0]->appearanceState() == uikit::ViewController::AppearanceState::Appeared; }));
+        EXPECT_EQ(shownAlerts(), "") << "told again";
+    }
+};
+
+class AFailedUpload : public ScreenAlerts, public ::testing::WithParamInterface<FailedUploadCase> {};
+
+// A web screen's failed upload is told by that screen: the shop tab's photo that fails while the
+// resident is on another tab's screen (its photo sheet or chooser open, perhaps) used to be told
+// over that screen at once, as if it had failed. It is told when the screen that asked is in front,
+// once.
+TEST_P(AFailedUpload, IsToldOnceOnTheScreenThatAsked) {
+    const FailedUploadCase& c = GetParam();
+    WebViewController* asking = pages[0];
+    WebViewController* other = pages[1];
+    ASSERT_TRUE(pageShown(asking));
+    server.scriptReply(kWebUploadPath, c.failure->reply);
+    server.holdReplies(kWebUploadPath);
+    ASSERT_NO_FATAL_FAILURE(askForPhoto(asking, photoOf(*this, 0)));
+    ASSERT_TRUE(waitFor([&] { return server.countOf(kWebUploadPath) == 1; }));
+
+    if (c.front != InFront::TheScreenThatAsked) {
+        showTab(1);
+        ASSERT_TRUE(pageShown(other));
+    }
+    if (c.front == InFront::ItsPhotoSheet) {
+        ASSERT_NO_FATAL_FAILURE(openPhotoSheet(other));
+    }
+    if (c.front == InFront::ItsPhotoChooser) {
+        ASSERT_NO_FATAL_FAILURE(openPhotoChooser(other));
+    }
+
+    server.releaseReplies(kWebUploadPath);
+    // The failure gives the asking page back as it is told.
+    ASSERT_TRUE(waitFor([asking] { return asking->isRefresh(); }));
+    const QString name = QStringLiteral("web-page-upload-failed-%1-%2")
+                             .arg(QString::fromLatin1(c.failure->name), QString::fromStdString(nameOf(c.front)));
+    if (c.front != InFront::TheScreenThatAsked) {
+        EXPECT_EQ(shownAlerts(), "") << "another screen's failure shows over this one";
+        saveShownPage(&window, name + QStringLiteral("-elsewhere"));
+        if (QFileDialog* chooser = other->photoIntake()->fileDialog()) {
+            QPointer<QFileDialog> watched(chooser);
+            QTest::keyClick(chooser, Qt::Key_Escape);
+            ASSERT_TRUE(waitFor([&] { return watched.isNull() || !watched->isVisible(); }));
+        }
+        if (uikit::ActionSheet* sheet = shownPhotoSheet()) {
+            ASSERT_NO_FATAL_FAILURE(tapShownSheetButton(sheet->cancelButtonIndex()));
+        }
+        ASSERT_TRUE(waitFor([other] { return other->isRefresh(); }));
+        EXPECT_EQ(shownAlerts(), "") << "another screen's failure shows over this one";
+        showTab(0);
+    }
+    ASSERT_NO_FATAL_FAILURE(expectToldOnceByTheFirstScreen(c.failure->text, name));
+    EXPECT_EQ(server.countOf(kWebUploadPath), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(WebPageScreen, AFailedUpload, ::testing::ValuesIn(failedUploadCases()),
+                         [](const ::testing::TestParamInfo<FailedUploadCase>& info) {
+                             return std::string(info.param.failure->name) + "_" + nameOf(info.param.front);
+                         });
+
+// What a page asks for that its screen refuses with an alert, and the alert's text.
+struct RefusedAsk {
+    const char* name;
+    const char* script;
+    QString text;
+};
+
+void PrintTo(const RefusedAsk& c, std::ostream* out) { *out << c.name; }
+
+const RefusedAsk kRefusedAsks[] = {
+    {"PaymentThatDoesNotParse", "wxPay('not json')", QStringLiteral("服务器返回错误")},
+    {"PhotoOfAnOverlongFileType", "clickTakePhoto(0, 'x'.repeat(70000))", QStringLiteral("参数异常")},
+};
+
+class ARefusedAskOfAPageBehind : public ScreenAlerts, public ::testing::WithParamInterface<RefusedAsk> {};
+
+// A page whose screen is behind another tab's screen still runs, and may ask: the refusal is told
+// by its own screen when it comes back in front, not over the screen in front.
+TEST_P(ARefusedAskOfAPageBehind, IsToldOnceWhenItsScreenComesBack) {
+    const RefusedAsk& c = GetParam();
+    ASSERT_TRUE(pageShown(pages[0]));
+    showTab(1);
+    ASSERT_TRUE(pageShown(pages[1]));
+    // A payment asked after it marks the page's ask as taken: the bridge takes a page's calls in order.
+    evaluate(pages[0]->pageView(),
+             QStringLiteral("%1; wxPay(JSON.stringify({prepayid: 'AFTER'})); 1").arg(QString::fromLatin1(c.script)));
+    ASSERT_TRUE(waitFor([this] { return heldPayments.held.count("AFTER") == 1; }));
+    EXPECT_EQ(shownAlerts(), "") << "a page behind is told over the screen in front";
+    showTab(0);
+    ASSERT_NO_FATAL_FAILURE(expectToldOnceByTheFirstScreen(
+        c.text, QStringLiteral("web-page-refused-ask-%1").arg(QString::fromLatin1(c.name))));
+}
+
+INSTANTIATE_TEST_SUITE_P(WebPageScreen, ARefusedAskOfAPageBehind, ::testing::ValuesIn(kRefusedAsks),
+                         [](const ::testing::TestParamInfo<RefusedAsk>& info) { return std::string(info.param.name); });
 
 // A site of its own for the bridge's hardest cases, under two names: pages of 127.0.0.1 may use the
 // bridge, the same server as localhost is another site. The other site answers with redirects to

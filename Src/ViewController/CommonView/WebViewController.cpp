@@ -1,5 +1,7 @@
 #include "ViewController/CommonView/WebViewController.h"
 
+#include <utility>
+
 #include <QApplication>
 #include <QBuffer>
 #include <QPointer>
@@ -19,7 +21,6 @@
 #include "Platform/Qt/UIKit/AlertView.h"
 #include "Platform/Qt/UIKit/NavigationController.h"
 #include "ViewController/Base/ScreenText.h"
-#include "ViewController/Base/ScreenViews.h"
 #include "ViewController/CommonView/PhotoIntake.h"
 #include "ViewController/CommonView/WebBridge/BridgeRequests.h"
 #include "ViewController/CommonView/WebBridge/PageScript.h"
@@ -179,7 +180,7 @@ void WebViewController::perform(const WebBridgeCommand::Action& action) {
     } else if (const auto* pay = std::get_if<WebBridgeCommand::Pay>(&action)) {
         sendPay(pay->fields);
     } else if (std::holds_alternative<WebBridgeCommand::BadPhotoArgument>(action)) {
-        showMessage(QStringLiteral("参数异常"));
+        alert(QString(), QStringLiteral("参数异常"), QStringLiteral("确定"));
     }
 }
 
@@ -249,7 +250,7 @@ void WebViewController::onUploadImageToServerRespone_UI(const Notification& noti
     }
     netWorkDic_ = replyOf(notification);
     if (!replySucceeded(netWorkDic_)) {
-        showMessage(resultText(netWorkDic_));
+        alert(QString(), resultText(netWorkDic_), QStringLiteral("确定"));
         // The resident reads why it failed and asks again; no sheet over the alert.
         waitingPhotoAsks_.clear();
         photoRequestEnded();
@@ -305,8 +306,22 @@ void WebViewController::onPayCallback(const Notification& notification) {
 }
 
 void WebViewController::alert(const QString& title, const QString& message, const QString& button) {
+    // An answer may come while another screen is in front (a tab switched to meanwhile): shown
+    // then, it would read as that screen's failure, over its sheets too.
+    if (!isOnScreen()) {
+        heldAlerts_.push_back({title, message, button});
+        return;
+    }
     auto* alertView = new uikit::AlertView(title, message, nullptr, button);
     alertView->showIn(this);
+}
+
+void WebViewController::viewDidAppear(bool animated) {
+    BaseViewController::viewDidAppear(animated);
+    const std::vector<HeldAlert> held = std::exchange(heldAlerts_, {});
+    for (const HeldAlert& each : held) {
+        alert(each.title, each.message, each.button);
+    }
 }
 
 void WebViewController::resizeEvent(QResizeEvent* event) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <vector>
 
 #include <QImage>
 
@@ -37,7 +38,9 @@ public:
 // While a photo request waits, the page's own navigations are refused; a cancelled choice or a
 // failed upload gives the page back. An upload waits behind the screen's waiting sign, and a photo
 // the page asks for meanwhile is asked for once the one before has been answered: each request the
-// page makes gets its own answer.
+// page makes gets its own answer. What the screen has to say of them (a failed upload, a payment
+// it cannot make) is its own too: it shows over this screen, at once when it is in front, else
+// when it next comes in front.
 class WebViewController : public BaseViewController {
     Q_OBJECT
 public:
@@ -75,6 +78,7 @@ public:
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
     void resizeEvent(QResizeEvent* event) override;
 
     // What a finished load does to the bars and the title.
@@ -93,6 +97,8 @@ private:
     void takePhoto(const QString& fileType);
     void photoChosen(const QImage& image);
     void sendPay(const std::optional<Dict>& fields);
+    // Every alert of the screen's page and its answers: over this screen while it is in front,
+    // else once it comes back in front.
     void alert(const QString& title, const QString& message, const QString& button);
     void givePageBack();
     // The photo request has ended: the next one the page asked for meanwhile, if any.
@@ -123,6 +129,13 @@ private:
         QString fileType;
     };
     std::deque<PhotoAsk> waitingPhotoAsks_;
+    // Alerts raised while another screen was in front, in the order raised.
+    struct HeldAlert {
+        QString title;
+        QString message;
+        QString button;
+    };
+    std::vector<HeldAlert> heldAlerts_;
 };
 
 }  // namespace briarton

@@ -80,6 +80,12 @@ std::vector<std::pair<std::string, std::string>> parseForm(const std::string& bo
     return fields;
 }
 
+// A chunked reply whose first chunk never comes: the client reads the headers, then the end of the
+// connection.
+void cutOff(httplib::Response& res, const std::string& contentType) {
+    res.set_chunked_content_provider(contentType, [](std::size_t, httplib::DataSink&) { return false; });
+}
+
 }  // namespace
 
 std::optional<std::string> RecordedRequest::header(const std::string& name) const {
@@ -204,7 +210,9 @@ CommunityServer::CommunityServer(Dict seed, int port) : server_(std::make_unique
         request.fields = parseForm(request.body);
         const ActionReply reply = dispatch(request);
         res.status = reply.status;
-        if (reply.endless) {
+        if (reply.cutOff) {
+            cutOff(res, reply.contentType);
+        } else if (reply.endless) {
             res.set_chunked_content_provider(reply.contentType, [this, body = reply.body](std::size_t, httplib::DataSink& sink) {
                 return !stoppingNow() && sink.write(body.data(), body.size());
             });
@@ -238,6 +246,10 @@ CommunityServer::CommunityServer(Dict seed, int port) : server_(std::make_unique
         }
         const ActionReply reply = dispatch(request);
         res.status = reply.status;
+        if (reply.cutOff) {
+            cutOff(res, reply.contentType);
+            return;
+        }
         if (reply.body.empty()) {
             return;
         }
@@ -369,6 +381,7 @@ ActionReply CommunityServer::dispatch(RecordedRequest& request) {
         if (!scripted->pageRows) {
             ActionReply reply{scripted->status, scripted->body};
             reply.endless = scripted->endless;
+            reply.cutOff = scripted->cutOff;
             return reply;
         }
     }

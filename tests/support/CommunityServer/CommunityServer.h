@@ -70,6 +70,8 @@ struct ActionReply {
     bool announceLength = true;
     // The body is sent over and over, chunked, until the client gives up or the server stops.
     bool endless = false;
+    // The connection closes after the status line and the headers, before any of the body.
+    bool cutOff = false;
 };
 
 // The reply envelope of the community server.
@@ -113,6 +115,8 @@ struct ScriptedReply {
     // Instead of the body: the action's own reply, its page of a list paged by marks cut to this
     // many rows, as a server whose first page ends inside the window answers.
     std::optional<std::size_t> pageRows{};
+    // The connection closes before any of the body: a network that fails while the reply comes.
+    bool cutOff = false;
 };
 
 // A local stand-in for the community server over cpp-httplib, on 127.0.0.1 and a free port. It
