@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstring>
-#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,11 +19,8 @@
 
 #include <spdlog/spdlog.h>
 #include <fcntl.h>
-#include <poll.h>
-#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/time.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -33,6 +28,7 @@
 #include "Foundation/ReplyParser.h"
 #include "Foundation/SmallFile.h"
 #include "Platform/Qt/DataFolderLock.h"
+#include "Platform/Qt/Handover.h"
 
 namespace briarton {
 
@@ -80,31 +76,6 @@ QString claimedDataFolder(std::string* refused = nullptr) {
 QString inDataFolder(const char* file) {
     const QString folder = claimedDataFolder();
     return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + QLatin1String(file);
-}
-
-// The user at the other end of a connected Unix socket; none when the system does not say.
-std::optional<uid_t> peerUser(int socket) {
-    ucred credentials{};
-    socklen_t length = sizeof credentials;
-    if (::getsockopt(socket, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0 || length != sizeof credentials) {
-        return std::nullopt;
-    }
-    return credentials.uid;
-}
-
-bool isSameUser(int socket) {
-    const auto user = peerUser(socket);
-    return user && *user == ::geteuid();
-}
-
-bool addressOf(const QByteArray& path, sockaddr_un* address) {
-    *address = {};
-    address->sun_family = AF_UNIX;
-    if (path.isEmpty() || path.size() >= qsizetype(sizeof address->sun_path)) {
-        return false;
-    }
-    std::memcpy(address->sun_path, path.constData(), size_t(path.size()));
-    return true;
 }
 
 // A socket file of this user's at the path that no app answers at any more.
@@ -223,124 +194,38 @@ std::optional<Dict> SingleInstance::message(const QString& pushFile, const QStri
     return message;
 }
 
-namespace {
-
-// What the app answers a message it took; it ends the connection without an answer otherwise.
-constexpr std::string_view kTaken = R"({"taken": true})";
-
-// Connects to an app of this user's at the path and sends it the text, then ends writing: the open
-// connection, or -1 when no app of this user's answers there. *whole is false when the text did not
-// go out whole within the time (the app ended the connection, or left its queue full).
-int sendTo(const QByteArray& path, const std::string& text, int timeoutMs, bool* whole) {
-    *whole = false;
-    sockaddr_un address;
-    if (!addressOf(path, &address)) {
-        return -1;
-    }
-    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (socket < 0) {
-        return -1;
-    }
-    const timeval timeout{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
-    ::setsockopt(socket, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
-    // No app listens where nothing answers, or where only a file left behind is.
-    if (::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-        ::close(socket);
-        return -1;
-    }
-    // Only an app of this user gets what this start was given; another user's socket is no app of
-    // ours, and this start goes on as the only one.
-    if (!isSameUser(socket)) {
-        spdlog::warn("SingleInstance: the socket {} is another user's: starting without it", address.sun_path);
-        ::close(socket);
-        return -1;
-    }
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t wrote = ::send(socket, text.data() + done, text.size() - done, MSG_NOSIGNAL);
-        if (wrote > 0) {
-            done += std::size_t(wrote);
-        } else if (wrote < 0 && errno == EINTR) {
-            continue;
-        } else {
-            spdlog::warn("SingleInstance: the message to the running app was cut off: {}", std::strerror(errno));
-            break;
-        }
-    }
-    // The end of writing ends the message.
-    *whole = done == text.size() && ::shutdown(socket, SHUT_WR) == 0;
-    return socket;
-}
-
-}  // namespace
-
-// What became of a message handed to an app.
-enum class SingleInstance::Handover {
-    Nothing,   // no app has it: none answered, or one ended the connection before it read it all
-    Taken,     // the app answered that it took it
-    NotTaken,  // the app read it and ended the connection without taking it
-    Waiting,   // the app has it, or may read it yet, and has not answered
-};
-
-// The app's answer to a message that went out whole, waited for until the deadline.
-SingleInstance::Handover SingleInstance::answerOn(int socket, const QDeadlineTimer& deadline) {
-    for (;;) {
-        pollfd readable{socket, POLLIN, 0};
-        const int ready = ::poll(&readable, 1, int(std::min<qint64>(deadline.remainingTime(), 60000)));
-        // The answer is one short write: it comes whole, or not at all.
-        char answer[64];
-        const ssize_t got = ready > 0 ? ::recv(socket, answer, sizeof answer, MSG_DONTWAIT) : -1;
-        if (got > 0) {
-            return std::string_view(answer, std::size_t(got)) == kTaken ? Handover::Taken : Handover::NotTaken;
-        }
-        if (got == 0) {
-            return Handover::NotTaken;  // read, and ended without an answer
-        }
-        if (ready > 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
-            return Handover::Nothing;  // ended unread: the message is with no app
-        }
-        if (deadline.hasExpired()) {
-            return Handover::Waiting;
-        }
-    }
-}
-
 bool SingleInstance::sendToRunning(const QString& name, const Dict& message, int timeoutMs) {
     const std::string text = message.dump();
     for (const QString& path : {socketPath(name), dataSocketPath()}) {
-        bool whole = false;
-        const int socket = path.isEmpty() ? -1 : sendTo(QFile::encodeName(path), text, timeoutMs, &whole);
-        if (socket >= 0) {
-            ::close(socket);
-            return whole;
+        const Handover handover = path.isEmpty() ? Handover() : Handover::send(QFile::encodeName(path), text, timeoutMs);
+        if (handover.connected()) {
+            return handover.whole();
         }
     }
     return false;
 }
 
-SingleInstance::Handover SingleInstance::handOver(const QString& name, const std::string& message,
-                                                  const QDeadlineTimer& deadline) {
+Handover::Outcome SingleInstance::handOver(const QString& name, const std::string& message,
+                                           const QDeadlineTimer& deadline) {
     // The running app listens in its data folder too, whatever this start's session says: its
     // runtime folder may be another than this start's, or missing here, or made after it started.
     const QString named = socketPath(name);
     const QString data = dataSocketPath();
     for (const QString& path : {named, data == named ? QString() : data}) {
-        bool whole = false;
-        const int socket = path.isEmpty() ? -1 : sendTo(QFile::encodeName(path), message, 500, &whole);
-        if (socket < 0) {
+        Handover handover = path.isEmpty() ? Handover() : Handover::send(QFile::encodeName(path), message, 500);
+        if (!handover.connected()) {
             continue;
         }
-        const Handover handed = whole ? answerOn(socket, deadline) : Handover::Nothing;
-        if (handed == Handover::Waiting) {
-            handed_ = socket;
+        const Handover::Outcome handed = handover.answer(deadline);
+        if (handed == Handover::Outcome::Waiting) {
+            handed_ = std::move(handover);
             return handed;
         }
-        ::close(socket);
-        if (handed != Handover::Nothing) {
+        if (handed != Handover::Outcome::Nothing) {
             return handed;
         }
     }
-    return Handover::Nothing;
+    return Handover::Outcome::Nothing;
 }
 
 struct SingleInstance::Connection {
@@ -360,9 +245,7 @@ SingleInstance::~SingleInstance() {
             ::unlink(listener.path.constData());
         }
     }
-    if (handed_ >= 0) {
-        ::close(handed_);
-    }
+    handed_.reset();
     // The lock goes last: a start that finds it free finds no socket of this app either. The file
     // stays: removing it could let an earlier version of the app and this one lock two files of the
     // same name.
@@ -385,26 +268,25 @@ SingleInstance::Start SingleInstance::start(const QString& name, const Dict& mes
     for (;;) {
         // A message handed over on an earlier turn may be taken yet: it is waited for, never handed
         // again, and this start does not become the app while an app may still take it.
-        Handover handed;
-        if (handed_ >= 0) {
-            handed = answerOn(handed_, deadline);
-            if (handed != Handover::Waiting) {
-                ::close(handed_);
-                handed_ = -1;
+        Handover::Outcome handed;
+        if (handed_) {
+            handed = handed_->answer(deadline);
+            if (handed != Handover::Outcome::Waiting) {
+                handed_.reset();
             }
         } else {
             handed = handOver(name, text, deadline);
         }
-        if (handed == Handover::Taken) {
+        if (handed == Handover::Outcome::Taken) {
             return Start::HandedOver;
         }
-        if (handed == Handover::NotTaken) {
+        if (handed == Handover::Outcome::NotTaken) {
             why->said = QStringLiteral("the app that runs on this data read what this start handed over and did not "
                                        "answer that it took it");
             why->shown = QStringLiteral("正在运行的 Briarton 读到了这次启动交给它的内容，但没有回复已收下。");
             return Start::NotTaken;
         }
-        if (handed == Handover::Nothing) {
+        if (handed == Handover::Outcome::Nothing) {
             if (path.isEmpty()) {
                 spdlog::warn("SingleInstance: no data folder to lock: this start cannot tell whether another runs on it");
                 listen(name);
@@ -458,7 +340,7 @@ bool SingleInstance::listen(const QString& name) {
 
 bool SingleInstance::listenAt(const QByteArray& path) {
     sockaddr_un address;
-    if (!addressOf(path, &address)) {
+    if (!localSocketAddress(path, &address)) {
         spdlog::warn("SingleInstance: cannot listen at '{}': no place, or too long a path", path.toStdString());
         return false;
     }
@@ -550,7 +432,7 @@ bool SingleInstance::readFrom(Connection* connection) {
     }
     // Taken before it is acted on: the start ends as handed over, and this app shows it, whatever
     // the start does after. A sender that does not wait for the answer is gone, and gets none.
-    (void)::send(connection->socket, kTaken.data(), kTaken.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    (void)::send(connection->socket, Handover::kTaken.data(), Handover::kTaken.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
     end(connection);
     spdlog::info("SingleInstance: a later start handed over {}",
                  message.contains("push") ? "a push" : message.contains("url") ? "an address" : "nothing");

@@ -13,6 +13,7 @@
 
 #include "Foundation/Dict.h"
 #include "Platform/Qt/DataFolderLock.h"
+#include "Platform/Qt/Handover.h"
 
 namespace briarton {
 
@@ -121,9 +122,7 @@ signals:
     void messageReceived(const Dict& message);
 
 private:
-    enum class Handover;
-    Handover handOver(const QString& name, const std::string& message, const QDeadlineTimer& deadline);
-    static Handover answerOn(int socket, const QDeadlineTimer& deadline);
+    Handover::Outcome handOver(const QString& name, const std::string& message, const QDeadlineTimer& deadline);
     struct Connection;
     bool listenAt(const QByteArray& path);
     void acceptWaiting(int listener);
@@ -140,7 +139,7 @@ private:
     std::vector<Listener> listeners_;
     DataFolderLock lock_;  // held while this app runs
     std::filesystem::path folder_;
-    int handed_ = -1;  // the connection of a start whose message waits for the app's answer
+    std::optional<Handover> handed_;  // a start's message that waits for the app's answer
     std::chrono::milliseconds idleTimeout_{5000};
     std::vector<Connection*> connections_;  // oldest first
 };
