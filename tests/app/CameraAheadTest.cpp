@@ -2,7 +2,6 @@
 // opens one returns before the module and the media backend are loaded, and they are loaded soon
 // after, on their own and off the main thread, so that neither the screen nor the photo sheet's
 // question whether there is a camera waits for them.
-#include <fstream>
 #include <functional>
 #include <mutex>
 #include <ostream>
@@ -27,18 +26,6 @@
 
 namespace briarton::test {
 namespace {
-
-// Whether this process has mapped the camera module.
-bool cameraModuleLoaded() {
-    std::ifstream maps("/proc/self/maps");
-    std::string line;
-    while (std::getline(maps, line)) {
-        if (line.find("libbriarton_camera.so") != std::string::npos) {
-            return true;
-        }
-    }
-    return false;
-}
 
 struct PhotoScreenCase {
     const char* name;

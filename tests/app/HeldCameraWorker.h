@@ -2,7 +2,9 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <fstream>
 #include <mutex>
+#include <string>
 
 #include <QThread>
 
@@ -10,6 +12,19 @@
 #include "app/ScreenTestSupport.h"
 
 namespace briarton::test {
+
+// Whether this process has mapped the camera module: once it has, the worker has nothing left to
+// start, and a test that holds it holds nothing.
+inline bool cameraModuleLoaded() {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+        if (line.find("libbriarton_camera.so") != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
 
 // Holds any thread but the main one where it reaches into the camera module (the camera's worker
 // with the module's lock taken, a decoder's thread about to read a frame) until the test lets it

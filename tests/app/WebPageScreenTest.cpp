@@ -4,10 +4,12 @@
 // reached, nor does a frame of another site inside an accepted page, nor another site that an
 // accepted page reaches and that answers with a redirect to a command, a missing page shows the
 // not-found picture, so does a page that never answers once the request time-out has passed, the
-// shop tab loads its home page with the shop token, and a failed upload is told by the screen that
-// asked, when that screen is in front.
+// shop tab loads its home page with the shop token, a failed upload is told by the screen that
+// asked, when that screen is in front, and a photo a page asks for from behind another screen opens
+// no sheet.
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include <QFileDialog>
@@ -42,6 +44,7 @@
 #include "ViewController/TabBar/CMTabBarButton.h"
 #include "app/BusinessScreenTest.h"
 #include "app/CapturedLog.h"
+#include "app/HeldCameraWorker.h"
 #include "app/PhotoFiles.h"
 
 namespace briarton::test {
@@ -920,6 +923,106 @@ TEST_P(ARefusedAskOfAPageBehind, IsToldOnceWhenItsScreenComesBack) {
 
 INSTANTIATE_TEST_SUITE_P(WebPageScreen, ARefusedAskOfAPageBehind, ::testing::ValuesIn(kRefusedAsks),
                          [](const ::testing::TestParamInfo<RefusedAsk>& info) { return std::string(info.param.name); });
+
+class APhotoAskOfAPageBehind;
+
+// What holds up a photo that the first screen's page asks for while the second tab's screen is in
+// front, until the resident is back on the first.
+struct PhotoAskBehind {
+    const char* name;
+    // The camera's worker is held as it starts the camera, until afterComingBack lets it answer.
+    bool cameraStarting;
+    // With the first screen in front, before the resident leaves it.
+    std::function<void(APhotoAskOfAPageBehind&)> beforeLeaving;
+    // With the first screen back in front: what held the ask up goes on.
+    std::function<void(APhotoAskOfAPageBehind&)> afterComingBack;
+};
+
+void PrintTo(const PhotoAskBehind& c, std::ostream* out) { *out << c.name; }
+
+class APhotoAskOfAPageBehind : public ScreenAlerts, public ::testing::WithParamInterface<PhotoAskBehind> {
+public:
+    // The photo sheets and choosers that show, of whichever screen.
+    int shownPhotoLayers() {
+        int shown = 0;
+        for (auto* sheet : window.findChildren<uikit::ActionSheet*>(QStringLiteral("photoSheet"))) {
+            shown += sheet->isVisible() ? 1 : 0;
+        }
+        for (auto* chooser : window.findChildren<QFileDialog*>(QStringLiteral("photoLibrary"))) {
+            shown += chooser->isVisible() ? 1 : 0;
+        }
+        return shown;
+    }
+
+    // Only the first use of the camera in this process starts its worker.
+    void SetUp() override {
+        if (GetParam().cameraStarting) {
+            if (cameraModuleLoaded()) {
+                GTEST_SKIP() << "an earlier test of this process loaded the camera module";
+            }
+            camera.emplace();
+        }
+    }
+    // Returns once the camera's answer to whatever asked before has been handed out.
+    void letTheCameraAnswer() {
+        camera->letGo();
+        bool answered = false;
+        Camera::prepare(&window, [&answered] { answered = true; });
+        ASSERT_TRUE(waitFor([&] { return answered; }));
+    }
+
+    std::optional<HeldCameraWorker> camera;
+};
+
+const PhotoAskBehind kPhotoAsksBehind[] = {
+    {"WhileTheCameraStarts", true, [](APhotoAskOfAPageBehind&) {},
+     [](APhotoAskOfAPageBehind& t) { t.letTheCameraAnswer(); }},
+    {"WhileItsLastPhotoGoesUp", false,
+     [](APhotoAskOfAPageBehind& t) {
+         t.communityServer().holdReplies(kWebUploadPath);
+         ASSERT_NO_FATAL_FAILURE(t.askForPhoto(t.pages[0], photoOf(t, 0)));
+         ASSERT_TRUE(waitFor([&] { return t.communityServer().countOf(kWebUploadPath) == 1; }));
+     },
+     [](APhotoAskOfAPageBehind& t) {
+         t.communityServer().releaseReplies(kWebUploadPath);
+         ASSERT_TRUE(waitFor([&] { return t.answersOf(t.pages[0], "photo").size() == 1; }))
+             << "the last photo's answer never reached the page";
+     }},
+};
+
+// A photo sheet is its screen's, opened by a tap on that screen. A page behind another tab's screen
+// still runs and may ask for a photo by its own script; held up (the camera still starting, or the
+// page's last photo going up), the ask used to open its sheet once the resident came back, unasked.
+// It ends as a cancelled one: no sheet over the screen in front, nor on coming back, and the page is
+// given back; its next ask, made in front, opens its sheet.
+TEST_P(APhotoAskOfAPageBehind, OpensNoSheetThenNorWhenItsScreenComesBack) {
+    const PhotoAskBehind& c = GetParam();
+    WebViewController* behind = pages[0];
+    ASSERT_TRUE(pageShown(behind));
+    ASSERT_NO_FATAL_FAILURE(c.beforeLeaving(*this));
+    showTab(1);
+    ASSERT_TRUE(pageShown(pages[1]));
+    // A payment asked after it marks the photo's ask as taken: the bridge takes a page's calls in order.
+    evaluate(behind->pageView(),
+             QStringLiteral("document.getElementById('photo').click(); wxPay(JSON.stringify({prepayid: 'AFTER'})); 1"));
+    ASSERT_TRUE(waitFor([this] { return heldPayments.held.count("AFTER") == 1; }));
+    EXPECT_EQ(shownPhotoLayers(), 0) << "a page behind opened its sheet over the screen in front";
+
+    showTab(0);
+    ASSERT_NO_FATAL_FAILURE(c.afterComingBack(*this));
+    ASSERT_EQ(shownPhotoLayers(), 0) << "a sheet the resident did not ask for";
+    ASSERT_TRUE(waitFor([behind] { return behind->isRefresh(); })) << "the page is never given back";
+    EXPECT_EQ(shownAlerts(), "");
+    saveShownPage(&window, QStringLiteral("web-page-photo-asked-behind-%1").arg(QString::fromLatin1(c.name)));
+
+    ASSERT_NO_FATAL_FAILURE(openPhotoSheet(behind));
+    EXPECT_EQ(shownPhotoLayers(), 1);
+    ASSERT_NO_FATAL_FAILURE(tapShownSheetButton(shownPhotoSheet()->cancelButtonIndex()));
+    EXPECT_TRUE(waitFor([behind] { return behind->isRefresh(); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(WebPageScreen, APhotoAskOfAPageBehind, ::testing::ValuesIn(kPhotoAsksBehind),
+                         [](const ::testing::TestParamInfo<PhotoAskBehind>& info) { return std::string(info.param.name); });
 
 // A site of its own for the bridge's hardest cases, under two names: pages of 127.0.0.1 may use the
 // bridge, the same server as localhost is another site. The other site answers with redirects to

@@ -185,6 +185,13 @@ void WebViewController::perform(const WebBridgeCommand::Action& action) {
 }
 
 void WebViewController::takePhoto(const QString& fileType) {
+    // A page behind another screen still runs and may ask, but the resident tapped nothing here: a
+    // sheet now would cover the screen in front, and one kept for later would come up unasked on
+    // the way back. The ask ends as a cancelled one does.
+    if (!isOnScreen()) {
+        spdlog::info("web pages: a photo asked for while another screen is in front is given up");
+        return;
+    }
     pageView_->setFollowsNavigations(false);
     if (photoAsked_) {
         // A second sheet now would end the wait of the one on its way, whose answer the page
@@ -204,6 +211,11 @@ void WebViewController::takePhoto(const QString& fileType) {
 
 void WebViewController::photoRequestEnded() {
     photoAsked_ = false;
+    if (!isOnScreen()) {
+        // Asked for on this screen, but the resident has left it since: given up as a new ask
+        // would be, rather than kept for a sheet over whatever is in front or on the way back.
+        waitingPhotoAsks_.clear();
+    }
     while (!waitingPhotoAsks_.empty()) {
         const PhotoAsk next = waitingPhotoAsks_.front();
         waitingPhotoAsks_.pop_front();

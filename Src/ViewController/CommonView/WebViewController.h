@@ -40,7 +40,8 @@ public:
 // the page asks for meanwhile is asked for once the one before has been answered: each request the
 // page makes gets its own answer. What the screen has to say of them (a failed upload, a payment
 // it cannot make) is its own too: it shows over this screen, at once when it is in front, else
-// when it next comes in front.
+// when it next comes in front. Its photo sheet opens only over this screen in front: a photo asked
+// for, or coming due, while another screen is in front is given up as a cancelled one is.
 class WebViewController : public BaseViewController {
     Q_OBJECT
 public:
