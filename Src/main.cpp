@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <utility>
 
 #include <QApplication>
 #include <QFile>
@@ -95,10 +96,15 @@ int main(int argc, char** argv) {
     // used, and no push is taken. The data folder first: what the start says is about the data.
     const QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     const QString cacheFolder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-    std::string refused;
-    if (!briarton::PrivateFiles::claimFolder(QFile::encodeName(dataFolder).toStdString(), &refused)) {
-        return refuse(briarton::SingleInstance::refusedFolder(dataFolder, refused, briarton::SingleInstance::Folder::Data));
+    // Both are looked at before either is made or changed.
+    for (const auto& [folder, kind] : {std::pair(dataFolder, briarton::SingleInstance::Folder::Data),
+                                       std::pair(cacheFolder, briarton::SingleInstance::Folder::Cache)}) {
+        if (const std::string why = briarton::PrivateFiles::whyNotUsed(QFile::encodeName(folder).toStdString());
+            !why.empty()) {
+            return refuse(briarton::SingleInstance::refusedFolder(folder, why, kind));
+        }
     }
+    std::string refused;
     const auto cache = briarton::PrivateFiles::claimFolder(QFile::encodeName(cacheFolder).toStdString(), &refused);
     if (!cache) {
         return refuse(briarton::SingleInstance::refusedFolder(cacheFolder, refused, briarton::SingleInstance::Folder::Cache));
@@ -133,16 +139,14 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    // This app holds the data folder: what another account left in its folders while they were open
-    // to it is set aside, and never taken for the app's own.
+    // What another account left in the cache while it was open to it is set aside, as the start did
+    // in the data folder it now holds, and never taken for the app's own.
     const std::filesystem::path data = instance->dataFolder();
     if (data.empty()) {
         return refuse({QStringLiteral("the system names no data folder for the app; this start runs no app"),
                        QStringLiteral("系统没有为应用指定数据文件夹，这次启动不运行。")});
     }
-    for (const std::filesystem::path& folder : {data, *cache}) {
-        briarton::PrivateFiles::setAsideWhatOthersLeft(folder);
-    }
+    briarton::PrivateFiles::setAsideWhatOthersLeft(*cache);
     const briarton::AppFolders folders{data, data, *cache, data / "logs"};
     briarton::AppDelegate delegate(folders, std::move(settings),
                                    [] { return briarton::Keyring::open(QStringLiteral("Briarton")); });

@@ -68,19 +68,7 @@ bool copyRegularFile(const fs::path& from, const fs::path& to, std::string* erro
         return false;
     }
     FileDescriptor out = PrivateFiles::makeFreshFile(to, error);
-    bool copied = bool(out);
-    char buffer[64 * 1024];
-    ssize_t got = 0;
-    while (copied && (got = ::read(in.get(), buffer, sizeof buffer)) != 0) {
-        const char* next = buffer;
-        while (copied && got > 0) {
-            const ssize_t wrote = ::write(out.get(), next, std::size_t(got));
-            copied = wrote > 0 || errno == EINTR;
-            next += std::max<ssize_t>(wrote, 0);
-            got -= std::max<ssize_t>(wrote, 0);
-        }
-        copied = copied && (got == 0 || errno == EINTR);
-    }
+    const bool copied = out && PrivateFiles::copyInto(in.get(), out.get());
     if (!copied && out && error) {
         *error = "cannot copy " + from.string() + ": " + std::strerror(errno);
     }

@@ -30,6 +30,10 @@ void keepNewFilesPrivate();
 // user but root), a link another account made, no folder, or one others may still write in. Nothing
 // in a folder that is not used is read, written or moved.
 std::optional<std::filesystem::path> claimFolder(const std::filesystem::path& folder, std::string* why);
+// Why claimFolder would not use the folder, found without changing anything; empty when it would.
+// Each folder above it must be the user's or root's and closed to other accounts' writes (or sticky),
+// or another account could put a folder of its own in the data folder's place.
+std::string whyNotUsed(const std::filesystem::path& folder);
 
 // A folder the app keeps inside one of its own (its logs, its picture cache): as claimFolder, except
 // that what another account left at the name (its folder, its link) is set aside and the folder made
@@ -41,7 +45,7 @@ std::optional<std::filesystem::path> ownSubfolder(const std::filesystem::path& f
 void setAsideWhatOthersLeft(const std::filesystem::path& folder);
 
 // Moves what is at the name (a file, a link, a pipe, a folder) to a new name beside it,
-// "<name>.set-aside-<time>", as it is: the link itself, not what it leads to. The new name, or
+// "<name>.set-aside-<time>-<random>", as it is: the link itself, not what it leads to. The new name, or
 // nothing when nothing is there or it cannot be moved. The log says why, with what was found, or
 // `said` where it is given (the log's own file cannot log while it opens).
 std::optional<std::filesystem::path> setAside(const std::filesystem::path& entry, std::string_view why,
@@ -53,11 +57,15 @@ bool isOwnFile(const std::filesystem::path& file);
 // The app's open of a file it keeps: only the user's own regular file with no other name, never
 // through a link, never waiting on what is at the name (see openFile). With O_CREAT the file is the
 // app's to make: whatever another account left at its name is set aside first, and the file made
-// anew (exclusively); a file that is written is set to 0600. Anything else of the user's own there (a
+// anew (exclusively); a file of the user's that other accounts could read until now is made anew
+// too, with what it held, since one of them may hold it open still. Anything else of the user's own there (a
 // link, a pipe, a folder, a file with a second name) is left as it is and the open fails, as it does
 // for anything without O_CREAT. Never O_TRUNC, which would empty a file before it is checked.
 FileDescriptor openOwnFile(const std::filesystem::path& file, int flags, std::string* error,
                            std::string* setAsideSaid = nullptr);
+
+// Copies what is left to read of `from` into `to`: true when all of it is written.
+bool copyInto(int from, int to);
 
 // A temporary file, made anew: whatever is at the name is removed first (a link itself, never what it
 // leads to), and the file is created exclusively, for writing.

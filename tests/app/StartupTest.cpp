@@ -32,6 +32,7 @@
 
 #include "DataAccess/CustomPersistentStoreCoordinator.h"
 #include "Foundation/BoundedDailyFileSink.h"
+#include "Foundation/FileDescriptor.h"
 #include "Platform/Qt/AppSettings.h"
 #include "Platform/Qt/CommandLine.h"
 #include "Platform/Qt/SingleInstance.h"
@@ -477,7 +478,8 @@ void notUsedAsTheCaseSays(const StartCase& c, FreshHome& home) {
         ASSERT_TRUE(program->waitUntil([&] { return program->err().contains(QStringLiteral("is not used")); }))
             << "it did not say that the data folder is not used:\n" << program->err().toStdString();
         EXPECT_TRUE(program->err().contains(QLatin1String(c.notUsedFor))) << program->err().toStdString();
-        EXPECT_TRUE(program->err().contains(QString::fromStdString(home.dataFolder().string())))
+        EXPECT_TRUE(program->err().contains(QString::fromStdString(home.dataFolder().string())) ||
+                    program->err().contains(QString::fromStdString(cache.string())))
             << "it does not name the folder:\n" << program->err().toStdString();
         ASSERT_TRUE(program->running()) << "it ended instead of showing why:\n" << program->err().toStdString();
     }
@@ -795,7 +797,8 @@ fs::path residentsOpenFolder(FreshHome& home) {
 StartCase inTheResidentsOpenFolder(const char* finds,
                                    std::function<void(const fs::path& data, const fs::path& residentsFile)> leave) {
     struct Left {
-        std::vector<FileEntry> entries;
+        std::vector<FileEntry> entries;  // another account's
+        std::vector<FileEntry> files;    // every file, as it was before the start
         FileEntry outside;
     };
     const auto left = std::make_shared<Left>();
@@ -815,6 +818,9 @@ StartCase inTheResidentsOpenFolder(const char* finds,
                     if (entry.owner != kAnotherAccount) {
                         left->entries.push_back(entry);
                     }
+                    if (entry.type == S_IFREG) {
+                        left->files.push_back(entry);
+                    }
                 }
                 left->outside = entryAt(residentsFile(home));
                 return data;
@@ -829,9 +835,9 @@ StartCase inTheResidentsOpenFolder(const char* finds,
             const auto found = std::find(unfound.begin(), unfound.end(), entry);
             if (found != unfound.end()) {
                 unfound.erase(found);
-            } else if (entry.type == S_IFREG) {
-                EXPECT_TRUE(entry.owner == kAnotherAccount && (entry.mode & 077) == 0)
-                    << path << " (" << entry << ") is a file another account may read";
+            } else if (entry.type == S_IFREG && !(entry.owner == kAnotherAccount && (entry.mode & 077) == 0)) {
+                EXPECT_NE(std::find(left->files.begin(), left->files.end(), entry), left->files.end())
+                    << path << " (" << entry << ") is a file another account may read, with what the app wrote";
             }
         }
         for (const FileEntry& entry : unfound) {
@@ -1031,6 +1037,39 @@ TEST(OneAppPerDataFolder, AFolderThatIsNotTheResidentsAloneIsNotUsedAndWhatOther
                                  [&store](const fs::path& data, const fs::path& residentsFile) {
                                      fs::create_symlink(residentsFile, data / store);
                                  }),
+        inTheResidentsOpenFolder("another account's socket at the app's own socket",
+                                 [](const fs::path& data, const fs::path&) {
+                                     EXPECT_TRUE(socketAt(data / SingleInstance::kDataSocketName));
+                                 }),
+        inTheResidentsOpenFolder(
+            "locks another account holds on the resident's data folder and on the lock file an earlier version "
+            "left readable by all, on descriptors it opened while they were open",
+            [held = std::make_shared<std::vector<FileDescriptor>>()](const fs::path& data, const fs::path&) {
+                std::ofstream(data / SingleInstance::kLockName) << "";
+                giveTo(data / SingleInstance::kLockName, kAnotherAccount);
+                ::chmod((data / SingleInstance::kLockName).c_str(), 0644);
+                for (const fs::path& locked : {data, data / SingleInstance::kLockName}) {
+                    held->emplace_back(::open(locked.c_str(), O_RDONLY | O_CLOEXEC));
+                    EXPECT_EQ(::flock(held->back().get(), LOCK_EX | LOCK_NB), 0) << locked;
+                }
+            }),
+        {.finds = "a cache folder another account owns, beside the resident's data folder left open",
+         .make =
+             [](FreshHome& home, auto&) {
+                 const fs::path data = residentsOpenFolder(home);
+                 const fs::path cache = home.home() / ".cache/briarton";
+                 fs::create_directories(cache);
+                 fs::permissions(cache.parent_path(), fs::perms::owner_all | fs::perms::group_read |
+                                                          fs::perms::group_exec | fs::perms::others_read |
+                                                          fs::perms::others_exec,
+                                 fs::perm_options::replace);
+                 giveTo(cache.parent_path(), kAnotherAccount);
+                 EXPECT_EQ(::chown(cache.c_str(), kThirdAccount, kThirdAccount), 0);
+                 return data;
+             },
+         .madeOnlyByRoot = true,
+         .notUsedFor = "is another account's",
+         .resident = kAnotherAccount},
         {.finds = "another account's folder open to all with the sticky bit, as the data folder",
          .make =
              [](FreshHome& home, auto&) {
@@ -1114,6 +1153,30 @@ TEST(StartBlockedWindow, SaysWhyAndEndsOnATapOrOnceTheCausePassed) {
         EXPECT_EQ(*ended, !tapped);
         EXPECT_FALSE(blocked.window()->isVisible());
     }
+}
+
+// The window of a start on a data folder that is not the resident's alone: the reason alone, with
+// no promise that the start goes on by itself (nothing it can wait for lets it run), until the
+// resident closes it; the start then ends with status 1.
+TEST(StartBlockedWindow, ForAFolderThatIsNotUsedSaysWhyUntilItIsClosed) {
+    const SingleInstance::Blocked why = SingleInstance::refusedFolder(
+        QStringLiteral("/home/resident/.local/share/briarton"), "it is another account's (user id 1001) folder",
+        SingleInstance::Folder::Data);
+    EXPECT_TRUE(why.said.contains(QStringLiteral("is not used"))) << why.said.toStdString();
+    EXPECT_TRUE(why.said.contains(QStringLiteral("user id 1001"))) << why.said.toStdString();
+    StartBlockedWindow refused(why.shown);
+    std::optional<bool> ended;
+    QObject::connect(&refused, &StartBlockedWindow::ended, [&](bool how) { ended = how; });
+    ASSERT_TRUE(pumpUntil([&] { return refused.window()->isVisible() && refused.alert()->isVisible(); }));
+    EXPECT_EQ(refused.alert()->message(), why.shown);
+    EXPECT_TRUE(why.shown.contains(QStringLiteral("/home/resident/.local/share/briarton")));
+    saveScreenshot(refused.window(), QStringLiteral("start_refused_folder"));
+    QPushButton* button = refused.window()->findChild<QPushButton*>(QStringLiteral("alertButton0"));
+    ASSERT_NE(button, nullptr);
+    clickAsAMouseWould(button);
+    ASSERT_TRUE(pumpUntil([&] { return ended.has_value(); }));
+    EXPECT_FALSE(*ended) << "a start on a folder that is not used never goes on";
+    EXPECT_FALSE(refused.window()->isVisible());
 }
 
 // Settings that cannot be used are told in one line, with status 2, before anything is made: no data

@@ -2,7 +2,11 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <limits>
 
 #include <QCoreApplication>
@@ -12,6 +16,7 @@
 #include <spdlog/spdlog.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include "Foundation/PrivateFiles.h"
@@ -43,6 +48,38 @@ bool isStillAt(const FileDescriptor& fd, const std::filesystem::path& path) {
            opened.st_ino == there.st_ino;
 }
 
+// Whether every process the system names as holding a lock on the open file is another account's: a
+// lock of no app of this user, taken on a descriptor that account opened while the folder or the file
+// was open to it (a mode set since takes no descriptor back). Such a lock keeps no one out. Where the
+// system does not say (no /proc, a holder in another process namespace) the lock counts.
+bool heldOnlyByOtherAccounts(const FileDescriptor& fd) {
+    struct stat status {};
+    std::ifstream locks("/proc/locks");
+    if (::fstat(fd.get(), &status) != 0 || !locks) {
+        return false;
+    }
+    char device[64];
+    std::snprintf(device, sizeof device, "%02x:%02x:%llu", ::major(status.st_dev), ::minor(status.st_dev),
+                  static_cast<unsigned long long>(status.st_ino));
+    bool found = false;
+    // "1: FLOCK  ADVISORY  WRITE 4242 08:01:131075 0 EOF"; a waiter's line has "->" after the number.
+    for (std::string line; std::getline(locks, line);) {
+        std::istringstream fields(line);
+        std::string number, type, advisory, mode, pid, file;
+        fields >> number >> type;
+        if (type != "FLOCK" || !(fields >> advisory >> mode >> pid >> file) || file != device) {
+            continue;
+        }
+        struct stat holder {};
+        const std::string process = "/proc/" + pid;
+        if (std::atoll(pid.c_str()) <= 0 || ::stat(process.c_str(), &holder) != 0 || holder.st_uid == ::geteuid()) {
+            return false;
+        }
+        found = true;
+    }
+    return found;
+}
+
 std::string hostName() {
     char host[256] = {};
     ::gethostname(host, sizeof host - 1);
@@ -59,46 +96,68 @@ DataFolderLock DataFolderLock::take(const std::filesystem::path& folder, Taking*
         *taking = Taking::Unlockable;
         return {};
     }
+    bool folderLocked = false;
     switch (lockOpen(lock.folder_)) {
     case Locking::Held:
-        *taking = Taking::Held;
-        return {};
+        if (!heldOnlyByOtherAccounts(lock.folder_)) {
+            *taking = Taking::Held;
+            return {};
+        }
+        spdlog::warn("SingleInstance: the data folder is locked by another account's process, which is no app of "
+                     "this user's: the lock file alone keeps a second app off the data");
+        break;
     case Locking::Failed:
         *taking = Taking::NoLocks;
         return {};
     case Locking::Taken:
+        folderLocked = true;
         break;
     }
     // A lock taken on a lock file that its holder removed on its way out (as earlier versions did)
     // is on no file a later start finds: it is let go and the file there now is locked (a few times
     // over at most, so that a folder whose files keep going cannot hold the start).
     const std::filesystem::path file = folder / SingleInstance::kLockName;
-    for (int attempt = 1; attempt <= 8; ++attempt) {
-        std::string error;
-        lock.file_ = PrivateFiles::openOwnFile(file, O_RDWR | O_CREAT, &error);
-        if (!lock.file_) {
-            // The user's own file that is no plain file of the app's (it has a second name): an app of
-            // an earlier version may still hold it all the same.
-            const FileDescriptor earlier = openFile(file, O_RDONLY, Accept::UsersFile, nullptr);
-            if (earlier && lockOpen(earlier) == Locking::Held) {
+    bool fileLocked = false;
+    for (int attempt = 1; attempt <= 8 && !fileLocked; ++attempt) {
+        // An app of an earlier version may hold the file there, whatever became of it since (a
+        // second name, a wider mode): asked before the file is made anew. A lock another account
+        // holds on it counts for nothing: the file is set aside with it.
+        if (const FileDescriptor there = openFile(file, O_RDONLY, Accept::UsersFile, nullptr);
+            there && lockOpen(there) == Locking::Held) {
+            if (!heldOnlyByOtherAccounts(there)) {
                 *taking = Taking::Held;
                 return {};
             }
+            (void)PrivateFiles::setAside(file, "the lock file is locked by another account's process");
+        }
+        std::string error;
+        lock.file_ = PrivateFiles::openOwnFile(file, O_RDWR | O_CREAT, &error);
+        if (!lock.file_) {
             spdlog::warn("SingleInstance: the lock file cannot be kept: {}", error);
             break;
         }
-        const Locking locked = lockOpen(lock.file_);
-        if (locked == Locking::Held) {
-            *taking = Taking::Held;
-            return {};
-        }
-        if (locked == Locking::Failed) {
+        switch (lockOpen(lock.file_)) {
+        case Locking::Held:
+            if (!heldOnlyByOtherAccounts(lock.file_)) {
+                *taking = Taking::Held;
+                return {};
+            }
+            (void)PrivateFiles::setAside(file, "the lock file is locked by another account's process");
+            break;
+        case Locking::Failed:
             lock.file_.reset();
+            attempt = 8;
+            break;
+        case Locking::Taken:
+            fileLocked = isStillAt(lock.file_, file) || attempt == 8;
             break;
         }
-        if (isStillAt(lock.file_, file) || attempt == 8) {
-            break;
-        }
+    }
+    if (!folderLocked && !fileLocked) {
+        // Nothing of this user's holds the data, and nothing this start holds would keep a second
+        // app off it.
+        *taking = Taking::Unlockable;
+        return {};
     }
     *taking = Taking::Taken;
     return lock;

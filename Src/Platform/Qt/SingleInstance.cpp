@@ -310,6 +310,9 @@ SingleInstance::Start SingleInstance::start(const QString& name, const Dict& mes
             }
             if (taking != DataFolderLock::Taking::Held) {
                 folder_ = QFile::encodeName(folder).toStdString();
+                // This app holds the data folder: what another account left in it while it was open
+                // to it is set aside before anything there is used, its socket's name first.
+                PrivateFiles::setAsideWhatOthersLeft(folder_);
                 listen(name);
                 return Start::First;
             }

@@ -4,6 +4,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -74,12 +75,17 @@ TEST(PrivateFiles, AFolderMadeEarlierWithAWiderModeIsNarrowedToItsOwner) {
     std::string why;
     withOpenUmask([&] {
         fs::create_directories(data);
+        // The folder above is the user's and closed to others; the data folder was left open.
+        fs::permissions(data.parent_path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                                fs::perms::others_read | fs::perms::others_exec,
+                        fs::perm_options::replace);
         fs::permissions(data, fs::perms::all, fs::perm_options::replace);
         ASSERT_TRUE(PrivateFiles::claimFolder(data, &why)) << why;
         ASSERT_TRUE(PrivateFiles::claimFolder(directory / "cache/briarton", &why)) << why;
     });
     EXPECT_EQ(mode(data), 0700u);
     EXPECT_EQ(mode(directory / "cache/briarton"), 0700u);
+    EXPECT_EQ(mode(directory / "cache"), 0700u) << "a folder made on the way is open to others";
 }
 
 TEST(PrivateFiles, TheUserDefaultsFileIsItsOwnersAlone) {
@@ -125,6 +131,35 @@ TEST(PrivateFiles, AFolderIsUsedOnlyWhenItIsTheUsersAlone) {
              fs::create_directory_symlink(elsewhere, folder);
              return elsewhere;
          }},
+        {"the user's own, in a folder of the user's that others may write", false,
+         [](const fs::path& folder, const fs::path&) -> std::optional<fs::path> {
+             fs::create_directories(folder);
+             ::chmod(folder.parent_path().c_str(), 0777);
+             return std::nullopt;
+         },
+         "may be written by other accounts"},
+        {"the user's own, in a folder others may write with the sticky bit", false,
+         [](const fs::path& folder, const fs::path&) -> std::optional<fs::path> {
+             fs::create_directories(folder);
+             ::chmod(folder.parent_path().c_str(), 01777);
+             return folder;
+         }},
+        {"the user's own link, in a folder others may write, to a folder of the user's", false,
+         [](const fs::path& folder, const fs::path& elsewhere) -> std::optional<fs::path> {
+             fs::create_directories(elsewhere);
+             fs::create_directory_symlink(elsewhere, folder);
+             ::chmod(folder.parent_path().c_str(), 0777);
+             return std::nullopt;
+         },
+         "may be written by other accounts"},
+        {"the user's own link to a folder of the user's in a folder others may write", false,
+         [](const fs::path& folder, const fs::path& elsewhere) -> std::optional<fs::path> {
+             fs::create_directories(elsewhere / "briarton");
+             ::chmod(elsewhere.c_str(), 0777);
+             fs::create_directory_symlink(elsewhere / "briarton", folder);
+             return std::nullopt;
+         },
+         "may be written by other accounts"},
         {"a file", false,
          [](const fs::path& folder, const fs::path&) -> std::optional<fs::path> {
              std::ofstream(folder) << "kept";
@@ -286,6 +321,31 @@ TEST(PrivateFiles, TheAppOpensOnlyItsOwnFilesAndSetsAsideWhatAnotherAccountLeftA
             }
         }
     }
+}
+
+// A file of the user's that other accounts could read (an earlier version left it so) may be held
+// open by one of them, and a mode set now takes nothing back from that descriptor: opened to be
+// written, it is made anew with what it held, and nothing written from then on reaches the old one.
+TEST(PrivateFiles, AFileOthersCouldReadIsMadeAnewBeforeTheAppWritesIt) {
+    const FolderBesideAFile scene;
+    const fs::path file = scene.folder / "briarton_2026-12-16.log";
+    std::ofstream(file) << "yesterday's lines\n";
+    ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
+    const FileDescriptor heldByAnother(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    ASSERT_TRUE(heldByAnother);
+
+    std::string error;
+    FileDescriptor fd = PrivateFiles::openOwnFile(file, O_WRONLY | O_APPEND | O_CREAT, &error);
+    ASSERT_TRUE(fd) << error;
+    ASSERT_EQ(::write(fd.get(), "13800000001\n", 12), 12);
+    fd.reset();
+
+    char seen[256] = {};
+    const ssize_t got = ::pread(heldByAnother.get(), seen, sizeof seen - 1, 0);
+    EXPECT_EQ(std::string(seen, std::size_t(std::max<ssize_t>(got, 0))), "yesterday's lines\n");
+    EXPECT_EQ(entryAt(file).content, "yesterday's lines\n13800000001\n");
+    EXPECT_EQ(mode(file), 0600u);
+    EXPECT_TRUE(setAsideIn(scene.folder).empty());
 }
 
 // A temporary file is made anew after what is at its name is removed, and a file written whole
