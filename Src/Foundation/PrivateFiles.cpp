@@ -115,6 +115,13 @@ std::string refusalOf(const fs::path& folder, bool checkAbove) {
         while (::stat(above.c_str(), &existing) != 0 && above.has_relative_path()) {
             above = above.parent_path();
         }
+        // Where links on the way lead, the folders there must be as safe as those on the way.
+        std::error_code error;
+        const fs::path real = fs::canonical(above, error);
+        if (const std::string unsafe = !checkAbove || error ? std::string() : whyNotSafeAbove(real / "x");
+            checkAbove && !unsafe.empty()) {
+            return name + " would be made in " + real.string() + ": " + unsafe;
+        }
         return existing.st_uid == ::geteuid() || existing.st_uid == 0
                    ? std::string()
                    : "cannot make " + name + ": the folder above it, " + above.string() + ", is " +

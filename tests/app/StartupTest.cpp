@@ -1043,15 +1043,22 @@ TEST(OneAppPerDataFolder, AFolderThatIsNotTheResidentsAloneIsNotUsedAndWhatOther
                                  }),
         inTheResidentsOpenFolder(
             "locks another account holds on the resident's data folder and on the lock file an earlier version "
-            "left readable by all, on descriptors it opened while they were open",
+            "left readable by all, on descriptors it opened while they were open (the folder's taken by a "
+            "process that has ended since)",
             [held = std::make_shared<std::vector<FileDescriptor>>()](const fs::path& data, const fs::path&) {
                 std::ofstream(data / SingleInstance::kLockName) << "";
                 giveTo(data / SingleInstance::kLockName, kAnotherAccount);
                 ::chmod((data / SingleInstance::kLockName).c_str(), 0644);
-                for (const fs::path& locked : {data, data / SingleInstance::kLockName}) {
-                    held->emplace_back(::open(locked.c_str(), O_RDONLY | O_CLOEXEC));
-                    EXPECT_EQ(::flock(held->back().get(), LOCK_EX | LOCK_NB), 0) << locked;
+                held->emplace_back(::open(data.c_str(), O_RDONLY | O_CLOEXEC));
+                const pid_t locker = ::fork();
+                if (locker == 0) {
+                    ::_exit(::flock(held->back().get(), LOCK_EX | LOCK_NB) == 0 ? 0 : 1);
                 }
+                int status = 0;
+                EXPECT_EQ(::waitpid(locker, &status, 0), locker);
+                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the folder was not locked";
+                held->emplace_back(::open((data / SingleInstance::kLockName).c_str(), O_RDONLY | O_CLOEXEC));
+                EXPECT_EQ(::flock(held->back().get(), LOCK_EX | LOCK_NB), 0);
             }),
         {.finds = "a cache folder another account owns, beside the resident's data folder left open",
          .make =

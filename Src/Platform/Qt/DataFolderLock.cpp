@@ -48,20 +48,21 @@ bool isStillAt(const FileDescriptor& fd, const std::filesystem::path& path) {
            opened.st_ino == there.st_ino;
 }
 
-// Whether every process the system names as holding a lock on the open file is another account's: a
-// lock of no app of this user, taken on a descriptor that account opened while the folder or the file
-// was open to it (a mode set since takes no descriptor back). Such a lock keeps no one out. Where the
-// system does not say (no /proc, a holder in another process namespace) the lock counts.
-bool heldOnlyByOtherAccounts(const FileDescriptor& fd) {
+// Whether a lock on the open file is held by a process of this user's: an app of this user takes its
+// locks in its own process and keeps them while that process lives, so a lock the system names no
+// live process of this user's for (another account's process, one that has ended since while another
+// keeps the descriptor, one this user cannot see) is no app of this user's. Such a lock was taken on a
+// descriptor another account opened while the folder or the file was open to it, and keeps no one
+// out. Where the system does not say at all (no /proc/locks), the lock counts.
+bool heldByThisUser(const FileDescriptor& fd) {
     struct stat status {};
     std::ifstream locks("/proc/locks");
     if (::fstat(fd.get(), &status) != 0 || !locks) {
-        return false;
+        return true;
     }
     char device[64];
     std::snprintf(device, sizeof device, "%02x:%02x:%llu", ::major(status.st_dev), ::minor(status.st_dev),
                   static_cast<unsigned long long>(status.st_ino));
-    bool found = false;
     // "1: FLOCK  ADVISORY  WRITE 4242 08:01:131075 0 EOF"; a waiter's line has "->" after the number.
     for (std::string line; std::getline(locks, line);) {
         std::istringstream fields(line);
@@ -72,12 +73,11 @@ bool heldOnlyByOtherAccounts(const FileDescriptor& fd) {
         }
         struct stat holder {};
         const std::string process = "/proc/" + pid;
-        if (std::atoll(pid.c_str()) <= 0 || ::stat(process.c_str(), &holder) != 0 || holder.st_uid == ::geteuid()) {
-            return false;
+        if (std::atoll(pid.c_str()) > 0 && ::stat(process.c_str(), &holder) == 0 && holder.st_uid == ::geteuid()) {
+            return true;
         }
-        found = true;
     }
-    return found;
+    return false;
 }
 
 std::string hostName() {
@@ -99,12 +99,12 @@ DataFolderLock DataFolderLock::take(const std::filesystem::path& folder, Taking*
     bool folderLocked = false;
     switch (lockOpen(lock.folder_)) {
     case Locking::Held:
-        if (!heldOnlyByOtherAccounts(lock.folder_)) {
+        if (heldByThisUser(lock.folder_)) {
             *taking = Taking::Held;
             return {};
         }
-        spdlog::warn("SingleInstance: the data folder is locked by another account's process, which is no app of "
-                     "this user's: the lock file alone keeps a second app off the data");
+        spdlog::warn("SingleInstance: the data folder is locked, but by no process of this user's: the lock file "
+                     "alone keeps a second app off the data");
         break;
     case Locking::Failed:
         *taking = Taking::NoLocks;
@@ -120,15 +120,15 @@ DataFolderLock DataFolderLock::take(const std::filesystem::path& folder, Taking*
     bool fileLocked = false;
     for (int attempt = 1; attempt <= 8 && !fileLocked; ++attempt) {
         // An app of an earlier version may hold the file there, whatever became of it since (a
-        // second name, a wider mode): asked before the file is made anew. A lock another account
-        // holds on it counts for nothing: the file is set aside with it.
+        // second name, a wider mode): asked before the file is made anew. A lock no process of this
+        // user's holds counts for nothing: the file is set aside with it.
         if (const FileDescriptor there = openFile(file, O_RDONLY, Accept::UsersFile, nullptr);
             there && lockOpen(there) == Locking::Held) {
-            if (!heldOnlyByOtherAccounts(there)) {
+            if (heldByThisUser(there)) {
                 *taking = Taking::Held;
                 return {};
             }
-            (void)PrivateFiles::setAside(file, "the lock file is locked by another account's process");
+            (void)PrivateFiles::setAside(file, "the lock file is locked, but by no process of this user's");
         }
         std::string error;
         lock.file_ = PrivateFiles::openOwnFile(file, O_RDWR | O_CREAT, &error);
@@ -138,11 +138,11 @@ DataFolderLock DataFolderLock::take(const std::filesystem::path& folder, Taking*
         }
         switch (lockOpen(lock.file_)) {
         case Locking::Held:
-            if (!heldOnlyByOtherAccounts(lock.file_)) {
+            if (heldByThisUser(lock.file_)) {
                 *taking = Taking::Held;
                 return {};
             }
-            (void)PrivateFiles::setAside(file, "the lock file is locked by another account's process");
+            (void)PrivateFiles::setAside(file, "the lock file is locked, but by no process of this user's");
             break;
         case Locking::Failed:
             lock.file_.reset();

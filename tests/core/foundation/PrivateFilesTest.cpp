@@ -160,6 +160,15 @@ TEST(PrivateFiles, AFolderIsUsedOnlyWhenItIsTheUsersAlone) {
              return std::nullopt;
          },
          "may be written by other accounts"},
+        {"nothing yet, where the user's own link on the way leads into a folder others may write", false,
+         [](const fs::path& folder, const fs::path& elsewhere) -> std::optional<fs::path> {
+             fs::create_directories(elsewhere / "share");
+             ::chmod(elsewhere.c_str(), 0777);
+             fs::remove(folder.parent_path());
+             fs::create_directory_symlink(elsewhere / "share", folder.parent_path());
+             return std::nullopt;
+         },
+         "may be written by other accounts"},
         {"a file", false,
          [](const fs::path& folder, const fs::path&) -> std::optional<fs::path> {
              std::ofstream(folder) << "kept";
