@@ -611,6 +611,11 @@ public:
     }
     // The page asks for a photo; its sheet shows.
     void openPhotoSheet(WebViewController* page) {
+        // A page given back may be loading again: it asks once its control is there.
+        ASSERT_TRUE(waitFor([page] {
+            return evaluate(page->pageView(), QStringLiteral("String(document.getElementById('photo') !== null)")) ==
+                   QStringLiteral("true");
+        })) << "the page has no photo control";
         evaluate(page->pageView(), QStringLiteral("document.getElementById('photo').click(); 'clicked'"));
         ASSERT_TRUE(waitFor([this] { return shownPhotoSheet() != nullptr; }));
     }
