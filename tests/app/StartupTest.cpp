@@ -605,9 +605,8 @@ void startAsTheCaseSays(const StartCase& c, pid_t ended) {
 // Whatever a start finds in the data folder, exactly one app runs on it, a later start and a push
 // reach that app through the data folder, and nobody is locked out: not by a lock that a crash, a
 // full disk or another machine left, not by a folder or a link in the lock's place, and not where the data folder or a folder above it is a link
-// to another disk (the lock and the socket are in the folder the link leads to). Where the data
-// folder cannot be kept to the user, the app locks it all the same and a start that cannot reach it
-// says so; no push is lost, to many starts at once, to an app that reads none yet, or to its size;
+// to another disk (the lock and the socket are in the folder the link leads to). A data folder
+// another account owns is not used at all, and the start says so; no push is lost, to many starts at once, to an app that reads none yet, or to its size;
 // a start held off says only what it knows of the holder.
 TEST(OneAppPerDataFolder, WhateverAStartFindsOneAppRunsAndLaterStartsReachIt) {
     const pid_t ended = anEndedProcess();
